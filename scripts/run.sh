@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds the editor and starts it on the sample diagram.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/bootstrap.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$(nproc)" --target orvan
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
+  echo "No display found. Run the editor under a virtual display, e.g.:" >&2
+  echo "  xvfb-run -a build/bin/orvan build/bin/sample.ov1" >&2
+  exit 1
+fi
+sample=build/bin/sample.ov1
+if [ -f "$sample" ]; then
+  exec build/bin/orvan "$sample"
+fi
+exec build/bin/orvan

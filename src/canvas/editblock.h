@@ -1,0 +1,33 @@
+// The edit block: the program's own copy buffer of diagram records, filled
+// by Copy and Cut and by reading a template, emptied into the diagram by
+// Paste.
+#pragma once
+
+#include <vector>
+
+#include "diagram/records.h"
+
+namespace orv {
+
+struct Editor;
+
+struct EditBlock {
+  static constexpr int kMaxObjects = 150;
+  static constexpr int kMaxShapes = 50;
+  static constexpr int kMaxConnections = 50;
+
+  std::vector<ObjectRecord> objects;
+  std::vector<ShapeRecord> shapes;
+  std::vector<ConnectionRecord> connections;
+  i16 recordsInUse = 0;
+};
+
+void EmptyEditBlock(Editor& ed);
+// Append a copy; a full list shows 5240 and keeps the record out. Returns
+// true when the record was added.
+bool AddObjectToBlock(Editor& ed, const ObjectRecord& rec);
+bool AddShapeToBlock(Editor& ed, const ShapeRecord& rec);
+// Skips a record identical byte for byte to one already in the list.
+bool AddConnectionToBlock(Editor& ed, const ConnectionRecord& rec);
+
+}  // namespace orv

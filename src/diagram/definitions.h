@@ -1,0 +1,45 @@
+// The page and default definitions: start values, the page reset of New,
+// passwords and paper sizes; and the text style summary.
+#pragma once
+
+#include <string>
+
+#include "diagram/fonttable.h"
+#include "diagram/records.h"
+
+namespace orv {
+
+// The default text style at start: first face of the font table with its
+// first size, centred over the anchor on one line. An empty table gives the
+// "Default" font.
+TextStyle StartTextStyle(const FontTable& fonts);
+
+// Start values of the DefaultDefinition (every byte not set is zero).
+DefaultDefinition StartDefaultDefinition(const TextStyle& defaultStyle);
+
+// Start values of the PageDefinition (every byte not set is zero).
+PageDefinition StartPageDefinition(const TextStyle& defaultStyle);
+
+// New: page text "", Tall, 8 x 10 inches, text style from the default style;
+// version, copies, text rectangle and password stay.
+void ResetPageForNew(PageDefinition& page, const TextStyle& defaultStyle);
+
+// Passwords: at most 9 characters, one per 16-bit word, ended by 0xFFFF.
+constexpr int kPasswordMaxChars = 9;
+void EncodePassword(PageDefinition& page, std::string_view text);
+std::string DecodePassword(const PageDefinition& page);
+bool HasPassword(const PageDefinition& page);
+
+// Paper choices of the PAGE dialog.
+enum PaperChoice { kPaperLetter = 0, kPaperLegal = 1, kPaper11x17 = 2 };
+extern const char* const kPaperNames[3];
+// Sets width and height for the paper and layout (0 Tall, 1 Wide); index -1
+// (or any index outside the table) leaves them unchanged.
+void ApplyPaperChoice(PageDefinition& page, int index, int layout);
+// The paper choice matching the page's size and layout, or -1.
+int PaperChoiceOf(const PageDefinition& page);
+
+// The one-line summary of a text style shown by several dialogs.
+std::string DescribeTextStyle(const TextStyle& style);
+
+}  // namespace orv

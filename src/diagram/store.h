@@ -1,0 +1,101 @@
+// The in-memory diagram: three chains of fixed-size records addressed by
+// 16-bit record handles, walked with one independent cursor per chain.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "diagram/records.h"
+
+namespace orv {
+
+enum class ChainKind { Objects = 0, Connections = 1, Shapes = 2 };
+
+class Store {
+ public:
+  Store();
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  // Called with a message number when a record cannot be reached during a
+  // walk (5270); the owner shows the message box.
+  std::function<void(int)> onError;
+
+  // Allocation. A new record is a copy of `init` (or all zero). Returns 0
+  // when no handle is left; the caller reports 5240 and leaves the chains
+  // unchanged. The record is not yet in a chain.
+  Handle NewObject(const ObjectRecord* init = nullptr);
+  Handle NewConnection(const ConnectionRecord* init = nullptr);
+  Handle NewShape(const ShapeRecord* init = nullptr);
+  void Free(Handle h);
+
+  // Access to a record by handle; nullptr when the handle does not name a
+  // live record of that kind.
+  ObjectRecord* Object(Handle h);
+  ConnectionRecord* Connection(Handle h);
+  ShapeRecord* Shape(Handle h);
+  const ObjectRecord* Object(Handle h) const;
+  const ConnectionRecord* Connection(Handle h) const;
+  const ShapeRecord* Shape(Handle h) const;
+
+  // Chain ends.
+  Handle hObjectHead = 0, hObjectTail = 0;
+  Handle hConnectionHead = 0, hConnectionTail = 0;
+  Handle hShapeHead = 0, hShapeTail = 0;
+
+  Handle Head(ChainKind c) const;
+  Handle Tail(ChainKind c) const;
+
+  // Appends a record at the tail of its chain. Its next handle is set to 0.
+  void Append(ChainKind c, Handle h);
+
+  // Removes `selected` from the chain and frees it. `onUnlinked` (may be
+  // empty) sees the record just before it is freed, e.g. to copy it into the
+  // edit block during a cut.
+  void Unlink(ChainKind c, Handle selected, const std::function<void(Handle)>& onUnlinked = {});
+
+  // Frees every record of a chain; head and tail become 0.
+  void FreeChain(ChainKind c);
+
+  // The walk protocol. With end == false it advances (first call: the head)
+  // and returns the record, storing its handle in *out; at the end of the
+  // chain it resets the cursor and returns nullptr. With end == true it
+  // resets the cursor and returns nullptr. The three cursors are independent.
+  ObjectRecord* WalkObjects(bool end, Handle* out = nullptr);
+  ConnectionRecord* WalkConnections(bool end, Handle* out = nullptr);
+  ShapeRecord* WalkShapes(bool end, Handle* out = nullptr);
+
+  // Number of records in a chain (walks it).
+  int Count(ChainKind c) const;
+  // Handles of a chain in order, for callers that need random access.
+  std::vector<Handle> Handles(ChainKind c) const;
+  // Number of live records of all kinds.
+  int LiveRecords() const { return live_; }
+
+  // Highest number of records the store can hold at once.
+  static constexpr int kCapacity = 65535;
+
+ private:
+  struct Block;
+  struct Cursor {
+    Handle current = 0;
+    bool started = false;
+  };
+
+  Handle Allocate(ChainKind kind, const void* init, std::size_t size);
+  void* Bytes(Handle h, ChainKind kind) const;
+  Handle& HeadRef(ChainKind c);
+  Handle& TailRef(ChainKind c);
+  Handle NextOf(ChainKind c, Handle h) const;
+  void SetNext(ChainKind c, Handle h, Handle next);
+  void* Walk(ChainKind c, bool end, Handle* out);
+
+  std::vector<std::unique_ptr<Block>> blocks_;  // index = handle
+  std::vector<Handle> freeHandles_;
+  Cursor cursors_[3];
+  int live_ = 0;
+};
+
+}  // namespace orv

@@ -1,0 +1,110 @@
+#include "objects/fonttable.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QList>
+#include <QStringList>
+#include <cmath>
+#include <cstring>
+
+namespace orv {
+
+namespace {
+
+constexpr i16 kScalableSizes[] = {6, 8, 10, 12, 14, 18, 20, 24, 30, 36, 48};
+
+// Internal leading (cell height minus em height) in twips of a face at the
+// given em size in twips.
+int InternalLeadingTwips(const QString& family, int emTwips, bool bold = false) {
+  QFont f(family);
+  f.setPixelSize(emTwips);
+  f.setBold(bold);
+  QFontMetricsF m(f);
+  double cell = m.ascent() + m.descent();
+  int leading = static_cast<int>(std::lround(cell - emTwips));
+  return leading < 0 ? 0 : leading;
+}
+
+LogFont EnumeratedLogFont(const QString& family, bool fixedPitch) {
+  LogFont lf = ZeroRecord<LogFont>();
+  lf.lfWeight = 400;
+  lf.lfCharSet = 0;         // ANSI
+  lf.lfOutPrecision = 3;    // stroke precision, as outline fonts enumerate
+  lf.lfClipPrecision = 2;   // stroke clipping
+  lf.lfQuality = 1;         // draft
+  lf.lfPitchAndFamily = fixedPitch ? 0x31 : 0x22;  // fixed|modern, variable|swiss
+  QByteArray name = family.toLatin1();
+  std::size_t n = std::min<std::size_t>(name.size(), sizeof lf.lfFaceName - 1);
+  std::memcpy(lf.lfFaceName, name.constData(), n);
+  return lf;
+}
+
+bool HasSize(const FontTable::Face& face, int count, i16 size) {
+  for (int i = 0; i < count; ++i)
+    if (face.sizes[i] == size) return true;
+  return false;
+}
+
+}  // namespace
+
+void BuildFontTable(FontTable& table) {
+  table = FontTable{};
+  const QStringList families = QFontDatabase::families(QFontDatabase::Latin);
+  QStringList faces;
+  for (const QString& family : families) {
+    if (table.faceCount == FontTable::kMaxFaces) break;
+    if (QFontDatabase::isPrivateFamily(family)) continue;
+    QByteArray latin = family.toLatin1();
+    // Face names are kept in 20 bytes; a longer name is cut.
+    char name[FontTable::kFaceNameBytes] = {};
+    std::memcpy(name, latin.constData(), std::min<std::size_t>(latin.size(), sizeof name - 1));
+    bool duplicate = false;
+    for (int i = 0; i < table.faceCount; ++i)
+      if (std::strcmp(table.faces[i].name, name) == 0) duplicate = true;
+    if (duplicate) continue;
+    FontTable::Face& face = table.faces[table.faceCount++];
+    std::memcpy(face.name, name, sizeof name);
+    faces.push_back(family);
+  }
+
+  for (int i = 0; i < table.faceCount; ++i) {
+    FontTable::Face& face = table.faces[i];
+    const QString& family = faces[i];
+    bool fixed = QFontDatabase::isFixedPitch(family);
+    LogFont base = EnumeratedLogFont(family, fixed);
+    int count = 0;
+    if (QFontDatabase::isSmoothlyScalable(family) || QFontDatabase::isScalable(family)) {
+      // Outline face: the standard sizes, heights from the enumerated
+      // font's internal leading.
+      int leading = InternalLeadingTwips(family, 240);
+      for (i16 size : kScalableSizes) {
+        if (count == FontTable::kMaxSizes) break;
+        if (HasSize(face, count, size)) continue;
+        LogFont lf = base;
+        lf.lfHeight = static_cast<i16>(20 * size + leading - 10);
+        lf.lfWidth = 0;
+        face.sizes[count] = size;
+        face.fonts[count] = lf;
+        ++count;
+      }
+    } else {
+      // Raster face: one size per enumerated height.
+      for (int points : QFontDatabase::pointSizes(family)) {
+        if (count == FontTable::kMaxSizes) break;
+        int em = points * 20;
+        int tmHeight = em + InternalLeadingTwips(family, em);
+        int leading = tmHeight - em;
+        i16 size = static_cast<i16>((tmHeight - leading + 10) / 20);
+        if (size <= 0 || HasSize(face, count, size)) continue;
+        LogFont lf = base;
+        lf.lfHeight = static_cast<i16>(tmHeight);
+        face.sizes[count] = size;
+        face.fonts[count] = lf;
+        ++count;
+      }
+    }
+  }
+}
+
+}  // namespace orv

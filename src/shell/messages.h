@@ -1,0 +1,35 @@
+// The four message routines and the numeric field checks. Every box of the
+// program goes through the editor's box presenter.
+#pragma once
+
+#include <string>
+
+#include "diagram/records.h"
+#include "platform/msgbox.h"
+
+namespace orv {
+
+struct Editor;
+
+// The box for message `number` without showing it: caption, text, style.
+BoxRequest MessageBoxFor(int number);
+
+// Error form (OK, stop icon) for numbers of 5000 and above, warning form
+// (OK and Cancel) below. Returns the button.
+int ShowMessage(Editor& ed, int number);
+// Yes/No prompt; returns IDYES or IDNO.
+int Ask(Editor& ed, int number);
+// Yes/No/Cancel prompt; returns IDYES, IDNO or IDCANCEL.
+int AskWithCancel(Editor& ed, int number);
+// A ready text: error form when kind >= 5000, warning form otherwise.
+int ShowText(Editor& ed, int kind, const std::string& text);
+
+// Numeric field checks. CheckFormat with kind 1 accepts digits with an
+// optional leading minus (and the empty text); other kinds accept anything.
+bool CheckFormat(Editor& ed, const std::string& text, int kind);
+// low <= value <= high, else message 8001 with the bounds.
+bool CheckRange(Editor& ed, int value, int low, int high);
+// Decimal conversion with an optional leading minus, to 16 bits.
+i16 ToNumber(const std::string& text);
+
+}  // namespace orv

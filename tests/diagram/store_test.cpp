@@ -1,0 +1,186 @@
+// The store: append, walk with independent cursors, unlink and free.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "shell/editor.h"
+#include "support/testing.h"
+
+namespace orv {
+namespace {
+
+std::vector<Handle> WalkAll(Store& s) {
+  std::vector<Handle> out;
+  Handle h = 0;
+  while (s.WalkObjects(false, &h)) out.push_back(h);
+  return out;
+}
+
+Handle AddObject(Store& s, i16 number) {
+  ObjectRecord o = ZeroRecord<ObjectRecord>();
+  o.number = number;
+  Handle h = s.NewObject(&o);
+  s.Append(ChainKind::Objects, h);
+  return h;
+}
+
+TEST(Store, EmptyChainWalkEndsAtOnceAndEndingIsHarmless) {
+  Store s;
+  Handle h = 99;
+  EXPECT_EQ(s.WalkObjects(false, &h), nullptr);
+  EXPECT_EQ(h, 99);
+  EXPECT_EQ(s.WalkObjects(true), nullptr);  // never started
+  EXPECT_EQ(s.WalkObjects(true), nullptr);  // already ended
+  EXPECT_EQ(s.WalkShapes(false), nullptr);
+}
+
+TEST(Store, AppendToEmptySetsHeadAndTail) {
+  Store s;
+  Handle a = AddObject(s, 1);
+  EXPECT_NE(a, 0);
+  EXPECT_EQ(s.hObjectHead, a);
+  EXPECT_EQ(s.hObjectTail, a);
+  Handle b = AddObject(s, 2);
+  EXPECT_EQ(s.hObjectHead, a);
+  EXPECT_EQ(s.hObjectTail, b);
+  EXPECT_EQ(s.Object(a)->next, b);
+  EXPECT_EQ(s.Object(b)->next, 0);
+  EXPECT_EQ(WalkAll(s), (std::vector<Handle>{a, b}));
+}
+
+TEST(Store, AbandonedWalkRestartsAtHeadOnlyAfterEnd) {
+  Store s;
+  Handle a = AddObject(s, 1), b = AddObject(s, 2), c = AddObject(s, 3);
+  Handle h = 0;
+  ASSERT_NE(s.WalkObjects(false, &h), nullptr);
+  EXPECT_EQ(h, a);
+  // Without the end call the next walk continues where it stopped.
+  ASSERT_NE(s.WalkObjects(false, &h), nullptr);
+  EXPECT_EQ(h, b);
+  s.WalkObjects(true);
+  ASSERT_NE(s.WalkObjects(false, &h), nullptr);
+  EXPECT_EQ(h, a);
+  s.WalkObjects(true);
+  EXPECT_EQ(WalkAll(s), (std::vector<Handle>{a, b, c}));
+}
+
+TEST(Store, WalksOfDifferentChainsNest) {
+  Store s;
+  Handle o1 = AddObject(s, 1), o2 = AddObject(s, 2);
+  for (int i = 0; i < 3; ++i) {
+    ConnectionRecord c = ZeroRecord<ConnectionRecord>();
+    c.fromObject = (i % 2) ? o2 : o1;
+    s.Append(ChainKind::Connections, s.NewConnection(&c));
+  }
+  int pairs = 0, matches = 0;
+  Handle ho = 0;
+  while (ObjectRecord* o = s.WalkObjects(false, &ho)) {
+    (void)o;
+    while (ConnectionRecord* c = s.WalkConnections(false)) {
+      ++pairs;
+      if (c->fromObject == ho) ++matches;
+    }
+  }
+  EXPECT_EQ(pairs, 6);
+  EXPECT_EQ(matches, 3);
+}
+
+TEST(Store, UnlinkKeepsHeadAndTailRight) {
+  struct Case {
+    const char* name;
+    int count;
+    int remove;  // index
+    std::vector<int> left;
+  };
+  const Case cases[] = {
+      {"only record", 1, 0, {}},
+      {"head", 3, 0, {1, 2}},
+      {"middle", 3, 1, {0, 2}},
+      {"last", 3, 2, {0, 1}},
+  };
+  for (const Case& k : cases) {
+    Store s;
+    std::vector<Handle> hs;
+    for (int i = 0; i < k.count; ++i) {
+      ShapeRecord r = ZeroRecord<ShapeRecord>();
+      r.shapeKind = static_cast<i16>(1800 + i);
+      hs.push_back(s.NewShape(&r));
+      s.Append(ChainKind::Shapes, hs.back());
+    }
+    std::vector<Handle> unlinked;
+    s.Unlink(ChainKind::Shapes, hs[k.remove], [&](Handle h) { unlinked.push_back(h); });
+    EXPECT_EQ(unlinked, std::vector<Handle>{hs[k.remove]}) << k.name;
+    EXPECT_EQ(s.Shape(hs[k.remove]), nullptr) << k.name;  // freed
+    std::vector<Handle> expect;
+    for (int i : k.left) expect.push_back(hs[i]);
+    EXPECT_EQ(s.Handles(ChainKind::Shapes), expect) << k.name;
+    EXPECT_EQ(s.hShapeHead, expect.empty() ? 0 : expect.front()) << k.name;
+    EXPECT_EQ(s.hShapeTail, expect.empty() ? 0 : expect.back()) << k.name;
+    if (!expect.empty()) {
+      EXPECT_EQ(s.Shape(expect.back())->next, 0) << k.name;
+    }
+  }
+}
+
+TEST(Store, DeleteSelectedShapeCopiesToEditBlockDuringCut) {
+  test::TestEditor t;
+  Editor& ed = t.ed;
+  ShapeRecord r = ZeroRecord<ShapeRecord>();
+  r.shapeKind = 1820;
+  Handle a = ed.store.NewShape(&r);
+  ed.store.Append(ChainKind::Shapes, a);
+  ed.sel.hSelShape = a;
+  ed.sel.bCutMode = 1;
+  DeleteSelectedShape(ed);
+  EXPECT_EQ(ed.sel.hSelShape, 0);
+  EXPECT_EQ(ed.store.hShapeHead, 0);
+  ASSERT_EQ(ed.editBlock.shapes.size(), 1u);
+  EXPECT_EQ(ed.editBlock.shapes[0].shapeKind, 1820);
+}
+
+TEST(Store, FreeAllResetsChainsAndSelection) {
+  test::TestEditor t;
+  Editor& ed = t.ed;
+  Handle a = AddObject(ed.store, 1);
+  AddObject(ed.store, 2);
+  ed.sel.hSelObject = a;
+  ed.sel.nCurrentTool = 101;
+  ed.input.bDragged = 1;
+  FreeAllObjects(ed);
+  EXPECT_EQ(ed.store.hObjectHead, 0);
+  EXPECT_EQ(ed.store.hObjectTail, 0);
+  EXPECT_EQ(ed.sel.hSelObject, 0);
+  EXPECT_EQ(ed.sel.nCurrentTool, 0);
+  EXPECT_EQ(ed.input.bDragged, 0);
+  EXPECT_EQ(ed.store.LiveRecords(), 0);
+  // Freeing an empty chain changes nothing.
+  FreeAllShapes(ed);
+  FreeAllConnections(ed);
+  EXPECT_EQ(ed.store.LiveRecords(), 0);
+}
+
+TEST(Store, BrokenLinkEndsWalkWithMemoryIntegrityError) {
+  test::TestEditor t;
+  Editor& ed = t.ed;
+  Handle a = AddObject(ed.store, 1);
+  ed.store.Object(a)->next = 4321;  // names no record
+  std::vector<Handle> seen;
+  Handle h = 0;
+  while (ed.store.WalkObjects(false, &h)) seen.push_back(h);
+  EXPECT_EQ(seen, std::vector<Handle>{a});
+  ASSERT_EQ(t.boxes->shown.size(), 1u);
+  EXPECT_EQ(t.boxes->shown[0].caption, "Error - 5270");
+  EXPECT_EQ(t.boxes->shown[0].text, "Memory Integrity Error");
+}
+
+TEST(Store, HandlesAreSixteenBitAndRunOut) {
+  Store s;
+  int made = 0;
+  while (s.NewShape() != 0) ++made;
+  EXPECT_EQ(made, Store::kCapacity);
+  s.Free(1);
+  EXPECT_EQ(s.NewShape(), 1);
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,24 @@
+#include "support/testing.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <list>
+
+#include "objects/fonttable.h"
+
+namespace orv::test {
+
+TestEditor::TestEditor() : boxes(std::make_shared<ScriptedBoxPresenter>()) {
+  ed.SetBoxes(boxes);
+  BuildFontTable(ed.fonts);
+  ed.ApplyStartValues();
+  ed.doc.szProgramDir = ORVAN_PROGRAM_DIR "/";
+}
+
+std::string TempDir() {
+  static std::list<QTemporaryDir> dirs;
+  dirs.emplace_back();
+  return dirs.back().path().toStdString();
+}
+
+}  // namespace orv::test
