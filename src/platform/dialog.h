@@ -1,0 +1,192 @@
+// Dialogs: a template is a table of controls (id, kind, text, place); one
+// builder makes Qt widgets from it; a dialog procedure is a class that
+// speaks in control ids; every modal dialog runs through one runner, which
+// tests can script so whole gestures run headless.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QImage;
+
+namespace orv {
+
+enum class ControlKind {
+  Static,        // a label (left-aligned text)
+  CenterStatic,  // a centred label
+  Edit,          // one-line text box
+  Button,        // push button
+  DefButton,     // default push button (Enter)
+  CheckBox,      // auto check box
+  Radio,         // auto radio button; a group runs from one with kGroup to the next
+  GroupBox,      // a titled frame drawn around other controls
+  Frame,         // a plain shaded frame
+  ListBox,       // list box
+  ComboList,     // drop-down list combo box (no typing)
+  ComboEdit,     // drop-down combo box with an edit field
+  Picture,       // a static showing an image (SetItemImage)
+  PictureButton, // a push button showing an image
+};
+
+// Control style flags.
+enum : unsigned {
+  kDisabled = 1u << 0,   // starts disabled
+  kGroup = 1u << 1,      // starts a new radio group
+  kSorted = 1u << 2,     // list or combo keeps its items sorted
+  kPassword = 1u << 3,   // edit masks its text
+  kUpperCase = 1u << 4,  // edit turns typed letters to upper case
+  kReadOnly = 1u << 5,   // edit cannot be changed
+  kHidden = 1u << 6,     // starts hidden
+  kNumber = 1u << 7,     // edit accepts digits only (as typed; checks still apply)
+};
+
+struct ControlDef {
+  int id;
+  ControlKind kind;
+  std::string text;
+  int x, y, w, h;  // pixels inside the dialog
+  unsigned style = 0;
+};
+
+struct DialogTemplate {
+  std::string name;     // e.g. "ABOUT", "OPEN"
+  std::string caption;  // window title
+  int w, h;             // client size in pixels
+  std::vector<ControlDef> controls;
+};
+
+// Button results and notification codes.
+enum : int { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
+enum : int {
+  BN_CLICKED = 0,
+  LBN_SELCHANGE = 1,
+  LBN_DBLCLK = 2,
+  CBN_SELCHANGE = 1,
+  CBN_DBLCLK = 2,
+  EN_SETFOCUS = 0x100,
+  EN_KILLFOCUS = 0x200,
+  EN_CHANGE = 0x300,
+};
+
+class DialogWindow;
+
+// A dialog procedure: Init runs once the controls exist (WM_INITDIALOG);
+// Command runs for every click, selection change or text change
+// (WM_COMMAND). The default Command ends the dialog on OK (1) and Cancel
+// (2) with that id. Control operations are valid from Init until the
+// dialog has closed.
+class DialogProc {
+ public:
+  virtual ~DialogProc();
+  virtual void Init() {}
+  virtual void Command(int id, int notification);
+
+  // Texts.
+  std::string ItemText(int id, int maxChars = 1023) const;
+  void SetItemText(int id, std::string_view text);
+  void LimitText(int id, int maxChars);
+  void SelectAllText(int id);
+  void SetCaption(std::string_view caption);
+  std::string Caption() const;
+  void SetItemImage(int id, const QImage& image);
+
+  // Check boxes and radio buttons.
+  bool IsChecked(int id) const;
+  void Check(int id, bool on);
+  // Checks `id` and clears the other buttons first..last.
+  void CheckRadio(int first, int last, int id);
+
+  // State.
+  void Enable(int id, bool on);
+  bool IsEnabled(int id) const;
+  void Show(int id, bool on);
+  void Focus(int id);
+  int FocusId() const;  // id of the control with the focus, 0 when none
+
+  // List boxes and combo boxes. Indexes count from 0; -1 means none.
+  int ListAdd(int id, std::string_view text, std::intptr_t data = 0);
+  void ListDelete(int id, int index);
+  void ListClear(int id);
+  int ListCount(int id) const;
+  int ListSel(int id) const;
+  void ListSetSel(int id, int index);
+  std::string ListText(int id, int index) const;
+  std::intptr_t ListData(int id, int index) const;
+  void ListSetData(int id, int index, std::intptr_t data);
+  // First item from `start`+1 whose text begins with `prefix` (no case), or -1.
+  int ListFindPrefix(int id, std::string_view prefix, int start = -1) const;
+  // First item whose text equals `text` (no case), or -1.
+  int ListFindExact(int id, std::string_view text, int start = -1) const;
+
+  // Closes the dialog with `result`.
+  void End(int result);
+  bool Ended() const { return ended_; }
+  int Result() const { return result_; }
+
+ private:
+  friend class DialogWindow;
+  friend class DialogRunner;
+  DialogWindow* window_ = nullptr;
+  bool ended_ = false;
+  int result_ = 0;
+};
+
+// What a test script does to a dialog while it is "shown": it plays the
+// user through the same controls, and the procedure gets the same
+// notifications a real user would cause.
+class DialogSession {
+ public:
+  explicit DialogSession(DialogProc& proc) : proc_(proc) {}
+  DialogProc& proc() { return proc_; }
+  // Types a text into an edit (replacing its text) and notifies EN_CHANGE.
+  void Type(int id, std::string_view text);
+  // Clicks a button, check box or radio button (toggling or checking it
+  // first as the control would) and notifies BN_CLICKED.
+  void Click(int id);
+  // Selects a list or combo item and notifies the selection change.
+  void Select(int id, int index);
+  // Double-clicks a list item (selecting it first).
+  void DoubleClick(int id, int index);
+  // Moves the focus away from an edit: notifies EN_KILLFOCUS.
+  void LeaveField(int id);
+  // Reads.
+  std::string Text(int id) const { return proc_.ItemText(id); }
+  bool Checked(int id) const { return proc_.IsChecked(id); }
+  bool Enabled(int id) const { return proc_.IsEnabled(id); }
+  std::vector<std::string> Items(int id) const;
+  bool Ended() const { return proc_.Ended(); }
+
+ private:
+  DialogProc& proc_;
+};
+
+// The one modal runner. Run builds the dialog's widgets from the template,
+// calls Init, and shows it modally until the procedure calls End; it
+// returns the result. With a script queued for the template's name, the
+// script plays the user instead of the event loop (the dialog is never
+// shown); a script that leaves the dialog open ends it with Cancel.
+class DialogRunner {
+ public:
+  using Script = std::function<void(DialogSession&)>;
+
+  int Run(DialogProc& proc, const DialogTemplate& tpl, void* parent = nullptr);
+
+  // Test hook: the next Run of a dialog named `name` runs `script`.
+  void Script(const std::string& name, Script script);
+  // Scripted runs only: a dialog without a script is an error in a test;
+  // it is recorded here and closed with Cancel.
+  bool scriptedOnly = false;
+  std::vector<std::string> unscripted;
+  // Names of every dialog run, in order.
+  std::vector<std::string> ran;
+
+ private:
+  std::deque<std::pair<std::string, std::function<void(DialogSession&)>>> scripts_;
+};
+
+}  // namespace orv
