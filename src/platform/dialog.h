@@ -131,6 +131,7 @@ class DialogProc {
  private:
   friend class DialogWindow;
   friend class DialogRunner;
+  friend class DialogSession;
   DialogWindow* window_ = nullptr;
   bool ended_ = false;
   int result_ = 0;
@@ -172,12 +173,12 @@ class DialogSession {
 // shown); a script that leaves the dialog open ends it with Cancel.
 class DialogRunner {
  public:
-  using Script = std::function<void(DialogSession&)>;
+  using ScriptFn = std::function<void(DialogSession&)>;
 
   int Run(DialogProc& proc, const DialogTemplate& tpl, void* parent = nullptr);
 
   // Test hook: the next Run of a dialog named `name` runs `script`.
-  void Script(const std::string& name, Script script);
+  void Script(const std::string& name, ScriptFn script);
   // Scripted runs only: a dialog without a script is an error in a test;
   // it is recorded here and closed with Cancel.
   bool scriptedOnly = false;

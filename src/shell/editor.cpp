@@ -1,10 +1,11 @@
 #include "shell/editor.h"
 
+#include "platform/dialog.h"
 #include "shell/messages.h"
 
 namespace orv {
 
-Editor::Editor() : boxes_(std::make_shared<ConsoleBoxPresenter>()) {
+Editor::Editor() : dialogs(std::make_shared<DialogRunner>()), boxes_(std::make_shared<ConsoleBoxPresenter>()) {
   store.onError = [this](int number) { ShowMessage(*this, number); };
 }
 

@@ -5,11 +5,13 @@
 #include <list>
 
 #include "objects/fonttable.h"
+#include "platform/dialog.h"
 
 namespace orv::test {
 
 TestEditor::TestEditor() : boxes(std::make_shared<ScriptedBoxPresenter>()) {
   ed.SetBoxes(boxes);
+  ed.dialogs->scriptedOnly = true;
   BuildFontTable(ed.fonts);
   ed.ApplyStartValues();
   ed.doc.szProgramDir = ORVAN_PROGRAM_DIR "/";

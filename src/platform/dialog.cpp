@@ -1,0 +1,670 @@
+#include "platform/dialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QGroupBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QFrame>
+#include <algorithm>
+#include <map>
+
+namespace orv {
+
+namespace {
+
+QString Latin(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+std::string FromQ(const QString& s) { return s.toLatin1().toStdString(); }
+
+// Case-insensitive order of sorted lists and combo boxes.
+int CompareNoCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive); }
+
+}  // namespace
+
+// The Qt window of one running dialog: the widgets made from the template,
+// keyed by control id, and the wiring of their signals to the procedure.
+class DialogWindow : public QDialog {
+ public:
+  DialogWindow(DialogProc& proc, const DialogTemplate& tpl, QWidget* parent)
+      : QDialog(parent), proc_(proc) {
+    setWindowTitle(Latin(tpl.caption));
+    setFixedSize(tpl.w, tpl.h);
+    setModal(true);
+    QButtonGroup* group = nullptr;
+    for (const ControlDef& c : tpl.controls) Build(c, group);
+  }
+
+  struct Control {
+    const ControlDef* def = nullptr;
+    ControlKind kind = ControlKind::Static;
+    unsigned style = 0;
+    QWidget* widget = nullptr;
+    QButtonGroup* group = nullptr;
+  };
+
+  Control* Find(int id) {
+    auto it = controls_.find(id);
+    return it == controls_.end() ? nullptr : &it->second;
+  }
+  const Control* Find(int id) const {
+    auto it = controls_.find(id);
+    return it == controls_.end() ? nullptr : &it->second;
+  }
+
+  // Notifications caused by the program's own changes are not delivered,
+  // as with the list and check messages the procedures rely on.
+  bool quiet = false;
+  int lastFocus = 0;
+
+  void Notify(int id, int code) {
+    if (quiet || proc_.Ended()) return;
+    proc_.Command(id, code);
+  }
+
+  int DefaultButton() const {
+    for (const auto& [id, c] : controls_)
+      if (c.kind == ControlKind::DefButton) return id;
+    return kIdOk;
+  }
+
+ protected:
+  void reject() override { Notify(kIdCancel, BN_CLICKED); }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+      Notify(DefaultButton(), BN_CLICKED);
+      return;
+    }
+    QDialog::keyPressEvent(e);
+  }
+  bool eventFilter(QObject* obj, QEvent* e) override {
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+      int id = obj->property("orvId").toInt();
+      if (id != 0) {
+        if (e->type() == QEvent::FocusIn) {
+          lastFocus = id;
+          Notify(id, EN_SETFOCUS);
+        } else {
+          Notify(id, EN_KILLFOCUS);
+        }
+      }
+    }
+    return QDialog::eventFilter(obj, e);
+  }
+
+ private:
+  void Build(const ControlDef& c, QButtonGroup*& group) {
+    QWidget* w = nullptr;
+    Control ctl;
+    ctl.def = &c;
+    ctl.kind = c.kind;
+    ctl.style = c.style;
+    const int id = c.id;
+    switch (c.kind) {
+      case ControlKind::Static:
+      case ControlKind::CenterStatic: {
+        auto* l = new QLabel(Latin(c.text), this);
+        l->setAlignment(c.kind == ControlKind::CenterStatic ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+        l->setWordWrap(c.h > 24);
+        w = l;
+        break;
+      }
+      case ControlKind::Edit: {
+        auto* e = new QLineEdit(Latin(c.text), this);
+        if (c.style & kPassword) e->setEchoMode(QLineEdit::Password);
+        if (c.style & kReadOnly) e->setReadOnly(true);
+        if (c.style & kUpperCase) {
+          QObject::connect(e, &QLineEdit::textEdited, this, [e](const QString& t) {
+            QString up = t.toUpper();
+            if (up != t) {
+              int pos = e->cursorPosition();
+              e->setText(up);
+              e->setCursorPosition(pos);
+            }
+          });
+        }
+        QObject::connect(e, &QLineEdit::textEdited, this, [this, id](const QString&) { Notify(id, EN_CHANGE); });
+        e->installEventFilter(this);
+        w = e;
+        break;
+      }
+      case ControlKind::Button:
+      case ControlKind::DefButton: {
+        auto* b = new QPushButton(Latin(c.text), this);
+        b->setAutoDefault(false);
+        b->setDefault(c.kind == ControlKind::DefButton);
+        QObject::connect(b, &QPushButton::clicked, this, [this, id] { Notify(id, BN_CLICKED); });
+        w = b;
+        break;
+      }
+      case ControlKind::PictureButton: {
+        auto* b = new QPushButton(this);
+        b->setAutoDefault(false);
+        b->setFlat(true);
+        QObject::connect(b, &QPushButton::clicked, this, [this, id] { Notify(id, BN_CLICKED); });
+        w = b;
+        break;
+      }
+      case ControlKind::CheckBox: {
+        auto* b = new QCheckBox(Latin(c.text), this);
+        QObject::connect(b, &QCheckBox::clicked, this, [this, id] { Notify(id, BN_CLICKED); });
+        w = b;
+        break;
+      }
+      case ControlKind::Radio: {
+        auto* b = new QRadioButton(Latin(c.text), this);
+        b->setAutoExclusive(false);
+        if (!group || (c.style & kGroup)) {
+          group = new QButtonGroup(this);
+          group->setExclusive(true);
+        }
+        group->addButton(b);
+        ctl.group = group;
+        QObject::connect(b, &QRadioButton::clicked, this, [this, id] { Notify(id, BN_CLICKED); });
+        w = b;
+        break;
+      }
+      case ControlKind::GroupBox: {
+        auto* g = new QGroupBox(Latin(c.text), this);
+        w = g;
+        break;
+      }
+      case ControlKind::Frame: {
+        auto* f = new QFrame(this);
+        f->setFrameShape(QFrame::Box);
+        f->setFrameShadow(QFrame::Sunken);
+        w = f;
+        break;
+      }
+      case ControlKind::ListBox: {
+        auto* l = new QListWidget(this);
+        l->setSelectionMode(QAbstractItemView::SingleSelection);
+        QObject::connect(l, &QListWidget::itemSelectionChanged, this, [this, id] { Notify(id, LBN_SELCHANGE); });
+        QObject::connect(l, &QListWidget::itemDoubleClicked, this,
+                         [this, id](QListWidgetItem*) { Notify(id, LBN_DBLCLK); });
+        l->installEventFilter(this);
+        w = l;
+        break;
+      }
+      case ControlKind::ComboList:
+      case ControlKind::ComboEdit: {
+        auto* cb = new QComboBox(this);
+        cb->setEditable(c.kind == ControlKind::ComboEdit);
+        cb->setInsertPolicy(QComboBox::NoInsert);
+        QObject::connect(cb, &QComboBox::activated, this, [this, id](int) { Notify(id, CBN_SELCHANGE); });
+        if (cb->lineEdit()) {
+          QObject::connect(cb->lineEdit(), &QLineEdit::textEdited, this,
+                           [this, id](const QString&) { Notify(id, EN_CHANGE); });
+        }
+        w = cb;
+        break;
+      }
+      case ControlKind::Picture: {
+        auto* l = new QLabel(this);
+        l->setAlignment(Qt::AlignCenter);
+        w = l;
+        break;
+      }
+    }
+    w->setGeometry(c.x, c.y, c.w, c.h);
+    w->setProperty("orvId", id);
+    if (c.style & kDisabled) w->setEnabled(false);
+    if (c.style & kHidden) w->setVisible(false);
+    if (c.kind == ControlKind::GroupBox || c.kind == ControlKind::Frame) w->lower();
+    ctl.widget = w;
+    if (id != 0 && id != -1) controls_[id] = ctl;
+  }
+
+  DialogProc& proc_;
+  std::map<int, Control> controls_;
+};
+
+namespace {
+
+// Runs `fn` with notifications held back.
+template <typename F>
+void Quietly(DialogWindow* w, F&& fn) {
+  bool was = w->quiet;
+  w->quiet = true;
+  fn();
+  w->quiet = was;
+}
+
+int SortedInsertIndex(const QStringList& items, const QString& text) {
+  int i = 0;
+  while (i < items.size() && CompareNoCase(items[i], text) <= 0) ++i;
+  return i;
+}
+
+QStringList ListItems(QWidget* w) {
+  QStringList out;
+  if (auto* l = qobject_cast<QListWidget*>(w)) {
+    for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
+  } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+    for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+  }
+  return out;
+}
+
+}  // namespace
+
+DialogProc::~DialogProc() = default;
+
+void DialogProc::Command(int id, int /*notification*/) {
+  if (id == kIdOk || id == kIdCancel) End(id);
+}
+
+std::string DialogProc::ItemText(int id, int maxChars) const {
+  if (!window_) return {};
+  const auto* c = window_->Find(id);
+  if (!c) return {};
+  QString text;
+  QWidget* w = c->widget;
+  if (auto* e = qobject_cast<QLineEdit*>(w)) text = e->text();
+  else if (auto* cb = qobject_cast<QComboBox*>(w)) text = cb->currentText();
+  else if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
+  else if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
+  else if (auto* g = qobject_cast<QGroupBox*>(w)) text = g->title();
+  else if (auto* lw = qobject_cast<QListWidget*>(w)) text = lw->currentItem() ? lw->currentItem()->text() : QString();
+  std::string s = FromQ(text);
+  if (maxChars >= 0 && static_cast<int>(s.size()) > maxChars) s.resize(static_cast<std::size_t>(maxChars));
+  return s;
+}
+
+void DialogProc::SetItemText(int id, std::string_view text) {
+  if (!window_) return;
+  auto* c = window_->Find(id);
+  if (!c) return;
+  QString t = Latin(text);
+  Quietly(window_, [&] {
+    QWidget* w = c->widget;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
+    else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+      if (cb->isEditable()) cb->setEditText(t);
+      else cb->setCurrentIndex(cb->findText(t, Qt::MatchFixedString));
+    } else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(t);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(t);
+    else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(t);
+  });
+}
+
+void DialogProc::LimitText(int id, int maxChars) {
+  if (!window_) return;
+  if (auto* c = window_->Find(id)) {
+    if (auto* e = qobject_cast<QLineEdit*>(c->widget)) e->setMaxLength(maxChars);
+    else if (auto* cb = qobject_cast<QComboBox*>(c->widget); cb && cb->lineEdit()) cb->lineEdit()->setMaxLength(maxChars);
+  }
+}
+
+void DialogProc::SelectAllText(int id) {
+  if (!window_) return;
+  if (auto* c = window_->Find(id)) {
+    if (auto* e = qobject_cast<QLineEdit*>(c->widget)) e->selectAll();
+    else if (auto* cb = qobject_cast<QComboBox*>(c->widget); cb && cb->lineEdit()) cb->lineEdit()->selectAll();
+  }
+}
+
+void DialogProc::SetCaption(std::string_view caption) {
+  if (window_) window_->setWindowTitle(Latin(caption));
+}
+
+std::string DialogProc::Caption() const { return window_ ? FromQ(window_->windowTitle()) : std::string(); }
+
+void DialogProc::SetItemImage(int id, const QImage& image) {
+  if (!window_) return;
+  auto* c = window_->Find(id);
+  if (!c) return;
+  QPixmap pm = QPixmap::fromImage(image);
+  if (auto* l = qobject_cast<QLabel*>(c->widget)) l->setPixmap(pm);
+  else if (auto* b = qobject_cast<QPushButton*>(c->widget)) {
+    b->setIcon(QIcon(pm));
+    b->setIconSize(image.size());
+  }
+}
+
+bool DialogProc::IsChecked(int id) const {
+  if (!window_) return false;
+  const auto* c = window_->Find(id);
+  if (!c) return false;
+  auto* b = qobject_cast<QAbstractButton*>(c->widget);
+  return b && b->isCheckable() && b->isChecked();
+}
+
+void DialogProc::Check(int id, bool on) {
+  if (!window_) return;
+  auto* c = window_->Find(id);
+  if (!c) return;
+  auto* b = qobject_cast<QAbstractButton*>(c->widget);
+  if (!b) return;
+  Quietly(window_, [&] {
+    if (c->group && !on) {
+      c->group->setExclusive(false);
+      b->setChecked(false);
+      c->group->setExclusive(true);
+    } else {
+      b->setChecked(on);
+    }
+  });
+}
+
+void DialogProc::CheckRadio(int first, int last, int id) {
+  for (int i = first; i <= last; ++i)
+    if (i != id && window_ && window_->Find(i)) Check(i, false);
+  Check(id, true);
+}
+
+void DialogProc::Enable(int id, bool on) {
+  if (!window_) return;
+  if (auto* c = window_->Find(id)) c->widget->setEnabled(on);
+}
+
+bool DialogProc::IsEnabled(int id) const {
+  if (!window_) return false;
+  const auto* c = window_->Find(id);
+  return c && c->widget->isEnabled();
+}
+
+void DialogProc::Show(int id, bool on) {
+  if (!window_) return;
+  if (auto* c = window_->Find(id)) c->widget->setVisible(on);
+}
+
+void DialogProc::Focus(int id) {
+  if (!window_) return;
+  if (auto* c = window_->Find(id)) {
+    window_->lastFocus = id;
+    Quietly(window_, [&] { c->widget->setFocus(Qt::OtherFocusReason); });
+  }
+}
+
+int DialogProc::FocusId() const {
+  if (!window_) return 0;
+  if (window_->isActiveWindow()) {
+    if (QWidget* f = window_->focusWidget()) {
+      int id = f->property("orvId").toInt();
+      if (id == 0 && f->parentWidget()) id = f->parentWidget()->property("orvId").toInt();
+      if (id != 0) return id;
+    }
+  }
+  return window_->lastFocus;
+}
+
+int DialogProc::ListAdd(int id, std::string_view text, std::intptr_t data) {
+  if (!window_) return -1;
+  auto* c = window_->Find(id);
+  if (!c) return -1;
+  QString t = Latin(text);
+  int index = -1;
+  Quietly(window_, [&] {
+    bool sorted = c->style & kSorted;
+    if (auto* l = qobject_cast<QListWidget*>(c->widget)) {
+      index = sorted ? SortedInsertIndex(ListItems(l), t) : l->count();
+      auto* item = new QListWidgetItem(t);
+      item->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(data));
+      l->insertItem(index, item);
+    } else if (auto* cb = qobject_cast<QComboBox*>(c->widget)) {
+      index = sorted ? SortedInsertIndex(ListItems(cb), t) : cb->count();
+      QString keep = cb->isEditable() ? cb->currentText() : QString();
+      int sel = cb->currentIndex();
+      cb->insertItem(index, t, QVariant::fromValue<qlonglong>(data));
+      // A combo box shows no selection until one is made.
+      if (sel < 0) cb->setCurrentIndex(-1);
+      if (cb->isEditable()) cb->setEditText(keep);
+    }
+  });
+  return index;
+}
+
+void DialogProc::ListDelete(int id, int index) {
+  if (!window_) return;
+  auto* c = window_->Find(id);
+  if (!c) return;
+  Quietly(window_, [&] {
+    if (auto* l = qobject_cast<QListWidget*>(c->widget)) {
+      if (index >= 0 && index < l->count()) delete l->takeItem(index);
+    } else if (auto* cb = qobject_cast<QComboBox*>(c->widget)) {
+      if (index >= 0 && index < cb->count()) cb->removeItem(index);
+    }
+  });
+}
+
+void DialogProc::ListClear(int id) {
+  if (!window_) return;
+  auto* c = window_->Find(id);
+  if (!c) return;
+  Quietly(window_, [&] {
+    if (auto* l = qobject_cast<QListWidget*>(c->widget)) l->clear();
+    else if (auto* cb = qobject_cast<QComboBox*>(c->widget)) {
+      QString keep = cb->isEditable() ? cb->currentText() : QString();
+      cb->clear();
+      if (cb->isEditable()) cb->setEditText(keep);
+    }
+  });
+}
+
+int DialogProc::ListCount(int id) const {
+  if (!window_) return 0;
+  const auto* c = window_->Find(id);
+  if (!c) return 0;
+  return static_cast<int>(ListItems(c->widget).size());
+}
+
+int DialogProc::ListSel(int id) const {
+  if (!window_) return -1;
+  const auto* c = window_->Find(id);
+  if (!c) return -1;
+  if (auto* l = qobject_cast<QListWidget*>(c->widget)) {
+    auto items = l->selectedItems();
+    return items.isEmpty() ? -1 : l->row(items.front());
+  }
+  if (auto* cb = qobject_cast<QComboBox*>(c->widget)) {
+    int i = cb->currentIndex();
+    // An edit combo whose text was typed over has no selection.
+    if (i >= 0 && cb->isEditable() && cb->currentText() != cb->itemText(i)) return -1;
+    return i;
+  }
+  return -1;
+}
+
+void DialogProc::ListSetSel(int id, int index) {
+  if (!window_) return;
+  auto* c = window_->Find(id);
+  if (!c) return;
+  Quietly(window_, [&] {
+    if (auto* l = qobject_cast<QListWidget*>(c->widget)) {
+      l->clearSelection();
+      if (index >= 0 && index < l->count()) {
+        l->setCurrentRow(index);
+        l->item(index)->setSelected(true);
+      }
+    } else if (auto* cb = qobject_cast<QComboBox*>(c->widget)) {
+      cb->setCurrentIndex(index >= 0 && index < cb->count() ? index : -1);
+    }
+  });
+}
+
+std::string DialogProc::ListText(int id, int index) const {
+  if (!window_) return {};
+  const auto* c = window_->Find(id);
+  if (!c) return {};
+  QStringList items = ListItems(c->widget);
+  if (index < 0 || index >= items.size()) return {};
+  return FromQ(items[index]);
+}
+
+std::intptr_t DialogProc::ListData(int id, int index) const {
+  if (!window_) return 0;
+  const auto* c = window_->Find(id);
+  if (!c) return 0;
+  if (auto* l = qobject_cast<QListWidget*>(c->widget)) {
+    if (index >= 0 && index < l->count()) return static_cast<std::intptr_t>(l->item(index)->data(Qt::UserRole).toLongLong());
+  } else if (auto* cb = qobject_cast<QComboBox*>(c->widget)) {
+    if (index >= 0 && index < cb->count()) return static_cast<std::intptr_t>(cb->itemData(index).toLongLong());
+  }
+  return 0;
+}
+
+void DialogProc::ListSetData(int id, int index, std::intptr_t data) {
+  if (!window_) return;
+  auto* c = window_->Find(id);
+  if (!c) return;
+  if (auto* l = qobject_cast<QListWidget*>(c->widget)) {
+    if (index >= 0 && index < l->count()) l->item(index)->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(data));
+  } else if (auto* cb = qobject_cast<QComboBox*>(c->widget)) {
+    if (index >= 0 && index < cb->count()) cb->setItemData(index, QVariant::fromValue<qlonglong>(data));
+  }
+}
+
+namespace {
+int FindItem(const QStringList& items, const QString& text, int start, bool prefix) {
+  int n = static_cast<int>(items.size());
+  if (n == 0) return -1;
+  int from = (start < -1 || start >= n) ? 0 : start + 1;
+  for (int k = 0; k < n; ++k) {
+    int i = (from + k) % n;
+    bool hit = prefix ? items[i].startsWith(text, Qt::CaseInsensitive)
+                      : items[i].compare(text, Qt::CaseInsensitive) == 0;
+    if (hit) return i;
+  }
+  return -1;
+}
+}  // namespace
+
+int DialogProc::ListFindPrefix(int id, std::string_view prefix, int start) const {
+  if (!window_) return -1;
+  const auto* c = window_->Find(id);
+  if (!c) return -1;
+  return FindItem(ListItems(c->widget), Latin(prefix), start, true);
+}
+
+int DialogProc::ListFindExact(int id, std::string_view text, int start) const {
+  if (!window_) return -1;
+  const auto* c = window_->Find(id);
+  if (!c) return -1;
+  return FindItem(ListItems(c->widget), Latin(text), start, false);
+}
+
+void DialogProc::End(int result) {
+  ended_ = true;
+  result_ = result;
+  if (window_ && window_->isVisible()) window_->done(result);
+}
+
+// --- Scripted user -------------------------------------------------------
+
+void DialogSession::Type(int id, std::string_view text) {
+  DialogWindow* w = proc_.window_;
+  if (!w || proc_.Ended()) return;
+  auto* c = w->Find(id);
+  if (!c || !c->widget->isEnabled()) return;
+  QString t = Latin(text);
+  if (c->style & kUpperCase) t = t.toUpper();
+  Quietly(w, [&] {
+    if (auto* e = qobject_cast<QLineEdit*>(c->widget)) e->setText(t);  // honours the length limit
+    else if (auto* cb = qobject_cast<QComboBox*>(c->widget); cb && cb->lineEdit()) {
+      int max = cb->lineEdit()->maxLength();
+      cb->setEditText(t.left(max));
+    }
+  });
+  w->lastFocus = id;
+  w->Notify(id, EN_CHANGE);
+}
+
+void DialogSession::Click(int id) {
+  DialogWindow* w = proc_.window_;
+  if (!w || proc_.Ended()) return;
+  auto* c = w->Find(id);
+  if (!c || !c->widget->isEnabled()) return;
+  if (auto* b = qobject_cast<QAbstractButton*>(c->widget); b && b->isCheckable()) {
+    Quietly(w, [&] {
+      if (c->kind == ControlKind::Radio) {
+        if (c->group) {
+          for (QAbstractButton* other : c->group->buttons())
+            if (other != b) other->setChecked(false);
+        }
+        b->setChecked(true);
+      } else {
+        b->setChecked(!b->isChecked());
+      }
+    });
+  }
+  w->Notify(id, BN_CLICKED);
+}
+
+void DialogSession::Select(int id, int index) {
+  DialogWindow* w = proc_.window_;
+  if (!w || proc_.Ended()) return;
+  auto* c = w->Find(id);
+  if (!c || !c->widget->isEnabled()) return;
+  proc_.ListSetSel(id, index);
+  w->Notify(id, qobject_cast<QComboBox*>(c->widget) ? CBN_SELCHANGE : LBN_SELCHANGE);
+}
+
+void DialogSession::DoubleClick(int id, int index) {
+  Select(id, index);
+  DialogWindow* w = proc_.window_;
+  if (!w || proc_.Ended()) return;
+  auto* c = w->Find(id);
+  if (!c) return;
+  w->Notify(id, qobject_cast<QComboBox*>(c->widget) ? CBN_DBLCLK : LBN_DBLCLK);
+}
+
+void DialogSession::LeaveField(int id) {
+  DialogWindow* w = proc_.window_;
+  if (!w || proc_.Ended()) return;
+  w->Notify(id, EN_KILLFOCUS);
+}
+
+std::vector<std::string> DialogSession::Items(int id) const {
+  std::vector<std::string> out;
+  int n = proc_.ListCount(id);
+  for (int i = 0; i < n; ++i) out.push_back(proc_.ListText(id, i));
+  return out;
+}
+
+// --- Runner ---------------------------------------------------------------
+
+void DialogRunner::Script(const std::string& name, ScriptFn script) {
+  scripts_.emplace_back(name, std::move(script));
+}
+
+int DialogRunner::Run(DialogProc& proc, const DialogTemplate& tpl, void* parent) {
+  DialogWindow window(proc, tpl, static_cast<QWidget*>(parent));
+  DialogWindow* outer = proc.window_;
+  proc.window_ = &window;
+  proc.ended_ = false;
+  proc.result_ = 0;
+  ran.push_back(tpl.name);
+
+  proc.Init();
+
+  if (!proc.ended_) {
+    auto it = std::find_if(scripts_.begin(), scripts_.end(), [&](const auto& s) { return s.first == tpl.name; });
+    if (it != scripts_.end()) {
+      auto script = std::move(it->second);
+      scripts_.erase(it);
+      DialogSession session(proc);
+      script(session);
+      if (!proc.ended_) proc.End(kIdCancel);
+    } else if (scriptedOnly) {
+      unscripted.push_back(tpl.name);
+      proc.End(kIdCancel);
+    } else {
+      window.exec();
+      if (!proc.ended_) proc.End(kIdCancel);
+    }
+  }
+  int result = proc.result_;
+  proc.window_ = outer;
+  return result;
+}
+
+}  // namespace orv

@@ -1,0 +1,47 @@
+#include "shell/about.h"
+
+#include <QImage>
+
+#include "shell/editor.h"
+
+namespace orv {
+
+namespace {
+
+class AboutProc : public DialogProc {
+ public:
+  explicit AboutProc(Editor& ed) : ed_(ed) {}
+  void Init() override {
+    QImage logo;
+    if (!ed_.doc.szProgramDir.empty() && logo.load(QString::fromStdString(ed_.doc.szProgramDir + "logo.bmp")))
+      SetItemImage(100, logo);
+  }
+
+ private:
+  Editor& ed_;
+};
+
+}  // namespace
+
+const DialogTemplate& AboutTemplate() {
+  static const DialogTemplate tpl{
+      "ABOUT",
+      "About Orvanta",
+      360,
+      220,
+      {
+          {100, ControlKind::PictureButton, "", 12, 12, 160, 120},
+          {1880, ControlKind::CenterStatic,
+           "Orvanta\nDiagram Editor\nVersion 1.00\n\nFlowcharts and block diagrams on one page.", 180, 12, 168,
+           120},
+          {1, ControlKind::DefButton, "OK", 140, 170, 80, 28},
+      }};
+  return tpl;
+}
+
+int ShowAbout(Editor& ed, void* parent) {
+  AboutProc proc(ed);
+  return ed.dialogs->Run(proc, AboutTemplate(), parent);
+}
+
+}  // namespace orv

@@ -1,0 +1,186 @@
+// The dialog layer: a template becomes controls addressed by id, the
+// procedure sees the notifications a user causes, and scripts play the user.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "shell/about.h"
+#include "support/testing.h"
+
+namespace orv {
+namespace {
+
+const DialogTemplate& SampleTemplate() {
+  static const DialogTemplate tpl{"SAMPLE",
+                                  "Sample",
+                                  300,
+                                  260,
+                                  {
+                                      {10, ControlKind::Static, "Name", 10, 10, 60, 20},
+                                      {11, ControlKind::Edit, "", 80, 10, 120, 22, kUpperCase},
+                                      {20, ControlKind::CheckBox, "&Bold", 10, 40, 80, 20},
+                                      {30, ControlKind::Radio, "Left", 10, 70, 60, 20, kGroup},
+                                      {31, ControlKind::Radio, "Center", 80, 70, 60, 20},
+                                      {32, ControlKind::Radio, "Right", 150, 70, 60, 20},
+                                      {40, ControlKind::Radio, "Top", 10, 95, 60, 20, kGroup},
+                                      {41, ControlKind::Radio, "Bottom", 80, 95, 60, 20},
+                                      {50, ControlKind::ListBox, "", 10, 120, 120, 80, kSorted},
+                                      {60, ControlKind::ComboList, "", 140, 120, 120, 24, kSorted},
+                                      {70, ControlKind::Button, "&Apply", 10, 220, 60, 26, kDisabled},
+                                      {1, ControlKind::DefButton, "OK", 140, 220, 60, 26},
+                                      {2, ControlKind::Button, "Cancel", 210, 220, 60, 26},
+                                  }};
+  return tpl;
+}
+
+struct Event {
+  int id, code;
+  bool operator==(const Event&) const = default;
+};
+
+class SampleProc : public DialogProc {
+ public:
+  std::vector<Event> events;
+  std::string nameAtOk;
+  void Init() override {
+    LimitText(11, 5);
+    SetItemText(11, "init");  // programmatic: no notification
+    ListAdd(50, "pear", 3);
+    ListAdd(50, "Apple", 1);
+    ListAdd(50, "banana", 2);
+    ListAdd(60, "Zeta", 26);
+    ListAdd(60, "alpha", 1);
+    CheckRadio(30, 32, 31);
+    Check(40, true);
+    ListSetSel(50, 0);
+  }
+  void Command(int id, int code) override {
+    events.push_back({id, code});
+    if (id == 20) Enable(70, IsChecked(20));
+    if (id == kIdOk) nameAtOk = ItemText(11);
+    DialogProc::Command(id, code);
+  }
+};
+
+TEST(Dialog, ScriptPlaysTheUserThroughControlIds) {
+  test::TestEditor t;
+  SampleProc proc;
+  bool ran = false;
+  t.ed.dialogs->Script("SAMPLE", [&](DialogSession& s) {
+    ran = true;
+    EXPECT_EQ(s.Text(11), "init");
+    EXPECT_EQ(s.Items(50), (std::vector<std::string>{"Apple", "banana", "pear"}));
+    EXPECT_EQ(proc.ListData(50, 2), 3);
+    EXPECT_EQ(s.Items(60), (std::vector<std::string>{"alpha", "Zeta"}));
+    EXPECT_EQ(proc.ListSel(60), -1);  // no selection until one is made
+    EXPECT_EQ(proc.ListSel(50), 0);
+    EXPECT_TRUE(s.Checked(31));
+    EXPECT_FALSE(s.Checked(30));
+    EXPECT_TRUE(s.Checked(40));  // a second radio group
+    EXPECT_FALSE(s.Enabled(70));
+    EXPECT_TRUE(proc.events.empty());  // the program's own changes notify nothing
+
+    s.Click(70);  // disabled: nothing happens
+    s.Click(20);
+    EXPECT_TRUE(s.Checked(20));
+    EXPECT_TRUE(s.Enabled(70));
+    s.Click(32);
+    EXPECT_TRUE(s.Checked(32));
+    EXPECT_FALSE(s.Checked(31));
+    EXPECT_TRUE(s.Checked(40));
+    s.Type(11, "abcdefgh");  // limited to 5, upper-cased
+    EXPECT_EQ(s.Text(11), "ABCDE");
+    s.Select(50, 2);
+    EXPECT_EQ(proc.ListText(50, proc.ListSel(50)), "pear");
+    s.Select(60, 1);
+    EXPECT_EQ(proc.ListData(60, proc.ListSel(60)), 26);
+    EXPECT_EQ(proc.ListFindPrefix(50, "BAN"), 1);
+    EXPECT_EQ(proc.ListFindExact(50, "apple"), 0);
+    EXPECT_EQ(proc.ListFindPrefix(50, "x"), -1);
+    s.Click(kIdOk);
+    EXPECT_TRUE(s.Ended());
+  });
+  int result = t.ed.dialogs->Run(proc, SampleTemplate());
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(result, kIdOk);
+  EXPECT_EQ(proc.nameAtOk, "ABCDE");
+  const std::vector<Event> expect = {{20, BN_CLICKED}, {32, BN_CLICKED},    {11, EN_CHANGE},
+                                     {50, LBN_SELCHANGE}, {60, CBN_SELCHANGE}, {1, BN_CLICKED}};
+  EXPECT_EQ(proc.events, expect);
+  EXPECT_EQ(t.ed.dialogs->ran, std::vector<std::string>{"SAMPLE"});
+}
+
+TEST(Dialog, ScriptThatLeavesTheDialogOpenCancelsIt) {
+  test::TestEditor t;
+  SampleProc proc;
+  t.ed.dialogs->Script("SAMPLE", [](DialogSession&) {});
+  EXPECT_EQ(t.ed.dialogs->Run(proc, SampleTemplate()), kIdCancel);
+  // Without a script a test run records the dialog and cancels it.
+  SampleProc again;
+  EXPECT_EQ(t.ed.dialogs->Run(again, SampleTemplate()), kIdCancel);
+  EXPECT_EQ(t.ed.dialogs->unscripted, std::vector<std::string>{"SAMPLE"});
+}
+
+TEST(Dialog, ListItemDataAndDeletion) {
+  test::TestEditor t;
+  SampleProc proc;
+  t.ed.dialogs->Script("SAMPLE", [&](DialogSession& s) {
+    proc.ListSetData(50, 0, 99);
+    EXPECT_EQ(proc.ListData(50, 0), 99);
+    proc.ListDelete(50, 0);
+    EXPECT_EQ(s.Items(50), (std::vector<std::string>{"banana", "pear"}));
+    proc.ListClear(50);
+    EXPECT_EQ(proc.ListCount(50), 0);
+    EXPECT_EQ(proc.ListSel(50), -1);
+    s.DoubleClick(60, 0);
+  });
+  t.ed.dialogs->Run(proc, SampleTemplate());
+  ASSERT_EQ(proc.events.size(), 2u);
+  EXPECT_EQ(proc.events[0], (Event{60, CBN_SELCHANGE}));
+  EXPECT_EQ(proc.events[1], (Event{60, CBN_DBLCLK}));
+}
+
+TEST(Dialog, AboutShowsItsControlsAndClosesWithOk) {
+  test::TestEditor t;
+  std::string text;
+  t.ed.dialogs->Script("ABOUT", [&](DialogSession& s) {
+    text = s.Text(1880);
+    EXPECT_TRUE(s.Enabled(100));
+    s.Click(1);
+  });
+  EXPECT_EQ(ShowAbout(t.ed), kIdOk);
+  EXPECT_NE(text.find("Orvanta"), std::string::npos);
+  t.ed.dialogs->Script("ABOUT", [&](DialogSession& s) { s.Click(2); });
+  EXPECT_EQ(ShowAbout(t.ed), kIdCancel);
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// The real modal path: the dialog is shown and a click on its OK widget
+// reaches the procedure.
+TEST(Dialog, RealWindowRunsModallyUntilOk) {
+  test::TestEditor t;
+  t.ed.dialogs->scriptedOnly = false;
+  SampleProc proc;
+  QTimer::singleShot(0, [] {
+    QWidget* w = QApplication::activeModalWidget();
+    ASSERT_NE(w, nullptr);
+    for (QPushButton* b : w->findChildren<QPushButton*>()) {
+      if (b->property("orvId").toInt() == 20) continue;
+      if (b->property("orvId").toInt() == kIdOk) b->click();
+    }
+  });
+  EXPECT_EQ(t.ed.dialogs->Run(proc, SampleTemplate()), kIdOk);
+  EXPECT_EQ(proc.events, (std::vector<Event>{{kIdOk, BN_CLICKED}}));
+}
+
+}  // namespace
+}  // namespace orv
