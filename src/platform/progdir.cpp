@@ -1,0 +1,100 @@
+#include "platform/progdir.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "shell/editor.h"
+
+namespace orv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+bool IsRegularFile(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_regular_file(p, ec);  // follows symbolic links
+}
+
+bool Exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// The entries of `dir` whose names match `name` ignoring case, sorted so
+// that the choice among several is always the same.
+std::vector<std::string> CaseMatches(const fs::path& dir, std::string_view name) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (SameIgnoringCase(entry, name)) found.push_back(std::move(entry));
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+}  // namespace
+
+bool IsPlainFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name)
+    if (c == '/' || c == '\\' || c == ':' || c == '\0') return false;
+  return true;
+}
+
+std::optional<std::string> FindFileInDirectory(const std::string& dir, std::string_view name) {
+  if (!IsPlainFileName(name)) return std::nullopt;
+  const fs::path base(dir.empty() ? std::string(".") : dir);
+  // The usual cases first, without listing the directory: the name as
+  // written and in lower case (our own data files are lower case).
+  for (const std::string& candidate : {std::string(name), Lower(name)}) {
+    fs::path p = base / candidate;
+    if (IsRegularFile(p)) return p.string();
+  }
+  for (const std::string& entry : CaseMatches(base, name)) {
+    fs::path p = base / entry;
+    if (IsRegularFile(p)) return p.string();
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> FileTargetInDirectory(const std::string& dir, std::string_view name) {
+  if (!IsPlainFileName(name)) return std::nullopt;
+  const fs::path base(dir.empty() ? std::string(".") : dir);
+  fs::path exact = base / std::string(name);
+  if (Exists(exact)) return exact.string();
+  std::vector<std::string> matches = CaseMatches(base, name);
+  if (!matches.empty()) return (base / matches.front()).string();
+  return exact.string();
+}
+
+std::optional<std::string> ProgramFilePath(const Editor& ed, std::string_view name) {
+  return FindFileInDirectory(ed.doc.szProgramDir, name);
+}
+
+std::optional<std::string> ProgramFileTarget(const Editor& ed, std::string_view name) {
+  return FileTargetInDirectory(ed.doc.szProgramDir, name);
+}
+
+}  // namespace orv

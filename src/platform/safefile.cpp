@@ -1,0 +1,42 @@
+#include "platform/safefile.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace orv {
+
+bool WriteFileAtomically(const std::string& path, const std::function<bool(QIODevice&)>& writer,
+                         std::string* error) {
+  auto fail = [&](const QString& why) {
+    if (error) *error = why.toStdString();
+    return false;
+  };
+  if (path.empty()) return fail(QStringLiteral("No file name"));
+  const QString name = QString::fromStdString(path);
+  if (QFileInfo(name).isDir()) return fail(QStringLiteral("Is a directory"));
+
+  // QSaveFile writes to a temporary file beside the target, syncs it and
+  // renames it over the target on commit; it never falls back to writing
+  // the target in place (that would risk a short file).
+  QSaveFile file(name);
+  file.setDirectWriteFallback(false);
+  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
+  bool ok = writer(file);
+  if (!ok) {
+    file.cancelWriting();
+    return fail(QStringLiteral("Write failed"));
+  }
+  if (!file.commit()) return fail(file.errorString());
+  return true;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+  return WriteFileAtomically(
+      path,
+      [bytes](QIODevice& out) {
+        return out.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+      },
+      error);
+}
+
+}  // namespace orv

@@ -1,0 +1,81 @@
+// Program-directory lookup: names of any letter case find their file; names
+// that are paths are refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/progdir.h"
+#include "support/testing.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Touch(const fs::path& p, const std::string& text = "x") { std::ofstream(p) << text; }
+
+struct ProgDir : ::testing::Test {
+  test::TestEditor t;
+  std::string dir = test::TempDir();
+  void SetUp() override {
+    t.ed.doc.szProgramDir = dir + "/";
+    Touch(fs::path(dir) / "box.bmp");
+    Touch(fs::path(dir) / "Mixed.Bmp");
+    fs::create_directory(fs::path(dir) / "sub");
+    Touch(fs::path(dir) / "sub" / "inner.bmp");
+    Touch(fs::path(dir).parent_path() / "outside.bmp");
+  }
+};
+
+TEST_F(ProgDir, FindsFilesWhateverTheCaseOfTheName) {
+  struct Case {
+    const char* name;
+    const char* file;
+  } cases[] = {{"box.bmp", "box.bmp"}, {"BOX.BMP", "box.bmp"}, {"Box.bmp", "box.bmp"},
+               {"MIXED.BMP", "Mixed.Bmp"}, {"mixed.bmp", "Mixed.Bmp"}, {"Mixed.Bmp", "Mixed.Bmp"}};
+  for (const Case& c : cases) {
+    std::optional<std::string> p = ProgramFilePath(t.ed, c.name);
+    ASSERT_TRUE(p) << c.name;
+    EXPECT_EQ(fs::path(*p), fs::path(dir) / c.file) << c.name;
+  }
+}
+
+TEST_F(ProgDir, MissingFilesAndDirectoriesAreNotFound) {
+  for (const char* name : {"none.bmp", "sub", "SUB", "box.bm"}) EXPECT_FALSE(ProgramFilePath(t.ed, name)) << name;
+}
+
+TEST_F(ProgDir, PathsAreRefused) {
+  const std::string names[] = {"",
+                               ".",
+                               "..",
+                               "../outside.bmp",
+                               "..\\outside.bmp",
+                               "sub/inner.bmp",
+                               "sub\\inner.bmp",
+                               dir + "/box.bmp",
+                               "C:box.bmp",
+                               "c:\\box.bmp",
+                               std::string("box.bmp\0.txt", 12)};
+  for (const std::string& name : names) {
+    EXPECT_FALSE(ProgramFilePath(t.ed, name)) << name;
+    EXPECT_FALSE(ProgramFileTarget(t.ed, name)) << name;
+  }
+  EXPECT_TRUE(t.boxes->shown.empty());
+}
+
+TEST_F(ProgDir, TargetIsTheExistingFileOrTheNameAsGiven) {
+  EXPECT_EQ(fs::path(*ProgramFileTarget(t.ed, "BOX.BMP")), fs::path(dir) / "box.bmp");
+  EXPECT_EQ(fs::path(*ProgramFileTarget(t.ed, "mixed.bmp")), fs::path(dir) / "Mixed.Bmp");
+  EXPECT_EQ(fs::path(*ProgramFileTarget(t.ed, "NEW.DAT")), fs::path(dir) / "NEW.DAT");
+}
+
+TEST_F(ProgDir, AnExactMatchWinsOverOtherCases) {
+  Touch(fs::path(dir) / "BOX.BMP", "upper");
+  EXPECT_EQ(fs::path(*ProgramFilePath(t.ed, "BOX.BMP")), fs::path(dir) / "BOX.BMP");
+  EXPECT_EQ(fs::path(*ProgramFilePath(t.ed, "box.bmp")), fs::path(dir) / "box.bmp");
+  EXPECT_EQ(fs::path(*ProgramFileTarget(t.ed, "BOX.BMP")), fs::path(dir) / "BOX.BMP");
+}
+
+}  // namespace
+}  // namespace orv
