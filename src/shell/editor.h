@@ -11,6 +11,7 @@
 #include "diagram/records.h"
 #include "diagram/store.h"
 #include "canvas/editblock.h"
+#include "platform/canvashooks.h"
 #include "platform/msgbox.h"
 
 namespace orv {
@@ -124,7 +125,8 @@ struct Editor {
 
   // Platform pieces, created by the subsystems that own them.
   std::shared_ptr<DialogRunner> dialogs;
-  std::shared_ptr<PageSurface> page;
+  std::shared_ptr<PageSurface> page;  // the page bitmap and its context
+  CanvasHooks canvas;                 // requests to the canvas window
   WindowHost* windows = nullptr;  // the main window, when there is one
 
  private:

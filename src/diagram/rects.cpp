@@ -1,0 +1,52 @@
+#include "diagram/rects.h"
+
+#include <algorithm>
+
+namespace orv {
+
+namespace {
+i16 Cut16(double v) {
+  if (v > 32767) return 32767;
+  if (v < -32768) return -32768;
+  return static_cast<i16>(v);  // truncates towards zero
+}
+}  // namespace
+
+bool IsRectEmpty(const Rect16& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
+
+Rect16 UnionRect(const Rect16& a, const Rect16& b) {
+  if (IsRectEmpty(a)) return b;
+  return Rect16{std::min(a.left, b.left), std::max(a.top, b.top), std::max(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+}
+
+Rect16 UniteRects(const Rect16& a, const Rect16& b) {
+  if (IsRectEmpty(b)) return a;
+  return UnionRect(a, b);
+}
+
+Rect16 NormalizeRect(const Rect16& r, bool yUp) {
+  Rect16 out = r;
+  if (out.left > out.right) std::swap(out.left, out.right);
+  if (yUp ? out.top < out.bottom : out.top > out.bottom) std::swap(out.top, out.bottom);
+  return out;
+}
+
+Rect16 RectFromPoints(int px, int py, int qx, int qy) {
+  return Rect16{Cut16(std::min(px, qx)), Cut16(std::min(py, qy)), Cut16(std::max(px, qx)),
+                Cut16(std::max(py, qy))};
+}
+
+Rect16 InflateRect16(const Rect16& r, double dx, double dy) {
+  return Rect16{Cut16(r.left - dx), Cut16(r.top + dy), Cut16(r.right + dx), Cut16(r.bottom - dy)};
+}
+
+Rect16 ObjectRect(const ObjectRecord& o) { return o.pictureRect; }
+
+bool RectsIntersect(const Rect16& a, const Rect16& b) {
+  Rect16 x = NormalizeRect(a, false), y = NormalizeRect(b, false);
+  return std::max(x.left, y.left) < std::min(x.right, y.right) &&
+         std::max(x.top, y.top) < std::min(x.bottom, y.bottom);
+}
+
+}  // namespace orv

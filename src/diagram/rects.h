@@ -1,0 +1,37 @@
+// Rectangle operations on the four 16-bit values (left, top, right, bottom)
+// of page and device rectangles.
+#pragma once
+
+#include "diagram/records.h"
+
+namespace orv {
+
+// True when all four values are zero (the empty rectangle).
+bool IsRectEmpty(const Rect16& r);
+
+// Union in page coordinates (y up): smaller left and bottom, larger top and
+// right. When `a` is empty the result is `b`. Used to grow rcUpdate.
+Rect16 UnionRect(const Rect16& a, const Rect16& b);
+
+// Union where an empty rectangle on either side gives the other one (text
+// boxes, connection boxes).
+Rect16 UniteRects(const Rect16& a, const Rect16& b);
+
+// Orders left <= right, and top >= bottom when yUp (page coordinates), top
+// <= bottom otherwise (device coordinates).
+Rect16 NormalizeRect(const Rect16& r, bool yUp);
+
+// The device rectangle spanned by two points: left <= right, top <= bottom.
+Rect16 RectFromPoints(int px, int py, int qx, int qy);
+
+// Grows a page rectangle: left - dx, top + dy, right + dx, bottom - dy,
+// truncated to integers.
+Rect16 InflateRect16(const Rect16& r, double dx, double dy);
+
+// The rectangle of an object (its pictureRect).
+Rect16 ObjectRect(const ObjectRecord& o);
+
+// True when two device rectangles (top <= bottom) share at least one pixel.
+bool RectsIntersect(const Rect16& a, const Rect16& b);
+
+}  // namespace orv

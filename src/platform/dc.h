@@ -1,0 +1,329 @@
+// The device context: the drawing layer every picture, text, shape and line
+// of the program goes through. It keeps the Windows-style mapping state
+// (map mode, window and viewport extents and origins, with integer rounding
+// as MulDiv does it: halves away from zero) and draws in device pixels with
+// antialiasing off, so the pixels of the page bitmap are exact.
+//
+// A Dc draws on a QImage (the page bitmap, the canvas's screen surface, a
+// picture in memory), on any other paint device (a QPrinter, a QPdfWriter,
+// a QSvgGenerator), or on nothing at all (an information context that only
+// converts coordinates and measures text).
+//
+// Coordinates passed to drawing calls are logical units; device units are
+// the pixels (or dots) of the target. Pens, brushes and fonts are plain
+// values: Select* puts one into the context and returns the one it
+// replaced, and there is nothing to delete.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "diagram/records.h"
+
+class QImage;
+class QPaintDevice;
+class QPainter;
+
+namespace orv {
+
+// Colours as 0x00BBGGRR.
+using ColorRef = std::uint32_t;
+constexpr ColorRef Rgb(int r, int g, int b) {
+  return static_cast<ColorRef>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
+}
+constexpr int GetRValue(ColorRef c) { return static_cast<int>(c & 0xFF); }
+constexpr int GetGValue(ColorRef c) { return static_cast<int>((c >> 8) & 0xFF); }
+constexpr int GetBValue(ColorRef c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr ColorRef CLR_INVALID = 0xFFFFFFFFu;
+
+// Map modes.
+enum : int { MM_TEXT = 1, MM_TWIPS = 6, MM_ANISOTROPIC = 8 };
+
+// Pen styles.
+enum : int { PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5 };
+
+// Brush styles.
+enum : int { BS_SOLID = 0, BS_NULL = 1 };
+
+// Stock objects.
+enum : int {
+  WHITE_BRUSH = 0,
+  LTGRAY_BRUSH = 1,
+  GRAY_BRUSH = 2,
+  DKGRAY_BRUSH = 3,
+  BLACK_BRUSH = 4,
+  NULL_BRUSH = 5,
+  WHITE_PEN = 6,
+  BLACK_PEN = 7,
+  NULL_PEN = 8,
+  SYSTEM_FONT = 13,
+};
+
+// Background modes.
+enum : int { TRANSPARENT = 1, OPAQUE = 2 };
+
+// Text alignment flags.
+enum : unsigned {
+  TA_LEFT = 0,
+  TA_RIGHT = 2,
+  TA_CENTER = 6,
+  TA_TOP = 0,
+  TA_BOTTOM = 8,
+  TA_BASELINE = 24,
+};
+
+// Binary raster operations of pens (SetROP2).
+enum : int {
+  R2_BLACK = 1,
+  R2_NOTCOPYPEN = 4,
+  R2_NOT = 6,
+  R2_XORPEN = 7,
+  R2_NOTXORPEN = 10,
+  R2_NOP = 11,
+  R2_COPYPEN = 13,
+  R2_WHITE = 16,
+};
+
+// Ternary raster operations of the block transfers. Every one of the 256
+// codes works on image targets; paint devices that are not images (printer,
+// PDF, SVG) support SRCCOPY, SRCAND (white source pixels left out), the
+// pattern fills, WHITENESS and BLACKNESS.
+using RasterOp = std::uint32_t;
+enum : RasterOp {
+  SRCCOPY = 0x00CC0020,
+  SRCPAINT = 0x00EE0086,
+  SRCAND = 0x008800C6,
+  SRCINVERT = 0x00660046,
+  SRCERASE = 0x00440328,
+  NOTSRCCOPY = 0x00330008,
+  NOTSRCERASE = 0x001100A6,
+  MERGEPAINT = 0x00BB0226,
+  PATCOPY = 0x00F00021,
+  PATINVERT = 0x005A0049,
+  DSTINVERT = 0x00550009,
+  BLACKNESS = 0x00000042,
+  WHITENESS = 0x00FF0062,
+};
+
+// Stretch modes: how StretchBlt combines source pixels when it shrinks.
+// BLACKONWHITE (the default) ANDs the pixels it drops, so thin dark lines
+// survive a shrink; COLORONCOLOR just drops them.
+enum : int { BLACKONWHITE = 1, COLORONCOLOR = 3 };
+
+// GetDeviceCaps indexes.
+enum : int {
+  HORZRES = 8,
+  VERTRES = 10,
+  BITSPIXEL = 12,
+  PLANES = 14,
+  RASTERCAPS = 38,
+  LOGPIXELSX = 88,
+  LOGPIXELSY = 90,
+  SIZEPALETTE = 104,
+};
+enum : int { RC_BITBLT = 1, RC_STRETCHBLT = 0x0800 };
+
+struct Point {
+  int x = 0;
+  int y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+struct Size {
+  int cx = 0;
+  int cy = 0;
+  bool operator==(const Size&) const = default;
+};
+
+// A pen: style, width in logical units (0 or anything below one device
+// pixel draws one pixel wide) and colour. Styled pens (dot, dash...) are
+// drawn styled only one pixel wide; wider ones draw solid.
+struct LogPen {
+  int style = PS_SOLID;
+  int width = 0;
+  ColorRef color = 0;
+  bool operator==(const LogPen&) const = default;
+};
+
+struct LogBrush {
+  int style = BS_SOLID;
+  ColorRef color = Rgb(255, 255, 255);
+  bool operator==(const LogBrush&) const = default;
+};
+
+// A font: the 50-byte LOGFONT it was made from (height in logical units of
+// the context it is used in: positive = cell height, negative = character
+// height, 0 = the default height), or the stock system font.
+struct Font {
+  LogFont lf = ZeroRecord<LogFont>();
+  bool stock = true;
+};
+
+inline LogPen CreatePen(int style, int width, ColorRef color) { return LogPen{style, width, color}; }
+inline LogBrush CreateSolidBrush(ColorRef color) { return LogBrush{BS_SOLID, color}; }
+inline Font CreateFontIndirect(const LogFont& lf) { return Font{lf, false}; }
+LogPen GetStockPen(int which);
+LogBrush GetStockBrush(int which);
+Font GetStockFont(int which = SYSTEM_FONT);
+
+struct TextMetric {
+  int tmHeight = 0;  // ascent + descent
+  int tmAscent = 0;
+  int tmDescent = 0;
+  int tmInternalLeading = 0;
+  int tmExternalLeading = 0;
+  int tmAveCharWidth = 0;
+};
+
+class Dc {
+ public:
+  // A context drawing on `image` (not owned; it must outlive the context),
+  // with the given pixels per inch.
+  explicit Dc(QImage* image, int logPixelsX = 96, int logPixelsY = 96);
+  // A context drawing on another paint device in its own units; pass the
+  // device's resolution as pixels per inch.
+  Dc(QPaintDevice* device, int logPixelsX, int logPixelsY);
+  // An information context: converts coordinates and measures text, draws
+  // nothing.
+  Dc(int logPixelsX, int logPixelsY);
+  ~Dc();
+  Dc(const Dc&) = delete;
+  Dc& operator=(const Dc&) = delete;
+
+  // The image drawn on, or nullptr for other devices.
+  QImage* Image() const { return image_; }
+  // Ends the painter the context keeps open between calls. Call before the
+  // image is copied, saved or painted by anyone else; drawing reopens it.
+  void Flush();
+
+  // A context for a printed (or printer-like) page: drawing code that must
+  // convert screen pixel sizes asks this.
+  void SetPrinterTarget(bool on) { printer_ = on; }
+  bool IsPrinterTarget() const { return printer_; }
+
+  int GetDeviceCaps(int index) const;
+
+  // Mapping.
+  int SetMapMode(int mode);  // returns the previous mode
+  int GetMapMode() const { return state_.mapMode; }
+  Size SetWindowExt(int x, int y);  // only in MM_ANISOTROPIC; returns the previous
+  Size SetViewportExt(int x, int y);
+  Point SetWindowOrg(int x, int y);
+  Point SetViewportOrg(int x, int y);
+  Size GetWindowExt() const { return state_.winExt; }
+  Size GetViewportExt() const { return state_.vpExt; }
+  Point GetWindowOrg() const { return state_.winOrg; }
+  Point GetViewportOrg() const { return state_.vpOrg; }
+
+  void LPtoDP(Point* points, int count) const;
+  void DPtoLP(Point* points, int count) const;
+  Point LPtoDP(Point p) const;
+  Point DPtoLP(Point p) const;
+  // Rectangles convert corner by corner (no reordering); results are cut to
+  // 16 bits.
+  Rect16 LPtoDP(const Rect16& r) const;
+  Rect16 DPtoLP(const Rect16& r) const;
+
+  // Drawing objects.
+  LogPen SelectPen(const LogPen& pen);
+  LogBrush SelectBrush(const LogBrush& brush);
+  Font SelectFont(const Font& font);
+  const LogPen& CurrentPen() const { return state_.pen; }
+  const LogBrush& CurrentBrush() const { return state_.brush; }
+  const Font& CurrentFont() const { return state_.font; }
+
+  int SetROP2(int mode);  // returns the previous
+  int SetBkMode(int mode);
+  ColorRef SetBkColor(ColorRef c);
+  ColorRef SetTextColor(ColorRef c);
+  unsigned SetTextAlign(unsigned flags);
+  int GetBkMode() const { return state_.bkMode; }
+  ColorRef GetTextColor() const { return state_.textColor; }
+  unsigned GetTextAlign() const { return state_.textAlign; }
+  int SetStretchBltMode(int mode);
+
+  // Lines and figures, in logical units. Rectangles, ellipses and rounded
+  // rectangles leave out their right and bottom device edge; LineTo leaves
+  // out its last pixel. Arc runs counter-clockwise as seen on the page from
+  // the ray towards (xs, ys) to the ray towards (xe, ye).
+  Point MoveTo(int x, int y);  // returns the previous position
+  Point GetCurrentPosition() const { return state_.pos; }
+  bool LineTo(int x, int y);
+  bool Polyline(const Point* points, int count);
+  bool Rectangle(int l, int t, int r, int b);
+  bool RoundRect(int l, int t, int r, int b, int ellipseWidth, int ellipseHeight);
+  bool Ellipse(int l, int t, int r, int b);
+  bool Polygon(const Point* points, int count);
+  bool Arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye);
+
+  // Block transfers. Destination and source extents are logical units of
+  // their own context; a negative device extent mirrors along that axis
+  // (origin pixel included, as StretchBlt(x + w - 1, y, -w, h) mirrors into
+  // x .. x + w - 1). PatBlt fills with the current brush.
+  bool PatBlt(int x, int y, int w, int h, RasterOp rop);
+  bool BitBlt(int x, int y, int w, int h, Dc& src, int sx, int sy, RasterOp rop);
+  bool StretchBlt(int x, int y, int w, int h, Dc& src, int sx, int sy, int sw, int sh, RasterOp rop);
+  // From a bitmap in memory, in its pixels (as from a memory context in
+  // MM_TEXT holding it).
+  bool StretchBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, int sw, int sh,
+                  RasterOp rop);
+
+  ColorRef SetPixel(int x, int y, ColorRef c);  // returns the colour set, or CLR_INVALID
+  ColorRef GetPixel(int x, int y) const;        // CLR_INVALID outside or without an image
+
+  // Text. TextOut draws at the reference point by the text alignment; in
+  // OPAQUE mode the text cell is filled with the background colour first.
+  // GetTextExtent gives width and height (the cell height) in logical units.
+  bool TextOut(int x, int y, std::string_view text);
+  Size GetTextExtent(std::string_view text) const;
+  TextMetric GetTextMetrics() const;  // logical units
+
+  // State stack. SaveDC returns the new level (1, 2, ...); RestoreDC with a
+  // negative level goes back that many saves, with a positive one to that
+  // level.
+  int SaveDC();
+  bool RestoreDC(int level);
+
+  // Clipping in logical units; ClearClip drops it.
+  void IntersectClipRect(int l, int t, int r, int b);
+  void ClearClip();
+
+ private:
+  struct State {
+    int mapMode = MM_TEXT;
+    Size winExt{1, 1}, vpExt{1, 1};
+    Point winOrg{}, vpOrg{};
+    LogPen pen{PS_SOLID, 0, 0};
+    LogBrush brush{BS_SOLID, Rgb(255, 255, 255)};
+    Font font{};
+    int rop2 = R2_COPYPEN;
+    int bkMode = OPAQUE;
+    ColorRef bkColor = Rgb(255, 255, 255);
+    ColorRef textColor = 0;
+    unsigned textAlign = TA_LEFT | TA_TOP;
+    int stretchMode = BLACKONWHITE;
+    Point pos{};
+    bool clipped = false;
+    int clipL = 0, clipT = 0, clipR = 0, clipB = 0;  // device, right/bottom exclusive
+  };
+  struct Impl;
+
+  QPainter* Painter();
+  void ApplyPen(QPainter& p, bool forFill) const;
+  void ApplyClip(QPainter& p) const;
+  int DeviceLength(int logicalX) const;
+  bool BlitFromImage(int dl, int dt, int dw, int dh, const QImage& src, int sl, int st, int sw,
+                     int sh, RasterOp rop);
+
+  QImage* image_ = nullptr;
+  QPaintDevice* device_ = nullptr;
+  int logPixelsX_, logPixelsY_;
+  bool printer_ = false;
+  State state_;
+  std::vector<State> saved_;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace orv

@@ -1,0 +1,73 @@
+// The page bitmap and the twips mapping of every drawing context, the
+// canvas paint, and scrolling.
+#pragma once
+
+#include <memory>
+
+#include "diagram/records.h"
+#include "platform/dc.h"
+
+namespace orv {
+
+struct Editor;
+
+// Puts `dc` into page coordinates (twips, y up) for the current zoom and,
+// unless printing, the scroll origin; gives the page context the same
+// scale. Every drawing, hit test and conversion is preceded by it.
+void SetMapping(Editor& ed, Dc& dc);
+
+// An information context mapped like the canvas window (96 pixels per inch,
+// zoom and scroll origin): for converting between page and canvas units.
+std::unique_ptr<Dc> NewCanvasContext(Editor& ed);
+
+// (Re)creates the page bitmap for the PageDefinition's size, sets
+// ptPageExtent and ptPageSize and clears the page to white. On failure shows
+// 5010 and returns false (the caller ends the program). The canvas's client
+// size, scroll ranges and repaint are the caller's.
+bool CreatePageBitmap(Editor& ed);
+
+// The canvas's paint: copies the invalid device rectangle (grown by 2
+// pixels) from the page bitmap to `screen`, a context on the canvas's
+// surface. Areas beyond the page are filled white first.
+void PaintCanvas(Editor& ed, Dc& screen, const Rect16& invalid);
+
+// Scroll bars and requests.
+enum : int { SB_HORZ = 0, SB_VERT = 1 };
+enum : int {
+  SB_LINEUP = 0,
+  SB_LINEDOWN = 1,
+  SB_PAGEUP = 2,
+  SB_PAGEDOWN = 3,
+  SB_THUMBPOSITION = 4,
+  SB_THUMBTRACK = 5,
+  SB_TOP = 6,
+  SB_BOTTOM = 7,
+  SB_ENDSCROLL = 8,
+};
+// Navigation keys.
+enum : int {
+  VK_PRIOR = 0x21,
+  VK_NEXT = 0x22,
+  VK_END = 0x23,
+  VK_HOME = 0x24,
+  VK_LEFT = 0x25,
+  VK_UP = 0x26,
+  VK_RIGHT = 0x27,
+  VK_DOWN = 0x28,
+};
+
+// The upper end of a bar's range (the lower is 0); 0 means the bar is
+// hidden. From ptPageSize, the zoom and cxClient / cyClient.
+int ScrollRangeMax(const Editor& ed, int bar);
+// Recomputes both ranges and clamps nScrollX and nScrollY into them.
+void SetScrollRanges(Editor& ed);
+// One scroll-bar request. Returns false when nothing happens (end of
+// scrolling, unknown requests); otherwise stores the clamped position in
+// nScrollX or nScrollY, invalidates the canvas (and the rulers when shown)
+// and returns true.
+bool Scroll(Editor& ed, int bar, int request, int thumb = 0);
+// The navigation keys: returns true when the key scrolled (it acts only
+// while the canvas shows that bar).
+bool ScrollByKey(Editor& ed, int virtualKey, bool ctrl);
+
+}  // namespace orv

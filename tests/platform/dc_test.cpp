@@ -1,0 +1,335 @@
+// The device context: mapping with its rounding, figures, block transfers
+// and text, checked on the pixels of an image.
+#include "platform/dc.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <string>
+
+namespace orv {
+namespace {
+
+constexpr ColorRef kWhite = Rgb(255, 255, 255);
+constexpr ColorRef kBlack = Rgb(0, 0, 0);
+
+struct Canvas {
+  explicit Canvas(int w = 200, int h = 200) : image(w, h, QImage::Format_RGB32), dc(&image) {
+    image.fill(Qt::white);
+  }
+  // Twips, y up, at 96 pixels per inch (or half of it).
+  void Twips(bool half = false) {
+    dc.SetMapMode(MM_TWIPS);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(1440, 1440);
+    dc.SetViewportExt(half ? 48 : 96, half ? -48 : -96);
+  }
+  ColorRef Px(int x, int y) {
+    dc.Flush();
+    QRgb c = image.pixel(x, y);
+    return Rgb(qRed(c), qGreen(c), qBlue(c));
+  }
+  QImage image;
+  Dc dc;
+};
+
+TEST(DcMapping, TwipsAndHalfScale) {
+  struct Case {
+    int vpx, vpy, lx, ly, dx, dy;
+  } cases[] = {
+      {96, -96, 1440, -1440, 96, 96},  // an inch is 96 pixels, y turned down
+      {96, -96, 7, -7, 0, 0},          // 0.47 pixel rounds down
+      {96, -96, 8, -8, 1, 1},          // 0.53 pixel rounds up
+      {48, -48, 15, -15, 1, 1},        // half a pixel rounds away from zero
+      {48, -48, -15, 15, -1, -1},
+      {48, -48, 11520, -14400, 384, 480},  // Tall Letter at 50 %
+  };
+  for (const Case& c : cases) {
+    Dc dc(96, 96);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(1440, 1440);
+    dc.SetViewportExt(c.vpx, c.vpy);
+    Point d = dc.LPtoDP(Point{c.lx, c.ly});
+    EXPECT_EQ(d, (Point{c.dx, c.dy})) << c.vpx << " " << c.lx;
+  }
+}
+
+TEST(DcMapping, OriginsAndRoundTrip) {
+  Dc dc(96, 96);
+  dc.SetMapMode(MM_TWIPS);
+  dc.SetMapMode(MM_ANISOTROPIC);  // keeps the twips extents
+  EXPECT_EQ(dc.GetViewportExt(), (Size{96, -96}));
+  // A scroll of (30, 45) pixels as the window origin.
+  Point origin = dc.DPtoLP(Point{30, 45});
+  EXPECT_EQ(origin, (Point{450, -675}));
+  dc.SetWindowOrg(origin.x, origin.y);
+  EXPECT_EQ(dc.LPtoDP(Point{450, -675}), (Point{0, 0}));
+  EXPECT_EQ(dc.DPtoLP(Point{10, 10}), (Point{600, -825}));
+  Rect16 r = dc.LPtoDP(Rect16{450, -675, 1890, -2115});
+  EXPECT_EQ(r, (Rect16{0, 0, 96, 96}));
+  // Extents only change in the anisotropic mode.
+  dc.SetMapMode(MM_TEXT);
+  dc.SetViewportExt(5, 5);
+  EXPECT_EQ(dc.GetViewportExt(), (Size{1, 1}));
+}
+
+TEST(DcFigures, RectangleLeavesOutRightAndBottomEdge) {
+  for (bool half : {false, true}) {
+    Canvas c;
+    c.Twips(half);
+    c.dc.SelectBrush(GetStockBrush(NULL_BRUSH));
+    c.dc.Rectangle(0, 0, 1440, -1440);
+    int last = half ? 47 : 95;
+    EXPECT_EQ(c.Px(0, 0), kBlack);
+    EXPECT_EQ(c.Px(last, 0), kBlack);
+    EXPECT_EQ(c.Px(last, last), kBlack);
+    EXPECT_EQ(c.Px(0, last), kBlack);
+    EXPECT_EQ(c.Px(last + 1, 0), kWhite);
+    EXPECT_EQ(c.Px(0, last + 1), kWhite);
+    EXPECT_EQ(c.Px(5, 5), kWhite);  // no fill with the null brush
+  }
+}
+
+TEST(DcFigures, FilledRectangleAndNullPen) {
+  Canvas c;
+  c.dc.SelectBrush(GetStockBrush(BLACK_BRUSH));
+  c.dc.SelectPen(GetStockPen(NULL_PEN));
+  c.dc.Rectangle(10, 10, 20, 20);  // MM_TEXT
+  EXPECT_EQ(c.Px(10, 10), kBlack);
+  EXPECT_EQ(c.Px(18, 18), kBlack);
+  EXPECT_EQ(c.Px(19, 19), kWhite);  // one pixel smaller without a pen
+}
+
+TEST(DcFigures, LineToLeavesOutLastPixelAndWidePens) {
+  Canvas c;
+  c.dc.MoveTo(10, 10);
+  c.dc.LineTo(20, 10);
+  EXPECT_EQ(c.Px(10, 10), kBlack);
+  EXPECT_EQ(c.Px(19, 10), kBlack);
+  EXPECT_EQ(c.Px(20, 10), kWhite);
+  EXPECT_EQ(c.dc.GetCurrentPosition(), (Point{20, 10}));
+
+  // 60 twips is 4 pixels at 96 pixels per inch; 1 twip stays one pixel.
+  Canvas w;
+  w.Twips();
+  w.dc.SelectPen(CreatePen(PS_SOLID, 60, kBlack));
+  w.dc.MoveTo(0, -1500);
+  w.dc.LineTo(1500, -1500);
+  int thick = 0;
+  for (int y = 90; y < 110; ++y) thick += w.Px(50, y) == kBlack;
+  EXPECT_EQ(thick, 4);
+  w.dc.SelectPen(CreatePen(PS_SOLID, 1, kBlack));
+  w.dc.MoveTo(0, -2250);
+  w.dc.LineTo(1500, -2250);
+  thick = 0;
+  for (int y = 140; y < 160; ++y) thick += w.Px(50, y) == kBlack;
+  EXPECT_EQ(thick, 1);
+}
+
+TEST(DcFigures, DottedPenLeavesGaps) {
+  Canvas c;
+  c.dc.SelectPen(CreatePen(PS_DOT, 1, kBlack));
+  c.dc.MoveTo(0, 5);
+  c.dc.LineTo(60, 5);
+  int black = 0;
+  for (int x = 0; x < 60; ++x) black += c.Px(x, 5) == kBlack;
+  EXPECT_GT(black, 20);
+  EXPECT_LT(black, 40);
+}
+
+TEST(DcFigures, NotRop2InvertsAndRestores) {
+  Canvas c;
+  c.dc.SelectBrush(GetStockBrush(NULL_BRUSH));
+  c.dc.SetROP2(R2_NOT);
+  c.dc.Rectangle(10, 10, 50, 40);
+  EXPECT_EQ(c.Px(10, 10), kBlack);
+  EXPECT_EQ(c.Px(49, 39), kBlack);
+  EXPECT_EQ(c.Px(30, 20), kWhite);
+  c.dc.Rectangle(10, 10, 50, 40);  // the second drawing erases the first
+  for (int x = 0; x < 60; ++x)
+    for (int y = 0; y < 50; ++y) ASSERT_EQ(c.Px(x, y), kWhite) << x << "," << y;
+  // On a coloured page the inversion gives the complementary colour.
+  c.dc.SetROP2(R2_COPYPEN);
+  c.dc.SelectBrush(CreateSolidBrush(Rgb(200, 100, 0)));
+  c.dc.PatBlt(100, 100, 20, 20, PATCOPY);
+  c.dc.SetROP2(R2_NOT);
+  c.dc.MoveTo(100, 110);
+  c.dc.LineTo(120, 110);
+  EXPECT_EQ(c.Px(105, 110), Rgb(55, 155, 255));
+}
+
+TEST(DcFigures, ArcRunsCounterClockwiseOnThePage) {
+  Canvas c;
+  c.Twips();
+  // The quarter from the right end (3 o'clock) to the top (12 o'clock) of a
+  // circle of 2 inches around (1440, -1440), counter-clockwise.
+  c.dc.Arc(0, 0, 2880, -2880, 2880, -1440, 1440, 0);
+  bool upperRight = false, lowerLeft = false;
+  for (int x = 96; x < 192; ++x)
+    for (int y = 0; y < 96; ++y) upperRight |= c.Px(x, y) == kBlack;
+  for (int x = 0; x < 96; ++x)
+    for (int y = 96; y < 192; ++y) lowerLeft |= c.Px(x, y) == kBlack;
+  EXPECT_TRUE(upperRight);
+  EXPECT_FALSE(lowerLeft);
+}
+
+QImage Picture() {
+  // 4 x 2: left half black, right half white; a red pixel at (0, 1).
+  QImage p(4, 2, QImage::Format_RGB32);
+  p.fill(Qt::white);
+  p.setPixel(0, 0, qRgb(0, 0, 0));
+  p.setPixel(1, 0, qRgb(0, 0, 0));
+  p.setPixel(1, 1, qRgb(0, 0, 0));
+  p.setPixel(0, 1, qRgb(255, 0, 0));
+  return p;
+}
+
+TEST(DcBlits, SrcAndLeavesWhitePicturePixelsTransparent) {
+  Canvas c;
+  c.dc.SelectBrush(CreateSolidBrush(Rgb(0, 0, 255)));
+  c.dc.PatBlt(0, 0, 10, 10, PATCOPY);
+  c.dc.StretchBlt(2, 2, 4, 2, Picture(), 0, 0, 4, 2, SRCAND);
+  EXPECT_EQ(c.Px(2, 2), kBlack);
+  EXPECT_EQ(c.Px(4, 2), Rgb(0, 0, 255));  // white over blue stays blue
+  EXPECT_EQ(c.Px(2, 3), Rgb(0, 0, 0));    // red AND blue
+  EXPECT_EQ(c.Px(5, 3), Rgb(0, 0, 255));
+  // SRCCOPY copies; NOTSRCERASE gives NOT (source OR page).
+  c.dc.StretchBlt(2, 6, 4, 2, Picture(), 0, 0, 4, 2, SRCCOPY);
+  EXPECT_EQ(c.Px(4, 6), kWhite);
+  c.dc.StretchBlt(20, 20, 4, 2, Picture(), 0, 0, 4, 2, NOTSRCERASE);
+  EXPECT_EQ(c.Px(20, 20), kBlack);  // on a white page everything turns black
+  EXPECT_EQ(c.Px(23, 20), kBlack);
+  EXPECT_EQ(c.Px(24, 20), kWhite);
+}
+
+TEST(DcBlits, NegativeExtentsMirror) {
+  Canvas c;
+  // Mirrored left to right into x 10..13, origin pixel included.
+  c.dc.StretchBlt(13, 0, -4, 2, Picture(), 0, 0, 4, 2, SRCCOPY);
+  EXPECT_EQ(c.Px(13, 0), kBlack);
+  EXPECT_EQ(c.Px(12, 0), kBlack);
+  EXPECT_EQ(c.Px(11, 0), kWhite);
+  EXPECT_EQ(c.Px(13, 1), Rgb(255, 0, 0));
+  EXPECT_EQ(c.Px(9, 0), kWhite);
+  // Upside down: y-up mapping with a positive logical height.
+  Canvas u;
+  u.Twips();
+  // Origin row 3, extent up to row 1: rows 3 and 2, the top row of the
+  // picture at the bottom.
+  u.dc.StretchBlt(0, -45, 60, 30, Picture(), 0, 0, 4, 2, SRCCOPY);
+  EXPECT_EQ(u.Px(0, 3), kBlack);
+  EXPECT_EQ(u.Px(0, 2), Rgb(255, 0, 0));
+  EXPECT_EQ(u.Px(0, 1), kWhite);
+}
+
+TEST(DcBlits, ShrinkKeepsBlackLines) {
+  // A one-pixel black column survives halving (BLACKONWHITE).
+  QImage p(8, 8, QImage::Format_RGB32);
+  p.fill(Qt::white);
+  for (int y = 0; y < 8; ++y) p.setPixel(3, y, qRgb(0, 0, 0));
+  Canvas c;
+  c.dc.StretchBlt(0, 0, 4, 4, p, 0, 0, 8, 8, SRCCOPY);
+  EXPECT_EQ(c.Px(1, 0), kBlack);
+  EXPECT_EQ(c.Px(0, 0), kWhite);
+  EXPECT_EQ(c.Px(2, 3), kWhite);
+}
+
+TEST(DcBlits, BitBltBetweenMappedContexts) {
+  // The page and a canvas scrolled by (10, 20) pixels: the canvas's pixel p
+  // shows the page's pixel p + scroll.
+  QImage pageImage(100, 100, QImage::Format_RGB32);
+  pageImage.fill(Qt::white);
+  pageImage.setPixel(15, 25, qRgb(0, 0, 0));
+  Dc page(&pageImage);
+  Canvas screen(50, 50);
+  for (Dc* dc : {&page, &screen.dc}) {
+    dc->SetMapMode(MM_TWIPS);
+    dc->SetMapMode(MM_ANISOTROPIC);
+  }
+  Point origin = screen.dc.DPtoLP(Point{10, 20});
+  screen.dc.SetWindowOrg(origin.x, origin.y);
+  Rect16 l = screen.dc.DPtoLP(Rect16{0, 0, 50, 50});
+  screen.dc.BitBlt(l.left, l.top, l.right - l.left, l.bottom - l.top, page, l.left, l.top, SRCCOPY);
+  EXPECT_EQ(screen.Px(5, 5), kBlack);
+  EXPECT_EQ(screen.Px(6, 5), kWhite);
+}
+
+TEST(DcText, AlignmentExtentAndBackground) {
+  Canvas c(400, 100);
+  c.Twips();
+  LogFont lf = ZeroRecord<LogFont>();
+  lf.lfHeight = 229;  // 10 points with its internal leading
+  lf.lfWeight = 400;
+  std::strcpy(lf.lfFaceName, "DejaVu Sans");
+  c.dc.SelectFont(CreateFontIndirect(lf));
+  Size ext = c.dc.GetTextExtent("Hello");
+  EXPECT_EQ(ext.cy % 15, 0);   // whole pixels
+  EXPECT_EQ(ext.cy, 15 * 15);  // a 15-pixel cell
+  EXPECT_GT(ext.cx, 0);
+
+  // Centred at x = 3000 twips (200 px): the ink lies around 200.
+  c.dc.SetBkMode(TRANSPARENT);
+  c.dc.SetTextAlign(TA_CENTER | TA_TOP);
+  c.dc.TextOut(3000, -150, "Hello");
+  int minX = 400, maxX = -1, minY = 100;
+  for (int x = 0; x < 400; ++x)
+    for (int y = 0; y < 100; ++y)
+      if (c.Px(x, y) == kBlack) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+      }
+  int w = ext.cx / 15;
+  EXPECT_GE(minX, 200 - w / 2);
+  EXPECT_LE(maxX, 200 - w / 2 + w);
+  EXPECT_NEAR((minX + maxX) / 2.0, 200, 3);
+  EXPECT_GE(minY, 10);  // nothing above the cell top
+  EXPECT_EQ(c.Px(200 - w / 2 - 1, 12), kWhite);
+
+  // Opaque text fills its cell with the background colour.
+  c.dc.SelectBrush(GetStockBrush(BLACK_BRUSH));
+  c.dc.PatBlt(0, -900, 6000, -450, PATCOPY);  // rows 60..89 black
+  c.dc.SetBkMode(OPAQUE);
+  c.dc.SetTextAlign(TA_LEFT | TA_TOP);
+  c.dc.SetTextColor(Rgb(255, 0, 0));
+  c.dc.TextOut(0, -900, "Hello");
+  int white = 0, red = 0;
+  for (int x = 0; x < w; ++x)
+    for (int y = 60; y < 75; ++y) {
+      white += c.Px(x, y) == kWhite;
+      red += c.Px(x, y) == Rgb(255, 0, 0);
+    }
+  EXPECT_GT(white, 0);
+  EXPECT_GT(red, 0);
+  EXPECT_EQ(white + red, w * 15);
+  EXPECT_EQ(c.Px(w + 1, 65), kBlack);
+}
+
+TEST(DcState, SaveRestoreAndClip) {
+  Canvas c;
+  int level = c.dc.SaveDC();
+  EXPECT_EQ(level, 1);
+  c.dc.SetMapMode(MM_TWIPS);
+  c.dc.SelectBrush(GetStockBrush(BLACK_BRUSH));
+  c.dc.IntersectClipRect(0, 0, 150, -150);  // 10 x 10 pixels
+  c.dc.PatBlt(0, 0, 1500, -1500, PATCOPY);
+  EXPECT_EQ(c.Px(9, 9), kBlack);
+  EXPECT_EQ(c.Px(10, 9), kWhite);
+  EXPECT_TRUE(c.dc.RestoreDC(-1));
+  EXPECT_EQ(c.dc.GetMapMode(), MM_TEXT);
+  EXPECT_EQ(c.dc.CurrentBrush(), GetStockBrush(WHITE_BRUSH));
+  EXPECT_FALSE(c.dc.RestoreDC(-1));
+}
+
+TEST(DcState, PixelsAndDeviceCaps) {
+  Canvas c;
+  c.dc.SetPixel(3, 4, Rgb(1, 2, 3));
+  EXPECT_EQ(c.dc.GetPixel(3, 4), Rgb(1, 2, 3));
+  EXPECT_EQ(c.dc.GetPixel(500, 4), CLR_INVALID);
+  EXPECT_EQ(c.dc.GetDeviceCaps(LOGPIXELSX), 96);
+  EXPECT_EQ(c.dc.GetDeviceCaps(HORZRES), 200);
+  EXPECT_EQ(c.dc.GetDeviceCaps(BITSPIXEL), 24);
+}
+
+}  // namespace
+}  // namespace orv
