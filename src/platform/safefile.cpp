@@ -22,6 +22,10 @@ bool WriteFileAtomically(const std::string& path, const std::function<bool(QIODe
   file.setDirectWriteFallback(false);
   if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
   bool ok = writer(file);
+  // Buffered bytes reach the file only here; a failure at this point (a
+  // full disk) is not seen by commit(), which would otherwise put a short
+  // file in place of the old one.
+  ok = ok && file.flush() && file.error() == QFileDevice::NoError;
   if (!ok) {
     file.cancelWriting();
     return fail(QStringLiteral("Write failed"));

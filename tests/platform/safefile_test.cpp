@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QIODevice>
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -72,6 +75,26 @@ TEST(SafeFile, TargetsThatCannotBeWritten) {
   }
   EXPECT_EQ(Read(dir / "folder" / "keep"), "k");
   EXPECT_EQ(Entries(dir), std::vector<std::string>{"folder"});
+}
+
+TEST(SafeFile, ADiskFillingUpDuringTheWriteKeepsTheOldFile) {
+  fs::path dir = test::TempDir();
+  std::string path = (dir / "a.ov1").string();
+  std::ofstream(path) << "old contents";
+  // A file size limit makes the writes fail part-way, as a full disk does;
+  // the bytes are small enough to sit in the write buffer until the end.
+  struct rlimit limit {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const struct rlimit saved = limit;
+  auto handler = std::signal(SIGXFSZ, SIG_IGN);
+  limit.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  bool ok = WriteFileAtomically(path, std::string(3000, 'n'));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, handler);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(Read(path), "old contents");
+  EXPECT_EQ(Entries(dir), std::vector<std::string>{"a.ov1"});
 }
 
 }  // namespace
