@@ -1,0 +1,228 @@
+#include "objects/bitmapfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "platform/progdir.h"
+#include "shell/editor.h"
+#include "shell/messages.h"
+
+namespace orv {
+
+namespace {
+
+enum : int {
+  kOk = 0,
+  kInsufficientMemory = 5010,
+  kNotFound = 5020,
+  kNotReadable = 5030,
+  kBadFormat = 5040,
+  kCannotCreate = 5050,
+};
+
+constexpr int kFileHeaderSize = 14;
+
+std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint32_t U32(const unsigned char* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+std::int32_t I32(const unsigned char* p) { return static_cast<std::int32_t>(U32(p)); }
+
+// The checks on the 14-byte file header: "BM" and a block size. Returns
+// 0 or the message number; `blockSize` receives bfSize - 14.
+int CheckFileHeader(const unsigned char* head, std::uint32_t* blockSize) {
+  if (head[0] != 'B' || head[1] != 'M') return kBadFormat;
+  std::uint32_t bfSize = U32(head + 2);
+  if (bfSize < kFileHeaderSize) return kBadFormat;  // a size that cannot even hold the file header
+  *blockSize = bfSize - kFileHeaderSize;
+  if (*blockSize > kMaxBitmapBlock) return kInsufficientMemory;
+  return kOk;
+}
+
+// What the header at the start of the block says.
+struct DibHeader {
+  bool core = false;
+  std::uint32_t size = 0;  // header size in bytes
+  std::int64_t width = 0;
+  std::int64_t height = 0;  // magnitude
+  bool topDown = false;
+  int bits = 0;
+  std::uint32_t compression = 0;
+  std::uint64_t tableBytes = 0;
+  int entryBytes = 4;
+};
+
+// The header that starts the block. Fails with 5040 when the block cannot
+// hold the header it announces.
+int ParseHeader(const unsigned char* block, std::size_t size, DibHeader* h) {
+  if (size < 4) return kBadFormat;
+  h->size = U32(block);
+  if (h->size > size) return kBadFormat;
+  if (h->size == 12) {
+    h->core = true;
+    h->width = U16(block + 4);
+    h->height = U16(block + 6);
+    h->bits = U16(block + 10);
+    h->entryBytes = 3;
+    h->tableBytes = h->bits == 24 ? 0 : (h->bits < 32 ? 3ull << h->bits : std::numeric_limits<std::uint64_t>::max());
+    return kOk;
+  }
+  if (h->size < 16) return kBadFormat;
+  h->width = I32(block + 4);
+  std::int32_t height = I32(block + 8);
+  if (height == std::numeric_limits<std::int32_t>::min()) return kBadFormat;
+  h->topDown = height < 0;
+  h->height = height < 0 ? -static_cast<std::int64_t>(height) : height;
+  h->bits = U16(block + 14);
+  h->compression = h->size >= 20 ? U32(block + 16) : 0;
+  std::uint32_t clrUsed = h->size >= 36 ? U32(block + 32) : 0;
+  if (clrUsed != 0)
+    h->tableBytes = 4ull * clrUsed;
+  else
+    h->tableBytes = h->bits == 24 ? 0 : (h->bits < 32 ? 4ull << h->bits : std::numeric_limits<std::uint64_t>::max());
+  return kOk;
+}
+
+QRgb Entry(const unsigned char* table, int entryBytes, int index) {
+  const unsigned char* e = table + static_cast<std::ptrdiff_t>(index) * entryBytes;
+  return qRgb(e[2], e[1], e[0]);
+}
+
+// Builds the picture from the block. Fails with 5050 for what cannot make a
+// picture: compression, other depths, empty or oversized pictures, and a
+// colour table or pixel data that runs past the block.
+int DecodePixels(const unsigned char* block, std::size_t size, const DibHeader& h, QImage* out) {
+  if (h.compression != 0) return kCannotCreate;
+  if (h.bits != 1 && h.bits != 4 && h.bits != 8 && h.bits != 24) return kCannotCreate;
+  if (h.width <= 0 || h.height <= 0) return kCannotCreate;
+  if (h.width > kMaxBitmapSide || h.height > kMaxBitmapSide || h.width * h.height > kMaxBitmapPixels)
+    return kCannotCreate;
+  if (h.tableBytes > size - h.size) return kCannotCreate;
+  const std::uint64_t pixelOffset = h.size + h.tableBytes;
+  const std::uint64_t stride = ((static_cast<std::uint64_t>(h.width) * h.bits + 31) / 32) * 4;
+  if (stride * static_cast<std::uint64_t>(h.height) > size - pixelOffset) return kCannotCreate;
+
+  const int width = static_cast<int>(h.width);
+  const int height = static_cast<int>(h.height);
+  const unsigned char* table = block + h.size;
+  const unsigned char* pixels = block + pixelOffset;
+
+  // Palette of the indexed depths; indices past the table are black.
+  QRgb palette[256];
+  if (h.bits <= 8) {
+    const std::uint64_t entries = h.tableBytes / static_cast<std::uint64_t>(h.entryBytes);
+    const int count = 1 << h.bits;
+    for (int i = 0; i < count; ++i)
+      palette[i] = static_cast<std::uint64_t>(i) < entries ? Entry(table, h.entryBytes, i) : qRgb(0, 0, 0);
+  }
+
+  QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull()) return kCannotCreate;
+  for (int row = 0; row < height; ++row) {
+    const unsigned char* src = pixels + static_cast<std::uint64_t>(row) * stride;
+    QRgb* dst = reinterpret_cast<QRgb*>(image.scanLine(h.topDown ? row : height - 1 - row));
+    switch (h.bits) {
+      case 24:
+        for (int x = 0; x < width; ++x, src += 3) dst[x] = qRgb(src[2], src[1], src[0]);
+        break;
+      case 8:
+        for (int x = 0; x < width; ++x) dst[x] = palette[src[x]];
+        break;
+      case 4:
+        for (int x = 0; x < width; ++x) dst[x] = palette[(x & 1) ? (src[x >> 1] & 0x0F) : (src[x >> 1] >> 4)];
+        break;
+      case 1:
+        for (int x = 0; x < width; ++x) dst[x] = palette[(src[x >> 3] >> (7 - (x & 7))) & 1];
+        break;
+    }
+  }
+  *out = std::move(image);
+  return kOk;
+}
+
+// Header, size report and (when `out` is given) pixels of a block.
+int DecodeBlock(const unsigned char* block, std::size_t size, QImage* out, int* width, int* height) {
+  DibHeader h;
+  if (int err = ParseHeader(block, size, &h)) return err;
+  if (width) *width = static_cast<int>(h.width);
+  if (height) *height = static_cast<int>(h.height);
+  if (!out) return kOk;
+  return DecodePixels(block, size, h, out);
+}
+
+// Reads the file header and the data block of the file at `path`.
+int ReadFileBlock(const std::string& path, QByteArray* block) {
+  if (path.empty() || QFileInfo(QString::fromStdString(path)).isDir()) return kNotFound;
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) return kNotFound;
+  unsigned char head[kFileHeaderSize];
+  if (file.read(reinterpret_cast<char*>(head), kFileHeaderSize) != kFileHeaderSize) return kNotReadable;
+  std::uint32_t blockSize = 0;
+  if (int err = CheckFileHeader(head, &blockSize)) return err;
+  // A file shorter than its header claims cannot be read whole; find that
+  // out before allocating for it.
+  if (file.size() - kFileHeaderSize < static_cast<qint64>(blockSize)) return kNotReadable;
+  try {
+    block->resize(static_cast<qsizetype>(blockSize));
+  } catch (const std::bad_alloc&) {
+    return kInsufficientMemory;
+  }
+  if (file.read(block->data(), blockSize) != static_cast<qint64>(blockSize)) return kNotReadable;
+  return kOk;
+}
+
+int LoadFromFile(const std::string& path, QImage* out, int* width, int* height) {
+  QByteArray block;
+  if (int err = ReadFileBlock(path, &block)) return err;
+  return DecodeBlock(reinterpret_cast<const unsigned char*>(block.constData()),
+                     static_cast<std::size_t>(block.size()), out, width, height);
+}
+
+}  // namespace
+
+int DecodeBitmapBytes(std::string_view file, QImage* out, int* width, int* height) {
+  if (out) *out = QImage();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+  if (file.size() < kFileHeaderSize) return kNotReadable;
+  std::uint32_t blockSize = 0;
+  if (int err = CheckFileHeader(bytes, &blockSize)) return err;
+  if (file.size() - kFileHeaderSize < blockSize) return kNotReadable;
+  return DecodeBlock(bytes + kFileHeaderSize, blockSize, out, width, height);
+}
+
+bool LoadBitmapFile(Editor& ed, const std::string& path, QImage* out, int* width, int* height) {
+  QImage image;
+  int err = LoadFromFile(path, &image, width, height);
+  if (out) *out = err ? QImage() : std::move(image);
+  if (err) ShowMessage(ed, err);
+  return err == kOk;
+}
+
+void ReadBitmapSize(Editor& ed, const std::string& path, int* width, int* height) {
+  if (int err = LoadFromFile(path, nullptr, width, height)) ShowMessage(ed, err);
+}
+
+bool LoadProgramBitmap(Editor& ed, std::string_view name, QImage* out, int* width, int* height) {
+  std::optional<std::string> path = ProgramFilePath(ed, name);
+  if (!path) {
+    if (out) *out = QImage();
+    ShowMessage(ed, kNotFound);
+    return false;
+  }
+  return LoadBitmapFile(ed, *path, out, width, height);
+}
+
+void ReadProgramBitmapSize(Editor& ed, std::string_view name, int* width, int* height) {
+  std::optional<std::string> path = ProgramFilePath(ed, name);
+  if (!path) {
+    ShowMessage(ed, kNotFound);
+    return;
+  }
+  ReadBitmapSize(ed, *path, width, height);
+}
+
+}  // namespace orv

@@ -1,0 +1,50 @@
+// Reading the program's pictures: device-independent bitmap files of 1, 4,
+// 8 or 24 bits per pixel with a core (12-byte) or info header. Every failing
+// call shows exactly one error box (5020, 5030, 5040, 5010 or 5050) and
+// returns nothing; callers then simply draw nothing for that picture.
+//
+// The pixel data is taken to follow the colour table directly (the offset
+// field of the file header is not used). Rows are stored bottom-up; a
+// negative height in an info header means top-down rows and reports its
+// magnitude. Any file, however damaged, gives an error box, never a read
+// outside the file's bytes.
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+struct Editor;
+
+// Limits on what is read. A file's data block (everything after the first
+// 14 bytes) larger than kMaxBitmapBlock gives 5010 (insufficient memory);
+// a picture wider or taller than kMaxBitmapSide pixels, or of more than
+// kMaxBitmapPixels pixels, gives 5050 (unable to create bitmap).
+inline constexpr std::uint32_t kMaxBitmapBlock = 64u << 20;
+inline constexpr int kMaxBitmapSide = 32767;
+inline constexpr std::int64_t kMaxBitmapPixels = std::int64_t(1) << 24;
+
+// Reads the picture at `path` into `out` (Format_RGB32; a null image on
+// failure) and reports its width and height in pixels. The size is reported
+// as soon as the header is read, even when the pixels then fail.
+bool LoadBitmapFile(Editor& ed, const std::string& path, QImage* out, int* width, int* height);
+
+// Reads only the width and height; shows 5020, 5030, 5040 or 5010 when the
+// file or its header cannot be read, and leaves the places alone then.
+void ReadBitmapSize(Editor& ed, const std::string& path, int* width, int* height);
+
+// The same for a picture named by a bare file name in the program
+// directory (letter case ignored). A name that is refused (a path) or not
+// found shows 5020.
+bool LoadProgramBitmap(Editor& ed, std::string_view name, QImage* out, int* width, int* height);
+void ReadProgramBitmapSize(Editor& ed, std::string_view name, int* width, int* height);
+
+// The reader without message boxes, on the bytes of a whole file: returns 0
+// on success or the number of the message the file deserves. `out` may be
+// null to read only the size (the header steps).
+int DecodeBitmapBytes(std::string_view file, QImage* out, int* width, int* height);
+
+}  // namespace orv
