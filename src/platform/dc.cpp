@@ -90,7 +90,7 @@ struct Dc::Impl {
   std::unordered_map<std::string, std::unique_ptr<RealFont>> fonts;
   std::unordered_map<std::string, double> cellRatio;  // (ascent + descent) / em per face
 
-  RealFont& Realise(const Font& f, int deviceHeight, bool cellHeight, int weight);
+  RealFont& Realise(const Font& f, int deviceHeight, bool cellHeight, int weight, bool vector);
 
   double CellRatio(const QFont& f) {
     std::string key = f.family().toStdString() + '/' + std::to_string(f.weight()) + '/' +
@@ -411,7 +411,12 @@ void Dc::ApplyPen(QPainter& p, bool forFill) const {
         case PS_DASHDOTDOT: dashes = {9, 3, 3, 3, 3, 3}; break;
         default: break;
       }
-      if (!dashes.isEmpty()) pen.setDashPattern(dashes);
+      if (!dashes.isEmpty()) {
+        // The pattern is in screen pixels; a finer device stretches it.
+        if (!raster && logPixelsX_ > 96)
+          for (qreal& d : dashes) d = d * logPixelsX_ / 96.0;
+        pen.setDashPattern(dashes);
+      }
     } else {
       pen.setWidth(w);
       pen.setCapStyle(Qt::RoundCap);
@@ -810,7 +815,8 @@ QString DefaultFamily() {
 }  // namespace
 
 // The font of the context realised at its device size.
-RealFont& Dc::Impl::Realise(const Font& f, int deviceHeight, bool cellHeight, int weight) {
+RealFont& Dc::Impl::Realise(const Font& f, int deviceHeight, bool cellHeight, int weight,
+                            bool vector) {
   std::string key = FontKey(f, deviceHeight);
   auto it = fonts.find(key);
   if (it != fonts.end()) return *it->second;
@@ -824,6 +830,13 @@ RealFont& Dc::Impl::Realise(const Font& f, int deviceHeight, bool cellHeight, in
     font.setItalic(f.lf.lfItalic != 0);
     font.setUnderline(f.lf.lfUnderline != 0);
     font.setStrikeOut(f.lf.lfStrikeOut != 0);
+  }
+  // Vector files name the face as a reader knows it, without its foundry.
+  if (vector) {
+    QString family = QFontInfo(font).family();
+    qsizetype bracket = family.indexOf(QStringLiteral(" ["));
+    if (bracket > 0) family.truncate(bracket);
+    font.setFamily(family);
   }
   int px = std::max(1, deviceHeight);
   if (cellHeight) {
@@ -875,7 +888,7 @@ bool Dc::TextOut(int x, int y, std::string_view text) {
   QPainter* p = Painter();
   if (!p) return false;
   FontRequest req = RequestFor(state_.font, logPixelsY_, state_.vpExt.cy, state_.winExt.cy);
-  RealFont& rf = impl_->Realise(state_.font, req.deviceHeight, req.cell, req.weight);
+  RealFont& rf = impl_->Realise(state_.font, req.deviceHeight, req.cell, req.weight, image_ == nullptr);
   QString s = AnsiToQString(text);
   int w = rf.metrics.horizontalAdvance(s);
   Point d = LPtoDP(Point{x, y});
@@ -904,7 +917,7 @@ bool Dc::TextOut(int x, int y, std::string_view text) {
 
 Size Dc::GetTextExtent(std::string_view text) const {
   FontRequest req = RequestFor(state_.font, logPixelsY_, state_.vpExt.cy, state_.winExt.cy);
-  RealFont& rf = impl_->Realise(state_.font, req.deviceHeight, req.cell, req.weight);
+  RealFont& rf = impl_->Realise(state_.font, req.deviceHeight, req.cell, req.weight, image_ == nullptr);
   int w = rf.metrics.horizontalAdvance(AnsiToQString(text));
   return Size{std::abs(MulDiv(w, state_.winExt.cx, state_.vpExt.cx)),
               std::abs(MulDiv(rf.height, state_.winExt.cy, state_.vpExt.cy))};
@@ -912,7 +925,7 @@ Size Dc::GetTextExtent(std::string_view text) const {
 
 TextMetric Dc::GetTextMetrics() const {
   FontRequest req = RequestFor(state_.font, logPixelsY_, state_.vpExt.cy, state_.winExt.cy);
-  RealFont& rf = impl_->Realise(state_.font, req.deviceHeight, req.cell, req.weight);
+  RealFont& rf = impl_->Realise(state_.font, req.deviceHeight, req.cell, req.weight, image_ == nullptr);
   auto ly = [this](int v) { return std::abs(MulDiv(v, state_.winExt.cy, state_.vpExt.cy)); };
   auto lx = [this](int v) { return std::abs(MulDiv(v, state_.winExt.cx, state_.vpExt.cx)); };
   TextMetric tm;

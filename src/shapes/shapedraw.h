@@ -1,0 +1,15 @@
+// Drawing of one frame shape.
+#pragma once
+
+#include "diagram/records.h"
+
+namespace orv {
+
+class Dc;
+
+// Draws the shape with black lines and no fill: the figure of its kind with
+// the outer pen, and for a rectangle with double lines a second frame
+// inside it with the inner pen.
+void DrawShape(Dc& dc, const ShapeRecord& shape);
+
+}  // namespace orv
