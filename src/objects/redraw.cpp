@@ -1,0 +1,87 @@
+#include "objects/redraw.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "connections/connection.h"
+#include "diagram/rects.h"
+#include "objects/render.h"
+#include "platform/dc.h"
+#include "shapes/shapedraw.h"
+#include "shell/editor.h"
+#include "shell/pagebitmap.h"
+
+namespace orv {
+
+void RedrawDiagram(Editor& ed, Dc& dc, int whole) {
+  ed.canvas.WaitCursor(true);
+  // Only for converting rectangles to canvas units for the overlap test.
+  std::unique_ptr<Dc> canvas = NewCanvasContext(ed);
+
+  LogBrush previousBrush = dc.SelectBrush(GetStockBrush(WHITE_BRUSH));
+  if (whole == 1) {
+    int k = ed.view.nViewMode == 1 ? 2 : 1;
+    dc.PatBlt(0, 0, ed.PageDef.width * k * 1440, ed.PageDef.height * k * -1440, PATCOPY);
+  } else {
+    Rect16& u = ed.sel.rcUpdate;
+    u = InflateRect16(u, 72, 72);
+    dc.PatBlt(u.left, u.top, u.right - u.left, u.bottom - u.top, PATCOPY);
+    u = NormalizeRect(canvas->LPtoDP(u), false);
+  }
+  dc.SelectBrush(previousBrush);
+  auto visible = [&](const Rect16& r) {
+    return whole == 1 || RectsIntersect(NormalizeRect(canvas->LPtoDP(r), false), ed.sel.rcUpdate);
+  };
+
+  for (Handle h : ed.store.Handles(ChainKind::Shapes)) {
+    const ShapeRecord* s = ed.store.Shape(h);
+    if (s && visible(s->rect)) DrawShape(dc, *s);
+  }
+
+  for (Handle h : ed.store.Handles(ChainKind::Objects)) {
+    ObjectRecord* o = ed.store.Object(h);
+    if (!o || !visible(o->extentRect)) continue;
+    ed.sel.nCurrentTool = o->kind;
+    static_assert(sizeof ed.sel.szCurrentBitmap == sizeof o->pictureFile);
+    std::memcpy(ed.sel.szCurrentBitmap, o->pictureFile, sizeof o->pictureFile);
+    DrawObjectPicture(ed, dc, *o);
+    Rect16 out = o->pictureRect;
+    DrawObjectText(ed, dc, *o, out, 1);
+  }
+
+  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
+    ConnectionRecord* c = ed.store.Connection(h);
+    if (!c || !visible(c->drawnBox)) continue;
+    const ObjectRecord* from = ed.store.Object(c->fromObject);
+    const ObjectRecord* to = ed.store.Object(c->toObject);
+    if (!from || !to) continue;  // a connection without both ends is not drawn
+    ed.input.FromObject = *from;
+    ed.input.ToObject = *to;
+    ed.sel.hSelConnection = h;
+    DrawConnection(ed, dc);
+    c = ed.store.Connection(h);
+    if (!c) continue;
+    Rect16 out{};
+    DrawConnectionText(ed, dc, *c, out);
+  }
+  canvas.reset();
+
+  PageDefinition& page = ed.PageDef;
+  if (page.style.show != 0 && page.text[0] != '\0') {
+    SetTextBackground(ed, dc);
+    Rect16 anchor{0, 0, static_cast<i16>(std::min(page.width * 1440, 32767)),
+                  static_cast<i16>(std::max(page.height * -1440, -32768))};
+    Rect16 out{};
+    LayoutText(ed, dc, anchor, page.style, FieldText(page.text), out, page.style.show,
+               kPlaceInside);
+    page.textRect = out;
+  }
+
+  ed.canvas.Invalidate(nullptr);
+  ed.canvas.Update();
+  ed.sel.nCurrentTool = 0;
+  ed.canvas.WaitCursor(false);
+}
+
+}  // namespace orv

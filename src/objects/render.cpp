@@ -1,0 +1,226 @@
+#include "objects/render.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "diagram/rects.h"
+#include "objects/bitmapfile.h"
+#include "shell/editor.h"
+#include "shell/messages.h"
+
+namespace orv {
+
+namespace {
+
+constexpr ColorRef kBlack = Rgb(0, 0, 0);
+constexpr ColorRef kRed = Rgb(255, 0, 0);
+
+i16 Cut16(long long v) {
+  if (v > 32767) return 32767;
+  if (v < -32768) return -32768;
+  return static_cast<i16>(v);
+}
+
+bool SpaceOrPunct(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return u < 0x80 && (std::isspace(u) || std::ispunct(u));
+}
+
+bool HalfViewOnScreen(const Editor& ed) { return ed.view.bPrinting == 0 && ed.view.nViewMode == 1; }
+
+}  // namespace
+
+Font CreateStyleFont(const Editor& ed, const TextStyle& style) {
+  LogFont lf = style.font;
+  if (HalfViewOnScreen(ed)) {
+    lf.lfQuality = 1;  // draft
+    lf.lfPitchAndFamily = 0;
+    std::memset(lf.lfFaceName, 0, sizeof lf.lfFaceName);
+  }
+  return CreateFontIndirect(lf);
+}
+
+void SetTextBackground(const Editor& ed, Dc& dc) {
+  dc.SetBkMode(ed.DefaultDef.bTransparentText == 1 ? TRANSPARENT : OPAQUE);
+}
+
+void DrawObjectPicture(Editor& ed, Dc& dc, const ObjectRecord& object) {
+  std::string name;
+  if (object.kind >= 102 && object.kind <= 112) {
+    name = FieldText(ed.toolbox.slots[object.kind - 101].entryBitmap);
+    if (name.empty()) return;
+  } else {
+    name = FieldText(object.pictureFile);
+  }
+  if (name == "text.bmp") return;
+  QImage picture;
+  int w = 0, h = 0;
+  if (!LoadProgramBitmap(ed, name, &picture, &w, &h)) return;
+  const Rect16& r = object.pictureRect;
+  int pw = picture.width(), ph = picture.height();
+  if (!dc.StretchBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, picture, 0, 0, pw, ph,
+                     SRCAND)) {
+    dc.StretchBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, picture, 0, 0, pw, ph,
+                  NOTSRCERASE);
+    ShowMessage(ed, 5150);
+    return;
+  }
+  Rect16 device = NormalizeRect(dc.LPtoDP(r), false);
+  ed.canvas.Invalidate(&device);
+}
+
+void DrawObjectText(Editor& ed, Dc& dc, ObjectRecord& object, Rect16& outRect, int draw) {
+  if (object.style.show == 0 || object.text[0] == '\0') {
+    outRect = Rect16{};
+    return;
+  }
+  SetTextBackground(ed, dc);
+  if (object.linkFile[0] != '\0') dc.SetTextColor(kRed);
+  LayoutText(ed, dc, object.pictureRect, object.style, FieldText(object.text), outRect, draw,
+             kPlaceOutside);
+  dc.SetTextColor(kBlack);
+  object.extentRect = UniteRects(object.pictureRect, outRect);
+  if (FieldText(object.pictureFile) == "text.bmp") object.pictureRect = outRect;
+}
+
+void DrawConnectionText(Editor& ed, Dc& dc, ConnectionRecord& connection, Rect16& outRect) {
+  if (connection.style.show == 0 || connection.caption[0] == '\0') {
+    outRect = Rect16{};
+    return;
+  }
+  SetTextBackground(ed, dc);
+  LayoutText(ed, dc, connection.workBox, connection.style, FieldText(connection.caption), outRect,
+             connection.style.show, kPlaceOutside);
+  connection.drawnBox = UniteRects(connection.workBox, outRect);
+}
+
+void DrawTextLine(Dc& dc, int x, int y, std::string_view text, Rect16& box, int hAlign, int draw,
+                  int placement) {
+  if (draw == 1) dc.TextOut(x, y, text);
+  Size ext = dc.GetTextExtent(text);
+  int w = ext.cx, h = ext.cy;
+  int left, right;
+  bool inside = placement == kPlaceInside;
+  if (hAlign == kAlignCenter) {
+    left = x - w / 2;
+    right = x + w / 2;
+  } else if (hAlign == kAlignLeft) {
+    left = inside ? x : x - w;
+    right = inside ? x + w : x;
+  } else if (hAlign == kAlignRight) {
+    left = inside ? x - w : x;
+    right = inside ? x : x + w;
+  } else {
+    return;
+  }
+  box = Rect16{Cut16(left), Cut16(y), Cut16(right), Cut16(static_cast<long long>(y) - h)};
+}
+
+void LayoutText(Editor& ed, Dc& dc, const Rect16& anchor, const TextStyle& style,
+                std::string_view text, Rect16& outRect, int draw, int placement) {
+  bool ownFont = style.font.lfFaceName[0] != '\0';
+  Font previous;
+  if (ownFont) previous = dc.SelectFont(CreateStyleFont(ed, style));
+
+  Size whole = dc.GetTextExtent(text);
+  const int W = whole.cx, H = whole.cy;
+  const bool inside = placement == kPlaceInside;
+  const int top = anchor.top, bottom = anchor.bottom;
+  const int middle = (top + bottom) / 2;
+
+  int y0;
+  if (style.vAlign == kAlignTop)
+    y0 = inside ? top + 2 : top + H + 2;
+  else if (style.vAlign == kAlignMiddle)
+    y0 = middle + H / 2;
+  else
+    y0 = inside ? bottom + H : bottom - 2;
+
+  int x;
+  unsigned align;
+  if (style.hAlign == kAlignLeft) {
+    align = inside ? TA_LEFT : TA_RIGHT;
+    x = inside ? anchor.left + 2 : anchor.left - 2;
+  } else if (style.hAlign == kAlignCenter) {
+    align = TA_CENTER;
+    x = (anchor.left + anchor.right) / 2;
+  } else {
+    align = inside ? TA_RIGHT : TA_LEFT;
+    x = inside ? anchor.right - 2 : anchor.right + 2;
+  }
+  dc.SetTextAlign(align | TA_TOP);
+
+  const bool topOutside = style.vAlign == kAlignTop && !inside;
+  const bool centre = style.vAlign == kAlignMiddle;
+  const bool bottomInside = style.vAlign != kAlignTop && style.vAlign != kAlignMiddle && inside;
+
+  if (style.lineCount == 1) {
+    DrawTextLine(dc, x, y0, text, outRect, style.hAlign, draw, placement);
+  } else if (style.autoBreak == 0) {
+    // Lines delimited by one character; runs of it separate like one.
+    std::vector<std::string_view> segments;
+    char delim = style.delimiter[0];
+    if (delim == '\0') {
+      segments.push_back(text);
+    } else {
+      std::size_t i = 0;
+      while (i < text.size()) {
+        while (i < text.size() && text[i] == delim) ++i;
+        std::size_t j = i;
+        while (j < text.size() && text[j] != delim) ++j;
+        if (j > i) segments.push_back(text.substr(i, j - i));
+        i = j;
+      }
+    }
+    const int m = static_cast<int>(segments.size());
+    if (topOutside)
+      y0 = top + H + 2 + H * m;
+    else if (centre)
+      y0 = middle + (H * m) / 2;
+    else if (bottomInside)
+      y0 = bottom + H * (m + 1);
+    for (int k = 0; k < m; ++k) {
+      Rect16 box = outRect;
+      DrawTextLine(dc, x, y0 - k * H, segments[k], box, style.hAlign, draw, placement);
+      outRect = UniteRects(outRect, box);
+    }
+  } else {
+    // Automatic breaking into at most lineCount lines of about equal width.
+    int n = std::min<int>(static_cast<int>(text.size()), style.lineCount);
+    if (n < 1) n = 1;  // a style may ask for no lines; one is the least
+    unsigned budget = static_cast<unsigned>(W) / static_cast<unsigned>(n);
+    if (topOutside)
+      y0 = top + H + 2 + H * (n - 1) + H / 2;
+    else if (centre)
+      y0 = middle + H / 2 + (H * (n - 1)) / 2;
+    else if (bottomInside)
+      y0 = bottom + H * n;
+    int y = y0;
+    std::size_t cursor = 0;
+    std::string line;
+    for (int k = 0; k < n; ++k) {
+      line.clear();
+      int w = 0, h = 0;
+      while (static_cast<unsigned>(w) <= budget && cursor < text.size()) {
+        line.push_back(text[cursor++]);
+        Size ext = dc.GetTextExtent(std::string_view(line).substr(0, line.size() - 1));
+        w = ext.cx;
+        h = ext.cy;
+        if (HalfViewOnScreen(ed)) h = std::max(72, 9 * style.pointSize);
+      }
+      if (cursor < text.size() && !line.empty() && !SpaceOrPunct(text[cursor]) &&
+          !SpaceOrPunct(line.back()))
+        line.push_back('-');
+      Rect16 box = outRect;
+      DrawTextLine(dc, x, y, line, box, style.hAlign, draw, placement);
+      outRect = UniteRects(outRect, box);
+      y -= h;
+    }
+  }
+
+  if (ownFont) dc.SelectFont(previous);
+}
+
+}  // namespace orv

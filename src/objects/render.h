@@ -1,0 +1,52 @@
+// Drawing of objects (picture, then text), of connection captions and of
+// the page text, and the text layout every text of the program goes
+// through. All coordinates are twips with y up.
+#pragma once
+
+#include <string_view>
+
+#include "diagram/records.h"
+#include "platform/dc.h"
+
+namespace orv {
+
+struct Editor;
+
+// Placement flags of LayoutText.
+enum : int { kPlaceOutside = 0, kPlaceInside = 1 };
+
+// The font for a text style. On the screen at 50 % it is a draft font of
+// the same height in any face.
+Font CreateStyleFont(const Editor& ed, const TextStyle& style);
+
+// Transparent text background when bTransparentText is 1, opaque otherwise.
+void SetTextBackground(const Editor& ed, Dc& dc);
+
+// Draws the object's picture into its pictureRect, ANDed with the page
+// (white picture pixels leave the page as it was). A toolbox kind (102 to
+// 112) takes the toolbox slot's picture; "text.bmp" draws nothing.
+void DrawObjectPicture(Editor& ed, Dc& dc, const ObjectRecord& object);
+
+// Lays out (and with draw 1 draws) the object's text around its picture.
+// `outRect` comes in preset to the pictureRect and leaves as the text box,
+// or empty when there is no text to show. Updates extentRect, and for a
+// text object ("text.bmp") its pictureRect.
+void DrawObjectText(Editor& ed, Dc& dc, ObjectRecord& object, Rect16& outRect, int draw);
+
+// Lays out and draws the caption around the connection's workBox and sets
+// drawnBox to workBox united with the caption's box.
+void DrawConnectionText(Editor& ed, Dc& dc, ConnectionRecord& connection, Rect16& outRect);
+
+// Lays out `text` by `style` around (kPlaceOutside) or inside
+// (kPlaceInside) the anchor; draws it when draw is 1. `outRect` receives
+// the text's box (united into it for several lines).
+void LayoutText(Editor& ed, Dc& dc, const Rect16& anchor, const TextStyle& style,
+                std::string_view text, Rect16& outRect, int draw, int placement);
+
+// One line at the reference point with the alignment already set on the
+// context: draws it when draw is 1 and sets `box` to its extent (left alone
+// for an hAlign other than 310, 320 and 330).
+void DrawTextLine(Dc& dc, int x, int y, std::string_view text, Rect16& box, int hAlign, int draw,
+                  int placement);
+
+}  // namespace orv
