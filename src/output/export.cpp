@@ -1,0 +1,137 @@
+#include "output/export.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "objects/redraw.h"
+#include "output/bmpexport.h"
+#include "platform/dc.h"
+#include "platform/pagesurface.h"
+#include "platform/safefile.h"
+#include "shell/editor.h"
+#include "shell/pagebitmap.h"
+
+namespace orv {
+
+namespace {
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+// Zoom and scroll as a printout sees them, for the time of one export.
+struct ActualSize {
+  explicit ActualSize(Editor& e, bool printing) : ed(e), view(e.view) {
+    ed.view.nViewMode = 0;
+    ed.view.nScrollX = ed.view.nScrollY = 0;
+    ed.view.bPrinting = printing ? 1 : 0;
+  }
+  ~ActualSize() {
+    ed.view.nViewMode = view.nViewMode;
+    ed.view.nScrollX = view.nScrollX;
+    ed.view.nScrollY = view.nScrollY;
+    ed.view.bPrinting = view.bPrinting;
+  }
+  Editor& ed;
+  ViewState view;
+};
+
+bool ExportRaster(Editor& ed, const std::string& path, bool png, std::string* error) {
+  ActualSize actual(ed, false);
+  if (!CreatePageBitmap(ed)) {
+    if (error) *error = "the page bitmap could not be created";
+    return false;
+  }
+  RedrawDiagram(ed, ed.page->dc(), 1);
+  const QImage& page = ed.page->image();
+  if (!png) {
+    if (WriteBitmapFile(ed, page, path)) return true;
+    if (error) *error = "the bitmap file could not be written";
+    return false;
+  }
+  return WriteFileAtomically(
+      path, [&page](QIODevice& out) { return page.save(&out, "PNG"); }, error);
+}
+
+bool ExportVector(Editor& ed, const std::string& path, bool pdf, std::string* error) {
+  ActualSize actual(ed, true);
+  const int width = ed.PageDef.width * 1440, height = ed.PageDef.height * 1440;  // twips
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  std::unique_ptr<QPdfWriter> writer;
+  std::unique_ptr<QSvgGenerator> svg;
+  QPaintDevice* device;
+  if (pdf) {
+    writer = std::make_unique<QPdfWriter>(&buffer);
+    writer->setResolution(1440);
+    writer->setPageLayout(QPageLayout(
+        QPageSize(QSizeF(ed.PageDef.width, ed.PageDef.height), QPageSize::Inch),
+        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    writer->setTitle(QString::fromStdString(ed.doc.szFileName));
+    writer->setCreator(QStringLiteral("Orvanta"));
+    device = writer.get();
+  } else {
+    svg = std::make_unique<QSvgGenerator>();
+    svg->setOutputDevice(&buffer);
+    svg->setResolution(1440);
+    svg->setSize(QSize(width, height));
+    svg->setViewBox(QRect(0, 0, width, height));
+    svg->setTitle(QString::fromStdString(ed.doc.szFileName));
+    device = svg.get();
+  }
+  {
+    Dc dc(device, 1440, 1440);
+    dc.SetPrinterTarget(true);
+    SetMapping(ed, dc);
+    RedrawDiagram(ed, dc, 1);
+    dc.Flush();
+  }
+  writer.reset();
+  svg.reset();
+  buffer.close();
+  if (bytes.isEmpty()) {
+    if (error) *error = "nothing was drawn";
+    return false;
+  }
+  return WriteFileAtomically(path, std::string_view(bytes.constData(), bytes.size()), error);
+}
+
+}  // namespace
+
+ExportFormat ExportFormatOf(const std::string& path) {
+  std::string p = Lower(path);
+  auto ends = [&p](const char* ext) {
+    std::string e(ext);
+    return p.size() > e.size() && p.compare(p.size() - e.size(), e.size(), e) == 0;
+  };
+  if (ends(".bmp")) return ExportFormat::Bmp;
+  if (ends(".png")) return ExportFormat::Png;
+  if (ends(".svg")) return ExportFormat::Svg;
+  if (ends(".pdf")) return ExportFormat::Pdf;
+  return ExportFormat::Unknown;
+}
+
+bool ExportPage(Editor& ed, const std::string& path, std::string* error) {
+  switch (ExportFormatOf(path)) {
+    case ExportFormat::Bmp: return ExportRaster(ed, path, false, error);
+    case ExportFormat::Png: return ExportRaster(ed, path, true, error);
+    case ExportFormat::Svg: return ExportVector(ed, path, false, error);
+    case ExportFormat::Pdf: return ExportVector(ed, path, true, error);
+    default:
+      if (error) *error = "the output name must end in .bmp, .png, .svg or .pdf";
+      return false;
+  }
+}
+
+}  // namespace orv

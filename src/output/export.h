@@ -1,0 +1,29 @@
+// The page as a file: the page bitmap as BMP or PNG, or the same drawing
+// at actual size as SVG or PDF.
+#pragma once
+
+#include <string>
+
+namespace orv {
+
+struct Editor;
+
+enum class ExportFormat { Unknown, Bmp, Png, Svg, Pdf };
+
+// The format named by the file's extension (letter case ignored).
+ExportFormat ExportFormatOf(const std::string& path);
+
+// Draws the diagram held by `ed` as a whole redraw at 100 % and writes it to
+// `path` in the format of its extension. BMP is what File > Export writes
+// of the page bitmap; PNG holds the same pixels; SVG and PDF draw through a
+// vector device at actual size (one twip is a twentieth of a point), so
+// lines and text stay sharp. Returns true when the file was written;
+// `error` receives a short reason otherwise (message boxes of the drawing
+// itself go through the editor's presenter as usual).
+bool ExportPage(Editor& ed, const std::string& path, std::string* error = nullptr);
+
+// orvan export FILE.ov1 OUT [--program-dir DIR]; argv[0] is "export".
+// Returns the exit status: 1 only when no output file was written.
+int RunExportCommand(int argc, char** argv);
+
+}  // namespace orv

@@ -1,0 +1,131 @@
+// Exported pages, read back by independent tools (ImageMagick, poppler).
+#include "output/export.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <cstring>
+#include <string>
+
+#include "platform/pagesurface.h"
+#include "shell/pagebitmap.h"
+#include "objects/redraw.h"
+#include "support/testing.h"
+
+namespace orv {
+namespace {
+
+// Runs a tool; returns its standard output, or an empty array on failure.
+QByteArray RunTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    return {};
+  return p.readAllStandardOutput();
+}
+
+struct Diagram {
+  Diagram() {
+    t.ed.doc.szProgramDir = test::TempDir() + "/";
+    QImage pic(8, 8, QImage::Format_RGB32);
+    pic.fill(Qt::white);
+    for (int i = 0; i < 8; ++i) pic.setPixel(i, i, qRgb(0, 0, 0));
+    EXPECT_TRUE(pic.save(QString::fromStdString(t.ed.doc.szProgramDir + "diag.bmp"), "BMP"));
+    ShapeRecord s = t.ed.DefaultDef.shape;
+    s.rect = Rect16{720, -720, 5040, -3600};
+    t.ed.store.Append(ChainKind::Shapes, t.ed.store.NewShape(&s));
+    ObjectRecord o = t.ed.DefaultDef.object;
+    SetFieldText(o.text, "Start");
+    SetFieldText(o.pictureFile, "diag.bmp");
+    o.pictureRect = Rect16{1440, -1440, 2160, -2160};
+    o.extentRect = o.pictureRect;
+    t.ed.store.Append(ChainKind::Objects, t.ed.store.NewObject(&o));
+    SetFieldText(t.ed.PageDef.text, "Page text");
+  }
+  test::TestEditor t;
+};
+
+TEST(ExportPage, BmpAndPngHoldThePageBitmapPixels) {
+  Diagram d;
+  const std::string dir = test::TempDir();
+  for (const char* name : {"/page.bmp", "/PAGE.PNG"}) {
+    std::string path = dir + name;
+    std::string error;
+    ASSERT_TRUE(ExportPage(d.t.ed, path, &error)) << error;
+    QImage page = d.t.ed.page->image().convertToFormat(QImage::Format_RGB888);
+    QByteArray size = RunTool("identify", {"-format", "%w %h", QString::fromStdString(path)});
+    EXPECT_EQ(size, "768 960") << name;
+    QByteArray raw = RunTool("convert", {QString::fromStdString(path), "-depth", "8", "rgb:-"});
+    ASSERT_EQ(raw.size(), 768 * 960 * 3) << name;
+    QByteArray expected;
+    for (int y = 0; y < page.height(); ++y)
+      expected.append(reinterpret_cast<const char*>(page.constScanLine(y)), 768 * 3);
+    EXPECT_TRUE(raw == expected) << name;
+  }
+  // The export draws at 100 % whatever the view, and leaves the view alone.
+  EXPECT_EQ(d.t.ed.view.nViewMode, 0);
+}
+
+TEST(ExportPage, HalfViewStillExportsActualSize) {
+  Diagram d;
+  d.t.ed.view.nViewMode = 1;
+  std::string path = test::TempDir() + "/half.png";
+  ASSERT_TRUE(ExportPage(d.t.ed, path));
+  EXPECT_EQ(d.t.ed.view.nViewMode, 1);
+  QImage img(QString::fromStdString(path));
+  EXPECT_EQ(img.pixel(48, 48), qRgb(0, 0, 0));  // the shape's corner at 100 %
+}
+
+TEST(ExportPage, PdfAtActualSize) {
+  Diagram d;
+  std::string path = test::TempDir() + "/page.pdf";
+  std::string error;
+  ASSERT_TRUE(ExportPage(d.t.ed, path, &error)) << error;
+  QByteArray info = RunTool("pdfinfo", {QString::fromStdString(path)});
+  EXPECT_TRUE(info.contains("576 x 720 pts")) << info.constData();
+  QByteArray text = RunTool("pdftotext", {QString::fromStdString(path), "-"});
+  EXPECT_TRUE(text.contains("Start")) << text.constData();
+  EXPECT_TRUE(text.contains("Page text")) << text.constData();
+  // Rendered at 96 pixels per inch the shape's frame lies where the page
+  // bitmap has it.
+  std::string prefix = test::TempDir() + "/render";
+  RunTool("pdftoppm", {"-r", "96", "-png", "-singlefile", QString::fromStdString(path),
+                   QString::fromStdString(prefix)});
+  QImage img(QString::fromStdString(prefix + ".png"));
+  ASSERT_FALSE(img.isNull());
+  EXPECT_EQ(img.size(), QSize(768, 960));
+  EXPECT_LT(qGray(img.pixel(200, 48)), 160);   // top line of the frame
+  EXPECT_GT(qGray(img.pixel(200, 100)), 200);  // inside
+}
+
+TEST(ExportPage, SvgAtActualSize) {
+  Diagram d;
+  std::string path = test::TempDir() + "/page.svg";
+  std::string error;
+  ASSERT_TRUE(ExportPage(d.t.ed, path, &error)) << error;
+  QFile f(QString::fromStdString(path));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QByteArray svg = f.readAll();
+  EXPECT_TRUE(svg.contains("width=\"203.2mm\"")) << svg.left(400).constData();
+  EXPECT_TRUE(svg.contains("height=\"254mm\""));
+  EXPECT_TRUE(svg.contains(">Start<"));
+  QByteArray size = RunTool("identify", {"-format", "%w %h", QString::fromStdString(path)});
+  EXPECT_FALSE(size.isEmpty());
+}
+
+TEST(ExportPage, UnknownExtensionWritesNothing) {
+  Diagram d;
+  std::string path = test::TempDir() + "/page.gif";
+  std::string error;
+  EXPECT_FALSE(ExportPage(d.t.ed, path, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+  EXPECT_EQ(ExportFormatOf("a.Bmp"), ExportFormat::Bmp);
+  EXPECT_EQ(ExportFormatOf(".pdf"), ExportFormat::Unknown);
+}
+
+}  // namespace
+}  // namespace orv
