@@ -87,6 +87,7 @@ struct RealFont {
 
 struct Dc::Impl {
   std::unique_ptr<QPainter> painter;
+  const uchar* paintedBits = nullptr;  // the image buffer the painter began on
   std::unordered_map<std::string, std::unique_ptr<RealFont>> fonts;
   std::unordered_map<std::string, double> cellRatio;  // (ascent + descent) / em per face
 
@@ -156,6 +157,11 @@ void Dc::Flush() {
 
 QPainter* Dc::Painter() {
   if (!device_) return nullptr;
+  // A painter keeps writing into the pixel buffer it began on: begin anew
+  // when the image has since been shared with a copy or given new pixels.
+  if (impl_->painter && image_ &&
+      (!image_->isDetached() || image_->constBits() != impl_->paintedBits))
+    Flush();
   if (!impl_->painter) {
     impl_->painter = std::make_unique<QPainter>();
     if (!impl_->painter->begin(device_)) {
@@ -165,6 +171,7 @@ QPainter* Dc::Painter() {
     impl_->painter->setRenderHint(QPainter::Antialiasing, false);
     impl_->painter->setRenderHint(QPainter::TextAntialiasing, false);
     impl_->painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (image_) impl_->paintedBits = image_->constBits();
   }
   return impl_->painter.get();
 }

@@ -333,3 +333,25 @@ TEST(DcState, PixelsAndDeviceCaps) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(DcState, CopiesOfTheImageKeepTheirPixels) {
+  QImage image(10, 10, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  Dc dc(&image);
+  dc.SelectBrush(GetStockBrush(BLACK_BRUSH));
+  dc.Rectangle(0, 0, 4, 4);
+  QImage copy = image;  // shares the pixels
+  dc.Rectangle(5, 5, 9, 9);
+  dc.SetPixel(9, 0, Rgb(0, 0, 0));
+  dc.Flush();
+  EXPECT_EQ(copy.pixel(6, 6), qRgb(255, 255, 255));
+  EXPECT_EQ(image.pixel(6, 6), qRgb(0, 0, 0));
+  EXPECT_EQ(image.pixel(1, 1), qRgb(0, 0, 0));
+  EXPECT_EQ(image.pixel(9, 0), qRgb(0, 0, 0));
+}
+
+}  // namespace
+}  // namespace orv
