@@ -3,6 +3,7 @@
 // subsystem keeps its part in its own struct below.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@
 namespace orv {
 
 class DialogRunner;
+struct RoutePlan;
 class PageSurface;
 class WindowHost;
 
@@ -82,6 +84,14 @@ struct CanvasInputState {
   ObjectRecord PickedObject = ZeroRecord<ObjectRecord>();
 };
 
+// Connection drawing.
+struct ConnectionDrawState {
+  i16 bConnectionPreview = 0;  // 1 while move previews are drawn
+  // Told of each connection DrawConnection routes, with its plan (nullptr
+  // when nothing was drawn); for tools that report routes.
+  std::function<void(Handle, const RoutePlan*)> onRouted;
+};
+
 // The toolbox table: 12 slots in the library-entry layout; slot k belongs
 // to button 101 + k.
 struct ToolboxTable {
@@ -115,6 +125,7 @@ struct Editor {
   ViewState view;
   InteractionState sel;
   CanvasInputState input;
+  ConnectionDrawState connDraw;
   StatusState status;
   EditBlock editBlock;
 

@@ -1,0 +1,43 @@
+// Drawing one connection: its pen, and the connector pictures at its two
+// ends, turned or mirrored for the side of the object each one sits on.
+// DrawConnection (connection.h) routes the line and calls these.
+#pragma once
+
+#include <QImage>
+#include <climits>
+
+#include "diagram/records.h"
+#include "platform/dc.h"
+
+namespace orv {
+
+struct Editor;
+
+// The pen of a connection: style, width (1, 30 or 60 twips) and colour from
+// the record; while `preview` is set the colour is RGB(100, 0, 255).
+LogPen CreateConnectionPen(const ConnectionRecord& c, bool preview);
+
+// Draws the from-end picture at `start` and the to-end picture at `end`
+// (side codes kSideBottom...kSideRight of route.h) and unites the box of each
+// drawn picture into the record's workBox, which is normalized first. A
+// connector named "None" opens no file.
+void DrawConnectionEnds(Editor& ed, Dc& dc, ConnectionRecord& c, Point start, int startSide,
+                        Point end, int endSide);
+
+// Draws one connector picture of `width` x `height` source pixels (already
+// divided by the view divisor) with its top towards the line at `at`, and
+// returns in `box` the rectangle it claims: twice the picture's size around
+// its origin. Returns false (and leaves `box`) when nothing could be drawn.
+bool DrawConnectorPicture(Editor& ed, Dc& dc, Point at, int side, const QImage& bitmap, int width,
+                          int height, Rect16* box);
+
+// The picture turned 90 degrees counter-clockwise, pixel by pixel: source
+// pixel (i, j) becomes pixel (j, width - 1 - i). Only the top-left
+// `keepWidth` x `keepHeight` pixels of the turned picture are made.
+QImage RotateBitmap(const QImage& bitmap, int keepWidth = INT_MAX, int keepHeight = INT_MAX);
+
+// Pixel sizes converted to twips for drawing on `target`: on the target with
+// its window origin at 0, or, for a printer, on a canvas context.
+Point PixelsToTwips(Editor& ed, Dc& target, int x, int y);
+
+}  // namespace orv
