@@ -8,7 +8,9 @@
 #include "connections/connection.h"
 #include "connections/connectiondraw.h"
 #include "connections/route.h"
+#include "diagram/rects.h"
 #include "objects/bitmapfile.h"
+#include "platform/pagesurface.h"
 #include "shell/editor.h"
 #include "shell/messages.h"
 #include "shell/pagebitmap.h"
@@ -153,7 +155,7 @@ bool DrawConnectorPicture(Editor& ed, Dc& dc, Point at, int side, const QImage& 
 
 void DrawConnectionEnds(Editor& ed, Dc& dc, ConnectionRecord& c, Point start, int startSide,
                         Point end, int endSide) {
-  c.workBox = NormalizedUp(c.workBox);
+  c.workBox = NormalizeRect(c.workBox, true);
   const int divisor = ViewDivisor(ed);
   auto drawEnd = [&](const ConnectorEntry& e, Point at, int side) {
     if (IsNone(e)) return;
@@ -162,7 +164,7 @@ void DrawConnectionEnds(Editor& ed, Dc& dc, ConnectionRecord& c, Point start, in
     if (!LoadProgramBitmap(ed, FieldText(e.bitmapFile), &bitmap, &fileWidth, &fileHeight)) return;
     Rect16 box;
     if (DrawConnectorPicture(ed, dc, at, side, bitmap, e.width / divisor, e.height / divisor, &box))
-      c.workBox = UnionUp(c.workBox, box);
+      c.workBox = UniteRects(c.workBox, box);
   };
   drawEnd(c.fromConnector, start, startSide);
   drawEnd(c.toConnector, end, endSide);
@@ -211,7 +213,7 @@ void DrawConnection(Editor& ed, Dc& dc) {
     record->workBox = plan.box;
     DrawConnectionEnds(ed, dc, *record, Point{plan.First().x, plan.First().y}, plan.startSide,
                        Point{plan.Last().x, plan.Last().y}, plan.endSide);
-    record->workBox = WidenedUp(record->workBox, 10);
+    record->workBox = InflateRect16(record->workBox, 10, 10);
   }
   // With nothing drawn workBox keeps its value: widening it at every drawing
   // would make it grow without end.
@@ -219,7 +221,7 @@ void DrawConnection(Editor& ed, Dc& dc) {
   dc.SelectPen(previousPen);
 
   if (onPage) {
-    record->workBox = NormalizedUp(record->workBox);
+    record->workBox = NormalizeRect(record->workBox, true);
     ed.input.bFromPicked = 0;
     ed.input.bToPicked = 0;
     ed.sel.hSelConnection = 0;

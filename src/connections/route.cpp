@@ -334,29 +334,8 @@ void PlanRoute(const RouteInput& in, RoutePlan& out) {
   out.box = ClampedRect(left, top, right, bottom);
 }
 
-bool IsEmptyRect(const Rect16& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
-
-Rect16 NormalizedUp(const Rect16& r) {
-  Rect16 n = r;
-  if (n.left > n.right) std::swap(n.left, n.right);
-  if (n.top < n.bottom) std::swap(n.top, n.bottom);
-  return n;
-}
-
-Rect16 UnionUp(const Rect16& a, const Rect16& b) {
-  if (IsEmptyRect(a)) return b;
-  if (IsEmptyRect(b)) return a;
-  return Rect16{std::min(a.left, b.left), std::max(a.top, b.top), std::max(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-}
-
 Rect16 ClampedRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
   return Rect16{Clamp16(left), Clamp16(top), Clamp16(right), Clamp16(bottom)};
-}
-
-Rect16 WidenedUp(const Rect16& r, int d) {
-  return ClampedRect(std::int64_t(r.left) - d, std::int64_t(r.top) + d, std::int64_t(r.right) + d,
-                     std::int64_t(r.bottom) - d);
 }
 
 }  // namespace orv

@@ -116,17 +116,7 @@ struct RoutePlan {
 // so nothing stored or drawn ever wraps.
 void PlanRoute(const RouteInput& in, RoutePlan& out);
 
-// Rectangle helpers in page coordinates (y up), on 16-bit rectangles.
-// A rectangle whose four values are 0 is empty.
-bool IsEmptyRect(const Rect16& r);
-// Left <= right, top >= bottom.
-Rect16 NormalizedUp(const Rect16& r);
-// Smaller left and bottom, larger top and right; the union with an empty
-// rectangle is the other one.
-Rect16 UnionUp(const Rect16& a, const Rect16& b);
-// A rectangle from 32-bit values, each clamped to the 16-bit range.
+// A rectangle from wider values, each clamped to the 16-bit range.
 Rect16 ClampedRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
-// Left - d, top + d, right + d, bottom - d, clamped to the 16-bit range.
-Rect16 WidenedUp(const Rect16& r, int d);
 
 }  // namespace orv

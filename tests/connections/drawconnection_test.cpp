@@ -363,8 +363,9 @@ TEST(DrawConnection, DrawingOnThePageEndsTheConnectTool) {
   EXPECT_EQ(p.ed.sel.nCurrentTool, 0);
   EXPECT_EQ(p.ed.input.bFromPicked, 0);
   EXPECT_EQ(p.ed.input.bToPicked, 0);
-  // Route (3000, -2250) .. (5250, -4500) without pictures, grown by 10.
-  EXPECT_EQ(p.Record(c).workBox, (Rect16{2990, -2240, 5260, -4510}));
+  // Route BT from (2250, -3000) to (5250, -4500) without pictures, grown
+  // by 10.
+  EXPECT_EQ(p.Record(c).workBox, (Rect16{2240, -2990, 5260, -4510}));
   EXPECT_EQ(p.Record(c).drawnBox, p.Record(c).workBox);
 
   // No connection selected: nothing happens at all.
@@ -407,7 +408,9 @@ TEST(DrawConnection, DirectDrawsOneSegmentWithPicturesAtBothEnds) {
   // BT between the widened rectangles: from (2250, -3150) to (5250, -4350).
   EXPECT_EQ(p.last.First(), (RoutePoint{2250, -3150}));
   EXPECT_EQ(p.last.Last(), (RoutePoint{5250, -4350}));
-  EXPECT_EQ(p.CountDark(145, 200, 155, 210), 100);  // from picture, below the first object
+  // From picture below the first object, mirrored upside down: its origin
+  // row 210 included, up to row 201.
+  EXPECT_EQ(p.CountDark(145, 201, 155, 211), 100);
   EXPECT_EQ(p.CountDark(345, 290, 355, 300), 100);  // to picture, above the second
   // The segment's middle, pixel (250, 250), is on the line.
   EXPECT_GT(p.CountDark(249, 249, 252, 252), 0);
@@ -469,8 +472,9 @@ TEST(DrawConnection, PrintingRoutesAtFullSizeWhateverTheView) {
   // Sizes come from screen pixels at 100 %: 150 twips of picture, E = 300.
   EXPECT_EQ(p.last.p[1].x, 7500 + 150 + 300);
   EXPECT_EQ(p.last.corners[0].radius, 1440);
-  // Drawn on the paper: the first leg at y = -2250 is row 468 at 300 dpi.
-  EXPECT_EQ(paper.pixel(1000, 468) & 0xFFFFFF, 0u);
+  // Drawn on the paper: the first leg at y = -2250 is row 468.75, rounded
+  // to 469, at 300 dpi.
+  EXPECT_EQ(paper.pixel(1000, 469) & 0xFFFFFF, 0u);
 }
 
 // Files may hold any value: every connection still routes or is skipped.
