@@ -7,11 +7,24 @@
 #include <string>
 
 #include "objects/fonttable.h"
+#include "shell/dump_cmd.h"
 #include "shell/editor.h"
 
 namespace orv {
 
 namespace {
+
+// The sub-commands: each gets argv from its own name on and returns the
+// exit status. None opens a window or waits for input.
+struct SubCommand {
+  const char* name;
+  const char* usage;
+  int (*run)(int argc, char** argv);
+};
+
+const SubCommand kSubCommands[] = {
+    {"dump", "dump FILE.ov1          print the diagram as JSON", RunDumpCommand},
+};
 
 void PrintHelp() {
   std::printf(
@@ -23,6 +36,7 @@ void PrintHelp() {
       "\n"
       "Sub-commands (they need no display):\n"
       "  --help                 show this text\n");
+  for (const SubCommand& c : kSubCommands) std::printf("  %s\n", c.usage);
 }
 
 int RunEditor(int argc, char** argv) {
@@ -46,6 +60,8 @@ int RunProgram(int argc, char** argv) {
       PrintHelp();
       return 0;
     }
+    for (const SubCommand& c : kSubCommands)
+      if (std::strcmp(cmd, c.name) == 0) return c.run(argc - 1, argv + 1);
   }
   return RunEditor(argc, argv);
 }

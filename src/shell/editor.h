@@ -104,6 +104,22 @@ struct StatusState {
   std::string szStatusSaved;
 };
 
+// Callbacks through which opening and saving reach the window side (canvas
+// size, menus and status bar, title bar). All empty in a headless editor,
+// where they are simply skipped.
+struct EditorHooks {
+  std::function<void()> pageChanged;     // the page bitmap was made anew for the page read: scroll ranges, repaint
+  std::function<void()> optionsChanged;  // option flags replaced: check marks, ToolBox item, status bar
+  std::function<void()> titleChanged;    // doc.title was set
+  std::function<void()> redrawAll;       // redraw the whole page
+};
+
+// The OPEN dialog's directory and file pattern, kept between uses.
+struct FileDialogState {
+  std::string currentDir;         // absolute; empty = the working directory of the process
+  std::string pattern = "*.ov1";
+};
+
 struct Editor {
   Editor();
   ~Editor();
@@ -128,6 +144,8 @@ struct Editor {
   ConnectionDrawState connDraw;
   StatusState status;
   EditBlock editBlock;
+  EditorHooks hooks;
+  FileDialogState files;
 
   // Where message boxes go. The editor starts with a console presenter;
   // the main window installs a Qt presenter, tests a scripted one.
