@@ -7,6 +7,7 @@
 #include <string>
 
 #include "objects/fonttable.h"
+#include "output/export.h"
 #include "shell/dump_cmd.h"
 #include "shell/editor.h"
 
@@ -24,6 +25,9 @@ struct SubCommand {
 
 const SubCommand kSubCommands[] = {
     {"dump", "dump FILE.ov1          print the diagram as JSON", RunDumpCommand},
+    {"export", "export FILE.ov1 OUT [--program-dir DIR]\n"
+               "                         write the page as OUT.bmp, .png, .svg or .pdf",
+     RunExportCommand},
 };
 
 void PrintHelp() {

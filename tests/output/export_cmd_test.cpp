@@ -1,0 +1,130 @@
+// orvan export run as a program on a diagram file, its output read back by
+// ImageMagick.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <string>
+
+#include "diagram/diagramfile.h"
+#include "objects/redraw.h"
+#include "platform/pagesurface.h"
+#include "shell/pagebitmap.h"
+#include "support/imagemagick.h"
+#include "support/testing.h"
+
+namespace orv {
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string err;
+};
+
+Result RunOrvan(const QStringList& args) {
+  QProcess p;
+  p.start(QStringLiteral(ORVAN_BINARY), args);
+  Result r;
+  if (!p.waitForFinished(120000)) return r;
+  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  r.err = p.readAllStandardError().toStdString();
+  return r;
+}
+
+// A diagram saved to a file, with its pictures in its own program directory.
+struct SavedDiagram {
+  SavedDiagram() {
+    dir = test::TempDir();
+    programDir = dir + "/prog";
+    QDir().mkpath(QString::fromStdString(programDir));
+    t.ed.doc.szProgramDir = programDir + "/";
+    QImage pic(8, 8, QImage::Format_RGB32);
+    pic.fill(Qt::white);
+    for (int i = 0; i < 8; ++i) pic.setPixel(i, 7 - i, qRgb(0, 0, 0));
+    EXPECT_TRUE(pic.save(QString::fromStdString(programDir + "/Pic.BMP"), "BMP"));
+    ShapeRecord s = t.ed.DefaultDef.shape;
+    s.rect = Rect16{720, -720, 5040, -3600};
+    s.corners = kCornersShadow;
+    t.ed.store.Append(ChainKind::Shapes, t.ed.store.NewShape(&s));
+    ObjectRecord o = t.ed.DefaultDef.object;
+    SetFieldText(o.text, "Begin");
+    SetFieldText(o.pictureFile, "pic.bmp");
+    o.pictureRect = Rect16{1440, -1440, 2160, -2160};
+    o.extentRect = o.pictureRect;
+    t.ed.store.Append(ChainKind::Objects, t.ed.store.NewObject(&o));
+    SetFieldText(t.ed.PageDef.text, "Exported");
+    file = dir + "/diagram.ov1";
+    t.ed.doc.szFileName = file;
+    EXPECT_EQ(SaveDiagram(t.ed), 1);
+    // The page as the editor draws it.
+    EXPECT_TRUE(CreatePageBitmap(t.ed));
+    RedrawDiagram(t.ed, t.ed.page->dc(), 1);
+  }
+  test::TestEditor t;
+  std::string dir, programDir, file;
+};
+
+TEST(ExportCommand, BmpAndPngAreThePageBitmap) {
+  if (!test::HaveImageMagick()) GTEST_SKIP() << "ImageMagick is not installed";
+  SavedDiagram d;
+  const QImage& page = d.t.ed.page->image();
+  for (const char* name : {"/out.bmp", "/out.png"}) {
+    std::string out = d.dir + name;
+    Result r = RunOrvan({"export", QString::fromStdString(d.file), QString::fromStdString(out),
+                         "--program-dir", QString::fromStdString(d.programDir)});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("Error"), std::string::npos) << r.err;  // no message box
+    QImage decoded = test::DecodeWithImageMagick(out);
+    ASSERT_FALSE(decoded.isNull()) << name;
+    EXPECT_EQ(decoded.size(), QSize(768, 960)) << name;
+    EXPECT_TRUE(decoded.convertToFormat(QImage::Format_RGB32) == page) << name;
+  }
+}
+
+TEST(ExportCommand, VectorFilesAtActualSize) {
+  SavedDiagram d;
+  for (const char* name : {"/out.pdf", "/out.svg"}) {
+    std::string out = d.dir + name;
+    Result r = RunOrvan({"export", QString::fromStdString(d.file), QString::fromStdString(out),
+                         "--program-dir", QString::fromStdString(d.programDir)});
+    EXPECT_EQ(r.status, 0) << r.err;
+    QFile f(QString::fromStdString(out));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith(name[5] == 'p' ? "%PDF" : "<?xml")) << name;
+  }
+}
+
+TEST(ExportCommand, MessagesGoToStandardErrorAndTheWorkGoesOn) {
+  SavedDiagram d;
+  std::string out = d.dir + "/missing.png";
+  // Without the picture in the program directory: one message, a page.
+  std::string empty = d.dir + "/empty";
+  QDir().mkpath(QString::fromStdString(empty));
+  Result r = RunOrvan({"export", QString::fromStdString(d.file), QString::fromStdString(out),
+                       "--program-dir", QString::fromStdString(empty)});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("Error - 5020: Bitmap file not found"), std::string::npos) << r.err;
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(out)));
+}
+
+TEST(ExportCommand, FailuresWriteNothingAndReturnOne) {
+  SavedDiagram d;
+  std::string out = d.dir + "/none.bmp";
+  Result r = RunOrvan({"export", QString::fromStdString(d.dir + "/absent.ov1"),
+                       QString::fromStdString(out)});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
+  r = RunOrvan({"export", QString::fromStdString(d.file), QString::fromStdString(d.dir + "/x.gif")});
+  EXPECT_EQ(r.status, 1);
+  r = RunOrvan({"export", QString::fromStdString(d.file),
+                QString::fromStdString(d.dir + "/no/such/dir/x.png")});
+  EXPECT_EQ(r.status, 1);
+  r = RunOrvan({"export", QString::fromStdString(d.file)});
+  EXPECT_EQ(r.status, 2);
+}
+
+}  // namespace
+}  // namespace orv
