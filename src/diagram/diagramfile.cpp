@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "diagram/filedialogs.h"
+#include "objects/redraw.h"
+#include "platform/pagesurface.h"
 #include "platform/progdir.h"
 #include "platform/safefile.h"
 #include "shell/editor.h"
@@ -158,9 +160,12 @@ std::string DiagramFileBytes(Editor& ed) {
 }
 
 int SaveDiagram(Editor& ed) {
-  WaitCursor wait(ed);
-  std::string bytes = DiagramFileBytes(ed);
-  if (!WriteFileAtomically(FullPathOf(ed, ed.doc.szFileName), bytes)) {
+  bool written;
+  {
+    WaitCursor wait(ed);
+    written = WriteFileAtomically(FullPathOf(ed, ed.doc.szFileName), DiagramFileBytes(ed));
+  }
+  if (!written) {
     ShowMessage(ed, 5090);
     return 0;
   }
@@ -336,8 +341,12 @@ int FollowLinkFile(Editor& ed, std::string_view linkFile, void* parent) {
     ed.doc.szFileName = before;
     return 0;
   }
-  if (ed.hooks.redrawAll) ed.hooks.redrawAll();
+  RedrawOpenedDiagram(ed);
   return 1;
+}
+
+void RedrawOpenedDiagram(Editor& ed) {
+  if (ed.page) RedrawDiagram(ed, ed.page->dc(), 1);
 }
 
 }  // namespace orv

@@ -250,7 +250,7 @@ int RunFileDialog(Editor& ed, void* parent, bool& done) {
   OpenProc proc(ed);
   int result = ed.dialogs->Run(proc, OpenTemplate(), parent) == 1 ? 1 : 2;
   done = result == 1 && proc.done;
-  if (done && ed.doc.nFileDialogMode == 0 && ed.hooks.redrawAll) ed.hooks.redrawAll();
+  if (done && ed.doc.nFileDialogMode == 0) RedrawOpenedDiagram(ed);
   return result;
 }
 

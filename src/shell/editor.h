@@ -108,10 +108,9 @@ struct StatusState {
 // size, menus and status bar, title bar). All empty in a headless editor,
 // where they are simply skipped.
 struct EditorHooks {
-  std::function<void()> pageChanged;     // the page bitmap was made anew for the page read: scroll ranges, repaint
+  std::function<void()> pageChanged;     // the page bitmap was made anew for the page read: scroll ranges
   std::function<void()> optionsChanged;  // option flags replaced: check marks, ToolBox item, status bar
   std::function<void()> titleChanged;    // doc.title was set
-  std::function<void()> redrawAll;       // redraw the whole page
 };
 
 // The OPEN dialog's directory and file pattern, kept between uses.

@@ -2,6 +2,8 @@
 // the password prompt, failing saves and the window title.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <sys/resource.h>
 
 #include <csignal>
@@ -15,6 +17,7 @@
 #include "diagram/diagramfile.h"
 #include "platform/dialog.h"
 #include "shell/editor.h"
+#include "platform/pagesurface.h"
 #include "shell/pagebitmap.h"
 #include "support/testing.h"
 
@@ -552,15 +555,22 @@ TEST_F(FileTest, PageWithoutAreaIsNotADiagram) {
 TEST_F(FileTest, FollowingALink) {
   fs::create_directory(Path("sub"));
   test::TestEditor maker;
-  AddObject(maker.ed, "target");
+  Handle target = AddObject(maker.ed, "target");
+  SetFieldText(maker.ed.store.Object(target)->pictureFile, "text.bmp");
+  AddShape(maker.ed, kShapeRectangle);
   maker.ed.doc.szFileName = Path("sub/Target.ov1");
   ASSERT_EQ(SaveDiagram(maker.ed), 1);
 
-  AddObject(ed, "here");
   ed.doc.szFileName = Path("sub/here.ov1");
   ASSERT_EQ(SaveDiagram(ed), 1);
-  int redraws = 0;
-  ed.hooks.redrawAll = [&] { ++redraws; };
+  ASSERT_TRUE(CreatePageBitmap(ed));
+  auto frameShown = [&] {
+    const QImage& img = ed.page->image();
+    for (int x = 0; x <= 2; ++x)
+      if (img.pixel(x, 20) != qRgb(255, 255, 255)) return true;
+    return false;
+  };
+  ASSERT_FALSE(frameShown());
 
   // A name that is a path is refused; a missing file keeps the name.
   for (const char* bad : {"../x.ov1", "/etc/passwd", "missing.ov1"}) {
@@ -578,7 +588,7 @@ TEST_F(FileTest, FollowingALink) {
   EXPECT_EQ(Texts(), std::vector<std::string>{"File has not been saved. Save file before proceed ?"});
   EXPECT_EQ(NameOf(ed, ed.store.hObjectHead), "target");
   EXPECT_EQ(ed.doc.szFileName, Path("sub/Target.ov1"));
-  EXPECT_EQ(redraws, 1);
+  EXPECT_TRUE(frameShown());  // the whole page was redrawn
 }
 
 TEST_F(FileTest, FollowingALinkKeepsTheDiagramWhenItsSaveFails) {

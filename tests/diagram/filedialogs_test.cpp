@@ -2,6 +2,7 @@
 // link its mode implies.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +12,8 @@
 #include "diagram/filedialogs.h"
 #include "platform/dialog.h"
 #include "shell/editor.h"
+#include "platform/pagesurface.h"
+#include "shell/pagebitmap.h"
 #include "support/testing.h"
 
 namespace orv {
@@ -34,15 +37,28 @@ struct OpenDialogTest : ::testing::Test {
     Touch(dir / ".secret.ov1");
   }
 
-  // A diagram file with one object named `name`.
+  // A diagram file with one (text) object named `name` and a frame.
   void MakeDiagram(const fs::path& p, const std::string& name) {
     test::TestEditor maker;
     ObjectRecord o = ZeroRecord<ObjectRecord>();
+    o.kind = -1;
     SetFieldText(o.name, name);
+    SetFieldText(o.pictureFile, "text.bmp");
     Handle h = maker.ed.store.NewObject(&o);
     maker.ed.store.Append(ChainKind::Objects, h);
+    ShapeRecord s = maker.ed.DefaultDef.shape;
+    s.rect = {144, -144, 1440, -1440};
+    maker.ed.store.Append(ChainKind::Shapes, maker.ed.store.NewShape(&s));
     maker.ed.doc.szFileName = p.string();
     ASSERT_EQ(SaveDiagram(maker.ed), 1);
+  }
+
+  // The frame's left side on the page bitmap (one tenth of an inch in).
+  bool FrameShown() {
+    const QImage& img = ed.page->image();
+    for (int x = 8; x <= 11; ++x)
+      if (img.pixel(x, 50) != qRgb(255, 255, 255)) return true;
+    return false;
   }
 
   std::string FirstObjectName() const {
@@ -159,13 +175,13 @@ TEST_F(OpenDialogTest, PatternWithDirectoryMovesTheListAndIsKept) {
 TEST_F(OpenDialogTest, OpenModeAppendsExtensionAndKeepsNameOnFailure) {
   MakeDiagram(dir / "chart.ov1", "from chart");
   MakeDiagram(dir / "chart.v2", "from v2");
-  int redraws = 0;
-  ed.hooks.redrawAll = [&] { ++redraws; };
+  ASSERT_TRUE(CreatePageBitmap(ed));
+  ASSERT_FALSE(FrameShown());
 
   EXPECT_EQ(Run(0, [](DialogSession& s) { s.Type(440, "chart"); s.Click(kIdOk); }), 1);
   EXPECT_EQ(FirstObjectName(), "from chart");
   EXPECT_EQ(ed.doc.szFileName, (dir / "chart.ov1").string());
-  EXPECT_EQ(redraws, 1);
+  EXPECT_TRUE(FrameShown());  // the whole page was redrawn
 
   // A name with an extension is used as typed; a list entry by double click.
   EXPECT_EQ(Run(0, [](DialogSession& s) { s.Type(440, "chart.v2"); s.Click(kIdOk); }), 1);
@@ -179,7 +195,7 @@ TEST_F(OpenDialogTest, OpenModeAppendsExtensionAndKeepsNameOnFailure) {
   EXPECT_EQ(Run(0, [](DialogSession& s) { s.Type(440, "notes.txt"); s.Click(kIdOk); }), 1);
   EXPECT_EQ(ed.doc.szFileName, (dir / "chart.ov1").string());
   EXPECT_EQ(Texts(), std::vector<std::string>{"Invalid file format"});
-  EXPECT_EQ(redraws, 3);
+  EXPECT_EQ(FirstObjectName(), "from chart");
 
   // An empty name.
   t.boxes->shown.clear();
