@@ -1,0 +1,69 @@
+// Saving and opening a large diagram file: 5,000 objects, 5,000
+// connections and 500 shapes (about 3.5 MB), the whole of a File > Save
+// and of a File > Open before the redraw.
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "diagram/diagramfile.h"
+#include "shell/editor.h"
+
+namespace orv {
+namespace {
+
+constexpr int kObjects = 5000;
+constexpr int kConnections = 5000;
+constexpr int kShapes = 500;
+
+struct BigDiagram {
+  QTemporaryDir dir;
+  Editor ed;
+  std::string path;
+
+  BigDiagram() {
+    ed.ApplyStartValues();
+    path = dir.path().toStdString() + "/big.ov1";
+    std::vector<Handle> objects;
+    for (int i = 0; i < kObjects; ++i) {
+      ObjectRecord o = ed.DefaultDef.object;
+      SetFieldText(o.name, "obj" + std::to_string(i));
+      Handle h = ed.store.NewObject(&o);
+      ed.store.Object(h)->number = static_cast<i16>(h);
+      ed.store.Append(ChainKind::Objects, h);
+      objects.push_back(h);
+    }
+    for (int i = 0; i < kConnections; ++i) {
+      ConnectionRecord c = ed.DefaultDef.connection;
+      c.fromObject = objects[(i * 7) % kObjects];
+      c.toObject = objects[(i * 13 + 1) % kObjects];
+      ed.store.Append(ChainKind::Connections, ed.store.NewConnection(&c));
+    }
+    for (int i = 0; i < kShapes; ++i) {
+      ShapeRecord s = ed.DefaultDef.shape;
+      ed.store.Append(ChainKind::Shapes, ed.store.NewShape(&s));
+    }
+    ed.doc.szFileName = path;
+  }
+};
+
+void BM_SaveDiagram(benchmark::State& state) {
+  BigDiagram d;
+  for (auto _ : state) {
+    if (SaveDiagram(d.ed) != 1) state.SkipWithError("save failed");
+  }
+}
+BENCHMARK(BM_SaveDiagram)->Unit(benchmark::kMillisecond);
+
+void BM_OpenDiagram(benchmark::State& state) {
+  BigDiagram d;
+  SaveDiagram(d.ed);
+  for (auto _ : state) {
+    if (LoadDiagramFile(d.ed, d.path, false) != 1) state.SkipWithError("open failed");
+  }
+}
+BENCHMARK(BM_OpenDiagram)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace orv
