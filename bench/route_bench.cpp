@@ -10,6 +10,7 @@
 #include "connections/connection.h"
 #include "connections/route.h"
 #include "platform/pagesurface.h"
+#include "shell/dump_cmd.h"
 #include "shell/editor.h"
 #include "shell/pagebitmap.h"
 
@@ -34,11 +35,18 @@ struct Diagram {
     for (int r = 0; r < 10; ++r)
       for (int c = r / 2; c <= 9 - r / 2; ++c) arrow.setPixel(c, r, 0xFF000000);
     arrow.save(dir.path() + "/arrow.bmp");
+    QImage box(24, 16, QImage::Format_RGB32);
+    box.fill(Qt::black);
+    box.save(dir.path() + "/box.bmp");
     CreatePageBitmap(ed);
 
     std::vector<Handle> objects;
     for (int i = 0; i < kObjects; ++i) {
       ObjectRecord o = ed.DefaultDef.object;
+      o.kind = -1;
+      SetFieldText(o.pictureFile, "box.bmp");
+      SetFieldText(o.text, "Step " + std::to_string(i));
+      o.style.vAlign = kAlignBottom;
       const int col = i % 40, row = i / 40;
       const i16 left = i16(col * 285 + (row % 3) * 40), top = i16(-row * 570 - (col % 4) * 60);
       o.pictureRect = Rect16{left, top, i16(left + 180), i16(top - 150)};
@@ -59,6 +67,10 @@ struct Diagram {
       }
       c.rounding = i16(i % 5 == 0 ? 3 : 0);
       c.direct = i16(i % 11 == 0);
+      if (i % 10 == 0) {
+        SetFieldText(c.caption, "yes");
+        c.style.show = 1;
+      }
       if (pictures) {
         SetFieldText(c.toConnector.name, "Arrow");
         SetFieldText(c.toConnector.bitmapFile, "arrow.bmp");
@@ -116,6 +128,19 @@ void BM_DrawConnections(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kConnections);
 }
 BENCHMARK(BM_DrawConnections)->Arg(0)->Arg(1)->ArgNames({"pictures"})->Unit(benchmark::kMillisecond);
+
+// What `orvan dump --routes` does after reading the file: a whole redraw
+// that collects the routes, and the JSON text.
+void BM_DumpRoutes(benchmark::State& state) {
+  Diagram d(true);
+  DrawnRoutes routes;
+  for (auto _ : state) {
+    DrawRoutes(d.ed, &routes);
+    std::string json = DiagramJson(d.ed, &routes);
+    benchmark::DoNotOptimize(json);
+  }
+}
+BENCHMARK(BM_DumpRoutes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orv

@@ -24,7 +24,10 @@ struct SubCommand {
 };
 
 const SubCommand kSubCommands[] = {
-    {"dump", "dump FILE.ov1          print the diagram as JSON", RunDumpCommand},
+    {"dump", "dump FILE.ov1 [--routes] [--program-dir DIR]\n"
+             "                         print the diagram as JSON, with --routes also\n"
+             "                         the route of every connection",
+     RunDumpCommand},
     {"export", "export FILE.ov1 OUT [--program-dir DIR]\n"
                "                         write the page as OUT.bmp, .png, .svg or .pdf",
      RunExportCommand},

@@ -1,13 +1,21 @@
 #include "shell/dump_cmd.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "connections/route.h"
 #include "diagram/definitions.h"
 #include "diagram/diagramfile.h"
+#include "objects/redraw.h"
+#include "platform/pagesurface.h"
 #include "shell/editor.h"
+#include "shell/pagebitmap.h"
 
 namespace orv {
 
@@ -172,7 +180,24 @@ void WriteConnector(JsonWriter& j, const ConnectorEntry& c) {
   j.EndObject();
 }
 
-void WriteConnection(JsonWriter& j, const ConnectionRecord& c, int from, int to) {
+void WriteRoute(JsonWriter& j, const DrawnRoute* route) {
+  j.Key("route");
+  if (!route) {
+    j.Null();
+    return;
+  }
+  j.BeginObject();
+  j.Key("name");
+  j.String(route->name);
+  j.Key("points");
+  j.BeginArray();
+  for (const auto& [x, y] : route->points) j.IntArray({x, y});
+  j.EndArray();
+  j.EndObject();
+}
+
+void WriteConnection(JsonWriter& j, const ConnectionRecord& c, int from, int to,
+                     const DrawnRoutes* routes = nullptr, Handle handle = 0) {
   j.BeginObject();
   WriteInt(j, "from", from);
   WriteInt(j, "to", to);
@@ -198,6 +223,10 @@ void WriteConnection(JsonWriter& j, const ConnectionRecord& c, int from, int to)
   WriteRect(j, "drawnBox", c.drawnBox);
   j.Key("style");
   WriteStyle(j, c.style);
+  if (routes) {
+    auto found = routes->find(handle);
+    WriteRoute(j, found != routes->end() ? &found->second : nullptr);
+  }
   j.EndObject();
 }
 
@@ -262,7 +291,37 @@ void WriteDefaults(JsonWriter& j, const DefaultDefinition& d) {
 
 }  // namespace
 
-std::string DiagramJson(const Editor& ed) {
+bool DrawRoutes(Editor& ed, DrawnRoutes* routes) {
+  routes->clear();
+  const ViewState view = ed.view;
+  ed.view.nViewMode = 0;
+  ed.view.nScrollX = ed.view.nScrollY = 0;
+  ed.view.bPrinting = 0;
+  bool drawn = false;
+  if (CreatePageBitmap(ed)) {
+    auto previous = std::move(ed.connDraw.onRouted);
+    ed.connDraw.onRouted = [routes](Handle h, const RoutePlan* plan) {
+      if (!plan) {
+        routes->erase(h);
+        return;
+      }
+      DrawnRoute& r = (*routes)[h];
+      r.name = plan->direct ? std::string("direct-") + RouteName(plan->kind) : RouteName(plan->kind);
+      r.points.clear();
+      for (int i = 0; i < plan->count; ++i) r.points.emplace_back(plan->p[i].x, plan->p[i].y);
+    };
+    RedrawDiagram(ed, ed.page->dc(), 1);
+    ed.connDraw.onRouted = std::move(previous);
+    drawn = true;
+  }
+  ed.view.nViewMode = view.nViewMode;
+  ed.view.nScrollX = view.nScrollX;
+  ed.view.nScrollY = view.nScrollY;
+  ed.view.bPrinting = view.bPrinting;
+  return drawn;
+}
+
+std::string DiagramJson(const Editor& ed, const DrawnRoutes* routes) {
   const Store& s = ed.store;
   JsonWriter j;
   j.BeginObject();
@@ -287,7 +346,8 @@ std::string DiagramJson(const Editor& ed) {
     const ConnectionRecord& c = *s.Connection(h);
     auto from = position.find(c.fromObject);
     auto to = position.find(c.toObject);
-    WriteConnection(j, c, from != position.end() ? from->second : 0, to != position.end() ? to->second : 0);
+    WriteConnection(j, c, from != position.end() ? from->second : 0, to != position.end() ? to->second : 0,
+                    routes, h);
   }
   j.EndArray();
 
@@ -301,16 +361,48 @@ std::string DiagramJson(const Editor& ed) {
 }
 
 int RunDumpCommand(int argc, char** argv) {
-  if (argc != 2 || argv[1][0] == '\0') {
-    std::fprintf(stderr, "Usage: orvan dump FILE.ov1\n");
+  const char* file = nullptr;
+  const char* programDir = nullptr;
+  bool routes = false;
+  bool usage = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--routes") == 0) {
+      routes = true;
+    } else if (std::strcmp(argv[i], "--program-dir") == 0 && i + 1 < argc) {
+      programDir = argv[++i];
+    } else if (!file && argv[i][0] != '\0' && argv[i][0] != '-') {
+      file = argv[i];
+    } else {
+      usage = true;
+    }
+  }
+  if (usage || !file) {
+    std::fprintf(stderr, "Usage: orvan dump FILE.ov1 [--routes] [--program-dir DIR]\n");
     return 2;
+  }
+  // Drawing needs fonts and so a GUI application, on no display.
+  std::unique_ptr<QGuiApplication> app;
+  static int appArgc = 1;
+  static char appName[] = "orvan";
+  static char* appArgv[] = {appName, nullptr};
+  if (routes && !QCoreApplication::instance()) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    app = std::make_unique<QGuiApplication>(appArgc, appArgv);
   }
   // A headless editor: no window, no font table; messages go to standard
   // error and the password is not asked for.
   Editor ed;
   ed.ApplyStartValues();
-  if (!LoadDiagramFile(ed, FullPathOf(ed, argv[1]), false)) return 1;
-  std::string json = DiagramJson(ed);
+  if (programDir) {
+    ed.doc.szProgramDir = programDir;
+    if (ed.doc.szProgramDir.back() != '/') ed.doc.szProgramDir += '/';
+  } else if (QCoreApplication::instance()) {
+    ed.doc.szProgramDir = QCoreApplication::applicationDirPath().toStdString() + "/";
+  }
+  if (!LoadDiagramFile(ed, FullPathOf(ed, file), false)) return 1;
+  DrawnRoutes drawn;
+  if (routes && !DrawRoutes(ed, &drawn)) return 1;
+  std::string json = DiagramJson(ed, routes ? &drawn : nullptr);
   if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() || std::fflush(stdout) != 0) return 1;
   return 0;
 }
