@@ -122,7 +122,7 @@ TEST(DumpRoutes, EveryConnectionGetsItsDrawnRoute) {
 
   const QJsonArray conns = d.Dump(true);
   ASSERT_EQ(conns.size(), 7);
-  auto route = [&](int i) { return conns[i].toObject()["route"]; };
+  auto route = [&](int i) -> QJsonValue { return conns[i].toObject().value("route"); };
 
   EXPECT_EQ(route(0).toObject()["name"].toString(), "BT");
   EXPECT_EQ(route(0).toObject()["points"].toArray(), Points({{50, -60}, {50, -130}, {350, -130}, {350, -200}}));
