@@ -2,7 +2,6 @@
 // connector pictures, plans the route and draws it with its pen, corners and
 // end pictures, and leaves the covered area in workBox and drawnBox.
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "connections/connection.h"
