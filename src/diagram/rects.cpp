@@ -12,7 +12,9 @@ i16 Cut16(double v) {
 }
 }  // namespace
 
-bool IsRectEmpty(const Rect16& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
+bool IsRectEmpty(const Rect16& r) {
+  return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
+}
 
 Rect16 UnionRect(const Rect16& a, const Rect16& b) {
   if (IsRectEmpty(a)) return b;

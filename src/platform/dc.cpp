@@ -895,7 +895,8 @@ bool Dc::TextOut(int x, int y, std::string_view text) {
   QPainter* p = Painter();
   if (!p) return false;
   FontRequest req = RequestFor(state_.font, logPixelsY_, state_.vpExt.cy, state_.winExt.cy);
-  RealFont& rf = impl_->Realise(state_.font, req.deviceHeight, req.cell, req.weight, image_ == nullptr);
+  RealFont& rf =
+      impl_->Realise(state_.font, req.deviceHeight, req.cell, req.weight, image_ == nullptr);
   QString s = AnsiToQString(text);
   int w = rf.metrics.horizontalAdvance(s);
   Point d = LPtoDP(Point{x, y});
@@ -924,7 +925,8 @@ bool Dc::TextOut(int x, int y, std::string_view text) {
 
 Size Dc::GetTextExtent(std::string_view text) const {
   FontRequest req = RequestFor(state_.font, logPixelsY_, state_.vpExt.cy, state_.winExt.cy);
-  RealFont& rf = impl_->Realise(state_.font, req.deviceHeight, req.cell, req.weight, image_ == nullptr);
+  RealFont& rf =
+      impl_->Realise(state_.font, req.deviceHeight, req.cell, req.weight, image_ == nullptr);
   int w = rf.metrics.horizontalAdvance(AnsiToQString(text));
   return Size{std::abs(MulDiv(w, state_.winExt.cx, state_.vpExt.cx)),
               std::abs(MulDiv(rf.height, state_.winExt.cy, state_.vpExt.cy))};
@@ -932,7 +934,8 @@ Size Dc::GetTextExtent(std::string_view text) const {
 
 TextMetric Dc::GetTextMetrics() const {
   FontRequest req = RequestFor(state_.font, logPixelsY_, state_.vpExt.cy, state_.winExt.cy);
-  RealFont& rf = impl_->Realise(state_.font, req.deviceHeight, req.cell, req.weight, image_ == nullptr);
+  RealFont& rf =
+      impl_->Realise(state_.font, req.deviceHeight, req.cell, req.weight, image_ == nullptr);
   auto ly = [this](int v) { return std::abs(MulDiv(v, state_.winExt.cy, state_.vpExt.cy)); };
   auto lx = [this](int v) { return std::abs(MulDiv(v, state_.winExt.cx, state_.vpExt.cx)); };
   TextMetric tm;

@@ -42,7 +42,14 @@ constexpr ColorRef CLR_INVALID = 0xFFFFFFFFu;
 enum : int { MM_TEXT = 1, MM_TWIPS = 6, MM_ANISOTROPIC = 8 };
 
 // Pen styles.
-enum : int { PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5 };
+enum : int {
+  PS_SOLID = 0,
+  PS_DASH = 1,
+  PS_DOT = 2,
+  PS_DASHDOT = 3,
+  PS_DASHDOTDOT = 4,
+  PS_NULL = 5
+};
 
 // Brush styles.
 enum : int { BS_SOLID = 0, BS_NULL = 1 };
@@ -161,7 +168,9 @@ struct Font {
   bool stock = true;
 };
 
-inline LogPen CreatePen(int style, int width, ColorRef color) { return LogPen{style, width, color}; }
+inline LogPen CreatePen(int style, int width, ColorRef color) {
+  return LogPen{style, width, color};
+}
 inline LogBrush CreateSolidBrush(ColorRef color) { return LogBrush{BS_SOLID, color}; }
 inline Font CreateFontIndirect(const LogFont& lf) { return Font{lf, false}; }
 LogPen GetStockPen(int which);
@@ -264,7 +273,8 @@ class Dc {
   // x .. x + w - 1). PatBlt fills with the current brush.
   bool PatBlt(int x, int y, int w, int h, RasterOp rop);
   bool BitBlt(int x, int y, int w, int h, Dc& src, int sx, int sy, RasterOp rop);
-  bool StretchBlt(int x, int y, int w, int h, Dc& src, int sx, int sy, int sw, int sh, RasterOp rop);
+  bool StretchBlt(int x, int y, int w, int h, Dc& src, int sx, int sy, int sw, int sh,
+                  RasterOp rop);
   // From a bitmap in memory, in its pixels (as from a memory context in
   // MM_TEXT holding it).
   bool StretchBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, int sw, int sh,

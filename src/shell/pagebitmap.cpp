@@ -104,8 +104,10 @@ int ScrollRangeMax(const Editor& ed, int bar) {
 }
 
 void SetScrollRanges(Editor& ed) {
-  ed.view.nScrollX = static_cast<i16>(std::clamp<int>(ed.view.nScrollX, 0, ScrollRangeMax(ed, SB_HORZ)));
-  ed.view.nScrollY = static_cast<i16>(std::clamp<int>(ed.view.nScrollY, 0, ScrollRangeMax(ed, SB_VERT)));
+  ed.view.nScrollX =
+      static_cast<i16>(std::clamp<int>(ed.view.nScrollX, 0, ScrollRangeMax(ed, SB_HORZ)));
+  ed.view.nScrollY =
+      static_cast<i16>(std::clamp<int>(ed.view.nScrollY, 0, ScrollRangeMax(ed, SB_VERT)));
 }
 
 bool Scroll(Editor& ed, int bar, int request, int thumb) {

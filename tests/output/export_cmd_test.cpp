@@ -117,7 +117,8 @@ TEST(ExportCommand, FailuresWriteNothingAndReturnOne) {
                        QString::fromStdString(out)});
   EXPECT_EQ(r.status, 1);
   EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
-  r = RunOrvan({"export", QString::fromStdString(d.file), QString::fromStdString(d.dir + "/x.gif")});
+  r = RunOrvan(
+      {"export", QString::fromStdString(d.file), QString::fromStdString(d.dir + "/x.gif")});
   EXPECT_EQ(r.status, 1);
   r = RunOrvan({"export", QString::fromStdString(d.file),
                 QString::fromStdString(d.dir + "/no/such/dir/x.png")});
