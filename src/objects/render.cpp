@@ -78,11 +78,15 @@ void DrawObjectText(Editor& ed, Dc& dc, ObjectRecord& object, Rect16& outRect, i
   }
   SetTextBackground(ed, dc);
   if (object.linkFile[0] != '\0') dc.SetTextColor(kRed);
+  // A text object's box is its picture rectangle, so its text is laid out
+  // against the edges of that box: laid outside it, the text would move
+  // away by its own size at every drawing.
+  const bool textObject = FieldText(object.pictureFile) == "text.bmp";
   LayoutText(ed, dc, object.pictureRect, object.style, FieldText(object.text), outRect, draw,
-             kPlaceOutside);
+             textObject ? kPlaceFlush : kPlaceOutside);
   dc.SetTextColor(kBlack);
   object.extentRect = UniteRects(object.pictureRect, outRect);
-  if (FieldText(object.pictureFile) == "text.bmp") object.pictureRect = outRect;
+  if (textObject) object.pictureRect = outRect;
 }
 
 void DrawConnectionText(Editor& ed, Dc& dc, ConnectionRecord& connection, Rect16& outRect) {
@@ -102,7 +106,7 @@ void DrawTextLine(Dc& dc, int x, int y, std::string_view text, Rect16& box, int 
   Size ext = dc.GetTextExtent(text);
   int w = ext.cx, h = ext.cy;
   int left, right;
-  bool inside = placement == kPlaceInside;
+  bool inside = placement == kPlaceInside || placement == kPlaceFlush;
   if (hAlign == kAlignCenter) {
     left = x - w / 2;
     right = x + w / 2;
@@ -126,13 +130,16 @@ void LayoutText(Editor& ed, Dc& dc, const Rect16& anchor, const TextStyle& style
 
   Size whole = dc.GetTextExtent(text);
   const int W = whole.cx, H = whole.cy;
-  const bool inside = placement == kPlaceInside;
+  // A flush text lies inside the anchor against its edges, with no margin.
+  const bool flush = placement == kPlaceFlush;
+  const bool inside = placement == kPlaceInside || flush;
+  const int margin = flush ? 0 : 2;
   const int top = anchor.top, bottom = anchor.bottom;
   const int middle = (top + bottom) / 2;
 
   int y0;
   if (style.vAlign == kAlignTop)
-    y0 = inside ? top + 2 : top + H + 2;
+    y0 = inside ? top + margin : top + H + 2;
   else if (style.vAlign == kAlignMiddle)
     y0 = middle + H / 2;
   else
@@ -142,13 +149,13 @@ void LayoutText(Editor& ed, Dc& dc, const Rect16& anchor, const TextStyle& style
   unsigned align;
   if (style.hAlign == kAlignLeft) {
     align = inside ? TA_LEFT : TA_RIGHT;
-    x = inside ? anchor.left + 2 : anchor.left - 2;
+    x = inside ? anchor.left + margin : anchor.left - 2;
   } else if (style.hAlign == kAlignCenter) {
     align = TA_CENTER;
     x = (anchor.left + anchor.right) / 2;
   } else {
     align = inside ? TA_RIGHT : TA_LEFT;
-    x = inside ? anchor.right - 2 : anchor.right + 2;
+    x = inside ? anchor.right - margin : anchor.right + 2;
   }
   dc.SetTextAlign(align | TA_TOP);
 
@@ -180,7 +187,7 @@ void LayoutText(Editor& ed, Dc& dc, const Rect16& anchor, const TextStyle& style
     else if (centre)
       y0 = middle + (H * m) / 2;
     else if (bottomInside)
-      y0 = bottom + H * (m + 1);
+      y0 = bottom + H * (flush ? m : m + 1);
     for (int k = 0; k < m; ++k) {
       Rect16 box = outRect;
       DrawTextLine(dc, x, y0 - k * H, segments[k], box, style.hAlign, draw, placement);

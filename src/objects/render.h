@@ -12,8 +12,10 @@ namespace orv {
 
 struct Editor;
 
-// Placement flags of LayoutText.
-enum : int { kPlaceOutside = 0, kPlaceInside = 1 };
+// Placement flags of LayoutText: around the anchor, inside it 2 twips from
+// its edges, or inside it against its edges (the text of a text object,
+// whose box becomes its picture rectangle).
+enum : int { kPlaceOutside = 0, kPlaceInside = 1, kPlaceFlush = 2 };
 
 // The font for a text style. On the screen at 50 % it is a draft font of
 // the same height in any face.
@@ -30,7 +32,8 @@ void DrawObjectPicture(Editor& ed, Dc& dc, const ObjectRecord& object);
 // Lays out (and with draw 1 draws) the object's text around its picture.
 // `outRect` comes in preset to the pictureRect and leaves as the text box,
 // or empty when there is no text to show. Updates extentRect, and for a
-// text object ("text.bmp") its pictureRect.
+// text object ("text.bmp") its pictureRect; a text object's text is laid
+// out flush inside its box, so that drawing it again leaves it in place.
 void DrawObjectText(Editor& ed, Dc& dc, ObjectRecord& object, Rect16& outRect, int draw);
 
 // Lays out and draws the caption around the connection's workBox and sets

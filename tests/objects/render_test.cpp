@@ -200,6 +200,52 @@ TEST(DrawObjectText, TextObjectTakesItsTextBoxAsPicture) {
   EXPECT_EQ(f.Ink(qRgb(0, 0, 0)), QRect());  // measured only
 }
 
+// Laid out around its own box, a text object would move away by its size at
+// every drawing; it stays where it is in every placement and line mode.
+TEST(DrawObjectText, TextObjectsStayInPlace) {
+  struct Case {
+    i16 hAlign, vAlign, lineCount, autoBreak;
+  } cases[] = {
+      {kAlignLeft, kAlignTop, 1, 1},    {kAlignRight, kAlignBottom, 1, 1},
+      {kAlignCenter, kAlignMiddle, 1, 1}, {kAlignLeft, kAlignBottom, 3, 0},
+      {kAlignRight, kAlignTop, 2, 1},    {kAlignCenter, kAlignMiddle, 2, 1},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    ObjectRecord o = f.Object("First;Second", Rect16{2880, -2880, 2880, -2880}, "text.bmp");
+    o.style = DejaVu(c.hAlign, c.vAlign);
+    o.style.lineCount = c.lineCount;
+    o.style.autoBreak = c.autoBreak;
+    o.style.delimiter[0] = ';';
+    Rect16 out;
+    for (int i = 0; i < 2; ++i) {  // the first drawings may round by a twip
+      out = o.pictureRect;
+      DrawObjectText(f.t.ed, f.dc(), o, out, 0);
+    }
+    const Rect16 settled = o.pictureRect;
+    for (int i = 0; i < 5; ++i) {
+      out = o.pictureRect;
+      DrawObjectText(f.t.ed, f.dc(), o, out, 0);
+      EXPECT_EQ(o.pictureRect, settled) << c.hAlign << " " << c.vAlign << " " << c.lineCount;
+    }
+    // The box lies against the anchor's edge the placement names.
+    if (c.lineCount == 1) {
+      if (c.hAlign == kAlignLeft) {
+        EXPECT_EQ(settled.left, 2880);
+      }
+      if (c.hAlign == kAlignRight) {
+        EXPECT_EQ(settled.right, 2880);
+      }
+      if (c.vAlign == kAlignTop) {
+        EXPECT_EQ(settled.top, -2880);
+      }
+      if (c.vAlign == kAlignBottom) {
+        EXPECT_EQ(settled.bottom, -2880);
+      }
+    }
+  }
+}
+
 TEST(DrawObjectText, OpaqueTextHidesWhatLiesBehind) {
   Fixture f;
   f.dc().SelectBrush(GetStockBrush(BLACK_BRUSH));
