@@ -12,6 +12,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QFrame>
@@ -27,6 +30,48 @@ std::string FromQ(const QString& s) { return s.toLatin1().toStdString(); }
 
 // Case-insensitive order of sorted lists and combo boxes.
 int CompareNoCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive); }
+
+// A multi-line edit holding one paragraph: Enter goes to the dialog (its
+// default button), line breaks typed or pasted become blanks, and the text
+// is kept within its limit.
+class ParagraphEdit : public QPlainTextEdit {
+ public:
+  explicit ParagraphEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    setTabChangesFocus(true);
+    QObject::connect(this, &QPlainTextEdit::textChanged, this, [this] { Tidy(); });
+  }
+  int maxLength = 32767;
+  QString text() const { return toPlainText(); }
+  void setText(const QString& t) {
+    setPlainText(t);
+    Tidy();
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+      e->ignore();
+      return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+  }
+
+ private:
+  void Tidy() {
+    QString t = toPlainText();
+    QString clean = t;
+    clean.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    clean.replace(QChar::ParagraphSeparator, QLatin1Char(' '));
+    if (clean.size() > maxLength) clean.truncate(maxLength);
+    if (clean == t) return;
+    int pos = std::min<int>(textCursor().position(), static_cast<int>(clean.size()));
+    QSignalBlocker block(this);
+    setPlainText(clean);
+    QTextCursor c = textCursor();
+    c.setPosition(pos);
+    setTextCursor(c);
+  }
+};
 
 }  // namespace
 
@@ -118,6 +163,15 @@ class DialogWindow : public QDialog {
         break;
       }
       case ControlKind::Edit: {
+        if (c.style & kMultiLine) {
+          auto* e = new ParagraphEdit(this);
+          e->setText(Latin(c.text));
+          if (c.style & kReadOnly) e->setReadOnly(true);
+          QObject::connect(e, &QPlainTextEdit::textChanged, this, [this, id] { Notify(id, EN_CHANGE); });
+          e->installEventFilter(this);
+          w = e;
+          break;
+        }
         auto* e = new QLineEdit(Latin(c.text), this);
         if (c.style & kPassword) e->setEchoMode(QLineEdit::Password);
         if (c.style & kReadOnly) e->setReadOnly(true);
@@ -269,6 +323,7 @@ std::string DialogProc::ItemText(int id, int maxChars) const {
   QString text;
   QWidget* w = c->widget;
   if (auto* e = qobject_cast<QLineEdit*>(w)) text = e->text();
+  else if (auto* pe = dynamic_cast<ParagraphEdit*>(w)) text = pe->text();
   else if (auto* cb = qobject_cast<QComboBox*>(w)) text = cb->currentText();
   else if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
   else if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
@@ -287,6 +342,7 @@ void DialogProc::SetItemText(int id, std::string_view text) {
   Quietly(window_, [&] {
     QWidget* w = c->widget;
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
+    else if (auto* pe = dynamic_cast<ParagraphEdit*>(w)) pe->setText(t);
     else if (auto* cb = qobject_cast<QComboBox*>(w)) {
       if (cb->isEditable()) cb->setEditText(t);
       else cb->setCurrentIndex(cb->findText(t, Qt::MatchFixedString));
@@ -300,7 +356,10 @@ void DialogProc::LimitText(int id, int maxChars) {
   if (!window_) return;
   if (auto* c = window_->Find(id)) {
     if (auto* e = qobject_cast<QLineEdit*>(c->widget)) e->setMaxLength(maxChars);
-    else if (auto* cb = qobject_cast<QComboBox*>(c->widget); cb && cb->lineEdit()) cb->lineEdit()->setMaxLength(maxChars);
+    else if (auto* pe = dynamic_cast<ParagraphEdit*>(c->widget)) {
+      pe->maxLength = maxChars;
+      pe->setText(pe->text());
+    } else if (auto* cb = qobject_cast<QComboBox*>(c->widget); cb && cb->lineEdit()) cb->lineEdit()->setMaxLength(maxChars);
   }
 }
 
@@ -308,6 +367,7 @@ void DialogProc::SelectAllText(int id) {
   if (!window_) return;
   if (auto* c = window_->Find(id)) {
     if (auto* e = qobject_cast<QLineEdit*>(c->widget)) e->selectAll();
+    else if (auto* pe = dynamic_cast<ParagraphEdit*>(c->widget)) pe->selectAll();
     else if (auto* cb = qobject_cast<QComboBox*>(c->widget); cb && cb->lineEdit()) cb->lineEdit()->selectAll();
   }
 }
@@ -569,6 +629,7 @@ void DialogSession::Type(int id, std::string_view text) {
   if (c->style & kUpperCase) t = t.toUpper();
   Quietly(w, [&] {
     if (auto* e = qobject_cast<QLineEdit*>(c->widget)) e->setText(t);  // honours the length limit
+    else if (auto* pe = dynamic_cast<ParagraphEdit*>(c->widget)) pe->setText(t);
     else if (auto* cb = qobject_cast<QComboBox*>(c->widget); cb && cb->lineEdit()) {
       int max = cb->lineEdit()->maxLength();
       cb->setEditText(t.left(max));

@@ -43,6 +43,7 @@ enum : unsigned {
   kReadOnly = 1u << 5,   // edit cannot be changed
   kHidden = 1u << 6,     // starts hidden
   kNumber = 1u << 7,     // edit accepts digits only (as typed; checks still apply)
+  kMultiLine = 1u << 8,  // edit shows its text on several wrapped lines (one paragraph)
 };
 
 struct ControlDef {

@@ -1,15 +1,17 @@
 #include "shell/app.h"
 
 #include <QApplication>
-#include <QMainWindow>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <string>
 
-#include "objects/fonttable.h"
 #include "output/export.h"
 #include "shell/dump_cmd.h"
 #include "shell/editor.h"
+#include "shell/mainwindow.h"
+#include "shell/startup.h"
 
 namespace orv {
 
@@ -46,14 +48,32 @@ void PrintHelp() {
   for (const SubCommand& c : kSubCommands) std::printf("  %s\n", c.usage);
 }
 
+bool HasDisplay() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+}
+
 int RunEditor(int argc, char** argv) {
+  if (!HasDisplay()) {
+    std::fprintf(stderr,
+                 "orvan: no display found. Run the editor under a virtual display, e.g.:\n"
+                 "  xvfb-run -a %s [FILE.ov1]\n",
+                 argv[0]);
+    return 1;
+  }
   QApplication app(argc, argv);
   Editor ed;
-  BuildFontTable(ed.fonts);
-  ed.ApplyStartValues();
-  QMainWindow w;
-  w.setWindowTitle(QString::fromStdString(ed.doc.szAppTitle));
-  w.resize(800, 600);
+  auto boxes = std::make_shared<QtBoxPresenter>();
+  ed.SetBoxes(boxes);
+  MainWindowOptions options;
+  options.programDir = ProgramDirOf(QCoreApplication::applicationFilePath().toStdString());
+  MainWindow w(ed, options);
+  if (!w.started()) return 1;
+  boxes->SetOwner(&w);
+  if (argc >= 2) w.OpenAfterStart(argv[1]);
   w.show();
   return app.exec();
 }

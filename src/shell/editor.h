@@ -14,6 +14,7 @@
 #include "canvas/editblock.h"
 #include "platform/canvashooks.h"
 #include "platform/msgbox.h"
+#include "shell/shellstate.h"
 
 namespace orv {
 
@@ -142,6 +143,7 @@ struct Editor {
   CanvasInputState input;
   ConnectionDrawState connDraw;
   StatusState status;
+  ShellState shell;
   EditBlock editBlock;
   EditorHooks hooks;
   FileDialogState files;

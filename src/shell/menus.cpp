@@ -1,0 +1,245 @@
+#include "shell/menus.h"
+
+#include <QKeySequence>
+
+#include "shell/editor.h"
+#include "shell/windowhost.h"
+
+namespace orv {
+
+namespace {
+
+MenuItemDef Item(int id, const char* text) { return MenuItemDef{id, text, {}}; }
+MenuItemDef Popup(const char* text, std::vector<MenuItemDef> items) { return MenuItemDef{0, text, std::move(items)}; }
+MenuItemDef Separator() { return MenuItemDef{-1, "", {}}; }
+
+void Collect(const std::vector<MenuItemDef>& items, std::vector<const MenuItemDef*>& out) {
+  for (const MenuItemDef& item : items) {
+    if (item.id > 0) out.push_back(&item);
+    Collect(item.items, out);
+  }
+}
+
+void Changed(Editor& ed, int id) {
+  if (ed.windows) ed.windows->MenuChanged(id);
+}
+
+}  // namespace
+
+const std::vector<MenuItemDef>& MainMenu() {
+  static const std::vector<MenuItemDef> menu = {
+      Popup("&File",
+            {
+                Item(1000, "&New...\tCtrl-N"),
+                Item(1010, "&Open..."),
+                Item(1020, "&Save\tF3"),
+                Item(1030, "Save&As..."),
+                Separator(),
+                Item(1035, "E&xport..."),
+                Item(1040, "&Print..."),
+                Item(1050, "Printer &Setup..."),
+                Item(1060, "Pa&ge Setup..."),
+                Separator(),
+                Item(1070, "&Dos"),
+                Separator(),
+                Item(1080, "&Exit\tAlt-F4"),
+            }),
+      Popup("&Edit",
+            {
+                Item(1510, "C&ut\tShift+Del"),
+                Item(1517, "C&opy\tCtrl+Ins"),
+                Item(1515, "&Paste\tShift+Ins"),
+                Item(1500, "&Clear\tDel"),
+                Separator(),
+                Item(1518, "&Refresh"),
+                Item(1530, "C&enter"),
+                Popup("&Align",
+                      {
+                          Item(1535, "&Marker"),
+                          Item(1540, "&Vertical"),
+                          Item(1545, "&Horizontal"),
+                      }),
+                Popup("&Space",
+                      {
+                          Item(1550, "&Vertical"),
+                          Item(1555, "&Horizontal"),
+                      }),
+                Item(1560, "Si&ze..."),
+                Separator(),
+                Item(1565, "Re&fer..."),
+                Item(1577, "&Font ..."),
+                Item(1575, "&Template..."),
+            }),
+      Popup("&Options",
+            {
+                Item(4028, "Use Default Ob&ject Definition"),
+                Item(4020, "Use Default &Connection Definition"),
+                Item(4025, "Use Default &Shape Definition"),
+                Separator(),
+                Item(4030, "Enable &Transparent Text"),
+                Item(1520, "&Lock Object Position"),
+                Item(5030, "Show Co&nnection"),
+                Item(5020, "Show Ruler &Guide"),
+            }),
+      Popup("&Shape",
+            {
+                Item(1800, "&Rectangle..."),
+                Item(1810, "&Ellipse..."),
+                Item(1820, "&Diamond..."),
+                Item(1830, "&Hexagon..."),
+                Item(1840, "&Octagon..."),
+                Popup("&Triangle",
+                      {
+                          Item(1850, "&Up..."),
+                          Item(1860, "&Down..."),
+                          Item(1870, "&Left..."),
+                          Item(1880, "&Right..."),
+                      }),
+            }),
+      Popup("&View",
+            {
+                Item(2000, "&Objects...\tCtrl-O"),
+                Item(2010, "&ToolBox\tCtrl-T"),
+                Item(2020, "&Ruler\tCtrl-R"),
+                Popup("View &Mode",
+                      {
+                          Item(5010, "&100%\tCtrl-A"),
+                          Item(5015, "&50%\tCtrl-F"),
+                      }),
+            }),
+      Popup("&Configuration",
+            {
+                Item(4010, "&Connection Default..."),
+                Item(4050, "&Shape Default..."),
+                Item(4070, "&Font Default..."),
+                Separator(),
+                Item(4040, "&ToolBox..."),
+                Item(4060, "&Object List..."),
+                Item(4065, "&Connector List..."),
+            }),
+      Popup("&Help",
+            {
+                Item(9010, "&Index\tF1"),
+                Item(9030, "&Using Help"),
+                Separator(),
+                Item(9040, "&About..."),
+            }),
+  };
+  return menu;
+}
+
+std::vector<const MenuItemDef*> MenuCommands() {
+  std::vector<const MenuItemDef*> out;
+  Collect(MainMenu(), out);
+  return out;
+}
+
+const MenuItemDef* FindMenuItem(int id) {
+  for (const MenuItemDef* item : MenuCommands())
+    if (item->id == id) return item;
+  return nullptr;
+}
+
+const std::vector<AcceleratorDef>& Accelerators() {
+  auto key = [](QKeyCombination k) { return k.toCombined(); };
+  static const std::vector<AcceleratorDef> table = {
+      {key(Qt::CTRL | Qt::Key_N), 1000},
+      {key(Qt::Key_F3), 1020},
+      {key(Qt::ALT | Qt::Key_F4), 1080},
+      {key(Qt::Key_Delete), 1500},
+      {key(Qt::SHIFT | Qt::Key_Delete), 1510},
+      {key(Qt::SHIFT | Qt::Key_Insert), 1515},
+      {key(Qt::CTRL | Qt::Key_Insert), 1517},
+      {key(Qt::CTRL | Qt::Key_O), 2000},
+      {key(Qt::CTRL | Qt::Key_T), 2010},
+      {key(Qt::CTRL | Qt::Key_R), 2020},
+      {key(Qt::CTRL | Qt::Key_A), 5010},
+      {key(Qt::CTRL | Qt::Key_F), 5015},
+      {key(Qt::Key_F1), 9010},
+  };
+  return table;
+}
+
+const std::vector<ToolbarButtonDef>& ToolbarButtons() {
+  static const std::vector<ToolbarButtonDef> table = {
+      {0, 1000, 6004},   {37, 1010, 6002},  {74, 1020, 6006},  {111, 1040, 6008},
+      {151, 1517, 6012}, {188, 1510, 6014}, {225, 1515, 6016}, {265, 2020, 6010},
+      {302, 5040, 6018}, {342, 4028, 6020}, {379, 4020, 6022}, {416, 4025, 6024},
+  };
+  return table;
+}
+
+const ToolbarButtonDef* FindToolbarButton(int id) {
+  for (const ToolbarButtonDef& b : ToolbarButtons())
+    if (b.id == id) return &b;
+  return nullptr;
+}
+
+void EnableMenuItem(Editor& ed, int id, bool enabled) {
+  MenuItemState& s = ed.shell.menu[id];
+  if (s.grayed == !enabled) return;
+  s.grayed = !enabled;
+  Changed(ed, id);
+}
+
+void CheckMenuItem(Editor& ed, int id, bool checked) {
+  MenuItemState& s = ed.shell.menu[id];
+  if (s.checked == checked) return;
+  s.checked = checked;
+  Changed(ed, id);
+}
+
+bool IsMenuItemGrayed(const Editor& ed, int id) {
+  auto it = ed.shell.menu.find(id);
+  return it != ed.shell.menu.end() && it->second.grayed;
+}
+
+bool IsMenuItemChecked(const Editor& ed, int id) {
+  auto it = ed.shell.menu.find(id);
+  return it != ed.shell.menu.end() && it->second.checked;
+}
+
+void EnableToolbarButton(Editor& ed, int id, bool enabled) {
+  bool& disabled = ed.shell.buttonDisabled[id];
+  if (disabled == !enabled) return;
+  disabled = !enabled;
+  Changed(ed, id);
+}
+
+bool IsToolbarButtonEnabled(const Editor& ed, int id) {
+  auto it = ed.shell.buttonDisabled.find(id);
+  return it == ed.shell.buttonDisabled.end() || !it->second;
+}
+
+const std::vector<int>& GroupItems() {
+  static const std::vector<int> items = {1510, 1500, 1515, 1517, 1575, 1545, 1540, 1555, 1550, 1560,
+                                         1565, 1577, 1800, 1810, 1820, 1830, 1840, 1850, 1860, 1870,
+                                         1880};
+  return items;
+}
+
+void UpdateGroupItems(Editor& ed, bool gray) {
+  for (int id : GroupItems()) EnableMenuItem(ed, id, !gray);
+  for (int id : {1517, 1510, 1515}) EnableToolbarButton(ed, id, !gray);
+}
+
+void DropGroupSelection(Editor& ed) {
+  ed.sel.bBandShown = 0;
+  ed.sel.bGroupSelected = 0;
+  ed.sel.rcSelection = Rect16{};
+  UpdateGroupItems(ed, true);
+}
+
+void SyncOptionMenu(Editor& ed) {
+  const DefaultDefinition& d = ed.DefaultDef;
+  CheckMenuItem(ed, 4020, d.bUseDefaultConnection != 0);
+  CheckMenuItem(ed, 4028, d.bUseDefaultObject != 0);
+  CheckMenuItem(ed, 4025, d.bUseDefaultShape != 0);
+  CheckMenuItem(ed, 4030, d.bTransparentText != 0);
+  CheckMenuItem(ed, 1520, d.bLockPosition != 0);
+  CheckMenuItem(ed, 4015, d.bAllowOverlap != 0);
+  CheckMenuItem(ed, 5030, d.bShowConnection != 0);
+  EnableMenuItem(ed, 2010, d.bUseDefaultObject == 0);
+}
+
+}  // namespace orv

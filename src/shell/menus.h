@@ -1,0 +1,74 @@
+// The main window's resources as tables: the menu "MainMenu", the
+// accelerator table "ORVAN" and the toolbar row; and the rules that gray and
+// check menu items.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orv {
+
+struct Editor;
+
+// One menu item: a command (id > 0), a popup with its items (id 0), or a
+// separator (id -1).
+struct MenuItemDef {
+  int id;
+  std::string text;
+  std::vector<MenuItemDef> items;
+};
+
+// "MainMenu": the popups of the menu bar, left to right.
+const std::vector<MenuItemDef>& MainMenu();
+// Every command item of the menu, depth first.
+std::vector<const MenuItemDef*> MenuCommands();
+// The item of a command id, or nullptr.
+const MenuItemDef* FindMenuItem(int id);
+
+// One accelerator: a key with its modifiers, as Qt combines them
+// (Qt::CTRL | Qt::Key_N), and the command it sends.
+struct AcceleratorDef {
+  int key;
+  int id;
+};
+// "ORVAN".
+const std::vector<AcceleratorDef>& Accelerators();
+
+// One toolbar button: left edge, command, string numbers of its normal
+// ("OFF") bitmap name; the pressed ("ON") name is the number before it.
+struct ToolbarButtonDef {
+  int x;
+  int id;
+  int offName;
+};
+const std::vector<ToolbarButtonDef>& ToolbarButtons();
+const ToolbarButtonDef* FindToolbarButton(int id);
+constexpr int kToolbarHeight = 25;
+constexpr int kToolbarButtonWidth = 35;
+constexpr int kTextBoxId = 6000;
+constexpr int kTextBoxX = 456;
+constexpr int kTextBoxWidth = 200;
+
+// Menu item state. Changes are shown by the main window when there is one.
+void EnableMenuItem(Editor& ed, int id, bool enabled);
+void CheckMenuItem(Editor& ed, int id, bool checked);
+bool IsMenuItemGrayed(const Editor& ed, int id);
+bool IsMenuItemChecked(const Editor& ed, int id);
+void EnableToolbarButton(Editor& ed, int id, bool enabled);
+bool IsToolbarButtonEnabled(const Editor& ed, int id);
+
+// The group items: Cut, Clear, Paste, Copy, Template, Align and Space
+// Horizontal and Vertical, Size, Refer, Edit Font and the nine Shape
+// commands, with the toolbar's Copy, Cut and Paste buttons.
+const std::vector<int>& GroupItems();
+void UpdateGroupItems(Editor& ed, bool gray);
+// Ends a group selection: no band, no group, empty selection rectangle,
+// group items grayed.
+void DropGroupSelection(Editor& ed);
+
+// Check marks of the option commands from the DefaultDefinition's flags,
+// and the ToolBox item grayed while the default object is used. Run at
+// start and after Open.
+void SyncOptionMenu(Editor& ed);
+
+}  // namespace orv

@@ -1,0 +1,21 @@
+// The PAGE dialog: page text and its style, layout and paper, password. Its
+// New form (File > New) starts a new diagram with the chosen page; its
+// Setup form (File > Page Setup) changes the current page but not its size.
+#pragma once
+
+#include "platform/dialog.h"
+
+namespace orv {
+
+struct Editor;
+
+constexpr int kPageFormNew = 1000;
+constexpr int kPageFormSetup = 1060;
+
+const DialogTemplate& PageTemplate();
+
+// Runs the dialog in form 1000 (New) or 1060 (Setup); afterwards repaints
+// the page text's old area. Returns the dialog's result (1 OK, 2 Cancel).
+int PageDialog(Editor& ed, int form);
+
+}  // namespace orv

@@ -1,0 +1,74 @@
+#include "shell/ruler.h"
+
+#include "platform/dc.h"
+#include "shell/editor.h"
+
+namespace orv {
+
+namespace {
+
+constexpr int kTwipsPerInch = 1440;
+constexpr int kTwipsPerTenth = 144;
+
+// Twips of `pixels` on the screen at 100 % (96 pixels per inch).
+int PixelsToTwips(const Editor& ed, int pixels, bool horizontal) {
+  int ppi = horizontal ? ed.view.nPixPerInchX : ed.view.nPixPerInchY;
+  if (ppi <= 0) ppi = 96;
+  return pixels * kTwipsPerInch / ppi;
+}
+
+}  // namespace
+
+std::vector<RulerTick> RulerTicks(const Editor& ed, bool horizontal, int lengthPx) {
+  std::vector<RulerTick> ticks;
+  const int zoom = ed.view.nViewMode + 1;
+  const int scroll = horizontal ? ed.view.nScrollX : ed.view.nScrollY;
+  const int before = PixelsToTwips(ed, scroll * zoom, horizontal);
+  const int first = before / kTwipsPerTenth;
+  const int step = kTwipsPerTenth / zoom;
+  const int end = PixelsToTwips(ed, lengthPx, horizontal);
+  const int lastTenth = (horizontal ? ed.PageDef.width : ed.PageDef.height) * 10;
+  for (int k = 0;; ++k) {
+    const int pos = k * step;
+    const int n = first + k;
+    if (pos > end || n > lastTenth) break;
+    RulerTick t{pos, 150, {}};
+    if (n != 0 && n % 10 == 0) {
+      t.length = 350;
+      t.label = std::to_string(n / 10);
+    } else if (n % 10 == 5) {
+      t.length = 250;
+    }
+    ticks.push_back(t);
+  }
+  return ticks;
+}
+
+void DrawRuler(const Editor& ed, Dc& dc, int w, int h, bool horizontal) {
+  dc.SetMapMode(MM_TEXT);
+  dc.SelectPen(GetStockPen(BLACK_PEN));
+  dc.SelectBrush(GetStockBrush(LTGRAY_BRUSH));
+  dc.Rectangle(0, 0, w, h);
+
+  dc.SetMapMode(MM_ANISOTROPIC);
+  dc.SetWindowExt(kTwipsPerInch, kTwipsPerInch);
+  dc.SetViewportExt(dc.GetDeviceCaps(LOGPIXELSX), -dc.GetDeviceCaps(LOGPIXELSY));
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(Rgb(0, 0, 0));
+  dc.SetTextAlign(TA_RIGHT | TA_TOP);
+  dc.SelectFont(GetStockFont(SYSTEM_FONT));
+
+  for (const RulerTick& t : RulerTicks(ed, horizontal, horizontal ? w : h)) {
+    if (horizontal) {
+      dc.MoveTo(t.pos, 0);
+      dc.LineTo(t.pos, -t.length);
+      if (!t.label.empty()) dc.TextOut(t.pos - 10, -120, t.label);
+    } else {
+      dc.MoveTo(0, -t.pos);
+      dc.LineTo(t.length, -t.pos);
+      if (!t.label.empty()) dc.TextOut(300, -t.pos + 250, t.label);
+    }
+  }
+}
+
+}  // namespace orv

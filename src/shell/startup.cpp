@@ -1,0 +1,54 @@
+#include "shell/startup.h"
+
+#include "diagram/diagramfile.h"
+#include "objects/fonttable.h"
+#include "objects/toolbox.h"
+#include "shell/editor.h"
+#include "shell/menus.h"
+#include "shell/pagebitmap.h"
+#include "shell/windowhost.h"
+
+namespace orv {
+
+std::string ProgramDirOf(const std::string& programPath) {
+  std::size_t cut = programPath.find_last_of("/\\:");
+  return cut == std::string::npos ? std::string() : programPath.substr(0, cut + 1);
+}
+
+bool StartEditor(Editor& ed, const std::string& programDir) {
+  ed.doc.szAppTitle = "Orvanta";
+  ed.doc.szFileName = "Untitled";
+  SetTitle(ed);
+  if (ed.windows) ed.windows->TitleChanged();
+
+  BuildFontTable(ed.fonts);
+  ed.view.bPrinting = 0;
+  ed.ApplyStartValues();
+
+  UpdateGroupItems(ed, true);
+  CheckMenuItem(ed, 4030, false);
+  SyncOptionMenu(ed);
+
+  if (!CreatePageBitmap(ed)) return false;
+  ed.doc.bSaved = 1;
+
+  EnableMenuItem(ed, 5010, false);
+  EnableMenuItem(ed, 5015, true);
+  EnableMenuItem(ed, 5020, false);
+  EnableMenuItem(ed, 1535, false);
+
+  // The program directory first: the toolbox table is read from it.
+  ed.doc.szProgramDir = programDir;
+  LoadToolboxTable(ed);
+
+  // The screen of the page bitmap and the canvas has 96 pixels per inch.
+  ed.view.nPixPerInchX = 96;
+  ed.view.nPixPerInchY = 96;
+  ed.view.nPixPerTenthX = 9;
+  ed.view.nPixPerTenthY = 9;
+
+  ed.view.startupFinished = true;
+  return true;
+}
+
+}  // namespace orv

@@ -1,0 +1,20 @@
+// Start-up of the editor's state, in the order the main window runs it.
+#pragma once
+
+#include <string>
+
+namespace orv {
+
+struct Editor;
+
+// The program directory of a program file path: the path cut after its
+// last separator.
+std::string ProgramDirOf(const std::string& programPath);
+
+// Steps 2 to 12 of start-up: title from "Untitled", font table, start
+// values, group items grayed, page bitmap, View Mode and ruler-guide and
+// marker items, program directory, toolbox table, pixel metrics. Returns
+// false when the page bitmap cannot be made (the program then ends).
+bool StartEditor(Editor& ed, const std::string& programDir);
+
+}  // namespace orv

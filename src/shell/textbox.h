@@ -1,0 +1,26 @@
+// The toolbar's text box (6000): the selected object's text, edited in
+// place and written back when the box loses the focus.
+#pragma once
+
+#include <string>
+
+namespace orv {
+
+struct Editor;
+
+// Characters the box holds (typing limit) and characters written back.
+constexpr int kTextBoxLimit = 150;
+constexpr int kTextBoxCommitChars = 149;
+
+// An object was selected: the box is enabled, shows the text of the object
+// selected last, and takes the focus.
+void ShowSelectedText(Editor& ed);
+// The selection was removed: the box is disabled.
+void DisableTextBox(Editor& ed);
+
+// Writes the box's text into the selected object: up to 149 characters;
+// when they differ from its text, the object and PickedObject take them,
+// the object's area is redrawn and the diagram counts as changed.
+void CommitText(Editor& ed, const std::string& boxText);
+
+}  // namespace orv

@@ -1,0 +1,455 @@
+// The real main window: its menu, accelerators, zoom and ruler commands,
+// status texts, toolbar text box, logo and exit.
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+
+#include "diagram/definitions.h"
+#include "platform/dialog.h"
+#include "shell/layout.h"
+#include "shell/pagebitmap.h"
+#include "shell/ruler.h"
+#include "shell/status.h"
+#include "shell/textbox.h"
+#include "shellfixture.h"
+
+namespace orv::test {
+namespace {
+
+struct Expected {
+  int id;
+  const char* text;
+};
+
+// Every command item of "MainMenu", in menu order, with its text.
+const Expected kMenu[] = {
+    {1000, "&New...\tCtrl-N"},
+    {1010, "&Open..."},
+    {1020, "&Save\tF3"},
+    {1030, "Save&As..."},
+    {1035, "E&xport..."},
+    {1040, "&Print..."},
+    {1050, "Printer &Setup..."},
+    {1060, "Pa&ge Setup..."},
+    {1070, "&Dos"},
+    {1080, "&Exit\tAlt-F4"},
+    {1510, "C&ut\tShift+Del"},
+    {1517, "C&opy\tCtrl+Ins"},
+    {1515, "&Paste\tShift+Ins"},
+    {1500, "&Clear\tDel"},
+    {1518, "&Refresh"},
+    {1530, "C&enter"},
+    {1535, "&Marker"},
+    {1540, "&Vertical"},
+    {1545, "&Horizontal"},
+    {1550, "&Vertical"},
+    {1555, "&Horizontal"},
+    {1560, "Si&ze..."},
+    {1565, "Re&fer..."},
+    {1577, "&Font ..."},
+    {1575, "&Template..."},
+    {4028, "Use Default Ob&ject Definition"},
+    {4020, "Use Default &Connection Definition"},
+    {4025, "Use Default &Shape Definition"},
+    {4030, "Enable &Transparent Text"},
+    {1520, "&Lock Object Position"},
+    {5030, "Show Co&nnection"},
+    {5020, "Show Ruler &Guide"},
+    {1800, "&Rectangle..."},
+    {1810, "&Ellipse..."},
+    {1820, "&Diamond..."},
+    {1830, "&Hexagon..."},
+    {1840, "&Octagon..."},
+    {1850, "&Up..."},
+    {1860, "&Down..."},
+    {1870, "&Left..."},
+    {1880, "&Right..."},
+    {2000, "&Objects...\tCtrl-O"},
+    {2010, "&ToolBox\tCtrl-T"},
+    {2020, "&Ruler\tCtrl-R"},
+    {5010, "&100%\tCtrl-A"},
+    {5015, "&50%\tCtrl-F"},
+    {4010, "&Connection Default..."},
+    {4050, "&Shape Default..."},
+    {4070, "&Font Default..."},
+    {4040, "&ToolBox..."},
+    {4060, "&Object List..."},
+    {4065, "&Connector List..."},
+    {9010, "&Index\tF1"},
+    {9030, "&Using Help"},
+    {9040, "&About..."},
+};
+
+void CollectActions(QMenu* menu, std::vector<QAction*>& out) {
+  for (QAction* a : menu->actions()) {
+    if (a->menu())
+      CollectActions(a->menu(), out);
+    else if (!a->isSeparator())
+      out.push_back(a);
+  }
+}
+
+TEST_F(ShellTest, MenuHasEveryItemWithItsTextAndId) {
+  std::vector<QAction*> actions;
+  std::vector<std::string> popups;
+  for (QAction* top : w->menuBar()->actions()) {
+    popups.push_back(top->text().toStdString());
+    CollectActions(top->menu(), actions);
+  }
+  EXPECT_EQ(popups, (std::vector<std::string>{"&File", "&Edit", "&Options", "&Shape", "&View", "&Configuration",
+                                              "&Help"}));
+  ASSERT_EQ(actions.size(), std::size(kMenu));
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    EXPECT_EQ(actions[i]->data().toInt(), kMenu[i].id) << i;
+    EXPECT_EQ(actions[i]->text().toStdString(), kMenu[i].text) << kMenu[i].id;
+  }
+}
+
+TEST_F(ShellTest, SubmenusCarryTheirItems) {
+  auto submenu = [&](int topIndex, const char* text) -> QMenu* {
+    for (QAction* a : w->TopMenu(topIndex)->actions())
+      if (a->menu() && a->text() == text) return a->menu();
+    return nullptr;
+  };
+  ASSERT_NE(submenu(1, "&Align"), nullptr);
+  EXPECT_EQ(submenu(1, "&Align")->actions().size(), 3);
+  ASSERT_NE(submenu(3, "&Triangle"), nullptr);
+  EXPECT_EQ(submenu(3, "&Triangle")->actions().size(), 4);
+  ASSERT_NE(submenu(4, "View &Mode"), nullptr);
+  EXPECT_EQ(submenu(4, "View &Mode")->actions()[0]->data().toInt(), 5010);
+}
+
+TEST_F(ShellTest, StartUpGraysTheItemsItShould) {
+  for (int id : GroupItems()) EXPECT_FALSE(w->MenuAction(id)->isEnabled()) << id;
+  EXPECT_FALSE(w->MenuAction(5010)->isEnabled());
+  EXPECT_TRUE(w->MenuAction(5015)->isEnabled());
+  EXPECT_FALSE(w->MenuAction(5020)->isEnabled());
+  EXPECT_FALSE(w->MenuAction(1535)->isEnabled());
+  EXPECT_FALSE(w->MenuAction(4030)->isChecked());
+  for (int id : {1517, 1510, 1515}) EXPECT_FALSE(w->Button(id)->isEnabled()) << id;
+  EXPECT_TRUE(w->Button(1020)->isEnabled());
+  EXPECT_FALSE(w->TextBoxWidget()->isEnabled());
+  EXPECT_EQ(ed().doc.bSaved, 1);
+  // The title names the current directory and UNTITLED, in upper case.
+  std::string title = w->windowTitle().toStdString();
+  EXPECT_EQ(title.rfind("ORVANTA - ", 0), 0u) << title;
+  EXPECT_EQ(title.substr(title.size() - 9), "/UNTITLED") << title;
+}
+
+TEST_F(ShellTest, AcceleratorsReachTheirCommands) {
+  for (const AcceleratorDef& acc : Accelerators()) {
+    if (acc.id == 1080) continue;  // ends the window; below
+    ed().shell.commandTrace.clear();
+    Key(QKeyCombination::fromCombined(acc.key));
+    ASSERT_FALSE(ed().shell.commandTrace.empty()) << "command " << acc.id;
+    EXPECT_EQ(ed().shell.commandTrace.front(), acc.id);
+    w->FocusCanvas();
+  }
+  // Ctrl+N opened the PAGE dialog in its New form; F1 the help index.
+  EXPECT_NE(std::find(t.ed.dialogs->ran.begin(), t.ed.dialogs->ran.end(), "PAGE"), t.ed.dialogs->ran.end());
+  ASSERT_FALSE(urls.empty());
+  EXPECT_NE(urls.back().find("orvan.html"), std::string::npos);
+
+  ed().shell.commandTrace.clear();
+  Key(Qt::ALT | Qt::Key_F4);
+  EXPECT_EQ(ed().shell.commandTrace, std::vector<int>{1080});
+}
+
+TEST_F(ShellTest, ZoomCommandsChangeTheLayoutAndResetScrolling) {
+  const int sb = w->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  ASSERT_TRUE(ScrollByKey(ed(), VK_NEXT, false));
+  EXPECT_GT(ed().view.nScrollY, 0);
+
+  Key(Qt::CTRL | Qt::Key_F);
+  EXPECT_EQ(ed().view.nViewMode, 1);
+  EXPECT_EQ(ed().view.nScrollX, 0);
+  EXPECT_EQ(ed().view.nScrollY, 0);
+  EXPECT_FALSE(w->MenuAction(5015)->isEnabled());
+  EXPECT_TRUE(w->MenuAction(5010)->isEnabled());
+  // At 50 % a Tall Letter page is 384 x 480 pixels and fits the window.
+  EXPECT_EQ(w->Canvas()->geometry(), QRect(0, 25, 384, 480));
+  EXPECT_FALSE(w->Canvas()->VerticalBar()->isVisible());
+
+  Key(Qt::CTRL | Qt::Key_A);
+  EXPECT_EQ(ed().view.nViewMode, 0);
+  EXPECT_FALSE(w->MenuAction(5010)->isEnabled());
+  EXPECT_TRUE(w->MenuAction(5015)->isEnabled());
+  const int clientH = w->ClientArea()->height();
+  EXPECT_EQ(w->Canvas()->geometry(), QRect(0, 25, 768 + sb, clientH - 25 - 22));
+  EXPECT_TRUE(w->Canvas()->VerticalBar()->isVisible());
+}
+
+TEST_F(ShellTest, RulerCommandAddsAndRemovesTheRulers) {
+  const int clientH = w->ClientArea()->height();
+  Key(Qt::CTRL | Qt::Key_R);
+  ASSERT_NE(w->HorizontalRuler(), nullptr);
+  ASSERT_NE(w->VerticalRuler(), nullptr);
+  EXPECT_TRUE(w->MenuAction(2020)->isChecked());
+  EXPECT_TRUE(w->MenuAction(5020)->isEnabled());
+  const QRect canvas = w->Canvas()->geometry();
+  EXPECT_EQ(canvas.topLeft(), QPoint(25, 50));
+  EXPECT_EQ(canvas.height(), clientH - 25 - 25 - 22);
+  EXPECT_EQ(w->HorizontalRuler()->geometry(), QRect(25, 25, canvas.width(), 25));
+  EXPECT_EQ(w->VerticalRuler()->geometry(), QRect(0, 50, 25, canvas.height()));
+
+  Key(Qt::CTRL | Qt::Key_R);
+  EXPECT_EQ(w->HorizontalRuler(), nullptr);
+  EXPECT_EQ(w->VerticalRuler(), nullptr);
+  EXPECT_FALSE(w->MenuAction(2020)->isChecked());
+  EXPECT_FALSE(w->MenuAction(5020)->isEnabled());
+  EXPECT_EQ(w->Canvas()->geometry().topLeft(), QPoint(0, 25));
+}
+
+TEST_F(ShellTest, ARulerScrolledByOneInchStartsWithTheInchOne) {
+  Key(Qt::CTRL | Qt::Key_R);
+  ed().view.nScrollX = 96;
+  std::vector<RulerTick> ticks = RulerTicks(ed(), true, 400);
+  ASSERT_FALSE(ticks.empty());
+  EXPECT_EQ(ticks[0].pos, 0);
+  EXPECT_EQ(ticks[0].length, 350);
+  EXPECT_EQ(ticks[0].label, "1");
+  EXPECT_EQ(ticks[5].length, 250);
+  EXPECT_EQ(ticks[1].length, 150);
+  // At 50 % a tenth inch of the page is 72 twips of the ruler.
+  ed().view.nViewMode = 1;
+  ed().view.nScrollX = 0;
+  ticks = RulerTicks(ed(), true, 400);
+  EXPECT_EQ(ticks[10].pos, 720);
+  EXPECT_EQ(ticks[10].label, "1");
+  // The ruler stops after the page's last whole inch.
+  EXPECT_EQ(ticks.back().label, "8");
+  // Its picture: the long tick of inch 1 at pixel 48 reaches 23 pixels down.
+  QImage img = w->HorizontalRuler()->Rendered();
+  EXPECT_EQ(img.pixel(48, 20), qRgb(0, 0, 0));
+  EXPECT_NE(img.pixel(50, 20), qRgb(0, 0, 0));
+}
+
+TEST_F(ShellTest, OptionCommandsToggleTheirFlagsAndTheSummary) {
+  EXPECT_EQ(Status(), "Default Object off,Connection off,Shape off. Tran.Text off. Position unLocked.");
+  Command(ed(), 4028);
+  EXPECT_EQ(ed().DefaultDef.bUseDefaultObject, 1);
+  EXPECT_TRUE(w->MenuAction(4028)->isChecked());
+  EXPECT_FALSE(w->MenuAction(2010)->isEnabled());
+  Command(ed(), 4030);
+  Command(ed(), 1520);
+  EXPECT_EQ(Status(), "Default Object on,Connection off,Shape off. Tran.Text on. Position Locked.");
+  EXPECT_EQ(ed().doc.bSaved, 0);  // transparent text changes the drawing
+  Command(ed(), 4028);
+  EXPECT_TRUE(w->MenuAction(2010)->isEnabled());
+  EXPECT_FALSE(w->MenuAction(4028)->isChecked());
+  Command(ed(), 5030);
+  EXPECT_TRUE(w->MenuAction(5030)->isChecked());
+  Command(ed(), 4015);
+  EXPECT_EQ(ed().DefaultDef.bAllowOverlap, 1);
+}
+
+TEST_F(ShellTest, HoldingAToolbarButtonShowsItsHelp) {
+  const std::string summary = Status();
+  QAbstractButton* save = w->Button(1020);
+  QTest::mousePress(save, Qt::LeftButton);
+  EXPECT_EQ(Status(), "Save current diagram");
+  QTest::mouseRelease(save, Qt::LeftButton);
+  EXPECT_EQ(Status(), summary);
+}
+
+TEST_F(ShellTest, TheViewButtonDescribesTheZoomItWillChoose) {
+  ShowHelp(ed(), 5040);
+  EXPECT_EQ(Status(), "Show currnent diagram in 50% of actual size");
+  QTest::mouseClick(w->Button(5040), Qt::LeftButton);
+  EXPECT_EQ(ed().view.nViewMode, 1);
+  ShowHelp(ed(), 5040);
+  EXPECT_EQ(Status(), "Show current diagram in actual size");
+}
+
+TEST_F(ShellTest, ClosingAMenuPutsBackTheTextShownBefore) {
+  const std::string before = Status();
+  QMenu* file = w->TopMenu(0);
+  file->popup(QPoint(0, 0));
+  QApplication::processEvents();
+  w->MenuAction(1010)->hover();
+  EXPECT_EQ(Status(), "Open existing diagram...");
+  file->close();
+  QApplication::processEvents();
+  EXPECT_EQ(Status(), before);
+}
+
+TEST_F(ShellTest, ObjectInfoAndShapeNameTexts) {
+  ObjectRecord o = ZeroRecord<ObjectRecord>();
+  o.style = ed().DefaultDef.style;
+  o.style.pointSize = 0;
+  SetFieldText(o.linkFile, "next.ov1");
+  Handle h = ed().store.NewObject(&o);
+  ed().store.Append(ChainKind::Objects, h);
+  ed().sel.hSelObject = h;
+  const std::string before = Status();
+  ShowObjectInfo(ed());
+  EXPECT_EQ(Status(), "Font = Default, Size = Default ,Center Aligned at center ,Auto Line Break ,Line=1. Link to = next.ov1");
+  EXPECT_EQ(ed().status.szStatusSaved, before);
+
+  ShapeRecord s = ed().DefaultDef.shape;
+  s.shapeKind = 1810;
+  Handle hs = ed().store.NewShape(&s);
+  ed().store.Append(ChainKind::Shapes, hs);
+  ed().sel.hSelShape = hs;
+  ShowShapeName(ed());
+  EXPECT_EQ(Status(), "Elipse");
+}
+
+TEST_F(ShellTest, TextBoxStoresAtMost149Characters) {
+  ObjectRecord o = ZeroRecord<ObjectRecord>();
+  SetFieldText(o.text, "old");
+  Handle h = ed().store.NewObject(&o);
+  ed().store.Append(ChainKind::Objects, h);
+  ed().sel.hSelObject = h;
+  ed().input.PickedObject = o;
+  ShowSelectedText(ed());
+  QLineEdit* box = w->TextBoxWidget();
+  ASSERT_TRUE(box->isEnabled());
+  EXPECT_TRUE(box->hasFocus());
+  EXPECT_EQ(box->text().toStdString(), "old");
+
+  box->selectAll();
+  QTest::keyClicks(box, QString(150, QLatin1Char('x')));
+  EXPECT_EQ(box->text().size(), 150);
+  w->Canvas()->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(FieldText(ed().store.Object(h)->text), std::string(149, 'x'));
+  EXPECT_EQ(FieldText(ed().input.PickedObject.text), std::string(149, 'x'));
+  EXPECT_EQ(ed().doc.bSaved, 0);
+  EXPECT_TRUE(box->text().isEmpty());
+}
+
+TEST_F(ShellTest, LeavingTheTextBoxUnchangedChangesNothing) {
+  ObjectRecord o = ZeroRecord<ObjectRecord>();
+  SetFieldText(o.text, "same");
+  o.extentRect = Rect16{100, -100, 500, -400};
+  Handle h = ed().store.NewObject(&o);
+  ed().store.Append(ChainKind::Objects, h);
+  ed().sel.hSelObject = h;
+  ShowSelectedText(ed());
+  ed().sel.rcUpdate = Rect16{};
+  w->Canvas()->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(ed().doc.bSaved, 1);
+  EXPECT_EQ(ed().sel.rcUpdate, Rect16{});
+}
+
+TEST_F(ShellTest, TabInTheTextBoxClicksTheCanvasAtItsOrigin) {
+  std::vector<WindowMessage> messages;
+  ed().shell.clientProc = [&](const WindowMessage& m) { messages.push_back(m); };
+  ObjectRecord o = ZeroRecord<ObjectRecord>();
+  Handle h = ed().store.NewObject(&o);
+  ed().store.Append(ChainKind::Objects, h);
+  ed().sel.hSelObject = h;
+  ShowSelectedText(ed());
+  QTest::keyClick(w->TextBoxWidget(), Qt::Key_Tab);
+  QTest::keyClick(w->TextBoxWidget(), Qt::Key_Return);
+  ASSERT_EQ(messages.size(), 2u);
+  for (const WindowMessage& m : messages) {
+    EXPECT_EQ(m.message, WM_LBUTTONDOWN);
+    EXPECT_EQ(m.x, 0);
+    EXPECT_EQ(m.y, 0);
+  }
+  // The keys do not reach the box: its text is unchanged.
+  EXPECT_TRUE(w->TextBoxWidget()->text().isEmpty());
+}
+
+TEST_F(ShellTest, ACommandLeavesTheFocusInTheTextBox) {
+  ObjectRecord o = ZeroRecord<ObjectRecord>();
+  Handle h = ed().store.NewObject(&o);
+  ed().store.Append(ChainKind::Objects, h);
+  ed().sel.hSelObject = h;
+  ShowSelectedText(ed());
+  Command(ed(), 1518);
+  EXPECT_TRUE(w->TextBoxWidget()->hasFocus());
+}
+
+TEST_F(ShellTest, ExitWithCancelKeepsTheEditorRunning) {
+  ed().doc.bSaved = 0;
+  t.boxes->Answer(IDCANCEL);
+  w->close();
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_FALSE(ed().shell.exitRequested);
+  ASSERT_EQ(t.boxes->shown.size(), 1u);
+  EXPECT_EQ(t.boxes->shown[0].caption, "Prompt - 1000");
+  EXPECT_EQ(t.boxes->shown[0].text, "File has not been saved. Save file before proceed ?");
+  EXPECT_EQ(t.boxes->shown[0].style & 0x0F, unsigned(MB_YESNOCANCEL));
+  EXPECT_EQ(ed().doc.bSaved, 0);
+}
+
+TEST_F(ShellTest, ExitWithNoEndsTheEditor) {
+  ed().doc.bSaved = 0;
+  t.boxes->Answer(IDNO);
+  Command(ed(), 1080);
+  EXPECT_TRUE(ed().shell.exitRequested);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(ed().page, nullptr);
+}
+
+TEST_F(ShellTest, ExitOfASavedDiagramAsksNothing) {
+  w->close();
+  EXPECT_TRUE(t.boxes->shown.empty());
+  EXPECT_TRUE(ed().shell.exitRequested);
+}
+
+TEST_F(ShellTest, HelpAndDosStartTheirPrograms) {
+  Command(ed(), 9030);
+  ASSERT_EQ(urls.size(), 1u);
+  EXPECT_NE(urls[0].find("orvan.html#using-help"), std::string::npos);
+  Command(ed(), 1070);
+  ASSERT_FALSE(programs.empty());
+  Command(ed(), 9040);
+  EXPECT_EQ(t.ed.dialogs->ran.back(), "ABOUT");
+}
+
+TEST_F(ShellTest, AWindowLargerThanThePageHasNoScrollBarsAndIgnoresArrowKeys) {
+  w->resize(1200, 1200);
+  QApplication::processEvents();
+  EXPECT_FALSE(w->Canvas()->HorizontalBar()->isVisible());
+  EXPECT_FALSE(w->Canvas()->VerticalBar()->isVisible());
+  w->Canvas()->setFocus();
+  for (auto k : {Qt::Key_Down, Qt::Key_Right, Qt::Key_PageDown, Qt::Key_End}) QTest::keyClick(w->Canvas(), k);
+  EXPECT_EQ(ed().view.nScrollX, 0);
+  EXPECT_EQ(ed().view.nScrollY, 0);
+}
+
+TEST_F(ShellTest, KeysScrollTheCanvas) {
+  w->Canvas()->setFocus();
+  QTest::keyClick(w->Canvas(), Qt::Key_Down);
+  EXPECT_EQ(ed().view.nScrollY, 9);
+  QTest::keyClick(w->Canvas(), Qt::Key_PageDown);
+  EXPECT_EQ(ed().view.nScrollY, 9 + 96);
+  EXPECT_EQ(w->Canvas()->VerticalBar()->value(), 9 + 96);
+  QTest::keyClick(w->Canvas(), Qt::Key_Home);
+  EXPECT_EQ(ed().view.nScrollY, 0);
+}
+
+class LogoTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    showLogo = true;
+    ShellTest::SetUp();
+  }
+};
+
+TEST_F(LogoTest, TheLogoDisablesTheWindowUntilItGoes) {
+  w->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(w->LogoShown());
+  EXPECT_FALSE(w->isEnabled());
+  w->resize(700, 500);
+  QApplication::processEvents();
+  EXPECT_EQ(w->Canvas(), nullptr);
+  EXPECT_FALSE(ed().shell.statusBarCreated);
+
+  w->FinishLogo();
+  EXPECT_FALSE(w->LogoShown());
+  EXPECT_TRUE(w->isEnabled());
+  ASSERT_NE(w->Canvas(), nullptr);
+  EXPECT_NE(w->StatusBar(), nullptr);
+  EXPECT_NE(w->Button(1000), nullptr);
+  EXPECT_EQ(w->StatusBar()->geometry(), QRect(0, w->ClientArea()->height() - 22, w->ClientArea()->width(), 22));
+}
+
+}  // namespace
+}  // namespace orv::test
