@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "shell/editor.h"
+#include "shell/shellres.h"
 
 namespace orv {
 
@@ -12,9 +13,8 @@ class AboutProc : public DialogProc {
  public:
   explicit AboutProc(Editor& ed) : ed_(ed) {}
   void Init() override {
-    QImage logo;
-    if (!ed_.doc.szProgramDir.empty() && logo.load(QString::fromStdString(ed_.doc.szProgramDir + "logo.bmp")))
-      SetItemImage(100, logo);
+    QImage logo = LoadResourceBitmap(ed_, "logo");
+    if (!logo.isNull()) SetItemImage(100, logo.scaled(160, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation));
   }
 
  private:

@@ -10,6 +10,7 @@
 #include "diagram/diagramfile.h"
 #include "objects/redraw.h"
 #include "platform/dialog.h"
+#include "platform/pagesurface.h"
 #include "shell/about.h"
 #include "shell/editor.h"
 #include "shell/filecmds.h"
@@ -55,7 +56,11 @@ bool StartProgram(Editor& ed, const std::string& program, const std::vector<std:
 
 }  // namespace
 
-void RedrawWholePage(Editor& ed) { RedrawDiagram(ed, true); }
+void RedrawPage(Editor& ed, bool whole) {
+  if (ed.page) RedrawDiagram(ed, ed.page->dc(), whole ? 1 : 0);
+}
+
+void RedrawWholePage(Editor& ed) { RedrawPage(ed, true); }
 
 void ToggleOption(Editor& ed, int id) {
   i16* flag = OptionFlag(ed, id);

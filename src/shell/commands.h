@@ -34,7 +34,9 @@ bool ExitEditor(Editor& ed);
 // main window (the end of Exit).
 void DestroyEditor(Editor& ed);
 
-// Redraws the whole page into the page bitmap and shows it.
+// Redraws the page bitmap (all of it, or only what rcUpdate covers) and
+// shows it on the canvas.
+void RedrawPage(Editor& ed, bool whole);
 void RedrawWholePage(Editor& ed);
 
 // Help > Index and Help > Using Help: the bundled help page in the user's

@@ -2,7 +2,7 @@
 
 #include "diagram/definitions.h"
 #include "diagram/diagramfile.h"
-#include "objects/redraw.h"
+#include "shell/commands.h"
 #include "shell/editor.h"
 #include "shell/pagebitmap.h"
 #include "shell/windowhost.h"
@@ -142,7 +142,7 @@ int PageDialog(Editor& ed, int form) {
   int result = ed.dialogs->Run(proc, PageTemplate(), ed.windows ? ed.windows->MainWidget() : nullptr);
   if (result != kIdOk) ed.PageDef = kept;
   ed.sel.rcUpdate = kept.textRect;
-  RedrawDiagram(ed, false);
+  RedrawPage(ed, false);
   return result;
 }
 

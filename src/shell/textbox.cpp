@@ -1,6 +1,6 @@
 #include "shell/textbox.h"
 
-#include "objects/redraw.h"
+#include "shell/commands.h"
 #include "shell/editor.h"
 #include "shell/windowhost.h"
 
@@ -26,7 +26,7 @@ void CommitText(Editor& ed, const std::string& boxText) {
   SetFieldText(o->text, text);
   SetFieldText(ed.input.PickedObject.text, text);
   ed.sel.rcUpdate = o->extentRect;
-  RedrawDiagram(ed, false);
+  RedrawPage(ed, false);
   ed.doc.bSaved = 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include "diagram/definitions.h"
 #include "diagram/records.h"
+#include "symbols.h"
 
 namespace gen {
 
@@ -17,29 +18,10 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;  // 1440 twips per inch at 96 pixels per inch
 
-struct Symbol {
-  const char* name;
-  const char* bitmap;
-  int w, h;  // pixels
-};
-
-// The flowchart symbols in library order.
-const Symbol kFlowchart[] = {
-    {"Process", "process.bmp", 72, 44},      {"Decision", "decision.bmp", 72, 48},
-    {"Terminator", "terminat.bmp", 72, 36},  {"Data", "data.bmp", 72, 40},
-    {"Document", "document.bmp", 72, 46},    {"Predefined", "predef.bmp", 72, 44},
-    {"Manual input", "manualin.bmp", 72, 40}, {"Preparation", "prepare.bmp", 72, 40},
-    {"Display", "display.bmp", 72, 40},      {"Connector", "onpage.bmp", 32, 32},
-    {"Database", "database.bmp", 56, 52},    {"Delay", "delay.bmp", 64, 40},
-};
-const Symbol kText = {"Text", "text.bmp", 32, 32};
-const Symbol kConnection = {"Connection", "connect.bmp", 32, 32};
-
-const Symbol& Find(const char* bitmap) {
-  for (const Symbol& s : kFlowchart)
-    if (std::strcmp(s.bitmap, bitmap) == 0) return s;
-  return kText;
-}
+using Symbol = SymbolDef;
+const Symbol& kText = kTextSymbol;
+const Symbol& kConnection = kConnectionSymbol;
+const Symbol& Find(const char* bitmap) { return SymbolOf(bitmap); }
 
 LibraryEntry Entry(const Symbol& s, const char* category) {
   LibraryEntry e = ZeroRecord<LibraryEntry>();
@@ -135,7 +117,7 @@ Rect16 PixelRect(int x0, int y0, int x1, int y1) {
 
 ObjectRecord MakeObject(const TextStyle& style, const char* bitmap, const char* name,
                         const char* text, int cx, int cy) {
-  const Symbol& s = std::strcmp(bitmap, "text.bmp") == 0 ? kText : Find(bitmap);
+  const Symbol& s = Find(bitmap);
   ObjectRecord o = ZeroRecord<ObjectRecord>();
   o.kind = -1;
   SetFieldText(o.name, name);
@@ -224,7 +206,7 @@ bool WriteSample(const std::string& dir, const FontTable& fonts) {
   std::vector<ObjectRecord> objects = {
       MakeObject(text, "terminat.bmp", "Start", "Start", 300, 90),
       MakeObject(text, "data.bmp", "Order", "Read order", 300, 180),
-      MakeObject(text, "decision.bmp", "Check", "In stock ?", 300, 285),
+      MakeObject(text, "decision.bmp", "Check", "In stock?", 300, 285),
       MakeObject(text, "process.bmp", "Ship", "Ship goods", 300, 395),
       MakeObject(text, "document.bmp", "Invoice", "Invoice", 300, 495),
       MakeObject(text, "terminat.bmp", "End", "End", 300, 600),

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "bmpout.h"
+#include "symbols.h"
 
 namespace gen {
 
@@ -47,9 +48,10 @@ struct Pen {
 
 // A flowchart symbol: its outline path drawn 2 pixels wide (so it keeps a
 // one-pixel line when the view halves it), white inside.
-Picture Symbol(const std::string& file, int w, int h,
-               const std::function<void(QPainterPath&, double, double)>& outline,
+Picture Symbol(const std::string& file, const std::function<void(QPainterPath&, double, double)>& outline,
                const std::function<void(Pen&, int, int)>& extra = {}) {
+  const SymbolDef& def = SymbolOf(file.c_str());
+  const int w = def.w, h = def.h;
   QImage img = Blank(w, h);
   Pen pen(img);
   QPainterPath path;
@@ -67,19 +69,19 @@ QPolygonF Poly(std::initializer_list<QPointF> pts) { return QPolygonF(QList<QPoi
 
 std::vector<Picture> LibraryPictures() {
   std::vector<Picture> out;
-  out.push_back(Symbol("process.bmp", 72, 44, [](QPainterPath& p, double w, double h) {
+  out.push_back(Symbol("process.bmp", [](QPainterPath& p, double w, double h) {
     p.addRect(1, 1, w - 2, h - 2);
   }));
-  out.push_back(Symbol("decision.bmp", 72, 48, [](QPainterPath& p, double w, double h) {
+  out.push_back(Symbol("decision.bmp", [](QPainterPath& p, double w, double h) {
     p.addPolygon(Poly({{w / 2, 1}, {w - 1, h / 2}, {w / 2, h - 1}, {1, h / 2}, {w / 2, 1}}));
   }));
-  out.push_back(Symbol("terminat.bmp", 72, 36, [](QPainterPath& p, double w, double h) {
+  out.push_back(Symbol("terminat.bmp", [](QPainterPath& p, double w, double h) {
     p.addRoundedRect(QRectF(1, 1, w - 2, h - 2), (h - 2) / 2, (h - 2) / 2);
   }));
-  out.push_back(Symbol("data.bmp", 72, 40, [](QPainterPath& p, double w, double h) {
+  out.push_back(Symbol("data.bmp", [](QPainterPath& p, double w, double h) {
     p.addPolygon(Poly({{14, 1}, {w - 1, 1}, {w - 14, h - 1}, {1, h - 1}, {14, 1}}));
   }));
-  out.push_back(Symbol("document.bmp", 72, 46, [](QPainterPath& p, double w, double h) {
+  out.push_back(Symbol("document.bmp", [](QPainterPath& p, double w, double h) {
     p.moveTo(1, 1);
     p.lineTo(w - 1, 1);
     p.lineTo(w - 1, h - 9);
@@ -87,20 +89,20 @@ std::vector<Picture> LibraryPictures() {
     p.closeSubpath();
   }));
   out.push_back(Symbol(
-      "predef.bmp", 72, 44,
+      "predef.bmp",
       [](QPainterPath& p, double w, double h) { p.addRect(1, 1, w - 2, h - 2); },
       [](Pen& pen, int w, int h) {
         pen.Box(8, 0, 9, h - 1, kBlack);
         pen.Box(w - 10, 0, w - 9, h - 1, kBlack);
       }));
-  out.push_back(Symbol("manualin.bmp", 72, 40, [](QPainterPath& p, double w, double h) {
+  out.push_back(Symbol("manualin.bmp", [](QPainterPath& p, double w, double h) {
     p.addPolygon(Poly({{1, 13}, {w - 1, 1}, {w - 1, h - 1}, {1, h - 1}, {1, 13}}));
   }));
-  out.push_back(Symbol("prepare.bmp", 72, 40, [](QPainterPath& p, double w, double h) {
+  out.push_back(Symbol("prepare.bmp", [](QPainterPath& p, double w, double h) {
     p.addPolygon(Poly({{14, 1}, {w - 15, 1}, {w - 1, h / 2}, {w - 15, h - 1}, {14, h - 1}, {1, h / 2},
                        {14, 1}}));
   }));
-  out.push_back(Symbol("display.bmp", 72, 40, [](QPainterPath& p, double w, double h) {
+  out.push_back(Symbol("display.bmp", [](QPainterPath& p, double w, double h) {
     p.moveTo(1, h / 2);
     p.lineTo(15, 1);
     p.lineTo(w - 15, 1);
@@ -108,11 +110,11 @@ std::vector<Picture> LibraryPictures() {
     p.lineTo(15, h - 1);
     p.closeSubpath();
   }));
-  out.push_back(Symbol("onpage.bmp", 32, 32, [](QPainterPath& p, double w, double h) {
+  out.push_back(Symbol("onpage.bmp", [](QPainterPath& p, double w, double h) {
     p.addEllipse(QRectF(1, 1, w - 2, h - 2));
   }));
   out.push_back(Symbol(
-      "database.bmp", 56, 52,
+      "database.bmp",
       [](QPainterPath& p, double w, double h) {
         p.moveTo(1, 8);
         p.arcTo(QRectF(1, 1, w - 2, 14), 180, -180);
@@ -125,7 +127,7 @@ std::vector<Picture> LibraryPictures() {
         pen.NoFill();
         pen.p.drawArc(QRectF(1, 1, w - 2, 14), 180 * 16, 180 * 16);
       }));
-  out.push_back(Symbol("delay.bmp", 64, 40, [](QPainterPath& p, double w, double h) {
+  out.push_back(Symbol("delay.bmp", [](QPainterPath& p, double w, double h) {
     p.moveTo(1, 1);
     p.lineTo(w - h / 2, 1);
     p.arcTo(QRectF(w - h, 1, h - 2, h - 2), 90, -180);
