@@ -212,7 +212,7 @@ bool WriteSample(const std::string& dir, const FontTable& fonts) {
       MakeObject(text, "terminat.bmp", "End", "End", 300, 600),
       MakeObject(text, "predef.bmp", "Reorder", "Reorder", 530, 285),
       MakeObject(text, "delay.bmp", "Wait", "Wait", 530, 180),
-      MakeObject(text, "database.bmp", "Ledger", "Ledger", 530, 495),
+      MakeObject(text, "database.bmp", "Ledger", "Ledger", 530, 500),
       MakeObject(text, "manualin.bmp", "Phone", "Phone order", 110, 180),
       MakeObject(text, "display.bmp", "Status", "Status", 110, 395),
       MakeObject(text, "text.bmp", "Note", "Reorder loop", 530, 370),
@@ -253,7 +253,8 @@ bool WriteSample(const std::string& dir, const FontTable& fonts) {
     c.routing = kRoutingCustom;
     c.fromEdge = 2;  // top
     c.toEdge = 2;
-    c.extend = 400;
+    c.toPoint = 8;   // right of the middle, clear of the line from Start
+    c.extend = 30;
     c.rounding = 10;
     c.lineStyle = 2;
     c.color = 2;
@@ -278,7 +279,7 @@ bool WriteSample(const std::string& dir, const FontTable& fonts) {
   std::vector<ShapeRecord> shapes;
   {
     ShapeRecord s = defaults.shape;
-    s.rect = PixelRect(445, 130, 620, 400);
+    s.rect = PixelRect(445, 145, 620, 400);
     s.corners = kCornersRound;
     s.outerStyle = kOuterDot;
     shapes.push_back(s);
