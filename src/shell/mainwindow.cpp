@@ -367,6 +367,18 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
   ed_.canvas.update = [this] { UpdateCanvas(); };
   ed_.canvas.invalidateRulers = [this] { InvalidateRulers(); };
   ed_.canvas.waitCursor = [this](bool on) { WaitCursor(on); };
+  // What opening and saving a diagram changes in the window.
+  ed_.hooks.pageChanged = [this] {
+    LayoutCanvas();
+    ScrollBarsChanged();
+    InvalidateCanvas(nullptr, true);
+  };
+  ed_.hooks.optionsChanged = [this] {
+    SyncOptionMenu(ed_);
+    ShowOptionsSummary(ed_);
+  };
+  ed_.hooks.titleChanged = [this] { TitleChanged(); };
+  ed_.hooks.redrawAll = [this] { RedrawWholePage(ed_); };
 
   BuildMenu();
   BuildAccelerators();
@@ -403,6 +415,7 @@ MainWindow::~MainWindow() {
   }
   while (waitDepth_ > 0) WaitCursor(false);
   ed_.canvas = CanvasHooks{};
+  ed_.hooks = EditorHooks{};
   if (ed_.windows == this) ed_.windows = nullptr;
 }
 

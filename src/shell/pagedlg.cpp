@@ -93,7 +93,6 @@ class PageProc : public DialogProc {
       ed_.doc.bNamed = 0;
       ed_.doc.szFileName = "Untitled";
       SetTitle(ed_);
-      if (ed_.windows) ed_.windows->TitleChanged();
       CreatePageBitmap(ed_);
     }
     End(kIdOk);

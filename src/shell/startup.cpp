@@ -19,7 +19,6 @@ bool StartEditor(Editor& ed, const std::string& programDir) {
   ed.doc.szAppTitle = "Orvanta";
   ed.doc.szFileName = "Untitled";
   SetTitle(ed);
-  if (ed.windows) ed.windows->TitleChanged();
 
   BuildFontTable(ed.fonts);
   ed.view.bPrinting = 0;

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "diagram/definitions.h"
+#include "diagram/diagramfile.h"
 #include "diagram/records.h"
+#include "shell/editor.h"
 #include "symbols.h"
 
 namespace gen {
@@ -76,12 +78,6 @@ template <typename T>
 void Append(std::vector<std::uint8_t>& out, const T& record) {
   const std::uint8_t* b = RecordBytes(record);
   out.insert(out.end(), b, b + sizeof(T));
-}
-
-void AppendTag(std::vector<std::uint8_t>& out, const char* tag) {
-  char field[20] = {};
-  std::strncpy(field, tag, sizeof field - 1);
-  out.insert(out.end(), field, field + sizeof field);
 }
 
 // A text style in the given face and size from the font table; the start
@@ -191,65 +187,64 @@ bool WriteLibraries(const std::string& dir, const FontTable& fonts) {
 }
 
 bool WriteSample(const std::string& dir, const FontTable& fonts) {
-  const TextStyle base = StartTextStyle(fonts);
+  Editor ed;
+  ed.fonts = fonts;
+  ed.ApplyStartValues();
   const TextStyle text = StyleOf(fonts, "DejaVu Sans", 8);
-  DefaultDefinition defaults = StartDefaultDefinition(base);
-  defaults.style = text;
-  defaults.object.style = text;
-  defaults.connection.toConnector = ConnectorOf("Arrow");
+  ed.DefaultDef.style = text;
+  ed.DefaultDef.object.style = text;
+  ed.DefaultDef.connection.toConnector = ConnectorOf("Arrow");
 
-  PageDefinition page = StartPageDefinition(base);
-  SetFieldText(page.text, "Order handling");
-  page.style = StyleOf(fonts, "DejaVu Sans", 14, true);
-  page.style.vAlign = kAlignTop;
+  SetFieldText(ed.PageDef.text, "Order handling");
+  ed.PageDef.style = StyleOf(fonts, "DejaVu Sans", 14, true);
+  ed.PageDef.style.vAlign = kAlignTop;
 
-  std::vector<ObjectRecord> objects = {
-      MakeObject(text, "terminat.bmp", "Start", "Start", 300, 90),
-      MakeObject(text, "data.bmp", "Order", "Read order", 300, 180),
-      MakeObject(text, "decision.bmp", "Check", "In stock?", 300, 285),
-      MakeObject(text, "process.bmp", "Ship", "Ship goods", 300, 395),
-      MakeObject(text, "document.bmp", "Invoice", "Invoice", 300, 495),
-      MakeObject(text, "terminat.bmp", "End", "End", 300, 600),
-      MakeObject(text, "predef.bmp", "Reorder", "Reorder", 530, 285),
-      MakeObject(text, "delay.bmp", "Wait", "Wait", 530, 180),
-      MakeObject(text, "database.bmp", "Ledger", "Ledger", 530, 500),
-      MakeObject(text, "manualin.bmp", "Phone", "Phone order", 110, 180),
-      MakeObject(text, "display.bmp", "Status", "Status", 110, 395),
-      MakeObject(text, "text.bmp", "Note", "Reorder loop", 530, 370),
-      MakeObject(text, "text.bmp", "Legend", "Arrows show the flow of an order", 300, 720),
+  std::vector<Handle> objects;
+  auto object = [&](const char* bitmap, const char* name, const char* caption, int cx, int cy) {
+    ObjectRecord o = MakeObject(text, bitmap, name, caption, cx, cy);
+    Handle h = ed.store.NewObject(&o);
+    ed.store.Append(ChainKind::Objects, h);
+    objects.push_back(h);
   };
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    objects[i].number = static_cast<i16>(i + 1);
-    objects[i].next = static_cast<Handle>(i + 1 < objects.size() ? i + 2 : 0);
-  }
+  object("terminat.bmp", "Start", "Start", 300, 90);
+  object("data.bmp", "Order", "Read order", 300, 180);
+  object("decision.bmp", "Check", "In stock?", 300, 285);
+  object("process.bmp", "Ship", "Ship goods", 300, 395);
+  object("document.bmp", "Invoice", "Invoice", 300, 495);
+  object("terminat.bmp", "End", "End", 300, 600);
+  object("predef.bmp", "Reorder", "Reorder", 530, 285);
+  object("delay.bmp", "Wait", "Wait", 530, 180);
+  object("database.bmp", "Ledger", "Ledger", 530, 500);
+  object("manualin.bmp", "Phone", "Phone order", 110, 180);
+  object("display.bmp", "Status", "Status", 110, 395);
+  object("text.bmp", "Note", "Reorder loop", 530, 370);
+  object("text.bmp", "Legend", "Arrows show the flow of an order", 300, 720);
 
-  struct Link {
-    int from, to;  // 1-based object numbers
-    const char* caption;
-  };
-  std::vector<ConnectionRecord> connections;
-  auto connect = [&](int from, int to, const char* caption) -> ConnectionRecord& {
-    ConnectionRecord c = defaults.connection;
-    c.fromObject = static_cast<Handle>(from);
-    c.toObject = static_cast<Handle>(to);
-    c.fromNumber = static_cast<i16>(from);
-    c.toNumber = static_cast<i16>(to);
+  // A connection between objects numbered from 1 in placing order, from
+  // the default connection.
+  auto connect = [&](int from, int to, const char* caption, auto&& adjust) {
+    ConnectionRecord c = ed.DefaultDef.connection;
+    c.fromObject = objects[from - 1];
+    c.toObject = objects[to - 1];
+    c.fromNumber = static_cast<i16>(c.fromObject);
+    c.toNumber = static_cast<i16>(c.toObject);
     SetFieldText(c.caption, caption);
     c.style = text;
-    connections.push_back(c);
-    return connections.back();
+    adjust(c);
+    Handle h = ed.store.NewConnection(&c);
+    ed.store.Append(ChainKind::Connections, h);
   };
-  connect(1, 2, "");
-  connect(2, 3, "");
-  connect(3, 4, "Yes");
-  connect(4, 5, "");
-  connect(5, 6, "");
-  connect(3, 7, "No");
-  connect(7, 8, "");
-  {
-    // Back from waiting to reading the order: a custom route over the top,
-    // dashed and blue with rounded corners.
-    ConnectionRecord& c = connect(8, 2, "Restock");
+  auto plain = [](ConnectionRecord&) {};
+  connect(1, 2, "", plain);
+  connect(2, 3, "", plain);
+  connect(3, 4, "Yes", plain);
+  connect(4, 5, "", plain);
+  connect(5, 6, "", plain);
+  connect(3, 7, "No", plain);
+  connect(7, 8, "", plain);
+  // Back from waiting to reading the order: a custom route over the top,
+  // dashed and blue with rounded corners.
+  connect(8, 2, "Restock", [](ConnectionRecord& c) {
     c.routing = kRoutingCustom;
     c.fromEdge = 2;  // top
     c.toEdge = 2;
@@ -258,67 +253,39 @@ bool WriteSample(const std::string& dir, const FontTable& fonts) {
     c.rounding = 10;
     c.lineStyle = 2;
     c.color = 2;
-  }
-  {
-    ConnectionRecord& c = connect(5, 9, "Book");
+  });
+  connect(5, 9, "Book", [](ConnectionRecord& c) {
     c.fromConnector = ConnectorOf("Dot");
     c.thickness = 1;
-  }
-  {
-    ConnectionRecord& c = connect(10, 2, "");
-    c.toConnector = ConnectorOf("Open Arrow");
-  }
-  {
-    ConnectionRecord& c = connect(4, 11, "");
+  });
+  connect(10, 2, "", [](ConnectionRecord& c) { c.toConnector = ConnectorOf("Open Arrow"); });
+  connect(4, 11, "", [](ConnectionRecord& c) {
     c.toConnector = ConnectorOf("Hollow Arrow");
     c.lineStyle = 1;
-  }
-  for (std::size_t i = 0; i < connections.size(); ++i)
-    connections[i].next = static_cast<Handle>(i + 1 < connections.size() ? i + 2 : 0);
+  });
 
-  std::vector<ShapeRecord> shapes;
-  {
-    ShapeRecord s = defaults.shape;
-    s.rect = PixelRect(445, 145, 620, 400);
+  auto shape = [&](const Rect16& rect, auto&& adjust) {
+    ShapeRecord s = ed.DefaultDef.shape;
+    s.rect = rect;
+    adjust(s);
+    Handle h = ed.store.NewShape(&s);
+    ed.store.Append(ChainKind::Shapes, h);
+  };
+  shape(PixelRect(445, 145, 620, 400), [](ShapeRecord& s) {
     s.corners = kCornersRound;
     s.outerStyle = kOuterDot;
-    shapes.push_back(s);
-  }
-  {
-    ShapeRecord s = defaults.shape;
-    s.rect = PixelRect(170, 695, 430, 745);
+  });
+  shape(PixelRect(170, 695, 430, 745), [](ShapeRecord& s) {
     s.corners = kCornersShadow;
     s.frameLines = 0;
-    shapes.push_back(s);
-  }
-  {
-    ShapeRecord s = defaults.shape;
+  });
+  shape(PixelRect(30, 340, 190, 450), [](ShapeRecord& s) {
     s.shapeKind = kShapeEllipse;
-    s.rect = PixelRect(30, 340, 190, 450);
     s.outerWidth = kOuterMedium;
-    shapes.push_back(s);
-  }
-  for (std::size_t i = 0; i < shapes.size(); ++i)
-    shapes[i].next = static_cast<Handle>(i + 1 < shapes.size() ? i + 2 : 0);
+  });
 
-  std::vector<std::uint8_t> bytes;
-  AppendTag(bytes, "Page Definition");
-  Append(bytes, page);
-  AppendTag(bytes, "Default Definition");
-  Append(bytes, defaults);
-  for (const ObjectRecord& o : objects) {
-    AppendTag(bytes, "Object Definition");
-    Append(bytes, o);
-  }
-  for (const ConnectionRecord& c : connections) {
-    AppendTag(bytes, "Connect Definition");
-    Append(bytes, c);
-  }
-  for (const ShapeRecord& s : shapes) {
-    AppendTag(bytes, "Rect Definiition");
-    Append(bytes, s);
-  }
-  return WriteBytes(dir + "/sample.ov1", bytes);
+  ed.doc.szFileName = dir + "/sample.ov1";
+  return SaveDiagram(ed) == 1;
 }
 
 }  // namespace gen
