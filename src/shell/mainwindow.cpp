@@ -378,7 +378,6 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
     ShowOptionsSummary(ed_);
   };
   ed_.hooks.titleChanged = [this] { TitleChanged(); };
-  ed_.hooks.redrawAll = [this] { RedrawWholePage(ed_); };
 
   BuildMenu();
   BuildAccelerators();
