@@ -10,6 +10,7 @@
 
 #include "diagram/diagramfile.h"
 #include "objects/fonttable.h"
+#include "objects/toolbox.h"
 #include "output/export.h"
 #include "shell/editor.h"
 
@@ -66,6 +67,14 @@ int RunExportCommand(int argc, char** argv) {
   ed.doc.szProgramDir = programDir;
 
   if (!LoadDiagramFile(ed, FullPathOf(ed, input), false)) return 1;
+  // Objects placed from the toolbox take their pictures from its table.
+  for (Handle h : ed.store.Handles(ChainKind::Objects)) {
+    const ObjectRecord* o = ed.store.Object(h);
+    if (o && o->kind >= 102 && o->kind <= 112) {
+      LoadToolboxTable(ed);
+      break;
+    }
+  }
   std::string error;
   if (!ExportPage(ed, output, &error)) {
     std::fprintf(stderr, "orvan export: %s: %s\n", output.c_str(), error.c_str());

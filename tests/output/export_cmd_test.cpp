@@ -97,6 +97,31 @@ TEST(ExportCommand, VectorFilesAtActualSize) {
   }
 }
 
+TEST(ExportCommand, ToolboxObjectsTakeTheirPicturesFromTheProgramDirectory) {
+  // Kind 102 is the toolbox's second slot (Process in the generated
+  // select.dat); the default program directory is the one of the program.
+  test::TestEditor t;
+  ObjectRecord o = t.ed.DefaultDef.object;
+  o.kind = 102;
+  o.text[0] = '\0';
+  SetFieldText(o.pictureFile, "text.bmp");
+  o.pictureRect = Rect16{1440, -1440, 2640, -2100};  // 80 x 44 pixels
+  o.extentRect = o.pictureRect;
+  t.ed.store.Append(ChainKind::Objects, t.ed.store.NewObject(&o));
+  std::string dir = test::TempDir();
+  t.ed.doc.szFileName = dir + "/toolbox.ov1";
+  ASSERT_EQ(SaveDiagram(t.ed), 1);
+  std::string out = dir + "/toolbox.png";
+  Result r = RunOrvan({"export", QString::fromStdString(t.ed.doc.szFileName),
+                       QString::fromStdString(out)});
+  EXPECT_EQ(r.status, 0) << r.err;
+  QImage img(QString::fromStdString(out));
+  int dark = 0;
+  for (int y = 96; y < 140; ++y)
+    for (int x = 96; x < 176; ++x) dark += qGray(img.pixel(x, y)) < 128;
+  EXPECT_GT(dark, 40);
+}
+
 TEST(ExportCommand, MessagesGoToStandardErrorAndTheWorkGoesOn) {
   SavedDiagram d;
   std::string out = d.dir + "/missing.png";
