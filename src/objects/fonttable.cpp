@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QList>
 #include <QStringList>
@@ -46,15 +47,35 @@ bool HasSize(const FontTable::Face& face, int count, i16 size) {
   return false;
 }
 
+// The installed families in the order they are offered: the desktop's
+// sans-serif face first (so new texts start in a plain face), then the
+// others as the font database lists them. Foundry suffixes ("Name [Foundry]")
+// are dropped; the face is then found by its plain name.
+QStringList OfferedFamilies() {
+  QFont sans(QStringLiteral("sans-serif"));
+  sans.setStyleHint(QFont::SansSerif);
+  const QString preferred = QFontInfo(sans).family();
+  auto plainName = [](QString family) {
+    if (int bracket = family.indexOf(QStringLiteral(" [")); bracket > 0) family.truncate(bracket);
+    return family;
+  };
+  QStringList plain;
+  for (const QString& family : QFontDatabase::families(QFontDatabase::Latin))
+    if (!QFontDatabase::isPrivateFamily(family)) plain.push_back(plainName(family));
+  QStringList out;
+  if (plain.contains(preferred)) out.push_back(preferred);
+  for (const QString& family : plain)
+    if (!family.isEmpty() && !out.contains(family)) out.push_back(family);
+  return out;
+}
+
 }  // namespace
 
 void BuildFontTable(FontTable& table) {
   table = FontTable{};
-  const QStringList families = QFontDatabase::families(QFontDatabase::Latin);
   QStringList faces;
-  for (const QString& family : families) {
+  for (const QString& family : OfferedFamilies()) {
     if (table.faceCount == FontTable::kMaxFaces) break;
-    if (QFontDatabase::isPrivateFamily(family)) continue;
     QByteArray latin = family.toLatin1();
     // Face names are kept in 20 bytes; a longer name is cut.
     char name[FontTable::kFaceNameBytes] = {};

@@ -218,3 +218,22 @@ TEST(FontTableBuild, SystemFacesWithScalableSizes) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+// Faces are offered by their plain names, the desktop's sans-serif face
+// first, so new texts start in a plain face.
+TEST(FontTableBuild, PlainNamesWithTheSansSerifFaceFirst) {
+  FontTable t;
+  BuildFontTable(t);
+  ASSERT_GT(t.faceCount, 0);
+  EXPECT_STREQ(t.faces[0].name, "DejaVu Sans");
+  for (int i = 0; i < t.faceCount; ++i) EXPECT_EQ(std::strchr(t.faces[i].name, '['), nullptr) << t.faces[i].name;
+  TextStyle s = StartTextStyle(t);
+  EXPECT_EQ(FieldText(s.font.lfFaceName), "DejaVu Sans");
+  EXPECT_EQ(s.pointSize, 6);
+}
+
+}  // namespace
+}  // namespace orv
