@@ -50,6 +50,12 @@ bool BlockReader::ReadTag(std::string& text) {
   return true;
 }
 
+void AppendTag(std::string& out, const char* tag) {
+  char field[kTagSize] = {};
+  std::memcpy(field, tag, std::min(std::strlen(tag), kTagSize));
+  out.append(field, kTagSize);
+}
+
 std::FILE* OpenRegularFile(const std::string& path) {
   if (path.empty()) return nullptr;
   std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -69,24 +75,6 @@ struct WaitCursor {
   ~WaitCursor() { ed_.canvas.WaitCursor(false); }
   Editor& ed_;
 };
-
-struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f) std::fclose(f);
-  }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-void AppendTag(std::string& out, const char* tag) {
-  char field[kTagSize] = {};
-  std::memcpy(field, tag, std::strlen(tag));
-  out.append(field, kTagSize);
-}
-
-template <typename T>
-void AppendRecord(std::string& out, const T& record) {
-  out.append(reinterpret_cast<const char*>(&record), sizeof(T));
-}
 
 // Gives each object its chain position as its number and stores the
 // numbers in the connections that end at it.

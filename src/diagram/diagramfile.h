@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,21 @@ class BlockReader {
 // Opens a regular file for reading; nullptr for anything else (missing,
 // a directory, a device).
 std::FILE* OpenRegularFile(const std::string& path);
+
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// Writing blocks: a tag padded with NULs to 20 bytes, a record as it lies
+// in memory.
+void AppendTag(std::string& out, const char* tag);
+template <typename T>
+void AppendRecord(std::string& out, const T& record) {
+  out.append(reinterpret_cast<const char*>(&record), sizeof(T));
+}
 
 // save(): numbers the objects by chain position, stores the numbers in the
 // connections, and writes the diagram to `szFileName`. The file is replaced

@@ -16,23 +16,6 @@ namespace orv {
 
 namespace {
 
-void AppendTag(std::string& out, const char* tag) {
-  char field[kTagSize] = {};
-  std::memcpy(field, tag, std::strlen(tag));
-  out.append(field, kTagSize);
-}
-
-template <typename T>
-void AppendRecord(std::string& out, const T& record) {
-  out.append(reinterpret_cast<const char*>(&record), sizeof(T));
-}
-
-struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f) std::fclose(f);
-  }
-};
-
 void WaitCursor(Editor& ed, bool on) { ed.canvas.WaitCursor(on); }
 
 // Reads every tagged record of an open template file, handing each to the
@@ -109,7 +92,7 @@ int ReadTemplate(Editor& ed, const std::string& name) {
   EmptyEditBlock(ed);
   std::optional<std::string> path =
       ed.doc.szProgramDir.empty() ? std::nullopt : ProgramFilePath(ed, name);
-  std::unique_ptr<std::FILE, FileCloser> file(path ? OpenRegularFile(*path) : nullptr);
+  FilePtr file(path ? OpenRegularFile(*path) : nullptr);
   if (!file) {
     ShowMessage(ed, 5100);
     return 0;
@@ -152,7 +135,7 @@ bool ReadTemplateStream(Editor& ed, std::FILE* file) {
 
 bool ReadTemplateRecords(const std::string& path, TemplateRecords& out, std::size_t maxRecords) {
   out = TemplateRecords{};
-  std::unique_ptr<std::FILE, FileCloser> file(OpenRegularFile(path));
+  FilePtr file(OpenRegularFile(path));
   if (!file) return false;
   std::size_t count = 0;
   ReadTaggedRecords(

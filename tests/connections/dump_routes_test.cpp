@@ -14,31 +14,11 @@
 #include "connections/route.h"
 #include "diagram/diagramfile.h"
 #include "shell/editor.h"
+#include "support/files.h"
 #include "support/testing.h"
 
 namespace orv {
 namespace {
-
-struct Outcome {
-  int status = -1;
-  QByteArray out, err;
-};
-
-Outcome Orvan(const QStringList& args) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(var);
-  // As in a desktop session: Qt warns on standard error without one.
-  if (!env.contains("XDG_RUNTIME_DIR")) env.insert("XDG_RUNTIME_DIR", QString::fromStdString(test::TempDir()));
-  p.setProcessEnvironment(env);
-  p.start(ORVAN_BINARY, args);
-  Outcome r;
-  if (!p.waitForFinished(30000)) return r;
-  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.out = p.readAllStandardOutput();
-  r.err = p.readAllStandardError();
-  return r;
-}
 
 QJsonArray Points(std::initializer_list<std::pair<int, int>> points) {
   QJsonArray a;
@@ -86,7 +66,7 @@ struct Diagram {
     EXPECT_EQ(SaveDiagram(ed), 1);
     QStringList args{"dump", QString::fromStdString(ed.doc.szFileName)};
     if (routes) args << "--routes" << "--program-dir" << QString::fromStdString(dir);
-    Outcome r = Orvan(args);
+    test::Outcome r = test::RunOrvan(args);
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     return QJsonDocument::fromJson(r.out).object()["connections"].toArray();
@@ -165,7 +145,7 @@ TEST(DumpRoutes, WithoutTheOptionThereIsNoRouteMember) {
 TEST(DumpRoutes, WrongArgumentsShowTheUsage) {
   for (QStringList args : {QStringList{"dump", "--routes"}, QStringList{"dump", "a.ov1", "b.ov1"},
                            QStringList{"dump", "a.ov1", "--program-dir"}, QStringList{"dump", "a.ov1", "--x"}}) {
-    Outcome r = Orvan(args);
+    test::Outcome r = test::RunOrvan(args);
     EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
     EXPECT_TRUE(r.err.contains("Usage: orvan dump FILE.ov1 [--routes]"));
   }

@@ -19,32 +19,18 @@
 #include "shell/editor.h"
 #include "platform/pagesurface.h"
 #include "shell/pagebitmap.h"
+#include "support/files.h"
 #include "support/testing.h"
 
 namespace orv {
 namespace {
 
+using test::Bytes;
+using test::ReadBytes;
+using test::Tag;
+using test::WriteBytes;
+
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string Tag(const char* text) {
-  std::string t(text);
-  t.resize(kTagSize, '\0');
-  return t;
-}
-
-template <typename T>
-std::string Bytes(const T& record) {
-  return std::string(reinterpret_cast<const char*>(&record), sizeof(T));
-}
 
 Handle AddObject(Editor& ed, const std::string& name) {
   ObjectRecord o = ZeroRecord<ObjectRecord>();

@@ -16,20 +16,16 @@
 #include "diagram/template.h"
 #include "shell/dump_cmd.h"
 #include "shell/editor.h"
+#include "support/files.h"
 #include "support/testing.h"
 
 namespace orv {
 namespace {
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string Tag(const char* text) {
-  std::string t(text);
-  t.resize(kTagSize, '\0');
-  return t;
-}
+using test::Bytes;
+using test::ReadBytes;
+using test::Tag;
+using test::WriteBytes;
 
 // A diagram with a few of everything, and its file.
 std::string SampleFile(Editor& ed) {

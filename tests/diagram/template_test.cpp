@@ -12,32 +12,18 @@
 #include "diagram/diagramfile.h"
 #include "diagram/template.h"
 #include "shell/editor.h"
+#include "support/files.h"
 #include "support/testing.h"
 
 namespace orv {
 namespace {
 
+using test::Bytes;
+using test::ReadBytes;
+using test::Tag;
+using test::WriteBytes;
+
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string Tag(const char* text) {
-  std::string t(text);
-  t.resize(kTagSize, '\0');
-  return t;
-}
-
-template <typename T>
-std::string Bytes(const T& record) {
-  return std::string(reinterpret_cast<const char*>(&record), sizeof(T));
-}
 
 ObjectRecord Object(i16 key, const char* name) {
   ObjectRecord o = ZeroRecord<ObjectRecord>();

@@ -13,24 +13,21 @@
 #include "platform/pagesurface.h"
 #include "shell/pagebitmap.h"
 #include "support/imagemagick.h"
+#include "support/files.h"
 #include "support/testing.h"
 
 namespace orv {
 namespace {
 
+// The program's output with its standard error as text.
 struct Result {
   int status = -1;
   std::string err;
 };
 
 Result RunOrvan(const QStringList& args) {
-  QProcess p;
-  p.start(QStringLiteral(ORVAN_BINARY), args);
-  Result r;
-  if (!p.waitForFinished(120000)) return r;
-  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.err = p.readAllStandardError().toStdString();
-  return r;
+  test::Outcome o = test::RunOrvan(args);
+  return {o.status, o.err.toStdString()};
 }
 
 // A diagram saved to a file, with its pictures in its own program directory.

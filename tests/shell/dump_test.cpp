@@ -13,29 +13,11 @@
 
 #include "diagram/diagramfile.h"
 #include "shell/editor.h"
+#include "support/files.h"
 #include "support/testing.h"
 
 namespace orv {
 namespace {
-
-struct Outcome {
-  int status = -1;
-  QByteArray out, err;
-};
-
-Outcome Orvan(const QStringList& args) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(var);
-  p.setProcessEnvironment(env);
-  p.start(ORVAN_BINARY, args);
-  Outcome r;
-  if (!p.waitForFinished(30000)) return r;
-  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.out = p.readAllStandardOutput();
-  r.err = p.readAllStandardError();
-  return r;
-}
 
 QStringList Keys(const QJsonObject& o) {
   QStringList keys = o.keys();
@@ -102,7 +84,7 @@ TEST(DumpCommand, PrintsTheDiagramAsJson) {
   ed.doc.szFileName = dir + "/d.ov1";
   ASSERT_EQ(SaveDiagram(ed), 1);
 
-  Outcome r = Orvan({"dump", QString::fromStdString(ed.doc.szFileName)});
+  test::Outcome r = test::RunOrvan({"dump", QString::fromStdString(ed.doc.szFileName)});
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
   EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
   QJsonParseError error{};
@@ -193,7 +175,7 @@ TEST(DumpCommand, UnlinkedEndsAndNoPassword) {
   t.ed.doc.szFileName = dir + "/u.ov1";
   ASSERT_EQ(SaveDiagram(t.ed), 1);
 
-  Outcome r = Orvan({"dump", QString::fromStdString(t.ed.doc.szFileName)});
+  test::Outcome r = test::RunOrvan({"dump", QString::fromStdString(t.ed.doc.szFileName)});
   ASSERT_EQ(r.status, 0);
   QJsonObject root = QJsonDocument::fromJson(r.out).object();
   EXPECT_TRUE(root["page"].toObject()["password"].isNull());
@@ -215,15 +197,15 @@ TEST(DumpCommand, FilesThatCannotBeReadAndHelp) {
       {dir + "/text.ov1", "Invalid file format"},
   };
   for (const Case& c : cases) {
-    Outcome r = Orvan({"dump", QString::fromStdString(c.path)});
+    test::Outcome r = test::RunOrvan({"dump", QString::fromStdString(c.path)});
     EXPECT_EQ(r.status, 1) << c.path;
     EXPECT_TRUE(r.out.isEmpty());
     EXPECT_TRUE(r.err.contains(c.message.c_str())) << r.err.toStdString();
   }
-  Outcome help = Orvan({"--help"});
+  test::Outcome help = test::RunOrvan({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.contains("dump FILE.ov1"));
-  EXPECT_NE(Orvan({"dump"}).status, 0);
+  EXPECT_NE(test::RunOrvan({"dump"}).status, 0);
 }
 
 }  // namespace
