@@ -1,10 +1,13 @@
 #include "objects/bitmapfile.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <unordered_map>
 
 #include "platform/progdir.h"
 #include "shell/editor.h"
@@ -145,11 +148,14 @@ int DecodePixels(const unsigned char* block, std::size_t size, const DibHeader& 
 }
 
 // Header, size report and (when `out` is given) pixels of a block.
-int DecodeBlock(const unsigned char* block, std::size_t size, QImage* out, int* width, int* height) {
+// `sized`, when given, tells whether the size was reported.
+int DecodeBlock(const unsigned char* block, std::size_t size, QImage* out, int* width, int* height,
+                bool* sized = nullptr) {
   DibHeader h;
   if (int err = ParseHeader(block, size, &h)) return err;
   if (width) *width = static_cast<int>(h.width);
   if (height) *height = static_cast<int>(h.height);
+  if (sized) *sized = true;
   if (!out) return kOk;
   return DecodePixels(block, size, h, out);
 }
@@ -175,11 +181,102 @@ int ReadFileBlock(const std::string& path, QByteArray* block) {
   return kOk;
 }
 
-int LoadFromFile(const std::string& path, QImage* out, int* width, int* height) {
+int LoadFromFile(const std::string& path, QImage* out, int* width, int* height, bool* sized = nullptr) {
   QByteArray block;
   if (int err = ReadFileBlock(path, &block)) return err;
   return DecodeBlock(reinterpret_cast<const unsigned char*>(block.constData()),
-                     static_cast<std::size_t>(block.size()), out, width, height);
+                     static_cast<std::size_t>(block.size()), out, width, height, sized);
+}
+
+// What identifies one state of a file: a file replaced, rewritten or
+// touched gets a new stamp.
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  std::int64_t modified = 0, changed = 0;  // nanoseconds
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of a regular file; false for anything else (missing files,
+// directories), which is then read without the cache.
+bool StampOf(const std::string& path, FileStamp* stamp) {
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  stamp->device = st.st_dev;
+  stamp->inode = st.st_ino;
+  stamp->size = st.st_size;
+  stamp->modified = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  stamp->changed = std::int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  return true;
+}
+
+}  // namespace
+
+// One file's outcome: its picture, or the message it gave (and the size,
+// when its header was read before the failure).
+struct PictureCache {
+  struct Entry {
+    FileStamp stamp;
+    std::uint64_t checked = 0;  // the drawing in which the stamp was last compared
+    int error = 0;
+    bool sized = false;
+    int width = 0, height = 0;
+    QImage image;
+  };
+  std::unordered_map<std::string, Entry> entries;
+  std::int64_t bytes = 0;
+  // The current drawing (PictureDrawing): its number, how deeply it is
+  // nested (0: none), and the program-directory names looked up in it.
+  std::uint64_t drawing = 0;
+  int depth = 0;
+  std::unordered_map<std::string, std::optional<std::string>> names;
+};
+
+namespace {
+
+PictureCache& CacheOf(Editor& ed) {
+  if (!ed.pictureCache) ed.pictureCache = std::make_shared<PictureCache>();
+  return *ed.pictureCache;
+}
+
+// The outcome of reading `path`, from the cache while the file is
+// unchanged. False when the file has no stamp (it is then read uncached).
+bool CachedLoad(Editor& ed, const std::string& path, PictureCache::Entry* result) {
+  PictureCache& cache = CacheOf(ed);
+  const std::uint64_t drawing = cache.depth > 0 ? cache.drawing : 0;
+  auto it = cache.entries.find(path);
+  if (drawing && it != cache.entries.end() && it->second.checked == drawing) {
+    *result = it->second;  // already checked in this drawing
+    return true;
+  }
+  FileStamp stamp;
+  if (!StampOf(path, &stamp)) return false;
+  if (it != cache.entries.end()) {
+    if (it->second.stamp == stamp) {
+      it->second.checked = drawing;
+      *result = it->second;  // the picture's pixels are shared, not copied
+      return true;
+    }
+    cache.bytes -= it->second.image.sizeInBytes();
+    cache.entries.erase(it);
+  }
+  PictureCache::Entry& entry = *result;
+  entry = PictureCache::Entry{};
+  entry.stamp = stamp;
+  entry.checked = drawing;
+  entry.error = LoadFromFile(path, &entry.image, &entry.width, &entry.height, &entry.sized);
+  if (entry.error) entry.image = QImage();
+  const std::int64_t bytes = entry.image.sizeInBytes();
+  if (bytes > kPictureCacheBytes) return true;  // too large to keep
+  if (static_cast<int>(cache.entries.size()) >= kPictureCacheEntries ||
+      cache.bytes + bytes > kPictureCacheBytes) {
+    cache.entries.clear();
+    cache.bytes = 0;
+  }
+  cache.bytes += bytes;
+  cache.entries.emplace(path, entry);
+  return true;
 }
 
 }  // namespace
@@ -195,6 +292,16 @@ int DecodeBitmapBytes(std::string_view file, QImage* out, int* width, int* heigh
 }
 
 bool LoadBitmapFile(Editor& ed, const std::string& path, QImage* out, int* width, int* height) {
+  PictureCache::Entry e;
+  if (CachedLoad(ed, path, &e)) {
+    if (e.sized) {
+      if (width) *width = e.width;
+      if (height) *height = e.height;
+    }
+    if (out) *out = std::move(e.image);
+    if (e.error) ShowMessage(ed, e.error);
+    return e.error == kOk;
+  }
   QImage image;
   int err = LoadFromFile(path, &image, width, height);
   if (out) *out = err ? QImage() : std::move(image);
@@ -206,8 +313,37 @@ void ReadBitmapSize(Editor& ed, const std::string& path, int* width, int* height
   if (int err = LoadFromFile(path, nullptr, width, height)) ShowMessage(ed, err);
 }
 
+namespace {
+
+// The program-directory lookup, once per name within a drawing.
+std::optional<std::string> ProgramPicturePath(Editor& ed, std::string_view name) {
+  if (!ed.pictureCache || ed.pictureCache->depth == 0) return ProgramFilePath(ed, name);
+  std::string key = ed.doc.szProgramDir;
+  key += '\0';
+  key += name;
+  auto& names = ed.pictureCache->names;
+  auto it = names.find(key);
+  if (it == names.end()) it = names.emplace(std::move(key), ProgramFilePath(ed, name)).first;
+  return it->second;
+}
+
+}  // namespace
+
+PictureDrawing::PictureDrawing(Editor& ed) : ed_(ed) {
+  PictureCache& cache = CacheOf(ed_);
+  if (cache.depth++ == 0) {
+    ++cache.drawing;
+    cache.names.clear();
+  }
+}
+
+PictureDrawing::~PictureDrawing() {
+  PictureCache& cache = CacheOf(ed_);
+  if (--cache.depth == 0) cache.names.clear();
+}
+
 bool LoadProgramBitmap(Editor& ed, std::string_view name, QImage* out, int* width, int* height) {
-  std::optional<std::string> path = ProgramFilePath(ed, name);
+  std::optional<std::string> path = ProgramPicturePath(ed, name);
   if (!path) {
     if (out) *out = QImage();
     ShowMessage(ed, kNotFound);
@@ -223,6 +359,17 @@ void ReadProgramBitmapSize(Editor& ed, std::string_view name, int* width, int* h
     return;
   }
   ReadBitmapSize(ed, *path, width, height);
+}
+
+void ClearPictureCache(Editor& ed) {
+  if (ed.pictureCache) {
+    ed.pictureCache->entries.clear();
+    ed.pictureCache->bytes = 0;
+  }
+}
+
+int PictureCacheSize(const Editor& ed) {
+  return ed.pictureCache ? static_cast<int>(ed.pictureCache->entries.size()) : 0;
 }
 
 }  // namespace orv

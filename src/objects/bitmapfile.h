@@ -30,6 +30,12 @@ inline constexpr std::int64_t kMaxBitmapPixels = std::int64_t(1) << 24;
 // Reads the picture at `path` into `out` (Format_RGB32; a null image on
 // failure) and reports its width and height in pixels. The size is reported
 // as soon as the header is read, even when the pixels then fail.
+//
+// What a file gave is remembered in the editor's picture cache under the
+// file's identity, size, modification and change times: the same file
+// unchanged is not read again, while a file that changed on disk is read
+// anew at its next use, and a missing or bad file shows its error box at
+// every call as before.
 bool LoadBitmapFile(Editor& ed, const std::string& path, QImage* out, int* width, int* height);
 
 // Reads only the width and height; shows 5020, 5030, 5040 or 5010 when the
@@ -46,5 +52,33 @@ void ReadProgramBitmapSize(Editor& ed, std::string_view name, int* width, int* h
 // on success or the number of the message the file deserves. `out` may be
 // null to read only the size (the header steps).
 int DecodeBitmapBytes(std::string_view file, QImage* out, int* width, int* height);
+
+// The pictures remembered by LoadBitmapFile; the editor owns one
+// (Editor::pictureCache). At most kPictureCacheEntries files and about
+// kPictureCacheBytes of pixels are kept.
+inline constexpr int kPictureCacheEntries = 512;
+inline constexpr std::int64_t kPictureCacheBytes = std::int64_t(32) << 20;
+struct PictureCache;
+
+// One drawing of many pictures (a redraw, a printout). While it lasts each
+// picture file is looked up in the program directory and checked on disk
+// once, and every use of it in this drawing shows the file as it was then;
+// a file changed on disk shows at the next drawing. Missing files still
+// show their error box at every use. Drawings may nest.
+class PictureDrawing {
+ public:
+  explicit PictureDrawing(Editor& ed);
+  ~PictureDrawing();
+  PictureDrawing(const PictureDrawing&) = delete;
+  PictureDrawing& operator=(const PictureDrawing&) = delete;
+
+ private:
+  Editor& ed_;
+};
+
+// Forgets every remembered picture.
+void ClearPictureCache(Editor& ed);
+// Number of pictures remembered (for tests).
+int PictureCacheSize(const Editor& ed);
 
 }  // namespace orv

@@ -6,6 +6,7 @@
 
 #include "connections/connection.h"
 #include "diagram/rects.h"
+#include "objects/bitmapfile.h"
 #include "objects/render.h"
 #include "platform/dc.h"
 #include "shapes/shapedraw.h"
@@ -16,6 +17,8 @@ namespace orv {
 
 void RedrawDiagram(Editor& ed, Dc& dc, int whole) {
   ed.canvas.WaitCursor(true);
+  // Each picture file is read (or found unchanged) once per redraw.
+  PictureDrawing pictures(ed);
   // Only for converting rectangles to canvas units for the overlap test.
   std::unique_ptr<Dc> canvas = NewCanvasContext(ed);
 

@@ -21,6 +21,7 @@ namespace orv {
 class DialogRunner;
 struct RoutePlan;
 class PageSurface;
+struct PictureCache;
 class WindowHost;
 
 // The current document's file state.
@@ -156,6 +157,7 @@ struct Editor {
   // Platform pieces, created by the subsystems that own them.
   std::shared_ptr<DialogRunner> dialogs;
   std::shared_ptr<PageSurface> page;  // the page bitmap and its context
+  std::shared_ptr<PictureCache> pictureCache;  // pictures read (objects/bitmapfile)
   CanvasHooks canvas;                 // requests to the canvas window
   WindowHost* windows = nullptr;  // the main window, when there is one
 

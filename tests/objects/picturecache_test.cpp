@@ -1,0 +1,168 @@
+// Pictures are read once and kept while their file is unchanged: a file
+// changed on disk shows at its next use (within a drawing, at the next
+// drawing), and missing or bad files keep showing their error box at every
+// use.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "objects/bitmapfile.h"
+#include "objects/redraw.h"
+#include "platform/pagesurface.h"
+#include "shell/pagebitmap.h"
+#include "support/testing.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr QRgb kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kGreen = 0xFF00FF00;
+
+// The bytes of a size x size picture of one colour: 24-bit files of the
+// same size whatever the colour.
+std::string PictureBytes(QRgb color, int size = 4) {
+  QImage img(size, size, QImage::Format_RGB888);
+  img.fill(color);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  img.save(&buffer, "BMP");
+  return bytes.toStdString();
+}
+
+void WritePicture(const std::string& path, QRgb color, int size = 4) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << PictureBytes(color, size);
+}
+
+QRgb LoadedColor(Editor& ed, const std::string& path) {
+  QImage img;
+  int w = 0, h = 0;
+  if (!LoadBitmapFile(ed, path, &img, &w, &h)) return 0;
+  return img.pixel(0, 0);
+}
+
+TEST(PictureCache, AFileChangedOnDiskShowsAtItsNextUse) {
+  struct Case {
+    const char* what;
+    void (*change)(const std::string& path);
+    QRgb after;
+  } cases[] = {
+      {"rewritten in place with the same size",
+       [](const std::string& p) {
+         std::fstream(p, std::ios::binary | std::ios::in | std::ios::out) << PictureBytes(kBlue);
+       },
+       kBlue},
+      {"replaced by another file", [](const std::string& p) {
+         WritePicture(p + ".new", kGreen);
+         fs::rename(p + ".new", p);
+       },
+       kGreen},
+      {"grown to another size", [](const std::string& p) { WritePicture(p, kBlue, 9); }, kBlue},
+  };
+  for (const Case& c : cases) {
+    test::TestEditor t;
+    const std::string path = test::TempDir() + "/pic.bmp";
+    WritePicture(path, kRed);
+    EXPECT_EQ(LoadedColor(t.ed, path), kRed) << c.what;
+    EXPECT_EQ(LoadedColor(t.ed, path), kRed) << c.what;
+    EXPECT_EQ(PictureCacheSize(t.ed), 1) << c.what;
+    c.change(path);
+    EXPECT_EQ(LoadedColor(t.ed, path), c.after) << c.what;
+    EXPECT_TRUE(t.boxes->shown.empty()) << c.what;
+  }
+}
+
+TEST(PictureCache, MissingAndBadFilesShowTheirBoxAtEveryUse) {
+  test::TestEditor t;
+  const std::string dir = test::TempDir();
+  const std::string bad = dir + "/bad.bmp", good = dir + "/good.bmp";
+  std::ofstream(bad, std::ios::binary) << "BX not a picture at all";
+  WritePicture(good, kRed);
+  QImage img;
+  int w, h;
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_FALSE(LoadBitmapFile(t.ed, dir + "/none.bmp", &img, &w, &h));
+    EXPECT_FALSE(LoadBitmapFile(t.ed, bad, &img, &w, &h));
+    EXPECT_TRUE(LoadBitmapFile(t.ed, good, &img, &w, &h));
+  }
+  ASSERT_EQ(t.boxes->shown.size(), 4u);
+  EXPECT_EQ(t.boxes->shown[0].caption, "Error - 5020");
+  EXPECT_EQ(t.boxes->shown[1].caption, "Error - 5040");
+  EXPECT_EQ(t.boxes->shown[2].caption, "Error - 5020");
+  EXPECT_EQ(t.boxes->shown[3].caption, "Error - 5040");
+
+  // A picture read before and then deleted is missing at its next use.
+  t.boxes->shown.clear();
+  fs::remove(good);
+  EXPECT_FALSE(LoadBitmapFile(t.ed, good, &img, &w, &h));
+  EXPECT_TRUE(img.isNull());
+  ASSERT_EQ(t.boxes->shown.size(), 1u);
+  EXPECT_EQ(t.boxes->shown[0].caption, "Error - 5020");
+}
+
+TEST(PictureCache, OneDrawingShowsEachFileAsItWasAtItsFirstUse) {
+  test::TestEditor t;
+  const std::string dir = test::TempDir();
+  t.ed.doc.szProgramDir = dir + "/";
+  WritePicture(dir + "/box.bmp", kRed);
+  QImage img;
+  int w, h;
+  {
+    PictureDrawing drawing(t.ed);
+    ASSERT_TRUE(LoadProgramBitmap(t.ed, "box.bmp", &img, &w, &h));
+    EXPECT_EQ(img.pixel(0, 0), kRed);
+    WritePicture(dir + "/box.bmp", kBlue);
+    ASSERT_TRUE(LoadProgramBitmap(t.ed, "BOX.BMP", &img, &w, &h));
+    EXPECT_EQ(img.pixel(0, 0), kRed);
+    // A missing picture still costs a box at each use.
+    EXPECT_FALSE(LoadProgramBitmap(t.ed, "none.bmp", &img, &w, &h));
+    EXPECT_FALSE(LoadProgramBitmap(t.ed, "none.bmp", &img, &w, &h));
+    EXPECT_EQ(t.boxes->shown.size(), 2u);
+  }
+  PictureDrawing next(t.ed);
+  ASSERT_TRUE(LoadProgramBitmap(t.ed, "box.bmp", &img, &w, &h));
+  EXPECT_EQ(img.pixel(0, 0), kBlue);
+}
+
+TEST(PictureCache, ARedrawShowsThePictureAsItIsOnDiskNow) {
+  test::TestEditor t;
+  const std::string dir = test::TempDir();
+  t.ed.doc.szProgramDir = dir + "/";
+  ASSERT_TRUE(CreatePageBitmap(t.ed));
+  WritePicture(dir + "/box.bmp", qRgb(0, 0, 0), 6);
+  ObjectRecord o = t.ed.DefaultDef.object;
+  SetFieldText(o.text, "");
+  SetFieldText(o.pictureFile, "box.bmp");
+  o.pictureRect = o.extentRect = Rect16{1440, -1440, 1530, -1530};  // 6 x 6 pixels at (96, 96)
+  t.ed.store.Append(ChainKind::Objects, t.ed.store.NewObject(&o));
+
+  RedrawDiagram(t.ed, t.ed.page->dc(), 1);
+  EXPECT_EQ(t.ed.page->image().pixel(98, 98), 0xFF000000);
+  WritePicture(dir + "/box.bmp", qRgb(255, 255, 255), 6);  // a white picture leaves the page white
+  RedrawDiagram(t.ed, t.ed.page->dc(), 1);
+  EXPECT_EQ(t.ed.page->image().pixel(98, 98), 0xFFFFFFFF);
+  fs::remove(dir + "/box.bmp");
+  RedrawDiagram(t.ed, t.ed.page->dc(), 1);
+  ASSERT_EQ(t.boxes->shown.size(), 1u);
+  EXPECT_EQ(t.boxes->shown[0].caption, "Error - 5020");
+}
+
+TEST(PictureCache, KeepsAtMostItsNumberOfFiles) {
+  test::TestEditor t;
+  const std::string dir = test::TempDir();
+  WritePicture(dir + "/p.bmp", kRed, 1);
+  for (int i = 0; i < kPictureCacheEntries + 10; ++i) {
+    std::string path = dir + "/p" + std::to_string(i) + ".bmp";
+    fs::copy_file(dir + "/p.bmp", path);
+    ASSERT_EQ(LoadedColor(t.ed, path), kRed);
+    ASSERT_LE(PictureCacheSize(t.ed), kPictureCacheEntries);
+  }
+}
+
+}  // namespace
+}  // namespace orv
