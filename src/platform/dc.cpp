@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPolygon>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -79,19 +80,59 @@ struct DeviceRect {
 
 // Fonts realised for one device height, kept while the context lives so that
 // text-heavy drawing does not rebuild fonts per line.
+//
+// Text on an image is drawn from masks: a text is rendered once per font
+// into a one-bit mask of the pixels it sets (text is drawn without
+// antialiasing, so every pixel is either the text colour or untouched), and
+// each drawing then sets those pixels. The pixels are the same as drawing
+// the text directly; the mask only saves laying it out again. Widths are
+// remembered the same way.
+struct TextMask {
+  int dx = 0, dy = 0;  // top left of the mask from the text cell's top left
+  int width = 0, height = 0;
+  int wordsPerRow = 0;
+  bool direct = false;  // not a plain mask (odd rendering): draw the text itself
+  std::vector<std::uint32_t> bits;
+  std::size_t Bytes() const { return bits.size() * sizeof(std::uint32_t) + sizeof(*this) + 32; }
+};
+
+// Texts as keys, looked up without copying them.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <typename T>
+using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
+
 struct RealFont {
   QFont font;
   QFontMetrics metrics{QFont()};
   int ascent = 0, descent = 0, height = 0, internalLeading = 0;
+  TextMap<int> widths;  // advance in pixels per text
+  TextMap<TextMask> masks;
+  std::size_t maskBytes = 0;
 };
+
+// Bounds on what one font keeps; past them its texts are measured and
+// rendered afresh.
+constexpr std::size_t kMaxKeptWidths = 1 << 16;
+constexpr std::size_t kMaxMaskBytes = std::size_t(8) << 20;
 
 struct Dc::Impl {
   std::unique_ptr<QPainter> painter;
   const uchar* paintedBits = nullptr;  // the image buffer the painter began on
   std::unordered_map<std::string, std::unique_ptr<RealFont>> fonts;
   std::unordered_map<std::string, double> cellRatio;  // (ascent + descent) / em per face
+  // The font realised last, to skip the key lookup when texts in one font
+  // follow each other.
+  RealFont* lastFont = nullptr;
+  LogFont lastLf{};
+  bool lastStock = false;
+  int lastHeight = -1;
 
   RealFont& Realise(const Font& f, int deviceHeight, bool cellHeight, int weight, bool vector);
+  int Width(RealFont& rf, std::string_view text);
+  const TextMask& Mask(RealFont& rf, std::string_view text);
 
   double CellRatio(const QFont& f) {
     std::string key = f.family().toStdString() + '/' + std::to_string(f.weight()) + '/' +
@@ -698,14 +739,36 @@ bool Dc::BlitFromImage(int dl, int dt, int dw, int dh, const QImage& src, int sl
   const int srcW = src.width(), srcH = src.height();
   bool oneToOne = dw == sw && dh == sh && !flipX && !flipY;
   bool usesSource = RopUsesSource(code);
-  if (oneToOne && code == 0xCC && src.format() == QImage::Format_RGB32) {
+  // Rows of both images by pointer arithmetic: scanLine() is a call per use.
+  const uchar* srcBits = src.constBits();
+  const qsizetype srcStride = src.bytesPerLine();
+  auto srcRow = [srcBits, srcStride](int sy) {
+    return reinterpret_cast<const QRgb*>(srcBits + sy * srcStride);
+  };
+  uchar* dstBits = image_->bits();
+  const qsizetype dstStride = image_->bytesPerLine();
+  auto dstRow = [dstBits, dstStride](int y) { return reinterpret_cast<QRgb*>(dstBits + y * dstStride); };
+
+  if (oneToOne && usesSource) {
+    // Pixel for pixel: each destination pixel meets one source pixel.
+    const bool copy = code == 0xCC && src.format() == QImage::Format_RGB32;
     for (int y = y0; y < y1; ++y) {
       int sy = st + (y - dt);
       if (sy < 0 || sy >= srcH) continue;
-      const QRgb* srow = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
-      QRgb* drow = reinterpret_cast<QRgb*>(image_->scanLine(y));
+      const QRgb* srow = srcRow(sy);
+      QRgb* drow = dstRow(y);
       int xa = std::max(x0, dl - sl), xb = std::min(x1, dl - sl + srcW);
-      if (xb > xa) std::memcpy(drow + xa, srow + (xa - dl + sl), (xb - xa) * sizeof(QRgb));
+      if (xb <= xa) continue;
+      const QRgb* s = srow + (xa - dl + sl);
+      QRgb* d = drow + xa;
+      const int n = xb - xa;
+      if (copy) {
+        std::memcpy(d, s, n * sizeof(QRgb));
+      } else if (code == 0x88) {
+        for (int i = 0; i < n; ++i) d[i] = (s[i] & d[i]) | 0xFF000000u;
+      } else {
+        for (int i = 0; i < n; ++i) d[i] = Rop3(code, pat, s[i], d[i]);
+      }
     }
     return true;
   }
@@ -715,14 +778,14 @@ bool Dc::BlitFromImage(int dl, int dt, int dw, int dh, const QImage& src, int sl
   for (int y = y0; y < y1; ++y) {
     int rlo, rhi;
     range(y - dt, dh, sh, flipY, &rlo, &rhi);
-    QRgb* drow = reinterpret_cast<QRgb*>(image_->scanLine(y));
+    QRgb* drow = dstRow(y);
     for (int x = x0; x < x1; ++x) {
       QRgb s = 0xFFFFFFFFu;
       bool any = false;
       if (usesSource) {
         for (int sy = st + rlo; sy < st + rhi; ++sy) {
           if (sy < 0 || sy >= srcH) continue;
-          const QRgb* srow = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
+          const QRgb* srow = srcRow(sy);
           for (int sx = sl + colLo[x - x0]; sx < sl + colHi[x - x0]; ++sx) {
             if (sx < 0 || sx >= srcW) continue;
             s = any ? (s & srow[sx]) : srow[sx];
@@ -824,9 +887,18 @@ QString DefaultFamily() {
 // The font of the context realised at its device size.
 RealFont& Dc::Impl::Realise(const Font& f, int deviceHeight, bool cellHeight, int weight,
                             bool vector) {
+  if (lastFont && lastHeight == deviceHeight && lastStock == f.stock &&
+      std::memcmp(&lastLf, &f.lf, sizeof(LogFont)) == 0)
+    return *lastFont;
   std::string key = FontKey(f, deviceHeight);
   auto it = fonts.find(key);
-  if (it != fonts.end()) return *it->second;
+  if (it != fonts.end()) {
+    lastFont = it->second.get();
+    lastLf = f.lf;
+    lastStock = f.stock;
+    lastHeight = deviceHeight;
+    return *it->second;
+  }
 
   QFont font;
   std::string face = f.stock ? std::string() : FieldText(f.lf.lfFaceName);
@@ -870,7 +942,73 @@ RealFont& Dc::Impl::Realise(const Font& f, int deviceHeight, bool cellHeight, in
   rf->internalLeading = std::max(0, rf->height - px);
   RealFont& out = *rf;
   fonts.emplace(std::move(key), std::move(rf));
+  lastFont = &out;
+  lastLf = f.lf;
+  lastStock = f.stock;
+  lastHeight = deviceHeight;
   return out;
+}
+
+int Dc::Impl::Width(RealFont& rf, std::string_view text) {
+  auto it = rf.widths.find(text);
+  if (it != rf.widths.end()) return it->second;
+  int w = rf.metrics.horizontalAdvance(AnsiToQString(text));
+  if (rf.widths.size() >= kMaxKeptWidths) rf.widths.clear();
+  rf.widths.emplace(std::string(text), w);
+  return w;
+}
+
+const TextMask& Dc::Impl::Mask(RealFont& rf, std::string_view text) {
+  auto it = rf.masks.find(text);
+  if (it != rf.masks.end()) return it->second;
+
+  // Render the text black on white with room around its cell for overhangs
+  // (italics, accents, underline), then keep the pixels it set.
+  TextMask mask;
+  const int advance = Width(rf, text);
+  const int pad = rf.height + 8;
+  QImage canvas(std::max(1, advance + 2 * pad), rf.height + 2 * pad, QImage::Format_RGB32);
+  canvas.fill(0xFFFFFFFFu);
+  {
+    QPainter q(&canvas);
+    q.setRenderHint(QPainter::Antialiasing, false);
+    q.setRenderHint(QPainter::TextAntialiasing, false);
+    q.setFont(rf.font);
+    q.setPen(QPen(QColor(0, 0, 0)));
+    q.drawText(QPoint(pad, pad + rf.ascent), AnsiToQString(text));
+  }
+  int x0 = canvas.width(), y0 = canvas.height(), x1 = -1, y1 = -1;
+  for (int y = 0; y < canvas.height(); ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+    for (int x = 0; x < canvas.width(); ++x) {
+      if (row[x] == 0xFFFFFFFFu) continue;
+      if (row[x] != 0xFF000000u) mask.direct = true;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  }
+  if (!mask.direct && x1 >= 0) {
+    mask.dx = x0 - pad;
+    mask.dy = y0 - pad;
+    mask.width = x1 - x0 + 1;
+    mask.height = y1 - y0 + 1;
+    mask.wordsPerRow = (mask.width + 31) / 32;
+    mask.bits.assign(static_cast<std::size_t>(mask.wordsPerRow) * mask.height, 0);
+    for (int y = 0; y < mask.height; ++y) {
+      const QRgb* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y0 + y));
+      std::uint32_t* bits = mask.bits.data() + static_cast<std::size_t>(y) * mask.wordsPerRow;
+      for (int x = 0; x < mask.width; ++x)
+        if (row[x0 + x] != 0xFFFFFFFFu) bits[x >> 5] |= 1u << (x & 31);
+    }
+  }
+  if (rf.maskBytes + mask.Bytes() > kMaxMaskBytes) {
+    rf.masks.clear();
+    rf.maskBytes = 0;
+  }
+  rf.maskBytes += mask.Bytes();
+  return rf.masks.emplace(std::string(text), std::move(mask)).first->second;
 }
 
 namespace {
@@ -892,13 +1030,11 @@ static FontRequest RequestFor(const Font& f, int logPixelsY, int vpY, int winY) 
 }
 
 bool Dc::TextOut(int x, int y, std::string_view text) {
-  QPainter* p = Painter();
-  if (!p) return false;
+  if (!device_) return false;
   FontRequest req = RequestFor(state_.font, logPixelsY_, state_.vpExt.cy, state_.winExt.cy);
   RealFont& rf =
       impl_->Realise(state_.font, req.deviceHeight, req.cell, req.weight, image_ == nullptr);
-  QString s = AnsiToQString(text);
-  int w = rf.metrics.horizontalAdvance(s);
+  int w = impl_->Width(rf, text);
   Point d = LPtoDP(Point{x, y});
   int left = d.x;
   unsigned h = state_.textAlign & 6;
@@ -912,6 +1048,16 @@ bool Dc::TextOut(int x, int y, std::string_view text) {
     top = d.y - rf.ascent;
   else if (v == TA_BOTTOM)
     top = d.y - rf.height;
+  if (image_) {
+    const TextMask& mask = impl_->Mask(rf, text);
+    if (!mask.direct) {
+      DrawTextMask(mask, left, top, w, rf.height);
+      return true;
+    }
+  }
+  QPainter* p = Painter();
+  if (!p) return false;
+  QString s = AnsiToQString(text);
   ApplyClip(*p);
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
   p->setBackgroundMode(Qt::TransparentMode);
@@ -923,11 +1069,52 @@ bool Dc::TextOut(int x, int y, std::string_view text) {
   return true;
 }
 
+// The text cell (opaque mode) and the text's pixels from its mask, clipped
+// to the image and the clip rectangle.
+void Dc::DrawTextMask(const TextMask& mask, int left, int top, int cellWidth, int cellHeight) {
+  int cx0 = 0, cy0 = 0, cx1 = image_->width(), cy1 = image_->height();
+  if (state_.clipped) {
+    cx0 = std::max(cx0, state_.clipL);
+    cy0 = std::max(cy0, state_.clipT);
+    cx1 = std::min(cx1, state_.clipR);
+    cy1 = std::min(cy1, state_.clipB);
+  }
+  if (cx1 <= cx0 || cy1 <= cy0) return;
+  uchar* bits = image_->bits();
+  const qsizetype stride = image_->bytesPerLine();
+  auto row = [bits, stride](int y) { return reinterpret_cast<QRgb*>(bits + y * stride); };
+  if (state_.bkMode == OPAQUE && cellWidth > 0) {
+    const QRgb bk = ToQRgb(state_.bkColor) | 0xFF000000u;
+    int xa = std::max(left, cx0), xb = std::min(left + cellWidth, cx1);
+    int ya = std::max(top, cy0), yb = std::min(top + cellHeight, cy1);
+    if (xa < xb)
+      for (int y = ya; y < yb; ++y) std::fill(row(y) + xa, row(y) + xb, bk);
+  }
+  const QRgb ink = ToQRgb(state_.textColor) | 0xFF000000u;
+  const int mx = left + mask.dx, my = top + mask.dy;
+  const int ya = std::max(my, cy0), yb = std::min(my + mask.height, cy1);
+  const int xa = std::max(mx, cx0), xb = std::min(mx + mask.width, cx1);
+  if (xa >= xb) return;
+  for (int y = ya; y < yb; ++y) {
+    const std::uint32_t* m = mask.bits.data() + static_cast<std::size_t>(y - my) * mask.wordsPerRow;
+    QRgb* out = row(y) + mx;
+    // Word by word, visiting only the set bits inside the clip.
+    for (int word = (xa - mx) >> 5, last = (xb - 1 - mx) >> 5; word <= last; ++word) {
+      std::uint32_t b = m[word];
+      while (b) {
+        int i = (word << 5) + std::countr_zero(b);
+        b &= b - 1;
+        if (i >= xa - mx && i < xb - mx) out[i] = ink;
+      }
+    }
+  }
+}
+
 Size Dc::GetTextExtent(std::string_view text) const {
   FontRequest req = RequestFor(state_.font, logPixelsY_, state_.vpExt.cy, state_.winExt.cy);
   RealFont& rf =
       impl_->Realise(state_.font, req.deviceHeight, req.cell, req.weight, image_ == nullptr);
-  int w = rf.metrics.horizontalAdvance(AnsiToQString(text));
+  int w = impl_->Width(rf, text);
   return Size{std::abs(MulDiv(w, state_.winExt.cx, state_.vpExt.cx)),
               std::abs(MulDiv(rf.height, state_.winExt.cy, state_.vpExt.cy))};
 }

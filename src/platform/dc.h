@@ -28,6 +28,8 @@ class QPainter;
 
 namespace orv {
 
+struct TextMask;
+
 // Colours as 0x00BBGGRR.
 using ColorRef = std::uint32_t;
 constexpr ColorRef Rgb(int r, int g, int b) {
@@ -326,6 +328,7 @@ class Dc {
   int DeviceLength(int logicalX) const;
   bool BlitFromImage(int dl, int dt, int dw, int dh, const QImage& src, int sl, int st, int sw,
                      int sh, RasterOp rop);
+  void DrawTextMask(const TextMask& mask, int left, int top, int cellWidth, int cellHeight);
 
   QImage* image_ = nullptr;
   QPaintDevice* device_ = nullptr;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstring>
 #include <string>
 
 namespace orv {
@@ -303,6 +304,66 @@ TEST(DcText, AlignmentExtentAndBackground) {
   EXPECT_GT(red, 0);
   EXPECT_EQ(white + red, w * 15);
   EXPECT_EQ(c.Px(w + 1, 65), kBlack);
+}
+
+// Text on an image is drawn from remembered masks; its pixels are exactly
+// those of drawing the text through the painter, for every face, style,
+// colour, background mode and clip, the first time and every time after.
+TEST(DcText, ImageTextIsPixelForPixelThePaintersText) {
+  struct Style {
+    const char* face;
+    int height;  // twips; negative: character height
+    int weight;
+    bool italic, underline, strikeOut;
+  } styles[] = {
+      {"DejaVu Sans", 229, 400, false, false, false}, {"DejaVu Serif", 300, 700, false, false, false},
+      {"DejaVu Sans Mono", 180, 400, true, false, false}, {"DejaVu Sans", -400, 400, false, true, false},
+      {"DejaVu Serif", 120, 400, true, false, true},     {"", 0, 0, false, false, false},
+  };
+  const char* texts[] = {"Hello", "Check the order 12", "fi ffl AV To Wa", "Caf\xe9 \xdf\xe4", "  x  ", "", "c1"};
+  for (const Style& st : styles) {
+    LogFont lf = ZeroRecord<LogFont>();
+    lf.lfHeight = static_cast<i16>(st.height);
+    lf.lfWeight = static_cast<i16>(st.weight);
+    lf.lfItalic = st.italic;
+    lf.lfUnderline = st.underline;
+    lf.lfStrikeOut = st.strikeOut;
+    std::strcpy(lf.lfFaceName, st.face);
+    {
+      // The same drawing on an image (masks) and through the painter alone;
+      // every text twice, the second time from its mask.
+      QImage masked(300, 240, QImage::Format_RGB32), painted(300, 240, QImage::Format_RGB32);
+      masked.fill(qRgb(200, 220, 240));
+      painted.fill(qRgb(200, 220, 240));
+      Dc a(&masked);
+      Dc b(static_cast<QPaintDevice*>(&painted), 96, 96);
+      for (Dc* dc : {&a, &b}) {
+        dc->SetMapMode(MM_TWIPS);
+        if (st.face[0]) dc->SelectFont(CreateFontIndirect(lf));
+        int y = -30;
+        for (int pass = 0; pass < 2; ++pass) {
+          int i = 0;
+          for (const char* text : texts) {
+            dc->SetBkMode(i % 2 ? OPAQUE : TRANSPARENT);
+            dc->SetBkColor(Rgb(255, 255, 0));
+            dc->SetTextColor(i % 3 ? Rgb(255, 0, 0) : Rgb(0, 0, 0));
+            dc->SetTextAlign((i % 3 == 0 ? TA_LEFT : i % 3 == 1 ? TA_CENTER : TA_RIGHT) | TA_TOP);
+            // A clip that cuts through the texts after it.
+            if (i == 4) dc->IntersectClipRect(300, y + 300, 2000, y - 600);
+            dc->TextOut(i % 3 == 0 ? -60 : 2200, y, text);
+            y -= 210;
+            ++i;
+          }
+          dc->ClearClip();
+          y -= 150;
+        }
+        dc->SetTextAlign(TA_LEFT | TA_BASELINE);
+        dc->TextOut(4000, -1700, "Edge of the image");
+        dc->Flush();
+      }
+      ASSERT_EQ(masked, painted) << st.face << " " << st.height;
+    }
+  }
 }
 
 TEST(DcState, SaveRestoreAndClip) {
