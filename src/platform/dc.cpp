@@ -91,7 +91,8 @@ struct TextMask {
   int dx = 0, dy = 0;  // top left of the mask from the text cell's top left
   int width = 0, height = 0;
   int wordsPerRow = 0;
-  bool direct = false;  // not a plain mask (odd rendering): draw the text itself
+  bool direct = false;  // no mask (yet, or odd rendering): draw the text itself
+  bool pending = false;  // drawn once so far; the mask comes at the next drawing
   std::vector<std::uint32_t> bits;
   std::size_t Bytes() const { return bits.size() * sizeof(std::uint32_t) + sizeof(*this) + 32; }
 };
@@ -493,6 +494,37 @@ bool Dc::LineTo(int x, int y) {
   Point a = LPtoDP(state_.pos);
   Point b = LPtoDP(Point{x, y});
   state_.pos = {x, y};
+  // A thin solid line across or down an image, the bulk of connection
+  // routes, is set directly: the pixels from the lower end up to, not
+  // including, the higher one, as the painter draws it.
+  if (image_ && (a.x == b.x || a.y == b.y) && a != b && state_.rop2 == R2_COPYPEN &&
+      state_.pen.style == PS_SOLID && DeviceLength(state_.pen.width) <= 1) {
+    int cx0 = 0, cy0 = 0, cx1 = image_->width(), cy1 = image_->height();
+    if (state_.clipped) {
+      cx0 = std::max(cx0, state_.clipL);
+      cy0 = std::max(cy0, state_.clipT);
+      cx1 = std::min(cx1, state_.clipR);
+      cy1 = std::min(cy1, state_.clipB);
+    }
+    const QRgb ink = ToQRgb(state_.pen.color) | 0xFF000000u;
+    if (a.y == b.y) {
+      if (a.y < cy0 || a.y >= cy1) return true;
+      int x0 = std::max(std::min(a.x, b.x), cx0), x1 = std::min(std::max(a.x, b.x), cx1);
+      if (x0 < x1) {
+        QRgb* row = reinterpret_cast<QRgb*>(image_->scanLine(a.y));
+        std::fill(row + x0, row + x1, ink);
+      }
+    } else {
+      if (a.x < cx0 || a.x >= cx1) return true;
+      int y0 = std::max(std::min(a.y, b.y), cy0), y1 = std::min(std::max(a.y, b.y), cy1);
+      if (y0 < y1) {
+        uchar* bits = image_->bits();
+        const qsizetype stride = image_->bytesPerLine();
+        for (int yy = y0; yy < y1; ++yy) reinterpret_cast<QRgb*>(bits + yy * stride)[a.x] = ink;
+      }
+    }
+    return true;
+  }
   QPainter* p = Painter();
   if (!p) return false;
   if (state_.rop2 == R2_NOP || state_.pen.style == PS_NULL) return true;
@@ -960,7 +992,21 @@ int Dc::Impl::Width(RealFont& rf, std::string_view text) {
 
 const TextMask& Dc::Impl::Mask(RealFont& rf, std::string_view text) {
   auto it = rf.masks.find(text);
-  if (it != rf.masks.end()) return it->second;
+  if (it == rf.masks.end()) {
+    // A text seen for the first time is drawn directly: one that is drawn
+    // only once (an export, a printout) is cheaper so; the mask is made
+    // when it comes again.
+    TextMask first;
+    first.direct = true;
+    first.pending = true;
+    if (rf.maskBytes + first.Bytes() > kMaxMaskBytes) {
+      rf.masks.clear();
+      rf.maskBytes = 0;
+    }
+    rf.maskBytes += first.Bytes();
+    return rf.masks.emplace(std::string(text), first).first->second;
+  }
+  if (!it->second.pending) return it->second;
 
   // Render the text black on white with room around its cell for overhangs
   // (italics, accents, underline), then keep the pixels it set.
@@ -977,10 +1023,16 @@ const TextMask& Dc::Impl::Mask(RealFont& rf, std::string_view text) {
     q.setPen(QPen(QColor(0, 0, 0)));
     q.drawText(QPoint(pad, pad + rf.ascent), AnsiToQString(text));
   }
-  int x0 = canvas.width(), y0 = canvas.height(), x1 = -1, y1 = -1;
-  for (int y = 0; y < canvas.height(); ++y) {
-    const QRgb* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
-    for (int x = 0; x < canvas.width(); ++x) {
+  const int cw = canvas.width(), ch = canvas.height();
+  const uchar* bits0 = canvas.constBits();
+  const qsizetype stride = canvas.bytesPerLine();
+  int x0 = cw, y0 = ch, x1 = -1, y1 = -1;
+  for (int y = 0; y < ch; ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(bits0 + y * stride);
+    QRgb all = 0xFFFFFFFFu;
+    for (int x = 0; x < cw; ++x) all &= row[x];
+    if (all == 0xFFFFFFFFu) continue;  // a blank row
+    for (int x = 0; x < cw; ++x) {
       if (row[x] == 0xFFFFFFFFu) continue;
       if (row[x] != 0xFF000000u) mask.direct = true;
       x0 = std::min(x0, x);
@@ -997,18 +1049,21 @@ const TextMask& Dc::Impl::Mask(RealFont& rf, std::string_view text) {
     mask.wordsPerRow = (mask.width + 31) / 32;
     mask.bits.assign(static_cast<std::size_t>(mask.wordsPerRow) * mask.height, 0);
     for (int y = 0; y < mask.height; ++y) {
-      const QRgb* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y0 + y));
+      const QRgb* row = reinterpret_cast<const QRgb*>(bits0 + (y0 + y) * stride);
       std::uint32_t* bits = mask.bits.data() + static_cast<std::size_t>(y) * mask.wordsPerRow;
       for (int x = 0; x < mask.width; ++x)
         if (row[x0 + x] != 0xFFFFFFFFu) bits[x >> 5] |= 1u << (x & 31);
     }
   }
+  rf.maskBytes -= it->second.Bytes();
   if (rf.maskBytes + mask.Bytes() > kMaxMaskBytes) {
     rf.masks.clear();
     rf.maskBytes = 0;
+    it = rf.masks.emplace(std::string(text), TextMask{}).first;
   }
   rf.maskBytes += mask.Bytes();
-  return rf.masks.emplace(std::string(text), std::move(mask)).first->second;
+  it->second = std::move(mask);
+  return it->second;
 }
 
 namespace {

@@ -127,6 +127,34 @@ TEST(DcFigures, LineToLeavesOutLastPixelAndWidePens) {
   EXPECT_EQ(thick, 1);
 }
 
+// Lines across and down an image are set without the painter; their pixels
+// are the painter's, in every direction, length, colour and clip.
+TEST(DcFigures, StraightThinLinesArePixelForPixelThePainters) {
+  QImage direct(60, 60, QImage::Format_RGB32), painted(60, 60, QImage::Format_RGB32);
+  direct.fill(Qt::white);
+  painted.fill(Qt::white);
+  Dc a(&direct);
+  Dc b(static_cast<QPaintDevice*>(&painted), 96, 96);
+  for (Dc* dc : {&a, &b}) {
+    int k = 0;
+    for (int clip = 0; clip < 2; ++clip) {
+      if (clip) dc->IntersectClipRect(12, 7, 47, 51);
+      for (int len : {1, 2, 5, 70}) {
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+          dc->SelectPen(CreatePen(PS_SOLID, k % 2, Rgb(k * 37 % 256, 0, 255 - k * 11 % 256)));
+          int x = 5 + (k * 13) % 50, y = 3 + (k * 7) % 54;
+          dc->MoveTo(x, y);
+          dc->LineTo(x + dx * len, y + dy * len);
+          ++k;
+        }
+      }
+      dc->ClearClip();
+    }
+    dc->Flush();
+  }
+  EXPECT_EQ(direct, painted);
+}
+
 TEST(DcFigures, DottedPenLeavesGaps) {
   Canvas c;
   c.dc.SelectPen(CreatePen(PS_DOT, 1, kBlack));
