@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QList>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -71,11 +72,12 @@ QStringList OfferedFamilies() {
 
 }  // namespace
 
-void BuildFontTable(FontTable& table) {
+void BuildFontTable(FontTable& table, int maxFaces) {
   table = FontTable{};
+  maxFaces = std::clamp(maxFaces, 0, FontTable::kMaxFaces);
   QStringList faces;
   for (const QString& family : OfferedFamilies()) {
-    if (table.faceCount == FontTable::kMaxFaces) break;
+    if (table.faceCount == maxFaces) break;
     QByteArray latin = family.toLatin1();
     // Face names are kept in 20 bytes; a longer name is cut.
     char name[FontTable::kFaceNameBytes] = {};

@@ -7,7 +7,10 @@
 namespace orv {
 
 // Fills `table` from the installed font families (at most 30 faces, at most
-// 12 sizes each). Needs a QGuiApplication.
-void BuildFontTable(FontTable& table);
+// 12 sizes each). Needs a QGuiApplication. With `maxFaces` below 30 only
+// the first faces are recorded, each exactly as in the whole table: a tool
+// that needs only the start values (the first face) saves opening every
+// font.
+void BuildFontTable(FontTable& table, int maxFaces = FontTable::kMaxFaces);
 
 }  // namespace orv

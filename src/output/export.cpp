@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <unordered_map>
 
 #include "objects/redraw.h"
 #include "output/bmpexport.h"
@@ -46,6 +47,44 @@ struct ActualSize {
   ViewState view;
 };
 
+// Qt maps a PNG quality q to the deflate level (100 - q) * 9 / 91: 85 gives
+// level 1.
+constexpr int kPngQuality = 85;
+
+// The page as an 8-bit image with a colour table holding exactly its
+// colours, or a null image when it has more than 256.
+QImage WithPalette(const QImage& page) {
+  const int w = page.width(), h = page.height();
+  QImage out(w, h, QImage::Format_Indexed8);
+  if (out.isNull()) return QImage();
+  QList<QRgb> table;
+  std::unordered_map<QRgb, uchar> index;
+  QRgb last = 0;
+  uchar lastIndex = 0;
+  bool any = false;
+  for (int y = 0; y < h; ++y) {
+    const QRgb* src = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+    uchar* dst = out.scanLine(y);
+    for (int x = 0; x < w; ++x) {
+      const QRgb c = src[x] | 0xFF000000u;
+      if (!any || c != last) {
+        auto it = index.find(c);
+        if (it == index.end()) {
+          if (table.size() == 256) return QImage();
+          it = index.emplace(c, static_cast<uchar>(table.size())).first;
+          table.push_back(c);
+        }
+        last = c;
+        lastIndex = it->second;
+        any = true;
+      }
+      dst[x] = lastIndex;
+    }
+  }
+  out.setColorTable(table);
+  return out;
+}
+
 bool ExportRaster(Editor& ed, const std::string& path, bool png, std::string* error) {
   ActualSize actual(ed, false);
   if (!CreatePageBitmap(ed)) {
@@ -59,8 +98,13 @@ bool ExportRaster(Editor& ed, const std::string& path, bool png, std::string* er
     if (error) *error = "the bitmap file could not be written";
     return false;
   }
+  // A page of few colours is written with a palette (a third of the bytes
+  // to filter and compress), at the fastest deflate level; both are
+  // lossless, and a page is mostly white, so the file is hardly larger.
+  const QImage indexed = WithPalette(page);
+  const QImage& out = indexed.isNull() ? page : indexed;
   return WriteFileAtomically(
-      path, [&page](QIODevice& out) { return page.save(&out, "PNG"); }, error);
+      path, [&out](QIODevice& file) { return out.save(&file, "PNG", kPngQuality); }, error);
 }
 
 bool ExportVector(Editor& ed, const std::string& path, bool pdf, std::string* error) {

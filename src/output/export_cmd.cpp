@@ -60,7 +60,9 @@ int RunExportCommand(int argc, char** argv) {
   // A headless editor: message boxes go to standard error and the work goes
   // on as after OK; a password-protected file is read without asking.
   Editor ed;
-  BuildFontTable(ed.fonts);
+  // The start values take the first face of the font table; the file's
+  // definitions replace them, so the rest of the table is not needed.
+  BuildFontTable(ed.fonts, 1);
   ed.ApplyStartValues();
   if (programDir.empty()) programDir = QCoreApplication::applicationDirPath().toStdString();
   if (!programDir.empty() && programDir.back() != '/') programDir += '/';
