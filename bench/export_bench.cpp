@@ -1,0 +1,50 @@
+// `orvan export` of generated diagrams as whole processes, start-up
+// included: what a user or a script waits for.
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+
+#include "benchsupport.h"
+
+extern char** environ;
+
+namespace orv::bench {
+namespace {
+
+// Runs `orvan export FILE OUT` and returns its exit status.
+int RunExport(const std::string& file, const std::string& out) {
+  std::string binary = ORVAN_BINARY;
+  std::string dir = ProgramDir();
+  const char* argv[] = {binary.c_str(), "export", file.c_str(), out.c_str(), "--program-dir", dir.c_str(),
+                        nullptr};
+  pid_t pid;
+  if (posix_spawn(&pid, binary.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void Export(benchmark::State& state, const char* extension) {
+  const int n = static_cast<int>(state.range(0));
+  const std::string file = DiagramFile(n);
+  const std::string out = ScratchDir() + "export" + std::to_string(n) + extension;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    int status = RunExport(file, out);
+    auto end = std::chrono::steady_clock::now();
+    if (status != 0) state.SkipWithError("orvan export failed");
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+}
+
+void BM_ExportProcessPng(benchmark::State& state) { Export(state, ".png"); }
+void BM_ExportProcessBmp(benchmark::State& state) { Export(state, ".bmp"); }
+
+BENCHMARK(BM_ExportProcessPng)->ORVAN_BENCH_SIZES->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportProcessBmp)->ORVAN_BENCH_SIZES->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace orv::bench

@@ -1,0 +1,51 @@
+// orvan_gendiagram N OUT.ov1 [--seed S] [--program-dir DIR]: writes a
+// generated diagram of N objects (pictures from the program directory's
+// library) as a diagram file.
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "diagram/diagramfile.h"
+#include "diagramgen.h"
+#include "objects/fonttable.h"
+#include "shell/editor.h"
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  int n = -1;
+  unsigned seed = 1;
+  std::string out, programDir = ORVAN_PROGRAM_DIR;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
+      seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+    } else if (std::strcmp(argv[i], "--program-dir") == 0 && i + 1 < argc) {
+      programDir = argv[++i];
+    } else if (n < 0) {
+      n = std::atoi(argv[i]);
+    } else if (out.empty()) {
+      out = argv[i];
+    } else {
+      n = -1;
+      break;
+    }
+  }
+  if (n < 1 || n > 20000 || out.empty()) {
+    std::fprintf(stderr, "Usage: orvan_gendiagram N OUT.ov1 [--seed S] [--program-dir DIR]\n");
+    return 2;
+  }
+  orv::Editor ed;
+  orv::BuildFontTable(ed.fonts);
+  ed.ApplyStartValues();
+  if (programDir.back() != '/') programDir += '/';
+  ed.doc.szProgramDir = programDir;
+  std::string error;
+  if (!orv::bench::GenerateDiagram(ed, n, seed, &error)) {
+    std::fprintf(stderr, "orvan_gendiagram: %s\n", error.c_str());
+    return 1;
+  }
+  ed.doc.szFileName = out;
+  return orv::SaveDiagram(ed) == 1 ? 0 : 1;
+}

@@ -1,0 +1,128 @@
+// Drawing generated diagrams: the whole redraw at 100 % and 50 %, the
+// partial redraw after one object moved, and the route planning of every
+// connection.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "benchsupport.h"
+#include "connections/route.h"
+#include "diagram/rects.h"
+#include "objects/bitmapfile.h"
+#include "objects/redraw.h"
+#include "platform/pagesurface.h"
+#include "shell/pagebitmap.h"
+
+namespace orv::bench {
+namespace {
+
+void WholeRedraw(benchmark::State& state, int viewMode) {
+  Editor& ed = DiagramEditor(static_cast<int>(state.range(0)));
+  ed.view.nViewMode = static_cast<i16>(viewMode);
+  SetMapping(ed, ed.page->dc());
+  for (auto _ : state) {
+    RedrawDiagram(ed, ed.page->dc(), 1);
+    ed.page->image();  // drawing finished
+  }
+  ed.view.nViewMode = 0;
+  SetMapping(ed, ed.page->dc());
+  state.counters["objects"] = static_cast<double>(state.range(0));
+}
+
+void BM_WholeRedraw100(benchmark::State& state) { WholeRedraw(state, 0); }
+void BM_WholeRedraw50(benchmark::State& state) { WholeRedraw(state, 1); }
+
+// The first drawing of a diagram just read, as an export or a printout
+// does it: a new page bitmap, no picture read yet, no text measured yet.
+void BM_FirstWholeRedraw(benchmark::State& state) {
+  Editor& ed = DiagramEditor(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    ClearPictureCache(ed);
+    CreatePageBitmap(ed);
+    RedrawDiagram(ed, ed.page->dc(), 1);
+    ed.page->image();
+  }
+}
+
+// Moves the object in the middle of the chain by 0.1 inch to the right and
+// back, as a drag does: the update area is its old extent and the drawn
+// boxes of its connections, then its new extent.
+void BM_PartialRedrawAfterMove(benchmark::State& state) {
+  Editor& ed = DiagramEditor(static_cast<int>(state.range(0)));
+  SetMapping(ed, ed.page->dc());
+  RedrawDiagram(ed, ed.page->dc(), 1);
+  std::vector<Handle> objects = ed.store.Handles(ChainKind::Objects);
+  const Handle moved = objects[objects.size() / 2];
+  std::vector<Handle> connections;
+  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = ed.store.Connection(h);
+    if (c->fromObject == moved || c->toObject == moved) connections.push_back(h);
+  }
+  int step = 144;
+  auto shift = [](Rect16& r, int dx) {
+    r.left = static_cast<i16>(r.left + dx);
+    r.right = static_cast<i16>(r.right + dx);
+  };
+  for (auto _ : state) {
+    ObjectRecord* o = ed.store.Object(moved);
+    Rect16 update = o->extentRect;
+    for (Handle h : connections) update = UnionRect(update, ed.store.Connection(h)->drawnBox);
+    shift(o->pictureRect, step);
+    shift(o->extentRect, step);
+    update = UnionRect(update, o->extentRect);
+    ed.sel.rcUpdate = update;
+    RedrawDiagram(ed, ed.page->dc(), 0);
+    ed.page->image();
+    step = -step;
+  }
+  state.counters["connections_moved"] = static_cast<double>(connections.size());
+}
+
+// Route planning of every connection, from the objects' rectangles as the
+// drawing hands them over (no drawing).
+void BM_RouteAll(benchmark::State& state) {
+  Editor& ed = DiagramEditor(static_cast<int>(state.range(0)));
+  struct Pair {
+    const ObjectRecord* from;
+    const ObjectRecord* to;
+    const ConnectionRecord* c;
+  };
+  std::vector<Pair> pairs;
+  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = ed.store.Connection(h);
+    pairs.push_back({ed.store.Object(c->fromObject), ed.store.Object(c->toObject), c});
+  }
+  for (auto _ : state) {
+    std::int64_t sum = 0;
+    for (const Pair& p : pairs) {
+      RouteInput in;
+      bool swap = EndsExchanged(p.from->pictureRect, p.to->pictureRect);
+      in.first = swap ? p.to->pictureRect : p.from->pictureRect;
+      in.second = swap ? p.from->pictureRect : p.to->pictureRect;
+      in.routing = p.c->routing;
+      in.fromPoint = p.c->fromPoint;
+      in.fromEdge = p.c->fromEdge;
+      in.toPoint = p.c->toPoint;
+      in.toEdge = p.c->toEdge;
+      in.rounding = p.c->rounding;
+      in.direct = p.c->direct;
+      in.toDx = p.c->toConnector.width * 15;
+      in.toDy = p.c->toConnector.height * 15;
+      in.extension = ExtensionDistance(p.c->extend * 15, 1);
+      RoutePlan plan;
+      PlanRoute(in, plan);
+      sum += plan.box.left + plan.count;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["connections"] = static_cast<double>(pairs.size());
+}
+
+BENCHMARK(BM_WholeRedraw100)->ORVAN_BENCH_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRedraw50)->ORVAN_BENCH_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstWholeRedraw)->ORVAN_BENCH_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PartialRedrawAfterMove)->ORVAN_BENCH_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RouteAll)->ORVAN_BENCH_SIZES->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace orv::bench

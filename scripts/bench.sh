@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the benchmarks into build/ (ORVAN_BENCH=ON) and runs every
+# benchmark program (build/bench/bench_*) on generated diagrams of 100,
+# 1,000 and 5,000 objects, printing the median of 10 repetitions of each.
+# Extra arguments go to Google Benchmark, e.g.
+#   scripts/bench.sh --benchmark_filter=WholeRedraw
+# Not part of the test run. bench/README.md keeps the latest figures.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/bootstrap.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVAN_BENCH=ON
+cmake --build build -j"${JOBS:-$(nproc)}" --target orvan_benchmarks
+export QT_QPA_PLATFORM=offscreen
+echo "cores: $(nproc)"
+for program in build/bench/bench_*; do
+  "$program" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
+    --benchmark_display_aggregates_only=true "$@" 2>&1 | grep -E '^(BM_.*_median|Run on|Load Average)' || true
+done
