@@ -1,0 +1,34 @@
+// Any bytes opened as a diagram file are drawn: the whole page at 100 % and
+// at 50 %, then a partial redraw of its middle. Every record a file can
+// hold (sizes, styles, texts, picture names, connector sizes) must draw or
+// be refused, never crash or read out of bounds.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "diagram/diagramfile.h"
+#include "objects/redraw.h"
+#include "platform/pagesurface.h"
+#include "shell/editor.h"
+#include "shell/pagebitmap.h"
+#include "support/fuzzsupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  orv::Editor& ed = orv::fuzz::FreshEditor();
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::FILE* f = fmemopen(bytes.empty() ? nullptr : bytes.data(), bytes.size(), "rb");
+  if (!f) return 0;
+  int read = orv::LoadDiagramStream(ed, f, false);
+  std::fclose(f);
+  if (read != 1 || !orv::fuzz::MakePage(ed)) return 0;
+  orv::RedrawDiagram(ed, ed.page->dc(), 1);
+  ed.view.nViewMode = 1;
+  orv::SetMapping(ed, ed.page->dc());
+  orv::RedrawDiagram(ed, ed.page->dc(), 1);
+  ed.view.nViewMode = 0;
+  orv::SetMapping(ed, ed.page->dc());
+  ed.sel.rcUpdate = orv::Rect16{1440, -1440, 4320, -4320};
+  orv::RedrawDiagram(ed, ed.page->dc(), 0);
+  ed.page->image();
+  return 0;
+}

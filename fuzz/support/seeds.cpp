@@ -1,0 +1,104 @@
+// fuzz_seeds DIR: the seed inputs of every fuzz target, one folder per
+// target under DIR: the files of the default program directory, diagrams
+// generated from its library (and the sample diagram), and templates cut
+// from them.
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "canvas/editblock.h"
+#include "diagram/diagramfile.h"
+#include "diagram/template.h"
+#include "diagramgen.h"
+#include "objects/fonttable.h"
+#include "shell/editor.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Write(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Copies the program directory's files whose extension is `ext` (any case)
+// into `to`.
+int CopyProgramFiles(const fs::path& from, const std::string& ext, const fs::path& to) {
+  fs::create_directories(to);
+  int n = 0;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(from, ec)) {
+    std::string e = entry.path().extension().string();
+    for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!entry.is_regular_file() || e != ext) continue;
+    fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "Usage: fuzz_seeds DIR\n");
+    return 2;
+  }
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  const fs::path out = argv[1];
+  const fs::path programDir = ORVAN_PROGRAM_DIR;
+
+  CopyProgramFiles(programDir, ".bmp", out / "bitmap_fuzz");
+  fs::create_directories(out / "library_fuzz");
+  for (const char* name : {"object.dat", "objdef.dat"})
+    if (fs::exists(programDir / name)) fs::copy_file(programDir / name, out / "library_fuzz" / name);
+  for (auto [name, target] : {std::pair{"connect.dat", "connector_fuzz"}, std::pair{"select.dat", "toolbox_fuzz"},
+                              std::pair{"ency.dat", "refer_fuzz"}}) {
+    fs::create_directories(out / target);
+    if (fs::exists(programDir / name)) fs::copy_file(programDir / name, out / target / name);
+  }
+
+  // Diagrams: the sample and generated ones of a few sizes; templates of a
+  // few of their objects with the connections among them.
+  std::vector<std::string> diagrams;
+  if (fs::exists(programDir / "sample.ov1")) {
+    std::ifstream in(programDir / "sample.ov1", std::ios::binary);
+    diagrams.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  orv::Editor ed;
+  orv::BuildFontTable(ed.fonts);
+  ed.ApplyStartValues();
+  ed.doc.szProgramDir = programDir.string() + "/";
+  int templates = 0;
+  for (int n : {2, 6, 20, 60}) {
+    std::string error;
+    if (!orv::bench::GenerateDiagram(ed, n, static_cast<unsigned>(n), &error)) {
+      std::fprintf(stderr, "fuzz_seeds: %s (diagram seeds left out)\n", error.c_str());
+      break;
+    }
+    diagrams.push_back(orv::DiagramFileBytes(ed));
+    orv::EmptyEditBlock(ed);
+    int k = 0;
+    for (orv::Handle h : ed.store.Handles(orv::ChainKind::Objects))
+      if (k++ < 8) orv::AddObjectToBlock(ed, *ed.store.Object(h));
+    for (orv::Handle h : ed.store.Handles(orv::ChainKind::Connections))
+      orv::AddConnectionToBlock(ed, *ed.store.Connection(h));
+    for (orv::Handle h : ed.store.Handles(orv::ChainKind::Shapes)) orv::AddShapeToBlock(ed, *ed.store.Shape(h));
+    Write(out / "template" / ("generated" + std::to_string(++templates) + ".stp"), orv::TemplateFileBytes(ed));
+  }
+  for (const char* target : {"diagramfile_fuzz", "diagramdraw_fuzz"}) {
+    for (std::size_t i = 0; i < diagrams.size(); ++i)
+      Write(out / target / ("diagram" + std::to_string(i) + ".ov1"), diagrams[i]);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(out / "template", ec))
+      fs::copy_file(entry.path(), out / target / entry.path().filename());
+  }
+  fs::remove_all(out / "template");
+  return 0;
+}
