@@ -18,10 +18,11 @@ namespace {
 int RunExport(const std::string& file, const std::string& out) {
   std::string binary = ORVAN_BINARY;
   std::string dir = ProgramDir();
-  const char* argv[] = {binary.c_str(), "export", file.c_str(), out.c_str(), "--program-dir", dir.c_str(),
-                        nullptr};
+  const char* argv[] = {binary.c_str(),  "export",    file.c_str(), out.c_str(),
+                        "--program-dir", dir.c_str(), nullptr};
   pid_t pid;
-  if (posix_spawn(&pid, binary.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return -1;
+  if (posix_spawn(&pid, binary.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+    return -1;
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -17,7 +17,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::vector<orv::ConnectorEntry> entries = orv::ParseConnectorBytes(bytes);
-  if (entries.size() != (size + sizeof(orv::ConnectorEntry) - 1) / sizeof(orv::ConnectorEntry)) std::abort();
+  if (entries.size() != (size + sizeof(orv::ConnectorEntry) - 1) / sizeof(orv::ConnectorEntry))
+    std::abort();
 
   orv::Editor& ed = orv::fuzz::FreshEditor();
   if (!orv::fuzz::MakePage(ed)) return 0;

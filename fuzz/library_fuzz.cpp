@@ -23,7 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   orv::Editor& ed = orv::fuzz::FreshEditor(true);
   orv::fuzz::WriteScratchFile("object.dat", data, size);
   std::vector<orv::LibraryEntry> fromFile;
-  if (!orv::ReadLibraryFile(ed, "OBJECT.DAT", &fromFile) || fromFile.size() != entries.size()) std::abort();
-  if (!fromFile.empty() && std::memcmp(fromFile.data(), entries.data(), entries.size() * record) != 0) std::abort();
+  if (!orv::ReadLibraryFile(ed, "OBJECT.DAT", &fromFile) || fromFile.size() != entries.size())
+    std::abort();
+  if (!fromFile.empty() &&
+      std::memcmp(fromFile.data(), entries.data(), entries.size() * record) != 0)
+    std::abort();
   return 0;
 }

@@ -16,7 +16,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::vector<orv::ObjectRecord> entries = orv::ParseReferBytes(bytes);
-  if (entries.size() != (size + sizeof(orv::ObjectRecord) - 1) / sizeof(orv::ObjectRecord)) std::abort();
+  if (entries.size() != (size + sizeof(orv::ObjectRecord) - 1) / sizeof(orv::ObjectRecord))
+    std::abort();
 
   orv::Editor& ed = orv::fuzz::FreshEditor();
   if (!orv::fuzz::MakePage(ed)) return 0;

@@ -55,7 +55,9 @@ bool GenerateDiagram(Editor& ed, int n, unsigned seed, std::string* error) {
   }
 
   std::mt19937 random(seed);
-  auto pick = [&random](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+  auto pick = [&random](int count) {
+    return static_cast<int>(random() % static_cast<unsigned>(count));
+  };
 
   FreeAllConnections(ed);
   FreeAllObjects(ed);
@@ -171,8 +173,9 @@ bool GenerateDiagram(Editor& ed, int n, unsigned seed, std::string* error) {
     if (s % 4 == 2) r.frameLines = kFrameDouble;
     int col = pick(std::max(1, cols - 2)), row = pick(std::max(1, rows - 1));
     long left = col * cellW, top = -(row * cellH);
-    r.rect = Rect16{Clamp16(left), Clamp16(top), Clamp16(std::min<long>(left + 3 * cellW, pageW * 1440)),
-                    Clamp16(std::max<long>(top - 2 * cellH, -pageH * 1440))};
+    r.rect =
+        Rect16{Clamp16(left), Clamp16(top), Clamp16(std::min<long>(left + 3 * cellW, pageW * 1440)),
+               Clamp16(std::max<long>(top - 2 * cellH, -pageH * 1440))};
     Handle h = ed.store.NewShape(&r);
     if (h) ed.store.Append(ChainKind::Shapes, h);
   }

@@ -57,9 +57,11 @@ int main(int argc, char** argv) {
   CopyProgramFiles(programDir, ".bmp", out / "bitmap_fuzz");
   fs::create_directories(out / "library_fuzz");
   for (const char* name : {"object.dat", "objdef.dat"})
-    if (fs::exists(programDir / name)) fs::copy_file(programDir / name, out / "library_fuzz" / name);
-  for (auto [name, target] : {std::pair{"connect.dat", "connector_fuzz"}, std::pair{"select.dat", "toolbox_fuzz"},
-                              std::pair{"ency.dat", "refer_fuzz"}}) {
+    if (fs::exists(programDir / name))
+      fs::copy_file(programDir / name, out / "library_fuzz" / name);
+  for (auto [name, target] :
+       {std::pair{"connect.dat", "connector_fuzz"}, std::pair{"select.dat", "toolbox_fuzz"},
+        std::pair{"ency.dat", "refer_fuzz"}}) {
     fs::create_directories(out / target);
     if (fs::exists(programDir / name)) fs::copy_file(programDir / name, out / target / name);
   }
@@ -89,8 +91,10 @@ int main(int argc, char** argv) {
       if (k++ < 8) orv::AddObjectToBlock(ed, *ed.store.Object(h));
     for (orv::Handle h : ed.store.Handles(orv::ChainKind::Connections))
       orv::AddConnectionToBlock(ed, *ed.store.Connection(h));
-    for (orv::Handle h : ed.store.Handles(orv::ChainKind::Shapes)) orv::AddShapeToBlock(ed, *ed.store.Shape(h));
-    Write(out / "template" / ("generated" + std::to_string(++templates) + ".stp"), orv::TemplateFileBytes(ed));
+    for (orv::Handle h : ed.store.Handles(orv::ChainKind::Shapes))
+      orv::AddShapeToBlock(ed, *ed.store.Shape(h));
+    Write(out / "template" / ("generated" + std::to_string(++templates) + ".stp"),
+          orv::TemplateFileBytes(ed));
   }
   for (const char* target : {"diagramfile_fuzz", "diagramdraw_fuzz"}) {
     for (std::size_t i = 0; i < diagrams.size(); ++i)

@@ -31,7 +31,8 @@ bool ReadConnectorLibrary(Editor& ed, std::vector<ConnectorEntry>* entries) {
     return false;
   }
   QByteArray bytes = file.readAll();
-  *entries = ParseConnectorBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  *entries = ParseConnectorBytes(
+      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   return true;
 }
 

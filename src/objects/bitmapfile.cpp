@@ -181,7 +181,8 @@ int ReadFileBlock(const std::string& path, QByteArray* block) {
   return kOk;
 }
 
-int LoadFromFile(const std::string& path, QImage* out, int* width, int* height, bool* sized = nullptr) {
+int LoadFromFile(const std::string& path, QImage* out, int* width, int* height,
+                 bool* sized = nullptr) {
   QByteArray block;
   if (int err = ReadFileBlock(path, &block)) return err;
   return DecodeBlock(reinterpret_cast<const unsigned char*>(block.constData()),

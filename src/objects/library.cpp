@@ -29,7 +29,8 @@ bool ReadLibraryFile(Editor& ed, std::string_view name, std::vector<LibraryEntry
     return false;
   }
   QByteArray bytes = file.readAll();
-  *entries = ParseLibraryBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  *entries = ParseLibraryBytes(
+      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   return true;
 }
 

@@ -29,7 +29,8 @@ bool ReadReferList(Editor& ed, std::vector<ObjectRecord>* entries) {
     return false;
   }
   QByteArray bytes = file.readAll();
-  *entries = ParseReferBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  *entries =
+      ParseReferBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   return true;
 }
 

@@ -779,7 +779,9 @@ bool Dc::BlitFromImage(int dl, int dt, int dw, int dh, const QImage& src, int sl
   };
   uchar* dstBits = image_->bits();
   const qsizetype dstStride = image_->bytesPerLine();
-  auto dstRow = [dstBits, dstStride](int y) { return reinterpret_cast<QRgb*>(dstBits + y * dstStride); };
+  auto dstRow = [dstBits, dstStride](int y) {
+    return reinterpret_cast<QRgb*>(dstBits + y * dstStride);
+  };
 
   if (oneToOne && usesSource) {
     // Pixel for pixel: each destination pixel meets one source pixel.

@@ -21,7 +21,8 @@ using Reader = std::function<std::vector<std::string>(std::string_view)>;
 template <typename T>
 std::vector<std::string> AsBytes(const std::vector<T>& records) {
   std::vector<std::string> out;
-  for (const T& r : records) out.emplace_back(reinterpret_cast<const char*>(RecordBytes(r)), sizeof(T));
+  for (const T& r : records)
+    out.emplace_back(reinterpret_cast<const char*>(RecordBytes(r)), sizeof(T));
   return out;
 }
 
@@ -31,9 +32,12 @@ TEST(LibraryFiles, WholeRecordsToTheEndAndAShortLastOneZeroFilled) {
     std::size_t size;
     Reader read;
   } kinds[] = {
-      {"object.dat", sizeof(LibraryEntry), [](std::string_view b) { return AsBytes(ParseLibraryBytes(b)); }},
-      {"connect.dat", sizeof(ConnectorEntry), [](std::string_view b) { return AsBytes(ParseConnectorBytes(b)); }},
-      {"ency.dat", sizeof(ObjectRecord), [](std::string_view b) { return AsBytes(ParseReferBytes(b)); }},
+      {"object.dat", sizeof(LibraryEntry),
+       [](std::string_view b) { return AsBytes(ParseLibraryBytes(b)); }},
+      {"connect.dat", sizeof(ConnectorEntry),
+       [](std::string_view b) { return AsBytes(ParseConnectorBytes(b)); }},
+      {"ency.dat", sizeof(ObjectRecord),
+       [](std::string_view b) { return AsBytes(ParseReferBytes(b)); }},
   };
   for (const Kind& k : kinds) {
     std::string first(k.size, 'a'), second(k.size, 'b');
@@ -42,7 +46,8 @@ TEST(LibraryFiles, WholeRecordsToTheEndAndAShortLastOneZeroFilled) {
     // Ten bytes of a third record: the rest of it is zero, not the bytes of
     // the record before.
     std::string third = std::string(10, 'c') + std::string(k.size - 10, '\0');
-    EXPECT_EQ(k.read(first + second + std::string(10, 'c')), (std::vector<std::string>{first, second, third}))
+    EXPECT_EQ(k.read(first + second + std::string(10, 'c')),
+              (std::vector<std::string>{first, second, third}))
         << k.file;
   }
 }
@@ -67,7 +72,8 @@ TEST(LibraryFiles, ReadFromTheProgramDirectoryOrTheirMessage) {
   SetFieldText(e.entryBitmap, "disk.bmp");
   e.entryWidth = 32;
   // Names are found whatever their letter case on disk.
-  std::ofstream(dir + "/OBJDEF.DAT", std::ios::binary).write(reinterpret_cast<const char*>(&e), sizeof e);
+  std::ofstream(dir + "/OBJDEF.DAT", std::ios::binary)
+      .write(reinterpret_cast<const char*>(&e), sizeof e);
   ASSERT_TRUE(ReadLibraryFile(t.ed, "objdef.dat", &objects));
   ASSERT_EQ(objects.size(), 1u);
   EXPECT_EQ(FieldText(objects[0].entryBitmap), "disk.bmp");

@@ -344,11 +344,15 @@ TEST(DcText, ImageTextIsPixelForPixelThePaintersText) {
     int weight;
     bool italic, underline, strikeOut;
   } styles[] = {
-      {"DejaVu Sans", 229, 400, false, false, false}, {"DejaVu Serif", 300, 700, false, false, false},
-      {"DejaVu Sans Mono", 180, 400, true, false, false}, {"DejaVu Sans", -400, 400, false, true, false},
-      {"DejaVu Serif", 120, 400, true, false, true},     {"", 0, 0, false, false, false},
+      {"DejaVu Sans", 229, 400, false, false, false},
+      {"DejaVu Serif", 300, 700, false, false, false},
+      {"DejaVu Sans Mono", 180, 400, true, false, false},
+      {"DejaVu Sans", -400, 400, false, true, false},
+      {"DejaVu Serif", 120, 400, true, false, true},
+      {"", 0, 0, false, false, false},
   };
-  const char* texts[] = {"Hello", "Check the order 12", "fi ffl AV To Wa", "Caf\xe9 \xdf\xe4", "  x  ", "", "c1"};
+  const char* texts[] = {
+      "Hello", "Check the order 12", "fi ffl AV To Wa", "Caf\xe9 \xdf\xe4", "  x  ", "", "c1"};
   for (const Style& st : styles) {
     LogFont lf = ZeroRecord<LogFont>();
     lf.lfHeight = static_cast<i16>(st.height);
