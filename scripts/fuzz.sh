@@ -25,7 +25,8 @@ export QT_QPA_PLATFORM=offscreen
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DORVAN_FUZZ=ON -DORVAN_TESTS=OFF
-cmake --build build-fuzz -j"$jobs" --target orvan_fuzz
+# (The program directory's generator runs during the build, instrumented.)
+ASAN_OPTIONS=detect_leaks=0 cmake --build build-fuzz -j"$jobs" --target orvan_fuzz
 
 # Seeds: a fresh program directory and generated diagrams and templates.
 seeds=build-fuzz/seeds

@@ -82,9 +82,12 @@ Editor& FreshEditor(bool scratchProgramDir) {
   ed.view.ptPageSizeY = kept.ptPageSizeY;
   ed.sel = InteractionState{};
   ed.input = CanvasInputState{};
-  ed.doc.szProgramDir = scratchProgramDir ? ScratchDir() : std::string(ORVAN_PROGRAM_DIR "/");
+  ed.toolbox = ToolboxTable{};
+  ed.doc.szProgramDir = scratchProgramDir ? ScratchDir() : DefaultProgramDir();
   return ed;
 }
+
+std::string DefaultProgramDir() { return ORVAN_PROGRAM_DIR "/"; }
 
 bool MakePage(Editor& ed) {
   // The page bitmap of the last input serves again when the size is the

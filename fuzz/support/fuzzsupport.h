@@ -25,6 +25,9 @@ Editor& FreshEditor(bool scratchProgramDir = false);
 // be made.
 bool MakePage(Editor& ed);
 
+// The build's default program directory (library files and pictures).
+std::string DefaultProgramDir();
+
 // A private directory for files the target writes (removed at exit).
 const std::string& ScratchDir();
 

@@ -3,6 +3,7 @@
 // generated from its library (and the sample diagram), and templates cut
 // from them.
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -86,13 +87,21 @@ int main(int argc, char** argv) {
     }
     diagrams.push_back(orv::DiagramFileBytes(ed));
     orv::EmptyEditBlock(ed);
-    int k = 0;
+    // The first objects, the connections among them and a few shapes.
+    std::vector<orv::Handle> chosen;
     for (orv::Handle h : ed.store.Handles(orv::ChainKind::Objects))
-      if (k++ < 8) orv::AddObjectToBlock(ed, *ed.store.Object(h));
-    for (orv::Handle h : ed.store.Handles(orv::ChainKind::Connections))
-      orv::AddConnectionToBlock(ed, *ed.store.Connection(h));
+      if (chosen.size() < 8) chosen.push_back(h);
+    auto isChosen = [&chosen](orv::Handle h) {
+      return std::find(chosen.begin(), chosen.end(), h) != chosen.end();
+    };
+    for (orv::Handle h : chosen) orv::AddObjectToBlock(ed, *ed.store.Object(h));
+    for (orv::Handle h : ed.store.Handles(orv::ChainKind::Connections)) {
+      const orv::ConnectionRecord& c = *ed.store.Connection(h);
+      if (isChosen(c.fromObject) && isChosen(c.toObject)) orv::AddConnectionToBlock(ed, c);
+    }
+    int shapes = 0;
     for (orv::Handle h : ed.store.Handles(orv::ChainKind::Shapes))
-      orv::AddShapeToBlock(ed, *ed.store.Shape(h));
+      if (shapes++ < 4) orv::AddShapeToBlock(ed, *ed.store.Shape(h));
     Write(out / "template" / ("generated" + std::to_string(++templates) + ".stp"),
           orv::TemplateFileBytes(ed));
   }

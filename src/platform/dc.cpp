@@ -118,6 +118,10 @@ struct RealFont {
 // rendered afresh.
 constexpr std::size_t kMaxKeptWidths = 1 << 16;
 constexpr std::size_t kMaxMaskBytes = std::size_t(8) << 20;
+// Fonts kept realised by one context.
+constexpr std::size_t kMaxKeptFonts = 256;
+// The largest canvas (in pixels) a mask is rendered on.
+constexpr std::int64_t kMaxMaskCanvas = std::int64_t(1) << 20;
 
 struct Dc::Impl {
   std::unique_ptr<QPainter> painter;
@@ -975,6 +979,9 @@ RealFont& Dc::Impl::Realise(const Font& f, int deviceHeight, bool cellHeight, in
   rf->height = rf->ascent + rf->descent;
   rf->internalLeading = std::max(0, rf->height - px);
   RealFont& out = *rf;
+  // A diagram uses few fonts; a file with thousands of them only costs
+  // realising them again.
+  if (fonts.size() >= kMaxKeptFonts) fonts.clear();
   fonts.emplace(std::move(key), std::move(rf));
   lastFont = &out;
   lastLf = f.lf;
@@ -1015,6 +1022,12 @@ const TextMask& Dc::Impl::Mask(RealFont& rf, std::string_view text) {
   TextMask mask;
   const int advance = Width(rf, text);
   const int pad = rf.height + 8;
+  if (std::int64_t(advance + 2 * pad) * (rf.height + 2 * pad) > kMaxMaskCanvas) {
+    // Text too large to be worth a mask (a huge font): always drawn itself.
+    TextMask& direct = it->second;
+    direct.pending = false;
+    return direct;
+  }
   QImage canvas(std::max(1, advance + 2 * pad), rf.height + 2 * pad, QImage::Format_RGB32);
   canvas.fill(0xFFFFFFFFu);
   {
