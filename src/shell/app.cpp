@@ -1,6 +1,7 @@
 #include "shell/app.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -38,10 +39,12 @@ const SubCommand kSubCommands[] = {
 void PrintHelp() {
   std::printf(
       "Usage: orvan [FILE.ov1]\n"
+      "       orvan --quit-after-open FILE.ov1\n"
       "       orvan SUB-COMMAND ...\n"
       "\n"
       "Without a sub-command, starts the Orvanta diagram editor (on FILE.ov1\n"
-      "when given).\n"
+      "when given). With --quit-after-open the editor opens FILE.ov1 at once\n"
+      "(no logo), draws it and ends: for measuring its start-up and memory.\n"
       "\n"
       "Sub-commands (they need no display):\n"
       "  --help                 show this text\n");
@@ -73,6 +76,23 @@ int RunEditor(int argc, char** argv) {
   MainWindow w(ed, options);
   if (!w.started()) return 1;
   boxes->SetOwner(&w);
+  const bool quitAfterOpen = argc >= 3 && std::strcmp(argv[1], "--quit-after-open") == 0;
+  if (quitAfterOpen) {
+    // Nobody is there to answer a box: messages go to standard error.
+    ed.SetBoxes(std::make_shared<ConsoleBoxPresenter>());
+    w.OpenAfterStart(argv[2]);
+    w.show();
+    // Past the logo at once; the open draws the page, the canvas paints it,
+    // then the editor ends (1 when the file could not be opened).
+    int status = 0;
+    QTimer::singleShot(0, &w, [&] {
+      w.FinishLogo();
+      if (ed.doc.szFileName != argv[2]) status = 1;
+      QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    });
+    app.exec();
+    return status;
+  }
   if (argc >= 2) w.OpenAfterStart(argv[1]);
   w.show();
   return app.exec();
