@@ -69,6 +69,34 @@ TEST(ExportPage, BmpAndPngHoldThePageBitmapPixels) {
   EXPECT_EQ(d.t.ed.view.nViewMode, 0);
 }
 
+// A page of few colours is written with a palette, one of more than 256
+// colours without; both hold exactly the page's pixels.
+TEST(ExportPage, PngWithOrWithoutPaletteHoldsThePagePixels) {
+  for (bool manyColours : {false, true}) {
+    Diagram d;
+    if (manyColours) {
+      QImage pic(24, 24, QImage::Format_RGB32);
+      for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) pic.setPixel(x, y, qRgb(x * 10, y * 10, (x * y) % 256));
+      ASSERT_TRUE(pic.save(QString::fromStdString(d.t.ed.doc.szProgramDir + "diag.bmp"), "BMP"));
+      d.t.ed.store.Object(d.t.ed.store.hObjectHead)->pictureRect = Rect16{1440, -1440, 1800, -1800};
+    }
+    const std::string path = test::TempDir() + "/page.png";
+    ASSERT_TRUE(ExportPage(d.t.ed, path));
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray head = file.read(26);
+    EXPECT_EQ(head[25], manyColours ? 2 : 3) << "PNG colour type";  // 2 RGB, 3 palette
+    QImage page = d.t.ed.page->image().convertToFormat(QImage::Format_RGB888);
+    QByteArray raw = RunTool("convert", {QString::fromStdString(path), "-depth", "8", "rgb:-"});
+    ASSERT_EQ(raw.size(), 768 * 960 * 3);
+    QByteArray expected;
+    for (int y = 0; y < page.height(); ++y)
+      expected.append(reinterpret_cast<const char*>(page.constScanLine(y)), 768 * 3);
+    EXPECT_TRUE(raw == expected) << manyColours;
+  }
+}
+
 TEST(ExportPage, HalfViewStillExportsActualSize) {
   Diagram d;
   d.t.ed.view.nViewMode = 1;
