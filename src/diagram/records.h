@@ -7,9 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orv {
 
@@ -362,6 +364,22 @@ T ZeroRecord() {
   T record;
   std::memset(static_cast<void*>(&record), 0, sizeof(T));
   return record;
+}
+
+// The records held by the bytes of a flat record file: whole records until
+// the end; a short last record is kept with its missing bytes zero (never
+// those of the record before it).
+template <typename T>
+std::vector<T> RecordsFromBytes(std::string_view bytes) {
+  std::vector<T> records;
+  records.reserve((bytes.size() + sizeof(T) - 1) / sizeof(T));
+  for (std::size_t at = 0; at < bytes.size(); at += sizeof(T)) {
+    T record = ZeroRecord<T>();
+    std::memcpy(static_cast<void*>(&record), bytes.data() + at,
+                std::min(sizeof(T), bytes.size() - at));
+    records.push_back(record);
+  }
+  return records;
 }
 
 }  // namespace orv

@@ -1,5 +1,6 @@
 #include "platform/progdir.h"
 
+#include <QFile>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -95,6 +96,16 @@ std::optional<std::string> ProgramFilePath(const Editor& ed, std::string_view na
 
 std::optional<std::string> ProgramFileTarget(const Editor& ed, std::string_view name) {
   return FileTargetInDirectory(ed.doc.szProgramDir, name);
+}
+
+std::optional<std::string> ReadProgramFile(const Editor& ed, std::string_view name) {
+  std::optional<std::string> path = ProgramFilePath(ed, name);
+  if (!path) return std::nullopt;
+  QFile file(QString::fromStdString(*path));
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return std::nullopt;
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 }  // namespace orv

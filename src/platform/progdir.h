@@ -31,4 +31,8 @@ std::optional<std::string> FileTargetInDirectory(const std::string& dir, std::st
 std::optional<std::string> ProgramFilePath(const Editor& ed, std::string_view name);
 std::optional<std::string> ProgramFileTarget(const Editor& ed, std::string_view name);
 
+// The whole content of the program directory's file `name`; nullopt when
+// the name is refused or the file cannot be found or read.
+std::optional<std::string> ReadProgramFile(const Editor& ed, std::string_view name);
+
 }  // namespace orv
