@@ -38,11 +38,11 @@ struct BigDiagram {
       ConnectionRecord c = ed.DefaultDef.connection;
       c.fromObject = objects[(i * 7) % kObjects];
       c.toObject = objects[(i * 13 + 1) % kObjects];
-      ed.store.Append(ChainKind::Connections, ed.store.NewConnection(&c));
+      ed.store.AppendNew(c);
     }
     for (int i = 0; i < kShapes; ++i) {
       ShapeRecord s = ed.DefaultDef.shape;
-      ed.store.Append(ChainKind::Shapes, ed.store.NewShape(&s));
+      ed.store.AppendNew(s);
     }
     ed.doc.szFileName = path;
   }

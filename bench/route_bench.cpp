@@ -51,8 +51,7 @@ struct Diagram {
       const i16 left = i16(col * 285 + (row % 3) * 40), top = i16(-row * 570 - (col % 4) * 60);
       o.pictureRect = Rect16{left, top, i16(left + 180), i16(top - 150)};
       o.extentRect = o.pictureRect;
-      Handle h = ed.store.NewObject(&o);
-      ed.store.Append(ChainKind::Objects, h);
+      Handle h = ed.store.AppendNew(o);
       objects.push_back(h);
     }
     for (int i = 0; i < kConnections; ++i) {
@@ -76,8 +75,7 @@ struct Diagram {
         SetFieldText(c.toConnector.bitmapFile, "arrow.bmp");
         c.toConnector.width = c.toConnector.height = 10;
       }
-      Handle h = ed.store.NewConnection(&c);
-      ed.store.Append(ChainKind::Connections, h);
+      Handle h = ed.store.AppendNew(c);
       connections.push_back(h);
     }
   }

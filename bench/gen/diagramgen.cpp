@@ -122,9 +122,8 @@ bool GenerateDiagram(Editor& ed, int n, unsigned seed, std::string* error) {
     o.pictureRect = Rect16{Clamp16(left), Clamp16(top), Clamp16(left + pw), Clamp16(top - ph)};
     o.extentRect = o.pictureRect;
     o.number = static_cast<i16>(i + 1);
-    Handle h = ed.store.NewObject(&o);
+    Handle h = ed.store.AppendNew(o);
     if (!h) break;
-    ed.store.Append(ChainKind::Objects, h);
     objects.push_back(h);
   }
 
@@ -152,8 +151,7 @@ bool GenerateDiagram(Editor& ed, int n, unsigned seed, std::string* error) {
     }
     if (k % 3 == 0) c.rounding = 1;
     c.lineStyle = static_cast<i16>(k % 7 == 0 ? 2 : 0);
-    Handle h = ed.store.NewConnection(&c);
-    if (h) ed.store.Append(ChainKind::Connections, h);
+    ed.store.AppendNew(c);
     ++k;
   };
   const int count = static_cast<int>(objects.size());
@@ -176,8 +174,7 @@ bool GenerateDiagram(Editor& ed, int n, unsigned seed, std::string* error) {
     r.rect =
         Rect16{Clamp16(left), Clamp16(top), Clamp16(std::min<long>(left + 3 * cellW, pageW * 1440)),
                Clamp16(std::max<long>(top - 2 * cellH, -pageH * 1440))};
-    Handle h = ed.store.NewShape(&r);
-    if (h) ed.store.Append(ChainKind::Shapes, h);
+    ed.store.AppendNew(r);
   }
 
   // One whole redraw fills in the extents and drawn boxes.

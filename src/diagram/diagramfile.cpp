@@ -234,11 +234,11 @@ int LoadDiagramStream(Editor& ed, std::FILE* file, bool askPassword) {
       auto to = objectByNumber.find(c.toNumber);
       c.fromObject = from != objectByNumber.end() ? from->second : 0;
       c.toObject = to != objectByNumber.end() ? to->second : 0;
-      if (Handle h = s.NewConnection(&c)) s.Append(ChainKind::Connections, h);
+      s.AppendNew(c);
     } else if (tag == kTagShape) {
       ShapeRecord r = ZeroRecord<ShapeRecord>();
       in.Read(&r, sizeof r);
-      if (Handle h = s.NewShape(&r)) s.Append(ChainKind::Shapes, h);
+      s.AppendNew(r);
     }
     // Any other tag is passed over; the next 20 bytes are the next tag.
   }

@@ -219,4 +219,22 @@ std::vector<Handle> Store::Handles(ChainKind c) const {
 
 int Store::Count(ChainKind c) const { return static_cast<int>(Handles(c).size()); }
 
+Handle Store::AppendNew(const ObjectRecord& record) {
+  Handle h = NewObject(&record);
+  if (h) Append(ChainKind::Objects, h);
+  return h;
+}
+
+Handle Store::AppendNew(const ConnectionRecord& record) {
+  Handle h = NewConnection(&record);
+  if (h) Append(ChainKind::Connections, h);
+  return h;
+}
+
+Handle Store::AppendNew(const ShapeRecord& record) {
+  Handle h = NewShape(&record);
+  if (h) Append(ChainKind::Shapes, h);
+  return h;
+}
+
 }  // namespace orv

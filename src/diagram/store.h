@@ -51,6 +51,12 @@ class Store {
   // Appends a record at the tail of its chain. Its next handle is set to 0.
   void Append(ChainKind c, Handle h);
 
+  // A new copy of `record` appended at the tail of its chain; 0 (chains
+  // unchanged) when no handle is left.
+  Handle AppendNew(const ObjectRecord& record);
+  Handle AppendNew(const ConnectionRecord& record);
+  Handle AppendNew(const ShapeRecord& record);
+
   // Removes `selected` from the chain and frees it. `onUnlinked` (may be
   // empty) sees the record just before it is freed, e.g. to copy it into the
   // edit block during a cut.

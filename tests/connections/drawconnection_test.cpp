@@ -102,8 +102,7 @@ struct Page {
     ObjectRecord o = ed.DefaultDef.object;
     o.pictureRect = r;
     o.extentRect = r;
-    Handle h = ed.store.NewObject(&o);
-    ed.store.Append(ChainKind::Objects, h);
+    Handle h = ed.store.AppendNew(o);
     return h;
   }
 
@@ -113,8 +112,7 @@ struct Page {
     c.toObject = to;
     c.extend = 0;
     if (setup) setup(c);
-    Handle h = ed.store.NewConnection(&c);
-    ed.store.Append(ChainKind::Connections, h);
+    Handle h = ed.store.AppendNew(c);
     return h;
   }
 

@@ -46,8 +46,7 @@ struct Diagram {
     SetFieldText(o.text, "");
     o.pictureRect = r;
     o.extentRect = r;
-    Handle h = ed.store.NewObject(&o);
-    ed.store.Append(ChainKind::Objects, h);
+    Handle h = ed.store.AppendNew(o);
     return h;
   }
 
@@ -57,8 +56,7 @@ struct Diagram {
     c.toObject = to;
     c.workBox = c.drawnBox = Rect16{1, 2, 3, 4};
     if (setup) setup(c);
-    Handle h = ed.store.NewConnection(&c);
-    ed.store.Append(ChainKind::Connections, h);
+    ed.store.AppendNew(c);
   }
 
   QJsonArray Dump(bool routes) {

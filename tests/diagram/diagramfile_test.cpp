@@ -55,8 +55,7 @@ Handle AddConnection(Editor& ed, Handle from, Handle to, const std::string& capt
   c.reserved[0] = 0xAB;  // carried through files untouched
   SetFieldText(c.caption, caption);
   c.style = ed.DefaultDef.style;
-  Handle h = ed.store.NewConnection(&c);
-  ed.store.Append(ChainKind::Connections, h);
+  Handle h = ed.store.AppendNew(c);
   return h;
 }
 
@@ -64,8 +63,7 @@ Handle AddShape(Editor& ed, i16 kind) {
   ShapeRecord s = ed.DefaultDef.shape;
   s.shapeKind = kind;
   s.rect = {10, -10, 900, -700};
-  Handle h = ed.store.NewShape(&s);
-  ed.store.Append(ChainKind::Shapes, h);
+  Handle h = ed.store.AppendNew(s);
   return h;
 }
 

@@ -44,11 +44,10 @@ struct OpenDialogTest : ::testing::Test {
     o.kind = -1;
     SetFieldText(o.name, name);
     SetFieldText(o.pictureFile, "text.bmp");
-    Handle h = maker.ed.store.NewObject(&o);
-    maker.ed.store.Append(ChainKind::Objects, h);
+    Handle h = maker.ed.store.AppendNew(o);
     ShapeRecord s = maker.ed.DefaultDef.shape;
     s.rect = {144, -144, 1440, -1440};
-    maker.ed.store.Append(ChainKind::Shapes, maker.ed.store.NewShape(&s));
+    maker.ed.store.AppendNew(s);
     maker.ed.doc.szFileName = p.string();
     ASSERT_EQ(SaveDiagram(maker.ed), 1);
   }

@@ -35,21 +35,18 @@ std::string SampleFile(Editor& ed) {
     o.kind = -1;
     SetFieldText(o.name, "obj" + std::to_string(i));
     o.pictureRect = {static_cast<i16>(100 * i), -100, static_cast<i16>(100 * i + 50), -150};
-    Handle h = ed.store.NewObject(&o);
-    ed.store.Append(ChainKind::Objects, h);
+    Handle h = ed.store.AppendNew(o);
     objects.push_back(h);
   }
   for (int i = 0; i < 4; ++i) {
     ConnectionRecord c = ed.DefaultDef.connection;
     c.fromObject = objects[i];
     c.toObject = objects[(i + 1) % 4];
-    Handle h = ed.store.NewConnection(&c);
-    ed.store.Append(ChainKind::Connections, h);
+    ed.store.AppendNew(c);
   }
   for (int i = 0; i < 2; ++i) {
     ShapeRecord s = ed.DefaultDef.shape;
-    Handle h = ed.store.NewShape(&s);
-    ed.store.Append(ChainKind::Shapes, h);
+    ed.store.AppendNew(s);
   }
   EncodePassword(ed.PageDef, "PW");
   return DiagramFileBytes(ed);

@@ -127,8 +127,7 @@ TEST(Store, DeleteSelectedShapeCopiesToEditBlockDuringCut) {
   Editor& ed = t.ed;
   ShapeRecord r = ZeroRecord<ShapeRecord>();
   r.shapeKind = 1820;
-  Handle a = ed.store.NewShape(&r);
-  ed.store.Append(ChainKind::Shapes, a);
+  Handle a = ed.store.AppendNew(r);
   ed.sel.hSelShape = a;
   ed.sel.bCutMode = 1;
   DeleteSelectedShape(ed);

@@ -139,7 +139,7 @@ TEST(PictureCache, ARedrawShowsThePictureAsItIsOnDiskNow) {
   SetFieldText(o.text, "");
   SetFieldText(o.pictureFile, "box.bmp");
   o.pictureRect = o.extentRect = Rect16{1440, -1440, 1530, -1530};  // 6 x 6 pixels at (96, 96)
-  t.ed.store.Append(ChainKind::Objects, t.ed.store.NewObject(&o));
+  t.ed.store.AppendNew(o);
 
   RedrawDiagram(t.ed, t.ed.page->dc(), 1);
   EXPECT_EQ(t.ed.page->image().pixel(98, 98), 0xFF000000);

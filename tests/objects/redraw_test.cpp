@@ -32,14 +32,13 @@ struct Fixture {
     SetFieldText(o.pictureFile, picture);
     o.pictureRect = rect;
     o.extentRect = rect;
-    Handle h = t.ed.store.NewObject(&o);
-    t.ed.store.Append(ChainKind::Objects, h);
+    Handle h = t.ed.store.AppendNew(o);
     return h;
   }
   void AddShape(Rect16 rect) {
     ShapeRecord s = t.ed.DefaultDef.shape;
     s.rect = rect;
-    t.ed.store.Append(ChainKind::Shapes, t.ed.store.NewShape(&s));
+    t.ed.store.AppendNew(s);
   }
   void Fill(ColorRef c) {
     Dc& dc = t.ed.page->dc();

@@ -44,13 +44,13 @@ struct SavedDiagram {
     ShapeRecord s = t.ed.DefaultDef.shape;
     s.rect = Rect16{720, -720, 5040, -3600};
     s.corners = kCornersShadow;
-    t.ed.store.Append(ChainKind::Shapes, t.ed.store.NewShape(&s));
+    t.ed.store.AppendNew(s);
     ObjectRecord o = t.ed.DefaultDef.object;
     SetFieldText(o.text, "Begin");
     SetFieldText(o.pictureFile, "pic.bmp");
     o.pictureRect = Rect16{1440, -1440, 2160, -2160};
     o.extentRect = o.pictureRect;
-    t.ed.store.Append(ChainKind::Objects, t.ed.store.NewObject(&o));
+    t.ed.store.AppendNew(o);
     SetFieldText(t.ed.PageDef.text, "Exported");
     file = dir + "/diagram.ov1";
     t.ed.doc.szFileName = file;
@@ -104,7 +104,7 @@ TEST(ExportCommand, ToolboxObjectsTakeTheirPicturesFromTheProgramDirectory) {
   SetFieldText(o.pictureFile, "text.bmp");
   o.pictureRect = Rect16{1440, -1440, 2640, -2100};  // 80 x 44 pixels
   o.extentRect = o.pictureRect;
-  t.ed.store.Append(ChainKind::Objects, t.ed.store.NewObject(&o));
+  t.ed.store.AppendNew(o);
   std::string dir = test::TempDir();
   t.ed.doc.szFileName = dir + "/toolbox.ov1";
   ASSERT_EQ(SaveDiagram(t.ed), 1);

@@ -36,13 +36,13 @@ struct Diagram {
     EXPECT_TRUE(pic.save(QString::fromStdString(t.ed.doc.szProgramDir + "diag.bmp"), "BMP"));
     ShapeRecord s = t.ed.DefaultDef.shape;
     s.rect = Rect16{720, -720, 5040, -3600};
-    t.ed.store.Append(ChainKind::Shapes, t.ed.store.NewShape(&s));
+    t.ed.store.AppendNew(s);
     ObjectRecord o = t.ed.DefaultDef.object;
     SetFieldText(o.text, "Start");
     SetFieldText(o.pictureFile, "diag.bmp");
     o.pictureRect = Rect16{1440, -1440, 2160, -2160};
     o.extentRect = o.pictureRect;
-    t.ed.store.Append(ChainKind::Objects, t.ed.store.NewObject(&o));
+    t.ed.store.AppendNew(o);
     SetFieldText(t.ed.PageDef.text, "Page text");
   }
   test::TestEditor t;

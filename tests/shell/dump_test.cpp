@@ -59,11 +59,9 @@ TEST(DumpCommand, PrintsTheDiagramAsJson) {
   o.pictureRect = {100, -200, 400, -500};
   o.extentRect = {90, -190, 410, -520};
   o.style = ed.DefaultDef.style;
-  Handle a = ed.store.NewObject(&o);
-  ed.store.Append(ChainKind::Objects, a);
+  Handle a = ed.store.AppendNew(o);
   SetFieldText(o.name, "End");
-  Handle b = ed.store.NewObject(&o);
-  ed.store.Append(ChainKind::Objects, b);
+  Handle b = ed.store.AppendNew(o);
 
   ConnectionRecord c = ed.DefaultDef.connection;
   c.fromObject = b;
@@ -72,14 +70,12 @@ TEST(DumpCommand, PrintsTheDiagramAsJson) {
   SetFieldText(c.toConnector.name, "Arrow");
   c.toConnector.width = c.toConnector.height = 12;
   c.workBox = {1, 2, 3, 4};
-  Handle h = ed.store.NewConnection(&c);
-  ed.store.Append(ChainKind::Connections, h);
+  Handle h = ed.store.AppendNew(c);
 
   ShapeRecord s = ed.DefaultDef.shape;
   s.shapeKind = kShapeHexagon;
   s.rect = {0, 0, 1440, -1440};
-  Handle sh = ed.store.NewShape(&s);
-  ed.store.Append(ChainKind::Shapes, sh);
+  Handle sh = ed.store.AppendNew(s);
 
   ed.doc.szFileName = dir + "/d.ov1";
   ASSERT_EQ(SaveDiagram(ed), 1);
@@ -164,14 +160,12 @@ TEST(DumpCommand, UnlinkedEndsAndNoPassword) {
   test::TestEditor t;
   std::string dir = test::TempDir();
   ObjectRecord o = ZeroRecord<ObjectRecord>();
-  Handle a = t.ed.store.NewObject(&o);
-  t.ed.store.Append(ChainKind::Objects, a);
+  Handle a = t.ed.store.AppendNew(o);
   ConnectionRecord c = t.ed.DefaultDef.connection;
   c.fromObject = a;
   c.toObject = 0;  // an end that names no object
   c.toNumber = 42;
-  Handle h = t.ed.store.NewConnection(&c);
-  t.ed.store.Append(ChainKind::Connections, h);
+  Handle h = t.ed.store.AppendNew(c);
   t.ed.doc.szFileName = dir + "/u.ov1";
   ASSERT_EQ(SaveDiagram(t.ed), 1);
 

@@ -36,8 +36,7 @@ class FileFlowTest : public ShellTest {
     SetFieldText(o.pictureFile, "process.bmp");
     o.pictureRect = Rect16{1440, -1440, 2640, -2100};
     o.extentRect = o.pictureRect;
-    Handle h = ed().store.NewObject(&o);
-    ed().store.Append(ChainKind::Objects, h);
+    Handle h = ed().store.AppendNew(o);
     return h;
   }
   // Dark pixels on the canvas's screen surface.

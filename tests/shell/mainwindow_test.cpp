@@ -278,8 +278,7 @@ TEST_F(ShellTest, ObjectInfoAndShapeNameTexts) {
   o.style = ed().DefaultDef.style;
   o.style.pointSize = 0;
   SetFieldText(o.linkFile, "next.ov1");
-  Handle h = ed().store.NewObject(&o);
-  ed().store.Append(ChainKind::Objects, h);
+  Handle h = ed().store.AppendNew(o);
   ed().sel.hSelObject = h;
   const std::string before = Status();
   ShowObjectInfo(ed());
@@ -288,8 +287,7 @@ TEST_F(ShellTest, ObjectInfoAndShapeNameTexts) {
 
   ShapeRecord s = ed().DefaultDef.shape;
   s.shapeKind = 1810;
-  Handle hs = ed().store.NewShape(&s);
-  ed().store.Append(ChainKind::Shapes, hs);
+  Handle hs = ed().store.AppendNew(s);
   ed().sel.hSelShape = hs;
   ShowShapeName(ed());
   EXPECT_EQ(Status(), "Elipse");
@@ -298,8 +296,7 @@ TEST_F(ShellTest, ObjectInfoAndShapeNameTexts) {
 TEST_F(ShellTest, TextBoxStoresAtMost149Characters) {
   ObjectRecord o = ZeroRecord<ObjectRecord>();
   SetFieldText(o.text, "old");
-  Handle h = ed().store.NewObject(&o);
-  ed().store.Append(ChainKind::Objects, h);
+  Handle h = ed().store.AppendNew(o);
   ed().sel.hSelObject = h;
   ed().input.PickedObject = o;
   ShowSelectedText(ed());
@@ -323,8 +320,7 @@ TEST_F(ShellTest, LeavingTheTextBoxUnchangedChangesNothing) {
   ObjectRecord o = ZeroRecord<ObjectRecord>();
   SetFieldText(o.text, "same");
   o.extentRect = Rect16{100, -100, 500, -400};
-  Handle h = ed().store.NewObject(&o);
-  ed().store.Append(ChainKind::Objects, h);
+  Handle h = ed().store.AppendNew(o);
   ed().sel.hSelObject = h;
   ShowSelectedText(ed());
   ed().sel.rcUpdate = Rect16{};
@@ -338,8 +334,7 @@ TEST_F(ShellTest, TabInTheTextBoxClicksTheCanvasAtItsOrigin) {
   std::vector<WindowMessage> messages;
   ed().shell.clientProc = [&](const WindowMessage& m) { messages.push_back(m); };
   ObjectRecord o = ZeroRecord<ObjectRecord>();
-  Handle h = ed().store.NewObject(&o);
-  ed().store.Append(ChainKind::Objects, h);
+  Handle h = ed().store.AppendNew(o);
   ed().sel.hSelObject = h;
   ShowSelectedText(ed());
   QTest::keyClick(w->TextBoxWidget(), Qt::Key_Tab);
@@ -356,8 +351,7 @@ TEST_F(ShellTest, TabInTheTextBoxClicksTheCanvasAtItsOrigin) {
 
 TEST_F(ShellTest, ACommandLeavesTheFocusInTheTextBox) {
   ObjectRecord o = ZeroRecord<ObjectRecord>();
-  Handle h = ed().store.NewObject(&o);
-  ed().store.Append(ChainKind::Objects, h);
+  Handle h = ed().store.AppendNew(o);
   ed().sel.hSelObject = h;
   ShowSelectedText(ed());
   Command(ed(), 1518);

@@ -19,8 +19,7 @@ class PageDialogTest : public ::testing::Test {
   PageDefinition& Page() { return t.ed.PageDef; }
   Handle AddObject() {
     ObjectRecord o = ZeroRecord<ObjectRecord>();
-    Handle h = t.ed.store.NewObject(&o);
-    t.ed.store.Append(ChainKind::Objects, h);
+    Handle h = t.ed.store.AppendNew(o);
     return h;
   }
   TestEditor t;

@@ -202,8 +202,7 @@ bool WriteSample(const std::string& dir, const FontTable& fonts) {
   std::vector<Handle> objects;
   auto object = [&](const char* bitmap, const char* name, const char* caption, int cx, int cy) {
     ObjectRecord o = MakeObject(text, bitmap, name, caption, cx, cy);
-    Handle h = ed.store.NewObject(&o);
-    ed.store.Append(ChainKind::Objects, h);
+    Handle h = ed.store.AppendNew(o);
     objects.push_back(h);
   };
   object("terminat.bmp", "Start", "Start", 300, 90);
@@ -231,8 +230,7 @@ bool WriteSample(const std::string& dir, const FontTable& fonts) {
     SetFieldText(c.caption, caption);
     c.style = text;
     adjust(c);
-    Handle h = ed.store.NewConnection(&c);
-    ed.store.Append(ChainKind::Connections, h);
+    ed.store.AppendNew(c);
   };
   auto plain = [](ConnectionRecord&) {};
   connect(1, 2, "", plain);
@@ -268,8 +266,7 @@ bool WriteSample(const std::string& dir, const FontTable& fonts) {
     ShapeRecord s = ed.DefaultDef.shape;
     s.rect = rect;
     adjust(s);
-    Handle h = ed.store.NewShape(&s);
-    ed.store.Append(ChainKind::Shapes, h);
+    ed.store.AppendNew(s);
   };
   shape(PixelRect(445, 145, 620, 400), [](ShapeRecord& s) {
     s.corners = kCornersRound;
