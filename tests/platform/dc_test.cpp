@@ -398,6 +398,43 @@ TEST(DcText, ImageTextIsPixelForPixelThePaintersText) {
   }
 }
 
+// Inputs found by fuzzing the drawing of diagram files: texts in fonts far
+// larger than the page, and files whose objects use hundreds of fonts. Both
+// must draw the painter's pixels, every time, without keeping a mask or a
+// font per input forever.
+TEST(DcText, HugeFontsAndManyFontsDrawThePaintersText) {
+  QImage masked(300, 240, QImage::Format_RGB32), painted(300, 240, QImage::Format_RGB32);
+  masked.fill(Qt::white);
+  painted.fill(Qt::white);
+  Dc a(&masked);
+  Dc b(static_cast<QPaintDevice*>(&painted), 96, 96);
+  for (Dc* dc : {&a, &b}) {
+    dc->SetMapMode(MM_TWIPS);
+    dc->SetBkMode(TRANSPARENT);
+    LogFont lf = ZeroRecord<LogFont>();
+    lf.lfWeight = 400;
+    std::strcpy(lf.lfFaceName, "DejaVu Sans");
+    for (int pass = 0; pass < 2; ++pass) {
+      lf.lfHeight = -32000;  // about 2,100 pixels high
+      dc->SelectFont(CreateFontIndirect(lf));
+      dc->TextOut(-9000, 9000, "Wide huge text");
+      // 300 sizes, more than a context keeps realised.
+      for (int i = 0; i < 300; ++i) {
+        lf.lfHeight = static_cast<i16>(60 + i * 3);
+        dc->SelectFont(CreateFontIndirect(lf));
+        dc->SetTextColor(i % 2 ? Rgb(255, 0, 0) : Rgb(0, 0, 255));
+        dc->TextOut((i % 10) * 450, -(i / 10) * 120, "Ab");
+      }
+    }
+    dc->Flush();
+  }
+  EXPECT_EQ(masked, painted);
+  int dark = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 300; ++x) dark += qGray(masked.pixel(x, y)) < 128;
+  EXPECT_GT(dark, 1000);
+}
+
 TEST(DcState, SaveRestoreAndClip) {
   Canvas c;
   int level = c.dc.SaveDC();
