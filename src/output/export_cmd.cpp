@@ -1,18 +1,15 @@
 // orvan export FILE.ov1 OUT: the page of a diagram file as an image or
 // vector file, without a display.
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
-#include "diagram/diagramfile.h"
 #include "objects/fonttable.h"
 #include "objects/toolbox.h"
 #include "output/export.h"
 #include "shell/editor.h"
+#include "shell/headless.h"
 
 namespace orv {
 
@@ -47,28 +44,14 @@ int RunExportCommand(int argc, char** argv) {
     return 1;
   }
 
-  // Fonts and painting need a GUI application, but no display.
-  std::unique_ptr<QGuiApplication> app;
-  static int qtArgc = 1;
-  static char qtName[] = "orvan";
-  static char* qtArgv[] = {qtName, nullptr};
-  if (!QCoreApplication::instance()) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
-  }
-
+  std::unique_ptr<QGuiApplication> app = StartHeadlessApplication();
   // A headless editor: message boxes go to standard error and the work goes
   // on as after OK; a password-protected file is read without asking.
   Editor ed;
   // The start values take the first face of the font table; the file's
   // definitions replace them, so the rest of the table is not needed.
   BuildFontTable(ed.fonts, 1);
-  ed.ApplyStartValues();
-  if (programDir.empty()) programDir = QCoreApplication::applicationDirPath().toStdString();
-  if (!programDir.empty() && programDir.back() != '/') programDir += '/';
-  ed.doc.szProgramDir = programDir;
-
-  if (!LoadDiagramFile(ed, FullPathOf(ed, input), false)) return 1;
+  if (!OpenHeadless(ed, input, programDir)) return 1;
   // Objects placed from the toolbox take their pictures from its table.
   for (Handle h : ed.store.Handles(ChainKind::Objects)) {
     const ObjectRecord* o = ed.store.Object(h);

@@ -503,13 +503,8 @@ bool Dc::LineTo(int x, int y) {
   // including, the higher one, as the painter draws it.
   if (image_ && (a.x == b.x || a.y == b.y) && a != b && state_.rop2 == R2_COPYPEN &&
       state_.pen.style == PS_SOLID && DeviceLength(state_.pen.width) <= 1) {
-    int cx0 = 0, cy0 = 0, cx1 = image_->width(), cy1 = image_->height();
-    if (state_.clipped) {
-      cx0 = std::max(cx0, state_.clipL);
-      cy0 = std::max(cy0, state_.clipT);
-      cx1 = std::min(cx1, state_.clipR);
-      cy1 = std::min(cy1, state_.clipB);
-    }
+    int cx0, cy0, cx1, cy1;
+    ImageClip(&cx0, &cy0, &cx1, &cy1);
     const QRgb ink = ToQRgb(state_.pen.color) | 0xFF000000u;
     if (a.y == b.y) {
       if (a.y < cy0 || a.y >= cy1) return true;
@@ -739,13 +734,8 @@ bool Dc::BlitFromImage(int dl, int dt, int dw, int dh, const QImage& src, int sl
   }
 
   // Clip the destination to the image and the clip rectangle.
-  int cx0 = 0, cy0 = 0, cx1 = image_->width(), cy1 = image_->height();
-  if (state_.clipped) {
-    cx0 = std::max(cx0, state_.clipL);
-    cy0 = std::max(cy0, state_.clipT);
-    cx1 = std::min(cx1, state_.clipR);
-    cy1 = std::min(cy1, state_.clipB);
-  }
+  int cx0, cy0, cx1, cy1;
+  ImageClip(&cx0, &cy0, &cx1, &cy1);
   int x0 = std::max(dl, cx0), x1 = std::min(dl + dw, cx1);
   int y0 = std::max(dt, cy0), y1 = std::min(dt + dh, cy1);
   if (x1 <= x0 || y1 <= y0) return true;
@@ -1139,16 +1129,24 @@ bool Dc::TextOut(int x, int y, std::string_view text) {
   return true;
 }
 
+void Dc::ImageClip(int* x0, int* y0, int* x1, int* y1) const {
+  *x0 = 0;
+  *y0 = 0;
+  *x1 = image_->width();
+  *y1 = image_->height();
+  if (state_.clipped) {
+    *x0 = std::max(*x0, state_.clipL);
+    *y0 = std::max(*y0, state_.clipT);
+    *x1 = std::min(*x1, state_.clipR);
+    *y1 = std::min(*y1, state_.clipB);
+  }
+}
+
 // The text cell (opaque mode) and the text's pixels from its mask, clipped
 // to the image and the clip rectangle.
 void Dc::DrawTextMask(const TextMask& mask, int left, int top, int cellWidth, int cellHeight) {
-  int cx0 = 0, cy0 = 0, cx1 = image_->width(), cy1 = image_->height();
-  if (state_.clipped) {
-    cx0 = std::max(cx0, state_.clipL);
-    cy0 = std::max(cy0, state_.clipT);
-    cx1 = std::min(cx1, state_.clipR);
-    cy1 = std::min(cy1, state_.clipB);
-  }
+  int cx0, cy0, cx1, cy1;
+  ImageClip(&cx0, &cy0, &cx1, &cy1);
   if (cx1 <= cx0 || cy1 <= cy0) return;
   uchar* bits = image_->bits();
   const qsizetype stride = image_->bytesPerLine();

@@ -1,9 +1,6 @@
 #include "shell/dump_cmd.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -15,6 +12,7 @@
 #include "objects/redraw.h"
 #include "platform/pagesurface.h"
 #include "shell/editor.h"
+#include "shell/headless.h"
 #include "shell/pagebitmap.h"
 
 namespace orv {
@@ -382,24 +380,11 @@ int RunDumpCommand(int argc, char** argv) {
   }
   // Drawing needs fonts and so a GUI application, on no display.
   std::unique_ptr<QGuiApplication> app;
-  static int appArgc = 1;
-  static char appName[] = "orvan";
-  static char* appArgv[] = {appName, nullptr};
-  if (routes && !QCoreApplication::instance()) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    app = std::make_unique<QGuiApplication>(appArgc, appArgv);
-  }
+  if (routes) app = StartHeadlessApplication();
   // A headless editor: no window, no font table; messages go to standard
   // error and the password is not asked for.
   Editor ed;
-  ed.ApplyStartValues();
-  if (programDir) {
-    ed.doc.szProgramDir = programDir;
-    if (ed.doc.szProgramDir.back() != '/') ed.doc.szProgramDir += '/';
-  } else if (QCoreApplication::instance()) {
-    ed.doc.szProgramDir = QCoreApplication::applicationDirPath().toStdString() + "/";
-  }
-  if (!LoadDiagramFile(ed, FullPathOf(ed, file), false)) return 1;
+  if (!OpenHeadless(ed, file, programDir ? programDir : "")) return 1;
   DrawnRoutes drawn;
   if (routes && !DrawRoutes(ed, &drawn)) return 1;
   std::string json = DiagramJson(ed, routes ? &drawn : nullptr);

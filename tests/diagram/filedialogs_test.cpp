@@ -44,7 +44,7 @@ struct OpenDialogTest : ::testing::Test {
     o.kind = -1;
     SetFieldText(o.name, name);
     SetFieldText(o.pictureFile, "text.bmp");
-    Handle h = maker.ed.store.AppendNew(o);
+    maker.ed.store.AppendNew(o);
     ShapeRecord s = maker.ed.DefaultDef.shape;
     s.rect = {144, -144, 1440, -1440};
     maker.ed.store.AppendNew(s);
