@@ -51,19 +51,15 @@ class PageProc : public DialogProc {
     PageDefinition& page = ed_.PageDef;
     switch (id) {
       case kIdTall:
+      case kIdWide: {
         if (notification != BN_CLICKED) return;
-        page.layout = 0;
-        page.width = 8;
-        page.height = 10;
-        CheckRadio(kIdTall, kIdWide, kIdTall);
+        const bool wide = id == kIdWide;
+        page.layout = wide ? 1 : 0;
+        page.width = wide ? 10 : 8;
+        page.height = wide ? 8 : 10;
+        CheckRadio(kIdTall, kIdWide, id);
         break;
-      case kIdWide:
-        if (notification != BN_CLICKED) return;
-        page.layout = 1;
-        page.width = 10;
-        page.height = 8;
-        CheckRadio(kIdTall, kIdWide, kIdWide);
-        break;
+      }
       case kIdFont:
         if (notification != BN_CLICKED) return;
         SetItemText(kIdStyle, DescribeTextStyle(page.style));
