@@ -13,7 +13,6 @@
 
 #include "diagram/filedialogs.h"
 #include "objects/redraw.h"
-#include "platform/pagesurface.h"
 #include "platform/progdir.h"
 #include "platform/safefile.h"
 #include "shell/editor.h"
@@ -329,12 +328,8 @@ int FollowLinkFile(Editor& ed, std::string_view linkFile, void* parent) {
     ed.doc.szFileName = before;
     return 0;
   }
-  RedrawOpenedDiagram(ed);
+  RedrawWholePage(ed);
   return 1;
-}
-
-void RedrawOpenedDiagram(Editor& ed) {
-  if (ed.page) RedrawDiagram(ed, ed.page->dc(), 1);
 }
 
 }  // namespace orv

@@ -6,6 +6,7 @@
 
 #include "diagram/definitions.h"
 #include "diagram/diagramfile.h"
+#include "objects/redraw.h"
 #include "shell/editor.h"
 #include "shell/messages.h"
 
@@ -250,7 +251,7 @@ int RunFileDialog(Editor& ed, void* parent, bool& done) {
   OpenProc proc(ed);
   int result = ed.dialogs->Run(proc, OpenTemplate(), parent) == 1 ? 1 : 2;
   done = result == 1 && proc.done;
-  if (done && ed.doc.nFileDialogMode == 0) RedrawOpenedDiagram(ed);
+  if (done && ed.doc.nFileDialogMode == 0) RedrawWholePage(ed);
   return result;
 }
 

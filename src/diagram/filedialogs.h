@@ -21,10 +21,6 @@ const DialogTemplate& PasswordTemplate();
 // Link To mode once a name was chosen).
 int RunFileDialog(Editor& ed, void* parent, bool& done);
 
-// The whole-page redraw that follows a successful open (when the editor
-// has a page bitmap).
-void RedrawOpenedDiagram(Editor& ed);
-
 // DOS-style file pattern: "*" any run of characters, "?" one character,
 // letters of either case alike.
 bool MatchesPattern(std::string_view name, std::string_view pattern);

@@ -1,4 +1,5 @@
 #include "objects/redraw.h"
+#include "platform/pagesurface.h"
 
 #include <algorithm>
 #include <cstring>
@@ -86,5 +87,11 @@ void RedrawDiagram(Editor& ed, Dc& dc, int whole) {
   ed.sel.nCurrentTool = 0;
   ed.canvas.WaitCursor(false);
 }
+
+void RedrawPage(Editor& ed, bool whole) {
+  if (ed.page) RedrawDiagram(ed, ed.page->dc(), whole ? 1 : 0);
+}
+
+void RedrawWholePage(Editor& ed) { RedrawPage(ed, true); }
 
 }  // namespace orv

@@ -14,4 +14,9 @@ class Dc;
 // nCurrentTool is 0 and szCurrentBitmap names the last object's picture.
 void RedrawDiagram(Editor& ed, Dc& dc, int whole);
 
+// The same into the editor's page bitmap, when it has one (all of it, or
+// only what rcUpdate covers), shown on the canvas.
+void RedrawPage(Editor& ed, bool whole);
+void RedrawWholePage(Editor& ed);
+
 }  // namespace orv

@@ -56,12 +56,6 @@ bool StartProgram(Editor& ed, const std::string& program, const std::vector<std:
 
 }  // namespace
 
-void RedrawPage(Editor& ed, bool whole) {
-  if (ed.page) RedrawDiagram(ed, ed.page->dc(), whole ? 1 : 0);
-}
-
-void RedrawWholePage(Editor& ed) { RedrawPage(ed, true); }
-
 void ToggleOption(Editor& ed, int id) {
   i16* flag = OptionFlag(ed, id);
   if (!flag) return;

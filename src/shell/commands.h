@@ -34,11 +34,6 @@ bool ExitEditor(Editor& ed);
 // main window (the end of Exit).
 void DestroyEditor(Editor& ed);
 
-// Redraws the page bitmap (all of it, or only what rcUpdate covers) and
-// shows it on the canvas.
-void RedrawPage(Editor& ed, bool whole);
-void RedrawWholePage(Editor& ed);
-
 // Help > Index and Help > Using Help: the bundled help page in the user's
 // viewer.
 void ShowHelpIndex(Editor& ed, const char* anchor = nullptr);

@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "diagram/diagramfile.h"
+#include "objects/redraw.h"
 #include "platform/dc.h"
 #include "platform/winmsg.h"
 #include "shell/commands.h"

@@ -2,6 +2,7 @@
 
 #include "diagram/definitions.h"
 #include "diagram/diagramfile.h"
+#include "objects/redraw.h"
 #include "shell/commands.h"
 #include "shell/editor.h"
 #include "shell/pagebitmap.h"

@@ -1,5 +1,6 @@
 #include "shell/textbox.h"
 
+#include "objects/redraw.h"
 #include "shell/commands.h"
 #include "shell/editor.h"
 #include "shell/windowhost.h"

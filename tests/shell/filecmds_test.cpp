@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "diagram/diagramfile.h"
+#include "objects/redraw.h"
 #include "platform/dialog.h"
 #include "platform/pagesurface.h"
 #include "shell/status.h"
