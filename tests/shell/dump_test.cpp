@@ -70,12 +70,12 @@ TEST(DumpCommand, PrintsTheDiagramAsJson) {
   SetFieldText(c.toConnector.name, "Arrow");
   c.toConnector.width = c.toConnector.height = 12;
   c.workBox = {1, 2, 3, 4};
-  Handle h = ed.store.AppendNew(c);
+  ed.store.AppendNew(c);
 
   ShapeRecord s = ed.DefaultDef.shape;
   s.shapeKind = kShapeHexagon;
   s.rect = {0, 0, 1440, -1440};
-  Handle sh = ed.store.AppendNew(s);
+  ed.store.AppendNew(s);
 
   ed.doc.szFileName = dir + "/d.ov1";
   ASSERT_EQ(SaveDiagram(ed), 1);
@@ -165,7 +165,7 @@ TEST(DumpCommand, UnlinkedEndsAndNoPassword) {
   c.fromObject = a;
   c.toObject = 0;  // an end that names no object
   c.toNumber = 42;
-  Handle h = t.ed.store.AppendNew(c);
+  t.ed.store.AppendNew(c);
   t.ed.doc.szFileName = dir + "/u.ov1";
   ASSERT_EQ(SaveDiagram(t.ed), 1);
 
@@ -178,6 +178,24 @@ TEST(DumpCommand, UnlinkedEndsAndNoPassword) {
   EXPECT_EQ(conn["to"].toInt(), 0);
   EXPECT_EQ(conn["toNumber"].toInt(), 42);
   EXPECT_EQ(root["shapes"].toArray().size(), 0);
+}
+
+// An empty --program-dir is the program's own directory; it once read
+// past the end of the empty name.
+TEST(DumpCommand, AnEmptyProgramDirectoryIsTheProgramsOwn) {
+  test::TestEditor t;
+  ObjectRecord o = t.ed.DefaultDef.object;
+  o.pictureRect = o.extentRect = Rect16{1440, -1440, 2160, -2160};
+  t.ed.store.AppendNew(o);
+  t.ed.doc.szFileName = test::TempDir() + "/one.ov1";
+  ASSERT_EQ(SaveDiagram(t.ed), 1);
+  const QString file = QString::fromStdString(t.ed.doc.szFileName);
+  for (const QStringList& args : {QStringList{"dump", file, "--program-dir", ""},
+                                  QStringList{"dump", file, "--routes", "--program-dir", ""}}) {
+    test::Outcome r = test::RunOrvan(args);
+    EXPECT_EQ(r.status, 0) << args.join(' ').toStdString() << "\n" << r.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(r.out).object()["objects"].toArray().size(), 1);
+  }
 }
 
 TEST(DumpCommand, FilesThatCannotBeReadAndHelp) {
