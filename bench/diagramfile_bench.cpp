@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "diagram/diagramfile.h"
-#include "shell/editor.h"
+#include "editor/diagramio.h"
+#include "editor/editor.h"
 
 namespace orv {
 namespace {
@@ -60,7 +60,7 @@ void BM_OpenDiagram(benchmark::State& state) {
   BigDiagram d;
   SaveDiagram(d.ed);
   for (auto _ : state) {
-    if (LoadDiagramFile(d.ed, d.path, false) != 1) state.SkipWithError("open failed");
+    if (LoadDiagramFile(d.ed, d.path, {}) != 1) state.SkipWithError("open failed");
   }
 }
 BENCHMARK(BM_OpenDiagram)->Unit(benchmark::kMillisecond);

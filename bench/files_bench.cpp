@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "benchsupport.h"
-#include "diagram/diagramfile.h"
-#include "shell/pagebitmap.h"
+#include "editor/diagramio.h"
+#include "editor/pagebitmap.h"
 
 namespace orv::bench {
 namespace {
@@ -27,7 +27,7 @@ void BM_OpenGenerated(benchmark::State& state) {
   CreatePageBitmap(*ed);
   ed->doc.szFileName = path;
   for (auto _ : state)
-    if (OpenDiagram(*ed) != 1) state.SkipWithError("open failed");
+    if (OpenDiagram(*ed, {}) != 1) state.SkipWithError("open failed");
   state.counters["records"] = ed->store.LiveRecords();
 }
 

@@ -9,9 +9,9 @@
 #include "connections/route.h"
 #include "diagram/rects.h"
 #include "objects/bitmapfile.h"
-#include "objects/redraw.h"
+#include "canvas/redraw.h"
 #include "platform/pagesurface.h"
-#include "shell/pagebitmap.h"
+#include "editor/pagebitmap.h"
 
 namespace orv::bench {
 namespace {

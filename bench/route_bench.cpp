@@ -10,9 +10,9 @@
 #include "connections/connection.h"
 #include "connections/route.h"
 #include "platform/pagesurface.h"
-#include "shell/dump_cmd.h"
-#include "shell/editor.h"
-#include "shell/pagebitmap.h"
+#include "app/dumpjson.h"
+#include "editor/editor.h"
+#include "editor/pagebitmap.h"
 
 namespace orv {
 namespace {
@@ -83,10 +83,7 @@ struct Diagram {
   void DrawAll() {
     for (Handle h : connections) {
       const ConnectionRecord& c = *ed.store.Connection(h);
-      ed.input.FromObject = *ed.store.Object(c.fromObject);
-      ed.input.ToObject = *ed.store.Object(c.toObject);
-      ed.sel.hSelConnection = h;
-      DrawConnection(ed, ed.page->dc());
+      DrawConnection(ed, ed.page->dc(), h, *ed.store.Object(c.fromObject), *ed.store.Object(c.toObject));
     }
     ed.page->dc().Flush();
   }

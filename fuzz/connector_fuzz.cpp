@@ -10,8 +10,8 @@
 #include "connections/connectorlib.h"
 #include "objects/render.h"
 #include "platform/pagesurface.h"
-#include "shell/editor.h"
-#include "shell/pagebitmap.h"
+#include "editor/editor.h"
+#include "editor/pagebitmap.h"
 #include "support/fuzzsupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -42,10 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int view : {0, 1}) {
       ed.view.nViewMode = static_cast<orv::i16>(view);
       orv::SetMapping(ed, ed.page->dc());
-      ed.input.FromObject = *ed.store.Object(ha);
-      ed.input.ToObject = *ed.store.Object(hb);
-      ed.sel.hSelConnection = h;
-      orv::DrawConnection(ed, ed.page->dc());
+      orv::DrawConnection(ed, ed.page->dc(), h, *ed.store.Object(ha), *ed.store.Object(hb));
       orv::Rect16 out{};
       orv::DrawConnectionText(ed, ed.page->dc(), *ed.store.Connection(h), out);
     }

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
-#include "diagram/diagramfile.h"
-#include "objects/redraw.h"
+#include "editor/diagramio.h"
+#include "canvas/redraw.h"
 #include "platform/pagesurface.h"
-#include "shell/editor.h"
-#include "shell/pagebitmap.h"
+#include "editor/editor.h"
+#include "editor/pagebitmap.h"
 #include "support/fuzzsupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string bytes(reinterpret_cast<const char*>(data), size);
   std::FILE* f = fmemopen(bytes.empty() ? nullptr : bytes.data(), bytes.size(), "rb");
   if (!f) return 0;
-  int read = orv::LoadDiagramStream(ed, f, false);
+  int read = orv::LoadDiagramStream(ed, f, [](const orv::PageDefinition&) { return true; });
   std::fclose(f);
   if (read != 1 || !orv::fuzz::MakePage(ed)) return 0;
   orv::RedrawDiagram(ed, ed.page->dc(), 1);

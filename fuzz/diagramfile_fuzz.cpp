@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "canvas/editblock.h"
-#include "diagram/diagramfile.h"
-#include "diagram/template.h"
+#include "editor/editblock.h"
+#include "editor/diagramio.h"
+#include "editor/templateio.h"
 #include "platform/msgbox.h"
-#include "shell/dump_cmd.h"
-#include "shell/editor.h"
+#include "app/dumpjson.h"
+#include "editor/editor.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   orv::Editor& ed = FuzzEditor();
   std::string bytes(reinterpret_cast<const char*>(data), size);
   if (std::FILE* f = fmemopen(bytes.empty() ? nullptr : bytes.data(), bytes.size(), "rb")) {
-    orv::LoadDiagramStream(ed, f, false);
+    orv::LoadDiagramStream(ed, f, [](const orv::PageDefinition&) { return true; });
     std::fclose(f);
   }
   (void)orv::DiagramJson(ed);

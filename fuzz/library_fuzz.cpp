@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "objects/library.h"
-#include "shell/editor.h"
+#include "editor/editor.h"
 #include "support/fuzzsupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -9,8 +9,8 @@
 #include "objects/referlist.h"
 #include "objects/render.h"
 #include "platform/pagesurface.h"
-#include "shell/editor.h"
-#include "shell/pagebitmap.h"
+#include "editor/editor.h"
+#include "editor/pagebitmap.h"
 #include "support/fuzzsupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,7 +8,7 @@
 #include "objects/render.h"
 #include "objects/toolbox.h"
 #include "platform/pagesurface.h"
-#include "shell/editor.h"
+#include "editor/editor.h"
 #include "support/fuzzsupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

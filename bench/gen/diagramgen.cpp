@@ -9,9 +9,9 @@
 #include "connections/connectorlib.h"
 #include "diagram/records.h"
 #include "objects/library.h"
-#include "objects/redraw.h"
-#include "shell/editor.h"
-#include "shell/pagebitmap.h"
+#include "canvas/redraw.h"
+#include "editor/editor.h"
+#include "editor/pagebitmap.h"
 #include "platform/pagesurface.h"
 
 namespace orv::bench {

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <map>
 
-#include "diagram/diagramfile.h"
+#include "editor/diagramio.h"
 #include "diagramgen.h"
 #include "objects/fonttable.h"
-#include "shell/pagebitmap.h"
+#include "editor/pagebitmap.h"
 
 namespace orv::bench {
 

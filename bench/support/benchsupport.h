@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/dc.h"
-#include "shell/editor.h"
+#include "editor/editor.h"
 
 namespace orv::bench {
 

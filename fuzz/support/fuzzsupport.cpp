@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "canvas/editblock.h"
+#include "editor/editblock.h"
 #include "objects/fonttable.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
-#include "shell/editor.h"
-#include "shell/pagebitmap.h"
+#include "editor/editor.h"
+#include "editor/pagebitmap.h"
 #include "platform/pagesurface.h"
 
 namespace orv::fuzz {

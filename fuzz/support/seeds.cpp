@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "canvas/editblock.h"
-#include "diagram/diagramfile.h"
-#include "diagram/template.h"
+#include "editor/editblock.h"
+#include "editor/diagramio.h"
+#include "editor/templateio.h"
 #include "diagramgen.h"
 #include "objects/fonttable.h"
-#include "shell/editor.h"
+#include "editor/editor.h"
+#include "platform/ascii.h"
 
 namespace fs = std::filesystem;
 
@@ -35,7 +36,7 @@ int CopyProgramFiles(const fs::path& from, const std::string& ext, const fs::pat
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(from, ec)) {
     std::string e = entry.path().extension().string();
-    for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    e = AsciiLowered(e);
     if (!entry.is_regular_file() || e != ext) continue;
     fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
     ++n;

@@ -1,4 +1,4 @@
 // orvan: the diagram editor, and its command-line sub-commands.
-#include "shell/app.h"
+#include "app/app.h"
 
 int main(int argc, char** argv) { return orv::RunProgram(argc, argv); }

@@ -1,7 +1,8 @@
 #include "connections/connectorlib.h"
 
+#include "editor/programfiles.h"
 #include "platform/progdir.h"
-#include "shell/messages.h"
+#include "editor/messages.h"
 
 namespace orv {
 

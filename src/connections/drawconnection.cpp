@@ -10,9 +10,9 @@
 #include "diagram/rects.h"
 #include "objects/bitmapfile.h"
 #include "platform/pagesurface.h"
-#include "shell/editor.h"
-#include "shell/messages.h"
-#include "shell/pagebitmap.h"
+#include "editor/editor.h"
+#include "editor/messages.h"
+#include "editor/pagebitmap.h"
 
 namespace orv {
 namespace {
@@ -169,8 +169,12 @@ void DrawConnectionEnds(Editor& ed, Dc& dc, ConnectionRecord& c, Point start, in
   drawEnd(c.toConnector, end, endSide);
 }
 
-void DrawConnection(Editor& ed, Dc& dc) {
-  const Handle handle = ed.sel.hSelConnection;
+void OrderConnectionEnds(ObjectRecord& from, ObjectRecord& to) {
+  if (EndsExchanged(from.pictureRect, to.pictureRect)) std::swap(from, to);
+}
+
+void DrawConnection(Editor& ed, Dc& dc, Handle handle, const ObjectRecord& fromObject,
+                    const ObjectRecord& toObject) {
   if (handle == 0) return;
   ConnectionRecord* record = ed.store.Connection(handle);
   if (!record) return;
@@ -183,12 +187,12 @@ void DrawConnection(Editor& ed, Dc& dc) {
 
   // The higher object is the first end; the record's from-settings apply to
   // it whichever object it is.
-  if (EndsExchanged(ed.input.FromObject.pictureRect, ed.input.ToObject.pictureRect))
-    std::swap(ed.input.FromObject, ed.input.ToObject);
+  Rect16 first = fromObject.pictureRect, second = toObject.pictureRect;
+  if (EndsExchanged(first, second)) std::swap(first, second);
 
   RouteInput in;
-  in.first = ed.input.FromObject.pictureRect;
-  in.second = ed.input.ToObject.pictureRect;
+  in.first = first;
+  in.second = second;
   in.routing = record->routing;
   in.fromPoint = record->fromPoint;
   in.fromEdge = record->fromEdge;
@@ -219,13 +223,7 @@ void DrawConnection(Editor& ed, Dc& dc) {
 
   dc.SelectPen(previousPen);
 
-  if (onPage) {
-    record->workBox = NormalizeRect(record->workBox, true);
-    ed.input.bFromPicked = 0;
-    ed.input.bToPicked = 0;
-    ed.sel.hSelConnection = 0;
-    ed.sel.nCurrentTool = 0;
-  }
+  if (onPage) record->workBox = NormalizeRect(record->workBox, true);
   record->drawnBox = record->workBox;
   if (printing) ed.view.nViewMode = savedViewMode;
   if (ed.connDraw.onRouted) ed.connDraw.onRouted(handle, plan.kind == RouteKind::None ? nullptr : &plan);

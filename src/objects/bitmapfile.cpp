@@ -1,5 +1,7 @@
 #include "objects/bitmapfile.h"
 
+#include "platform/ansi.h"
+
 #include <sys/stat.h>
 
 #include <QFile>
@@ -9,9 +11,10 @@
 #include <new>
 #include <unordered_map>
 
+#include "editor/programfiles.h"
 #include "platform/progdir.h"
-#include "shell/editor.h"
-#include "shell/messages.h"
+#include "editor/editor.h"
+#include "editor/messages.h"
 
 namespace orv {
 
@@ -162,8 +165,8 @@ int DecodeBlock(const unsigned char* block, std::size_t size, QImage* out, int* 
 
 // Reads the file header and the data block of the file at `path`.
 int ReadFileBlock(const std::string& path, QByteArray* block) {
-  if (path.empty() || QFileInfo(QString::fromStdString(path)).isDir()) return kNotFound;
-  QFile file(QString::fromStdString(path));
+  if (path.empty() || QFileInfo(PathToQString(path)).isDir()) return kNotFound;
+  QFile file(PathToQString(path));
   if (!file.open(QIODevice::ReadOnly)) return kNotFound;
   unsigned char head[kFileHeaderSize];
   if (file.read(reinterpret_cast<char*>(head), kFileHeaderSize) != kFileHeaderSize) return kNotReadable;

@@ -1,5 +1,7 @@
 #include "objects/fonttable.h"
 
+#include "platform/ansi.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -36,9 +38,7 @@ LogFont EnumeratedLogFont(const QString& family, bool fixedPitch) {
   lf.lfClipPrecision = 2;   // stroke clipping
   lf.lfQuality = 1;         // draft
   lf.lfPitchAndFamily = fixedPitch ? 0x31 : 0x22;  // fixed|modern, variable|swiss
-  QByteArray name = family.toLatin1();
-  std::size_t n = std::min<std::size_t>(name.size(), sizeof lf.lfFaceName - 1);
-  std::memcpy(lf.lfFaceName, name.constData(), n);
+  SetFieldText(lf.lfFaceName, QStringToAnsi(family));
   return lf;
 }
 
@@ -78,10 +78,9 @@ void BuildFontTable(FontTable& table, int maxFaces) {
   QStringList faces;
   for (const QString& family : OfferedFamilies()) {
     if (table.faceCount == maxFaces) break;
-    QByteArray latin = family.toLatin1();
     // Face names are kept in 20 bytes; a longer name is cut.
     char name[FontTable::kFaceNameBytes] = {};
-    std::memcpy(name, latin.constData(), std::min<std::size_t>(latin.size(), sizeof name - 1));
+    SetFieldText(name, QStringToAnsi(family));
     bool duplicate = false;
     for (int i = 0; i < table.faceCount; ++i)
       if (std::strcmp(table.faces[i].name, name) == 0) duplicate = true;

@@ -1,7 +1,8 @@
 #include "objects/referlist.h"
 
+#include "editor/programfiles.h"
 #include "platform/progdir.h"
-#include "shell/messages.h"
+#include "editor/messages.h"
 
 namespace orv {
 

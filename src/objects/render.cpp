@@ -7,8 +7,8 @@
 
 #include "diagram/rects.h"
 #include "objects/bitmapfile.h"
-#include "shell/editor.h"
-#include "shell/messages.h"
+#include "editor/editor.h"
+#include "editor/messages.h"
 
 namespace orv {
 
@@ -68,7 +68,7 @@ void DrawObjectPicture(Editor& ed, Dc& dc, const ObjectRecord& object) {
     return;
   }
   Rect16 device = NormalizeRect(dc.LPtoDP(r), false);
-  ed.canvas.Invalidate(&device);
+  ed.Host().InvalidateCanvas(&device, false);
 }
 
 void DrawObjectText(Editor& ed, Dc& dc, ObjectRecord& object, Rect16& outRect, int draw) {

@@ -4,9 +4,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "editor/programfiles.h"
 #include "platform/progdir.h"
-#include "shell/editor.h"
-#include "shell/messages.h"
+#include "editor/editor.h"
+#include "editor/messages.h"
 
 namespace orv {
 

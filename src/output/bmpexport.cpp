@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "platform/safefile.h"
-#include "shell/editor.h"
-#include "shell/messages.h"
+#include "editor/editor.h"
+#include "editor/messages.h"
 
 namespace orv {
 

@@ -1,5 +1,7 @@
 #include "output/export.h"
 
+#include "platform/ansi.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
@@ -12,23 +14,18 @@
 #include <cstdio>
 #include <unordered_map>
 
-#include "objects/redraw.h"
+#include "canvas/redraw.h"
 #include "output/bmpexport.h"
 #include "platform/dc.h"
 #include "platform/pagesurface.h"
 #include "platform/safefile.h"
-#include "shell/editor.h"
-#include "shell/pagebitmap.h"
+#include "editor/editor.h"
+#include "platform/ascii.h"
+#include "editor/pagebitmap.h"
 
 namespace orv {
 
 namespace {
-
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
 
 // Zoom and scroll as a printout sees them, for the time of one export.
 struct ActualSize {
@@ -122,7 +119,7 @@ bool ExportVector(Editor& ed, const std::string& path, bool pdf, std::string* er
     writer->setPageLayout(QPageLayout(
         QPageSize(QSizeF(ed.PageDef.width, ed.PageDef.height), QPageSize::Inch),
         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    writer->setTitle(QString::fromStdString(ed.doc.szFileName));
+    writer->setTitle(PathToQString(ed.doc.szFileName));
     writer->setCreator(QStringLiteral("Orvanta"));
     device = writer.get();
   } else {
@@ -131,7 +128,7 @@ bool ExportVector(Editor& ed, const std::string& path, bool pdf, std::string* er
     svg->setResolution(1440);
     svg->setSize(QSize(width, height));
     svg->setViewBox(QRect(0, 0, width, height));
-    svg->setTitle(QString::fromStdString(ed.doc.szFileName));
+    svg->setTitle(PathToQString(ed.doc.szFileName));
     device = svg.get();
   }
   {
@@ -154,7 +151,7 @@ bool ExportVector(Editor& ed, const std::string& path, bool pdf, std::string* er
 }  // namespace
 
 ExportFormat ExportFormatOf(const std::string& path) {
-  std::string p = Lower(path);
+  std::string p = AsciiLowered(path);
   auto ends = [&p](const char* ext) {
     std::string e(ext);
     return p.size() > e.size() && p.compare(p.size() - e.size(), e.size(), e) == 0;

@@ -22,8 +22,4 @@ ExportFormat ExportFormatOf(const std::string& path);
 // itself go through the editor's presenter as usual).
 bool ExportPage(Editor& ed, const std::string& path, std::string* error = nullptr);
 
-// orvan export FILE.ov1 OUT [--program-dir DIR]; argv[0] is "export".
-// Returns the exit status: 1 only when no output file was written.
-int RunExportCommand(int argc, char** argv);
-
 }  // namespace orv

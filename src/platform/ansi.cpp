@@ -1,5 +1,7 @@
 #include "platform/ansi.h"
 
+#include <QFile>
+
 namespace orv {
 
 namespace {
@@ -42,5 +44,11 @@ std::string QStringToAnsi(const QString& text) {
   }
   return out;
 }
+
+QString PathToQString(std::string_view path) {
+  return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
+
+std::string QStringToPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace orv

@@ -1,5 +1,8 @@
 // Text of records and files is 8-bit Windows ANSI (code page 1252); Qt
-// speaks Unicode. These convert between the two.
+// speaks Unicode. These convert between the two wherever record text meets
+// Qt (drawing, dialogs, message boxes, the text box, the dump). File paths
+// are not record text: they are bytes in the local 8-bit encoding of the
+// file system, converted by the path pair below.
 #pragma once
 
 #include <QString>
@@ -11,5 +14,8 @@ namespace orv {
 QString AnsiToQString(std::string_view text);
 // Characters outside the code page become '?'.
 std::string QStringToAnsi(const QString& text);
+
+QString PathToQString(std::string_view path);
+std::string QStringToPath(const QString& path);
 
 }  // namespace orv

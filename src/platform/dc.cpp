@@ -930,7 +930,7 @@ RealFont& Dc::Impl::Realise(const Font& f, int deviceHeight, bool cellHeight, in
 
   QFont font;
   std::string face = f.stock ? std::string() : FieldText(f.lf.lfFaceName);
-  font.setFamily(face.empty() ? DefaultFamily() : QString::fromLatin1(face.c_str()));
+  font.setFamily(face.empty() ? DefaultFamily() : AnsiToQString(face));
   font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
   font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
   if (!f.stock) {

@@ -1,5 +1,7 @@
 #include "platform/dialog.h"
 
+#include "platform/ansi.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,8 +27,14 @@ namespace orv {
 
 namespace {
 
-QString Latin(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-std::string FromQ(const QString& s) { return s.toLatin1().toStdString(); }
+// Control texts are record text (Windows-1252), or file paths in the local
+// 8-bit encoding for controls marked kPathText.
+QString ToQ(std::string_view s, unsigned style = 0) {
+  return (style & kPathText) ? PathToQString(s) : AnsiToQString(s);
+}
+std::string FromQ(const QString& s, unsigned style = 0) {
+  return (style & kPathText) ? QStringToPath(s) : QStringToAnsi(s);
+}
 
 // Case-insensitive order of sorted lists and combo boxes.
 int CompareNoCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive); }
@@ -81,7 +89,7 @@ class DialogWindow : public QDialog {
  public:
   DialogWindow(DialogProc& proc, const DialogTemplate& tpl, QWidget* parent)
       : QDialog(parent), proc_(proc) {
-    setWindowTitle(Latin(tpl.caption));
+    setWindowTitle(ToQ(tpl.caption));
     setFixedSize(tpl.w, tpl.h);
     setModal(true);
     QButtonGroup* group = nullptr;
@@ -156,7 +164,7 @@ class DialogWindow : public QDialog {
     switch (c.kind) {
       case ControlKind::Static:
       case ControlKind::CenterStatic: {
-        auto* l = new QLabel(Latin(c.text), this);
+        auto* l = new QLabel(ToQ(c.text, c.style), this);
         l->setAlignment(c.kind == ControlKind::CenterStatic ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
         l->setWordWrap(c.h > 24);
         w = l;
@@ -165,14 +173,14 @@ class DialogWindow : public QDialog {
       case ControlKind::Edit: {
         if (c.style & kMultiLine) {
           auto* e = new ParagraphEdit(this);
-          e->setText(Latin(c.text));
+          e->setText(ToQ(c.text, c.style));
           if (c.style & kReadOnly) e->setReadOnly(true);
           QObject::connect(e, &QPlainTextEdit::textChanged, this, [this, id] { Notify(id, EN_CHANGE); });
           e->installEventFilter(this);
           w = e;
           break;
         }
-        auto* e = new QLineEdit(Latin(c.text), this);
+        auto* e = new QLineEdit(ToQ(c.text, c.style), this);
         if (c.style & kPassword) e->setEchoMode(QLineEdit::Password);
         if (c.style & kReadOnly) e->setReadOnly(true);
         if (c.style & kUpperCase) {
@@ -192,7 +200,7 @@ class DialogWindow : public QDialog {
       }
       case ControlKind::Button:
       case ControlKind::DefButton: {
-        auto* b = new QPushButton(Latin(c.text), this);
+        auto* b = new QPushButton(ToQ(c.text, c.style), this);
         b->setAutoDefault(false);
         b->setDefault(c.kind == ControlKind::DefButton);
         QObject::connect(b, &QPushButton::clicked, this, [this, id] { Notify(id, BN_CLICKED); });
@@ -208,13 +216,13 @@ class DialogWindow : public QDialog {
         break;
       }
       case ControlKind::CheckBox: {
-        auto* b = new QCheckBox(Latin(c.text), this);
+        auto* b = new QCheckBox(ToQ(c.text, c.style), this);
         QObject::connect(b, &QCheckBox::clicked, this, [this, id] { Notify(id, BN_CLICKED); });
         w = b;
         break;
       }
       case ControlKind::Radio: {
-        auto* b = new QRadioButton(Latin(c.text), this);
+        auto* b = new QRadioButton(ToQ(c.text, c.style), this);
         b->setAutoExclusive(false);
         if (!group || (c.style & kGroup)) {
           group = new QButtonGroup(this);
@@ -227,7 +235,7 @@ class DialogWindow : public QDialog {
         break;
       }
       case ControlKind::GroupBox: {
-        auto* g = new QGroupBox(Latin(c.text), this);
+        auto* g = new QGroupBox(ToQ(c.text, c.style), this);
         w = g;
         break;
       }
@@ -329,7 +337,7 @@ std::string DialogProc::ItemText(int id, int maxChars) const {
   else if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
   else if (auto* g = qobject_cast<QGroupBox*>(w)) text = g->title();
   else if (auto* lw = qobject_cast<QListWidget*>(w)) text = lw->currentItem() ? lw->currentItem()->text() : QString();
-  std::string s = FromQ(text);
+  std::string s = FromQ(text, c->style);
   if (maxChars >= 0 && static_cast<int>(s.size()) > maxChars) s.resize(static_cast<std::size_t>(maxChars));
   return s;
 }
@@ -338,7 +346,7 @@ void DialogProc::SetItemText(int id, std::string_view text) {
   if (!window_) return;
   auto* c = window_->Find(id);
   if (!c) return;
-  QString t = Latin(text);
+  QString t = ToQ(text, c->style);
   Quietly(window_, [&] {
     QWidget* w = c->widget;
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
@@ -373,7 +381,7 @@ void DialogProc::SelectAllText(int id) {
 }
 
 void DialogProc::SetCaption(std::string_view caption) {
-  if (window_) window_->setWindowTitle(Latin(caption));
+  if (window_) window_->setWindowTitle(ToQ(caption));
 }
 
 std::string DialogProc::Caption() const { return window_ ? FromQ(window_->windowTitle()) : std::string(); }
@@ -461,7 +469,7 @@ int DialogProc::ListAdd(int id, std::string_view text, std::intptr_t data) {
   if (!window_) return -1;
   auto* c = window_->Find(id);
   if (!c) return -1;
-  QString t = Latin(text);
+  QString t = ToQ(text, c->style);
   int index = -1;
   Quietly(window_, [&] {
     bool sorted = c->style & kSorted;
@@ -557,7 +565,7 @@ std::string DialogProc::ListText(int id, int index) const {
   if (!c) return {};
   QStringList items = ListItems(c->widget);
   if (index < 0 || index >= items.size()) return {};
-  return FromQ(items[index]);
+  return FromQ(items[index], c->style);
 }
 
 std::intptr_t DialogProc::ListData(int id, int index) const {
@@ -602,14 +610,14 @@ int DialogProc::ListFindPrefix(int id, std::string_view prefix, int start) const
   if (!window_) return -1;
   const auto* c = window_->Find(id);
   if (!c) return -1;
-  return FindItem(ListItems(c->widget), Latin(prefix), start, true);
+  return FindItem(ListItems(c->widget), ToQ(prefix, c->style), start, true);
 }
 
 int DialogProc::ListFindExact(int id, std::string_view text, int start) const {
   if (!window_) return -1;
   const auto* c = window_->Find(id);
   if (!c) return -1;
-  return FindItem(ListItems(c->widget), Latin(text), start, false);
+  return FindItem(ListItems(c->widget), ToQ(text, c->style), start, false);
 }
 
 void DialogProc::End(int result) {
@@ -625,7 +633,7 @@ void DialogSession::Type(int id, std::string_view text) {
   if (!w || proc_.Ended()) return;
   auto* c = w->Find(id);
   if (!c || !c->widget->isEnabled()) return;
-  QString t = Latin(text);
+  QString t = ToQ(text, c->style);
   if (c->style & kUpperCase) t = t.toUpper();
   Quietly(w, [&] {
     if (auto* e = qobject_cast<QLineEdit*>(c->widget)) e->setText(t);  // honours the length limit
@@ -697,8 +705,8 @@ void DialogRunner::Script(const std::string& name, ScriptFn script) {
   scripts_.emplace_back(name, std::move(script));
 }
 
-int DialogRunner::Run(DialogProc& proc, const DialogTemplate& tpl, void* parent) {
-  DialogWindow window(proc, tpl, static_cast<QWidget*>(parent));
+int DialogRunner::Run(DialogProc& proc, const DialogTemplate& tpl) {
+  DialogWindow window(proc, tpl, static_cast<QWidget*>(parent_));
   DialogWindow* outer = proc.window_;
   proc.window_ = &window;
   proc.ended_ = false;

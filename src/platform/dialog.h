@@ -44,6 +44,7 @@ enum : unsigned {
   kHidden = 1u << 6,     // starts hidden
   kNumber = 1u << 7,     // edit accepts digits only (as typed; checks still apply)
   kMultiLine = 1u << 8,  // edit shows its text on several wrapped lines (one paragraph)
+  kPathText = 1u << 9,   // the text is a file path (local 8-bit), not record text (Windows-1252)
 };
 
 struct ControlDef {
@@ -176,7 +177,12 @@ class DialogRunner {
  public:
   using ScriptFn = std::function<void(DialogSession&)>;
 
-  int Run(DialogProc& proc, const DialogTemplate& tpl, void* parent = nullptr);
+  int Run(DialogProc& proc, const DialogTemplate& tpl);
+
+  // The window (a QWidget*) that owns the dialogs: the main window once it
+  // exists, else none.
+  void SetParent(void* parent) { parent_ = parent; }
+  void* Parent() const { return parent_; }
 
   // Test hook: the next Run of a dialog named `name` runs `script`.
   void Script(const std::string& name, ScriptFn script);
@@ -189,6 +195,7 @@ class DialogRunner {
 
  private:
   std::deque<std::pair<std::string, std::function<void(DialogSession&)>>> scripts_;
+  void* parent_ = nullptr;
 };
 
 }  // namespace orv

@@ -1,5 +1,7 @@
 #include "platform/msgbox.h"
 
+#include "platform/ansi.h"
+
 #include <QMessageBox>
 #include <QWidget>
 #include <cstdio>
@@ -8,8 +10,8 @@ namespace orv {
 
 int QtBoxPresenter::Present(const BoxRequest& box) {
   QMessageBox mb(static_cast<QWidget*>(owner_));
-  mb.setWindowTitle(QString::fromLatin1(box.caption.c_str()));
-  mb.setText(QString::fromLatin1(box.text.c_str()));
+  mb.setWindowTitle(AnsiToQString(box.caption));
+  mb.setText(AnsiToQString(box.text));
   switch (box.style & 0xF0) {
     case MB_ICONSTOP: mb.setIcon(QMessageBox::Critical); break;
     case MB_ICONQUESTION: mb.setIcon(QMessageBox::Question); break;

@@ -6,31 +6,13 @@
 #include <system_error>
 #include <vector>
 
-#include "shell/editor.h"
+#include "platform/ascii.h"
 
 namespace orv {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 bool IsRegularFile(const fs::path& p) {
   std::error_code ec;
@@ -49,7 +31,7 @@ std::vector<std::string> CaseMatches(const fs::path& dir, std::string_view name)
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::string entry = it->path().filename().string();
-    if (SameIgnoringCase(entry, name)) found.push_back(std::move(entry));
+    if (EqualsIgnoringAsciiCase(entry, name)) found.push_back(std::move(entry));
   }
   std::sort(found.begin(), found.end());
   return found;
@@ -69,7 +51,7 @@ std::optional<std::string> FindFileInDirectory(const std::string& dir, std::stri
   const fs::path base(dir.empty() ? std::string(".") : dir);
   // The usual cases first, without listing the directory: the name as
   // written and in lower case (our own data files are lower case).
-  for (const std::string& candidate : {std::string(name), Lower(name)}) {
+  for (const std::string& candidate : {std::string(name), AsciiLowered(name)}) {
     fs::path p = base / candidate;
     if (IsRegularFile(p)) return p.string();
   }
@@ -90,18 +72,10 @@ std::optional<std::string> FileTargetInDirectory(const std::string& dir, std::st
   return exact.string();
 }
 
-std::optional<std::string> ProgramFilePath(const Editor& ed, std::string_view name) {
-  return FindFileInDirectory(ed.doc.szProgramDir, name);
-}
-
-std::optional<std::string> ProgramFileTarget(const Editor& ed, std::string_view name) {
-  return FileTargetInDirectory(ed.doc.szProgramDir, name);
-}
-
-std::optional<std::string> ReadProgramFile(const Editor& ed, std::string_view name) {
-  std::optional<std::string> path = ProgramFilePath(ed, name);
+std::optional<std::string> ReadFileInDirectory(const std::string& dir, std::string_view name) {
+  std::optional<std::string> path = FindFileInDirectory(dir, name);
   if (!path) return std::nullopt;
-  QFile file(QString::fromStdString(*path));
+  QFile file(QFile::decodeName(path->c_str()));
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return std::nullopt;

@@ -11,8 +11,6 @@
 
 namespace orv {
 
-struct Editor;
-
 // True for a bare file name that may be looked up in a directory.
 bool IsPlainFileName(std::string_view name);
 
@@ -27,12 +25,8 @@ std::optional<std::string> FindFileInDirectory(const std::string& dir, std::stri
 // given. nullopt for a refused name.
 std::optional<std::string> FileTargetInDirectory(const std::string& dir, std::string_view name);
 
-// The same two lookups in the program directory (`szProgramDir`).
-std::optional<std::string> ProgramFilePath(const Editor& ed, std::string_view name);
-std::optional<std::string> ProgramFileTarget(const Editor& ed, std::string_view name);
-
-// The whole content of the program directory's file `name`; nullopt when
-// the name is refused or the file cannot be found or read.
-std::optional<std::string> ReadProgramFile(const Editor& ed, std::string_view name);
+// The whole content of the file `name` inside `dir`; nullopt when the name
+// is refused or the file cannot be found or read.
+std::optional<std::string> ReadFileInDirectory(const std::string& dir, std::string_view name);
 
 }  // namespace orv

@@ -1,5 +1,11 @@
 #include "platform/safefile.h"
 
+#include "platform/ansi.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -12,7 +18,7 @@ bool WriteFileAtomically(const std::string& path, const std::function<bool(QIODe
     return false;
   };
   if (path.empty()) return fail(QStringLiteral("No file name"));
-  const QString name = QString::fromStdString(path);
+  const QString name = PathToQString(path);
   if (QFileInfo(name).isDir()) return fail(QStringLiteral("Is a directory"));
 
   // QSaveFile writes to a temporary file beside the target, syncs it and
@@ -41,6 +47,25 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         return out.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
       },
       error);
+}
+
+std::FILE* OpenRegularFile(const std::string& path) {
+  if (path.empty()) return nullptr;
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
+  // writer. The type is checked on the open descriptor, so the file cannot
+  // be swapped between a check and the open.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) ::close(fd);
+  return f;
 }
 
 }  // namespace orv

@@ -1,10 +1,14 @@
-// Saving a file without ever leaving it half written: the bytes go to a
-// temporary file in the target's directory, which replaces the target only
-// after every byte was written and flushed to disk. On any failure the old
-// file (if there was one) stays as it was and no temporary file is left.
+// Files read and written safely. Saving never leaves a file half written:
+// the bytes go to a temporary file in the target's directory, which replaces
+// the target only after every byte was written and flushed to disk. On any
+// failure the old file (if there was one) stays as it was and no temporary
+// file is left. Reading opens only regular files, and never waits on a pipe
+// or a device.
 #pragma once
 
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,5 +25,17 @@ bool WriteFileAtomically(const std::string& path, const std::function<bool(QIODe
 
 // The same for a ready byte buffer.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+// Opens a regular file for reading; nullptr for anything else (missing,
+// a directory, a device, a named pipe). The file is opened without
+// blocking, so a pipe with no writer cannot hold the caller.
+std::FILE* OpenRegularFile(const std::string& path);
+
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace orv

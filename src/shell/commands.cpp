@@ -1,31 +1,32 @@
 #include "shell/commands.h"
 
+#include "platform/ansi.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
 #include <cstdlib>
 
-#include "canvas/editblock.h"
-#include "diagram/diagramfile.h"
-#include "objects/redraw.h"
+#include "editor/editblock.h"
+#include "editor/diagramio.h"
+#include "canvas/redraw.h"
 #include "platform/dialog.h"
 #include "platform/pagesurface.h"
-#include "shell/about.h"
-#include "shell/editor.h"
+#include "dialogs/aboutdlg.h"
+#include "editor/editor.h"
+#include "editor/menustate.h"
 #include "shell/filecmds.h"
 #include "shell/menus.h"
-#include "shell/messages.h"
-#include "shell/pagebitmap.h"
-#include "shell/pagedlg.h"
-#include "shell/status.h"
-#include "shell/windowhost.h"
+#include "editor/messages.h"
+#include "editor/pagebitmap.h"
+#include "dialogs/pagedlg.h"
+#include "editor/status.h"
+#include "editor/windowhost.h"
 
 namespace orv {
 
 namespace {
-
-void* Parent(Editor& ed) { return ed.windows ? ed.windows->MainWidget() : nullptr; }
 
 i16* OptionFlag(Editor& ed, int id) {
   DefaultDefinition& d = ed.DefaultDef;
@@ -85,14 +86,12 @@ void SetViewMode(Editor& ed, int mode) {
   ed.view.nScrollX = 0;
   ed.view.nScrollY = 0;
   ed.view.nViewMode = static_cast<i16>(mode);
-  if (ed.windows) {
-    ed.windows->LayoutCanvas();
-    ed.windows->ScrollBarsChanged();
-  }
+  ed.Host().LayoutCanvas();
+  ed.Host().ScrollBarsChanged();
   RedrawWholePage(ed);
   EnableMenuItem(ed, 5010, mode != 0);
   EnableMenuItem(ed, 5015, mode == 0);
-  ed.canvas.InvalidateRulers();
+  ed.Host().InvalidateRulers();
 }
 
 void ToggleRuler(Editor& ed) {
@@ -100,18 +99,16 @@ void ToggleRuler(Editor& ed) {
     CheckMenuItem(ed, 2020, false);
     EnableMenuItem(ed, 5020, false);
     ed.view.bRuler = 0;
-    if (ed.windows) ed.windows->ShowRulers(false);
+    ed.Host().ShowRulers(false);
   } else {
     CheckMenuItem(ed, 2020, true);
     EnableMenuItem(ed, 5020, true);
     ed.view.bRuler = 1;
-    if (ed.windows) ed.windows->ShowRulers(true);
+    ed.Host().ShowRulers(true);
   }
-  if (ed.windows) {
-    ed.windows->LayoutCanvas();
-    ed.canvas.Invalidate(nullptr);
-    ed.windows->ScrollBarsChanged();
-  }
+  ed.Host().LayoutCanvas();
+  ed.Host().InvalidateCanvas(nullptr, false);
+  ed.Host().ScrollBarsChanged();
 }
 
 void DestroyEditor(Editor& ed) {
@@ -121,7 +118,7 @@ void DestroyEditor(Editor& ed) {
   ed.page.reset();
   EmptyEditBlock(ed);
   ed.shell.exitRequested = true;
-  if (ed.windows) ed.windows->Destroy();
+  ed.Host().Destroy();
 }
 
 bool ExitEditor(Editor& ed) {
@@ -141,11 +138,11 @@ bool ExitEditor(Editor& ed) {
 
 void ShowHelpIndex(Editor& ed, const char* anchor) {
   const std::string path = ed.doc.szProgramDir + "orvan.html";
-  if (!QFileInfo(QString::fromStdString(path)).isFile()) {
+  if (!QFileInfo(PathToQString(path)).isFile()) {
     ShowMessage(ed, 5296);
     return;
   }
-  QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
+  QUrl url = QUrl::fromLocalFile(PathToQString(path));
   if (anchor) url.setFragment(QString::fromLatin1(anchor));
   if (!OpenUrl(ed, url.toString().toStdString()))
     ShowText(ed, 5000, "Unable to start the help viewer");
@@ -180,9 +177,9 @@ void Command(Editor& ed, int id) {
   switch (id) {
     // File.
     case 1000: CommandNew(ed); break;
-    case 1010: CommandOpen(ed, Parent(ed)); break;
-    case 1020: CommandSave(ed, Parent(ed)); break;
-    case 1030: CommandSaveAs(ed, Parent(ed)); break;
+    case 1010: CommandOpen(ed); break;
+    case 1020: CommandSave(ed); break;
+    case 1030: CommandSaveAs(ed); break;
     case 1060: PageDialog(ed, 1060); break;
     case 1070: StartTerminal(ed); break;
     case 1080: ExitEditor(ed); return;
@@ -205,12 +202,12 @@ void Command(Editor& ed, int id) {
     // Help.
     case 9010: ShowHelpIndex(ed); break;
     case 9030: ShowHelpIndex(ed, "using-help"); break;
-    case 9040: ShowAbout(ed, Parent(ed)); break;
+    case 9040: ShowAbout(ed); break;
 
     default:
       break;
   }
-  if (ed.windows && !ed.shell.exitRequested) ed.windows->FocusCanvas();
+  if (!ed.shell.exitRequested) ed.Host().FocusCanvas();
 }
 
 }  // namespace orv

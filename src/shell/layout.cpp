@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/editor.h"
+#include "editor/editor.h"
 #include "shell/menus.h"
 
 namespace orv {

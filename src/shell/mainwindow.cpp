@@ -1,5 +1,7 @@
 #include "shell/mainwindow.h"
 
+#include "platform/ansi.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -18,26 +20,27 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "diagram/diagramfile.h"
-#include "objects/redraw.h"
+#include "dialogs/passworddlg.h"
+#include "editor/diagramio.h"
+#include "canvas/redraw.h"
 #include "platform/dc.h"
 #include "platform/winmsg.h"
 #include "shell/commands.h"
-#include "shell/editor.h"
+#include "editor/editor.h"
+#include "editor/menustate.h"
 #include "shell/menus.h"
-#include "shell/pagebitmap.h"
+#include "editor/pagebitmap.h"
 #include "shell/ruler.h"
-#include "shell/shellres.h"
+#include "editor/resources.h"
 #include "shell/startup.h"
-#include "shell/status.h"
-#include "shell/strings.h"
-#include "shell/textbox.h"
+#include "editor/status.h"
+#include "editor/strings.h"
+#include "canvas/textbox.h"
 
 namespace orv {
 
 namespace {
 
-QString Latin(const std::string& s) { return QString::fromLatin1(s.c_str()); }
 
 // The virtual key of a navigation key, or 0.
 int VirtualKey(int qtKey) {
@@ -94,7 +97,7 @@ class ToolButton : public QAbstractButton {
       p.fillRect(rect(), QColor(192, 192, 192));
       p.setPen(Qt::black);
       p.drawRect(rect().adjusted(0, 0, -1, -1));
-      p.drawText(rect(), Qt::AlignCenter, Latin(LoadString(def_.offName)).left(4));
+      p.drawText(rect(), Qt::AlignCenter, AnsiToQString(LoadString(def_.offName)).left(4));
     }
   }
   void focusInEvent(QFocusEvent* e) override {
@@ -143,7 +146,7 @@ class TextBox : public QLineEdit {
   }
   void focusOutEvent(QFocusEvent* e) override {
     QLineEdit::focusOutEvent(e);
-    CommitText(ed_, text().toLatin1().toStdString());
+    CommitText(ed_, QStringToAnsi(text()));
     clear();
   }
 
@@ -353,7 +356,8 @@ void StatusBarWindow::paintEvent(QPaintEvent*) {
 
 MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), options_(options) {
   setObjectName("Orvanta");
-  ed_.windows = this;
+  ed_.SetHost(this);
+  ed_.dialogs->SetParent(this);
   client_ = new QWidget(this);
   client_->setAutoFillBackground(true);
   QPalette pal = client_->palette();
@@ -361,24 +365,7 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
   client_->setPalette(pal);
   client_->installEventFilter(this);
   setCentralWidget(client_);
-  setWindowTitle(Latin(ed_.doc.szAppTitle));
-
-  // The canvas's requests from the drawing code.
-  ed_.canvas.invalidate = [this](const Rect16* r) { InvalidateCanvas(r, false); };
-  ed_.canvas.update = [this] { UpdateCanvas(); };
-  ed_.canvas.invalidateRulers = [this] { InvalidateRulers(); };
-  ed_.canvas.waitCursor = [this](bool on) { WaitCursor(on); };
-  // What opening and saving a diagram changes in the window.
-  ed_.hooks.pageChanged = [this] {
-    LayoutCanvas();
-    ScrollBarsChanged();
-    InvalidateCanvas(nullptr, true);
-  };
-  ed_.hooks.optionsChanged = [this] {
-    SyncOptionMenu(ed_);
-    ShowOptionsSummary(ed_);
-  };
-  ed_.hooks.titleChanged = [this] { TitleChanged(); };
+  setWindowTitle(AnsiToQString(ed_.doc.szAppTitle));
 
   BuildMenu();
   BuildAccelerators();
@@ -388,7 +375,13 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
                                                   : QRect(0, 0, 1024, 768);
   resize(std::min(avail.width() * 9 / 10, 860), std::min(avail.height() * 9 / 10, 1040));
 
-  // The logo, shown at the first paint.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  std::string programDir = options_.programDir;
+  started_ = StartEditor(ed_, programDir);
+  setWindowIcon(ProgramIcon(ed_));
+
+  // The logo, shown at the first paint; its picture lies in the program
+  // directory, known from here on.
   QImage logo = LoadResourceBitmap(ed_, "logo");
   auto* label = new QLabel(this, Qt::Tool | Qt::FramelessWindowHint);
   if (!logo.isNull()) {
@@ -400,11 +393,6 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
     label->resize(400, 240);
   }
   logo_ = label;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-
-  std::string programDir = options_.programDir;
-  started_ = StartEditor(ed_, programDir);
-  setWindowIcon(ProgramIcon(ed_));
 }
 
 MainWindow::~MainWindow() {
@@ -414,9 +402,8 @@ MainWindow::~MainWindow() {
     logo_ = nullptr;
   }
   while (waitDepth_ > 0) WaitCursor(false);
-  ed_.canvas = CanvasHooks{};
-  ed_.hooks = EditorHooks{};
-  if (ed_.windows == this) ed_.windows = nullptr;
+  if (ed_.dialogs->Parent() == this) ed_.dialogs->SetParent(nullptr);
+  ed_.SetHost(nullptr);
 }
 
 void MainWindow::BuildMenu() {
@@ -427,11 +414,11 @@ void MainWindow::BuildMenu() {
       if (item.id == -1) {
         menu->addSeparator();
       } else if (item.id == 0) {
-        QMenu* sub = menu->addMenu(Latin(item.text));
+        QMenu* sub = menu->addMenu(AnsiToQString(item.text));
         QObject::connect(sub->menuAction(), &QAction::hovered, this, [this] { ShowHelp(ed_, 0); });
         fill(sub, item.items);
       } else {
-        QAction* a = menu->addAction(Latin(item.text));
+        QAction* a = menu->addAction(AnsiToQString(item.text));
         a->setData(item.id);
         const int id = item.id;
         QObject::connect(a, &QAction::triggered, this, [this, id] {
@@ -444,7 +431,7 @@ void MainWindow::BuildMenu() {
     }
   };
   for (const MenuItemDef& popup : MainMenu()) {
-    QMenu* menu = bar->addMenu(Latin(popup.text));
+    QMenu* menu = bar->addMenu(AnsiToQString(popup.text));
     topMenus_.push_back(menu);
     QObject::connect(menu, &QMenu::aboutToShow, this, [this] {
       if (!ed_.shell.menuOpen) MenuOpened(ed_);
@@ -492,9 +479,15 @@ void MainWindow::SyncAction(int id) {
   if (QAbstractButton* b = Button(id)) b->setEnabled(IsToolbarButtonEnabled(ed_, id));
 }
 
-void MainWindow::TitleChanged() { setWindowTitle(Latin(ed_.doc.title)); }
+void MainWindow::TitleChanged() { setWindowTitle(PathToQString(ed_.doc.title)); }
 
 void MainWindow::MenuChanged(int id) { SyncAction(id); }
+
+void MainWindow::PageChanged() {
+  LayoutCanvas();
+  ScrollBarsChanged();
+  InvalidateCanvas(nullptr, true);
+}
 
 void MainWindow::StatusChanged() {
   if (status_) status_->update();
@@ -537,7 +530,7 @@ void MainWindow::FinishLogo() {
     const std::string before = ed_.doc.szFileName;
     ed_.doc.szFileName = startFile_;
     startFile_.clear();
-    if (OpenDiagram(ed_)) {
+    if (OpenDiagram(ed_, PasswordDialogGate(ed_))) {
       LayoutCanvas();
       ScrollBarsChanged();
       RedrawWholePage(ed_);
@@ -656,7 +649,7 @@ void MainWindow::FocusCanvas() {
 void MainWindow::EditSelectedText(const char* text) {
   if (!textBox_) return;
   textBox_->setEnabled(true);
-  textBox_->setText(QString::fromLatin1(text));
+  textBox_->setText(AnsiToQString(text));
   textBox_->setFocus();
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "shell/layout.h"
-#include "shell/windowhost.h"
+#include "editor/windowhost.h"
 
 class QAbstractButton;
 class QAction;
@@ -63,8 +63,8 @@ class MainWindow : public QMainWindow, public WindowHost {
   const LayoutResult& Layout() const { return layout_; }
 
   // WindowHost.
-  void* MainWidget() override { return this; }
   void TitleChanged() override;
+  void PageChanged() override;
   void MenuChanged(int id) override;
   void StatusChanged() override;
   bool HasCanvas() const override { return canvas_ != nullptr; }

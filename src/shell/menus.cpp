@@ -2,8 +2,6 @@
 
 #include <QKeySequence>
 
-#include "shell/editor.h"
-#include "shell/windowhost.h"
 
 namespace orv {
 
@@ -18,10 +16,6 @@ void Collect(const std::vector<MenuItemDef>& items, std::vector<const MenuItemDe
     if (item.id > 0) out.push_back(&item);
     Collect(item.items, out);
   }
-}
-
-void Changed(Editor& ed, int id) {
-  if (ed.windows) ed.windows->MenuChanged(id);
 }
 
 }  // namespace
@@ -173,73 +167,6 @@ const ToolbarButtonDef* FindToolbarButton(int id) {
   for (const ToolbarButtonDef& b : ToolbarButtons())
     if (b.id == id) return &b;
   return nullptr;
-}
-
-void EnableMenuItem(Editor& ed, int id, bool enabled) {
-  MenuItemState& s = ed.shell.menu[id];
-  if (s.grayed == !enabled) return;
-  s.grayed = !enabled;
-  Changed(ed, id);
-}
-
-void CheckMenuItem(Editor& ed, int id, bool checked) {
-  MenuItemState& s = ed.shell.menu[id];
-  if (s.checked == checked) return;
-  s.checked = checked;
-  Changed(ed, id);
-}
-
-bool IsMenuItemGrayed(const Editor& ed, int id) {
-  auto it = ed.shell.menu.find(id);
-  return it != ed.shell.menu.end() && it->second.grayed;
-}
-
-bool IsMenuItemChecked(const Editor& ed, int id) {
-  auto it = ed.shell.menu.find(id);
-  return it != ed.shell.menu.end() && it->second.checked;
-}
-
-void EnableToolbarButton(Editor& ed, int id, bool enabled) {
-  bool& disabled = ed.shell.buttonDisabled[id];
-  if (disabled == !enabled) return;
-  disabled = !enabled;
-  Changed(ed, id);
-}
-
-bool IsToolbarButtonEnabled(const Editor& ed, int id) {
-  auto it = ed.shell.buttonDisabled.find(id);
-  return it == ed.shell.buttonDisabled.end() || !it->second;
-}
-
-const std::vector<int>& GroupItems() {
-  static const std::vector<int> items = {1510, 1500, 1515, 1517, 1575, 1545, 1540, 1555, 1550, 1560,
-                                         1565, 1577, 1800, 1810, 1820, 1830, 1840, 1850, 1860, 1870,
-                                         1880};
-  return items;
-}
-
-void UpdateGroupItems(Editor& ed, bool gray) {
-  for (int id : GroupItems()) EnableMenuItem(ed, id, !gray);
-  for (int id : {1517, 1510, 1515}) EnableToolbarButton(ed, id, !gray);
-}
-
-void DropGroupSelection(Editor& ed) {
-  ed.sel.bBandShown = 0;
-  ed.sel.bGroupSelected = 0;
-  ed.sel.rcSelection = Rect16{};
-  UpdateGroupItems(ed, true);
-}
-
-void SyncOptionMenu(Editor& ed) {
-  const DefaultDefinition& d = ed.DefaultDef;
-  CheckMenuItem(ed, 4020, d.bUseDefaultConnection != 0);
-  CheckMenuItem(ed, 4028, d.bUseDefaultObject != 0);
-  CheckMenuItem(ed, 4025, d.bUseDefaultShape != 0);
-  CheckMenuItem(ed, 4030, d.bTransparentText != 0);
-  CheckMenuItem(ed, 1520, d.bLockPosition != 0);
-  CheckMenuItem(ed, 4015, d.bAllowOverlap != 0);
-  CheckMenuItem(ed, 5030, d.bShowConnection != 0);
-  EnableMenuItem(ed, 2010, d.bUseDefaultObject == 0);
 }
 
 }  // namespace orv

@@ -1,7 +1,7 @@
 #include "shell/ruler.h"
 
 #include "platform/dc.h"
-#include "shell/editor.h"
+#include "editor/editor.h"
 
 namespace orv {
 

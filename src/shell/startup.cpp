@@ -1,12 +1,13 @@
 #include "shell/startup.h"
 
-#include "diagram/diagramfile.h"
+#include "editor/diagramio.h"
 #include "objects/fonttable.h"
 #include "objects/toolbox.h"
-#include "shell/editor.h"
+#include "editor/editor.h"
+#include "editor/menustate.h"
 #include "shell/menus.h"
-#include "shell/pagebitmap.h"
-#include "shell/windowhost.h"
+#include "editor/pagebitmap.h"
+#include "editor/windowhost.h"
 
 namespace orv {
 

@@ -6,18 +6,20 @@
 #include <QImage>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "canvas/redraw.h"
 #include "connections/connection.h"
 #include "connections/connectiondraw.h"
 #include "connections/route.h"
 #include "platform/dc.h"
 #include "platform/pagesurface.h"
-#include "shell/editor.h"
-#include "shell/pagebitmap.h"
-#include "shell/strings.h"
+#include "editor/editor.h"
+#include "editor/pagebitmap.h"
+#include "editor/strings.h"
 #include "support/testing.h"
 
 namespace orv {
@@ -120,10 +122,8 @@ struct Page {
 
   // Draws one connection as the redraw does.
   void Draw(Handle c, Dc* dc = nullptr) {
-    ed.input.FromObject = *ed.store.Object(Record(c).fromObject);
-    ed.input.ToObject = *ed.store.Object(Record(c).toObject);
-    ed.sel.hSelConnection = c;
-    DrawConnection(ed, dc ? *dc : ed.page->dc());
+    DrawConnection(ed, dc ? *dc : ed.page->dc(), c, *ed.store.Object(Record(c).fromObject),
+                   *ed.store.Object(Record(c).toObject));
   }
 
   const QImage& Image() { return ed.page->image(); }
@@ -324,8 +324,10 @@ TEST(DrawConnection, EndsAreExchangedWhenTheToObjectIsHigher) {
   Handle c = p.Connect(a, b, [](ConnectionRecord& r) { r.fromPoint = 0; });
   p.Draw(c);
   // The higher object is the first end, with the from-point 0.
-  EXPECT_EQ(p.ed.input.FromObject.pictureRect, higher);
-  EXPECT_EQ(p.ed.input.ToObject.pictureRect, lower);
+  ObjectRecord first = *p.ed.store.Object(a), second = *p.ed.store.Object(b);
+  OrderConnectionEnds(first, second);
+  EXPECT_EQ(first.pictureRect, higher);
+  EXPECT_EQ(second.pictureRect, lower);
   EXPECT_EQ(p.last.kind, RouteKind::LR1);
   const std::vector<RoutePoint> expected{{4500, -4485}, {3750, -4485}, {3750, -3750}, {3000, -3750}};
   EXPECT_EQ(std::vector<RoutePoint>(p.last.p, p.last.p + p.last.count), expected);
@@ -333,44 +335,54 @@ TEST(DrawConnection, EndsAreExchangedWhenTheToObjectIsHigher) {
   // Equal tops keep the record's order.
   Page q;
   Handle d = q.AddObject(lower), e = q.AddObject({4500, -3000, 6000, -4500});
-  Handle f = q.Connect(d, e);
-  q.Draw(f);
-  EXPECT_EQ(q.ed.input.FromObject.pictureRect, lower);
+  first = *q.ed.store.Object(d);
+  second = *q.ed.store.Object(e);
+  OrderConnectionEnds(first, second);
+  EXPECT_EQ(first.pictureRect, lower);
 }
 
-TEST(DrawConnection, DrawingOnThePageEndsTheConnectTool) {
+TEST(DrawConnection, TheRedrawOfThePageEndsTheConnectTool) {
   Page p;
   Handle a = p.AddObject(kUpperLeft), b = p.AddObject(kLowerRight);
   Handle c = p.Connect(a, b);
   p.Record(c).workBox = Rect16{1, 2, 3, 4};
   p.ed.sel.nCurrentTool = 101;
+  p.ed.sel.hSelConnection = c;
   p.ed.input.bFromPicked = 1;
   p.ed.input.bToPicked = 1;
 
-  // Another context (a canvas window) leaves the tool state alone.
+  // Drawing one connection, on a canvas window or on the page, leaves the
+  // tool state alone.
   QImage other(200, 200, QImage::Format_RGB32);
   Dc window(&other);
   SetMapping(p.ed, window);
   p.Draw(c, &window);
+  p.Record(c).workBox = Rect16{1, 2, 3, 4};
+  p.Draw(c);
   EXPECT_EQ(p.ed.sel.hSelConnection, c);
   EXPECT_EQ(p.ed.sel.nCurrentTool, 101);
   EXPECT_EQ(p.ed.input.bFromPicked, 1);
-
-  p.Draw(c);
-  EXPECT_EQ(p.ed.sel.hSelConnection, 0);
-  EXPECT_EQ(p.ed.sel.nCurrentTool, 0);
-  EXPECT_EQ(p.ed.input.bFromPicked, 0);
-  EXPECT_EQ(p.ed.input.bToPicked, 0);
   // Route BT from (2250, -3000) to (5250, -4500) without pictures, grown
   // by 10.
   EXPECT_EQ(p.Record(c).workBox, (Rect16{2240, -2990, 5260, -4510}));
   EXPECT_EQ(p.Record(c).drawnBox, p.Record(c).workBox);
 
-  // No connection selected: nothing happens at all.
-  p.ed.sel.nCurrentTool = 101;
-  p.ed.sel.hSelConnection = 0;
-  DrawConnection(p.ed, p.ed.page->dc());
-  EXPECT_EQ(p.ed.sel.nCurrentTool, 101);
+  // The redraw of the page ends the connect tool, and leaves the last
+  // connection's ends in routing order.
+  RedrawWholePage(p.ed);
+  EXPECT_EQ(p.ed.sel.hSelConnection, 0);
+  EXPECT_EQ(p.ed.sel.nCurrentTool, 0);
+  EXPECT_EQ(p.ed.input.bFromPicked, 0);
+  EXPECT_EQ(p.ed.input.bToPicked, 0);
+  ObjectRecord first = *p.ed.store.Object(a), second = *p.ed.store.Object(b);
+  OrderConnectionEnds(first, second);
+  EXPECT_EQ(p.ed.input.FromObject.pictureRect, first.pictureRect);
+  EXPECT_EQ(p.ed.input.ToObject.pictureRect, second.pictureRect);
+
+  // No connection: nothing happens at all.
+  const ConnectionRecord before = p.Record(c);
+  DrawConnection(p.ed, p.ed.page->dc(), 0, *p.ed.store.Object(a), *p.ed.store.Object(b));
+  EXPECT_EQ(std::memcmp(&before, &p.Record(c), sizeof before), 0);
 }
 
 TEST(DrawConnection, CustomWithAnAutoEdgeDrawsNothingAndKeepsItsBox) {

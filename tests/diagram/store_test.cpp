@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "shell/editor.h"
+#include "editor/editor.h"
 #include "support/testing.h"
 
 namespace orv {

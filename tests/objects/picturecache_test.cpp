@@ -11,9 +11,9 @@
 #include <fstream>
 
 #include "objects/bitmapfile.h"
-#include "objects/redraw.h"
+#include "canvas/redraw.h"
 #include "platform/pagesurface.h"
-#include "shell/pagebitmap.h"
+#include "editor/pagebitmap.h"
 #include "support/testing.h"
 
 namespace orv {

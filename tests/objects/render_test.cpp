@@ -10,7 +10,7 @@
 #include "diagram/rects.h"
 #include "platform/dc.h"
 #include "platform/pagesurface.h"
-#include "shell/pagebitmap.h"
+#include "editor/pagebitmap.h"
 #include "support/testing.h"
 
 namespace orv {
@@ -89,7 +89,9 @@ TEST(DrawObjectPicture, AndsThePictureIntoItsRectangle) {
   // Stretched to 20 x 20 pixels at (15, 15).
   ObjectRecord o = f.Object("", Rect16{225, -225, 525, -525}, "pic.bmp");
   Rect16 invalidated{};
-  f.t.ed.canvas.invalidate = [&](const Rect16* r) { invalidated = *r; };
+  test::HostSpy host;
+  host.onInvalidate = [&](const Rect16* r) { invalidated = *r; };
+  f.t.ed.SetHost(&host);
   DrawObjectPicture(f.t.ed, f.dc(), o);
   EXPECT_EQ(f.image().pixel(15, 15), qRgb(0, 0, 0));
   EXPECT_EQ(f.image().pixel(24, 34), qRgb(0, 0, 0));

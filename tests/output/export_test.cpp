@@ -11,8 +11,8 @@
 #include <string>
 
 #include "platform/pagesurface.h"
-#include "shell/pagebitmap.h"
-#include "objects/redraw.h"
+#include "editor/pagebitmap.h"
+#include "canvas/redraw.h"
 #include "support/testing.h"
 
 namespace orv {

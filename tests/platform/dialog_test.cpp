@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
-#include "shell/about.h"
+#include "dialogs/aboutdlg.h"
 #include "support/testing.h"
 
 namespace orv {

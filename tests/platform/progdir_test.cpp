@@ -16,10 +16,8 @@ namespace fs = std::filesystem;
 void Touch(const fs::path& p, const std::string& text = "x") { std::ofstream(p) << text; }
 
 struct ProgDir : ::testing::Test {
-  test::TestEditor t;
   std::string dir = test::TempDir();
   void SetUp() override {
-    t.ed.doc.szProgramDir = dir + "/";
     Touch(fs::path(dir) / "box.bmp");
     Touch(fs::path(dir) / "Mixed.Bmp");
     fs::create_directory(fs::path(dir) / "sub");
@@ -35,14 +33,14 @@ TEST_F(ProgDir, FindsFilesWhateverTheCaseOfTheName) {
   } cases[] = {{"box.bmp", "box.bmp"}, {"BOX.BMP", "box.bmp"}, {"Box.bmp", "box.bmp"},
                {"MIXED.BMP", "Mixed.Bmp"}, {"mixed.bmp", "Mixed.Bmp"}, {"Mixed.Bmp", "Mixed.Bmp"}};
   for (const Case& c : cases) {
-    std::optional<std::string> p = ProgramFilePath(t.ed, c.name);
+    std::optional<std::string> p = FindFileInDirectory(dir, c.name);
     ASSERT_TRUE(p) << c.name;
     EXPECT_EQ(fs::path(*p), fs::path(dir) / c.file) << c.name;
   }
 }
 
 TEST_F(ProgDir, MissingFilesAndDirectoriesAreNotFound) {
-  for (const char* name : {"none.bmp", "sub", "SUB", "box.bm"}) EXPECT_FALSE(ProgramFilePath(t.ed, name)) << name;
+  for (const char* name : {"none.bmp", "sub", "SUB", "box.bm"}) EXPECT_FALSE(FindFileInDirectory(dir, name)) << name;
 }
 
 TEST_F(ProgDir, PathsAreRefused) {
@@ -58,23 +56,23 @@ TEST_F(ProgDir, PathsAreRefused) {
                                "c:\\box.bmp",
                                std::string("box.bmp\0.txt", 12)};
   for (const std::string& name : names) {
-    EXPECT_FALSE(ProgramFilePath(t.ed, name)) << name;
-    EXPECT_FALSE(ProgramFileTarget(t.ed, name)) << name;
+    EXPECT_FALSE(FindFileInDirectory(dir, name)) << name;
+    EXPECT_FALSE(FileTargetInDirectory(dir, name)) << name;
+    EXPECT_FALSE(ReadFileInDirectory(dir, name)) << name;
   }
-  EXPECT_TRUE(t.boxes->shown.empty());
 }
 
 TEST_F(ProgDir, TargetIsTheExistingFileOrTheNameAsGiven) {
-  EXPECT_EQ(fs::path(*ProgramFileTarget(t.ed, "BOX.BMP")), fs::path(dir) / "box.bmp");
-  EXPECT_EQ(fs::path(*ProgramFileTarget(t.ed, "mixed.bmp")), fs::path(dir) / "Mixed.Bmp");
-  EXPECT_EQ(fs::path(*ProgramFileTarget(t.ed, "NEW.DAT")), fs::path(dir) / "NEW.DAT");
+  EXPECT_EQ(fs::path(*FileTargetInDirectory(dir, "BOX.BMP")), fs::path(dir) / "box.bmp");
+  EXPECT_EQ(fs::path(*FileTargetInDirectory(dir, "mixed.bmp")), fs::path(dir) / "Mixed.Bmp");
+  EXPECT_EQ(fs::path(*FileTargetInDirectory(dir, "NEW.DAT")), fs::path(dir) / "NEW.DAT");
 }
 
 TEST_F(ProgDir, AnExactMatchWinsOverOtherCases) {
   Touch(fs::path(dir) / "BOX.BMP", "upper");
-  EXPECT_EQ(fs::path(*ProgramFilePath(t.ed, "BOX.BMP")), fs::path(dir) / "BOX.BMP");
-  EXPECT_EQ(fs::path(*ProgramFilePath(t.ed, "box.bmp")), fs::path(dir) / "box.bmp");
-  EXPECT_EQ(fs::path(*ProgramFileTarget(t.ed, "BOX.BMP")), fs::path(dir) / "BOX.BMP");
+  EXPECT_EQ(fs::path(*FindFileInDirectory(dir, "BOX.BMP")), fs::path(dir) / "BOX.BMP");
+  EXPECT_EQ(fs::path(*FindFileInDirectory(dir, "box.bmp")), fs::path(dir) / "box.bmp");
+  EXPECT_EQ(fs::path(*FileTargetInDirectory(dir, "BOX.BMP")), fs::path(dir) / "BOX.BMP");
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include <QImage>
 #include <string>
 
-#include "objects/redraw.h"
+#include "canvas/redraw.h"
 #include "platform/dc.h"
 #include "platform/pagesurface.h"
-#include "shell/pagebitmap.h"
+#include "editor/pagebitmap.h"
 #include "support/testing.h"
 
 namespace orv {

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "diagram/diagramfile.h"
-#include "objects/redraw.h"
+#include "editor/diagramio.h"
+#include "canvas/redraw.h"
 #include "platform/dialog.h"
 #include "platform/pagesurface.h"
-#include "shell/status.h"
+#include "editor/status.h"
 #include "shellfixture.h"
 
 namespace orv::test {

@@ -6,11 +6,12 @@
 
 #include "diagram/definitions.h"
 #include "platform/dialog.h"
+#include "editor/menustate.h"
 #include "shell/layout.h"
-#include "shell/pagebitmap.h"
+#include "editor/pagebitmap.h"
 #include "shell/ruler.h"
-#include "shell/status.h"
-#include "shell/textbox.h"
+#include "editor/status.h"
+#include "canvas/textbox.h"
 #include "shellfixture.h"
 
 namespace orv::test {

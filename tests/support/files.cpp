@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "diagram/diagramfile.h"
+#include "editor/diagramio.h"
 #include "support/testing.h"
 
 namespace orv::test {
@@ -26,7 +26,7 @@ std::string Tag(const char* text) {
   return t;
 }
 
-Outcome RunOrvan(const QStringList& args, int timeoutMs) {
+Outcome RunOrvan(const QStringList& args, int timeoutMs, const QByteArray* input) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(var);
@@ -34,6 +34,8 @@ Outcome RunOrvan(const QStringList& args, int timeoutMs) {
   if (!env.contains("XDG_RUNTIME_DIR")) env.insert("XDG_RUNTIME_DIR", QString::fromStdString(TempDir()));
   p.setProcessEnvironment(env);
   p.start(QStringLiteral(ORVAN_BINARY), args);
+  if (input) p.write(*input);
+  p.closeWriteChannel();
   Outcome r;
   if (!p.waitForFinished(timeoutMs)) return r;
   r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;

@@ -21,10 +21,11 @@ std::string Bytes(const T& record) {
 
 // Runs the orvan program as a user would on a machine without a display
 // (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM) and collects its output.
+// With `input`, those bytes are its standard input (otherwise it is empty).
 struct Outcome {
   int status = -1;  // exit code, -1 when it crashed or did not finish
   QByteArray out, err;
 };
-Outcome RunOrvan(const QStringList& args, int timeoutMs = 120000);
+Outcome RunOrvan(const QStringList& args, int timeoutMs = 120000, const QByteArray* input = nullptr);
 
 }  // namespace orv::test

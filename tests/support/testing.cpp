@@ -23,4 +23,10 @@ std::string TempDir() {
   return dirs.back().path().toStdString();
 }
 
+int HostSpy::Count(const std::string& call) const {
+  int n = 0;
+  for (const std::string& c : calls) n += c == call;
+  return n;
+}
+
 }  // namespace orv::test

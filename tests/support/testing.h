@@ -1,11 +1,13 @@
 // Helpers shared by the tests.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/msgbox.h"
-#include "shell/editor.h"
+#include "editor/editor.h"
 
 namespace orv::test {
 
@@ -15,6 +17,31 @@ struct TestEditor {
   TestEditor();
   Editor ed;
   std::shared_ptr<ScriptedBoxPresenter> boxes;
+};
+
+// A window host that records what the editor asks of the window, for
+// tests that watch repaints, titles and layout without a real window.
+// Install it with ed.SetHost(&spy).
+struct HostSpy : WindowHost {
+  std::vector<std::string> calls;  // "title", "page", "invalidate", "update", "status", ...
+  std::function<void(const Rect16*)> onInvalidate;
+  std::function<void()> onUpdate;
+
+  void TitleChanged() override { calls.push_back("title"); }
+  void StatusChanged() override { calls.push_back("status"); }
+  void PageChanged() override { calls.push_back("page"); }
+  void LayoutCanvas() override { calls.push_back("layout"); }
+  void ScrollBarsChanged() override { calls.push_back("scrollbars"); }
+  void InvalidateRulers() override { calls.push_back("rulers"); }
+  void InvalidateCanvas(const Rect16* rect, bool) override {
+    calls.push_back("invalidate");
+    if (onInvalidate) onInvalidate(rect);
+  }
+  void UpdateCanvas() override {
+    calls.push_back("update");
+    if (onUpdate) onUpdate();
+  }
+  int Count(const std::string& call) const;
 };
 
 // A fresh empty temporary directory, removed at exit of the test program.

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "diagram/definitions.h"
-#include "diagram/diagramfile.h"
+#include "editor/diagramio.h"
 #include "diagram/records.h"
-#include "shell/editor.h"
+#include "editor/editor.h"
 #include "symbols.h"
 
 namespace gen {

@@ -1,0 +1,36 @@
+#include "app/dump_cmd.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/dumpjson.h"
+#include "app/headless.h"
+#include "app/toolargs.h"
+#include "editor/editor.h"
+
+namespace orv {
+
+int RunDumpCommand(int argc, char** argv) {
+  QCommandLineParser parser;
+  QCommandLineOption routesOption("routes", "Add the route of every connection.");
+  parser.addOption(routesOption);
+  ToolArgs args;
+  if (!ParseToolArgs(parser, argc, argv, 1,
+                     "orvan dump FILE.ov1 [--routes] [--program-dir DIR] [--password-stdin]", args))
+    return 2;
+  const bool routes = parser.isSet(routesOption);
+  // Drawing needs fonts and so a GUI application, on no display.
+  std::unique_ptr<QGuiApplication> app;
+  if (routes) app = StartHeadlessApplication();
+  // A headless editor: no window, no font table; messages go to standard
+  // error.
+  Editor ed;
+  if (!OpenHeadless(ed, args.input, "dump")) return 1;
+  DrawnRoutes drawn;
+  if (routes && !DrawRoutes(ed, &drawn)) return 1;
+  std::string json = DiagramJson(ed, routes ? &drawn : nullptr);
+  if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() || std::fflush(stdout) != 0) return 1;
+  return 0;
+}
+
+}  // namespace orv

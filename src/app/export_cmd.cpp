@@ -1,0 +1,54 @@
+#include "app/export_cmd.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/headless.h"
+#include "app/toolargs.h"
+#include "editor/editor.h"
+#include "objects/fonttable.h"
+#include "objects/toolbox.h"
+#include "output/export.h"
+
+namespace orv {
+
+int RunExportCommand(int argc, char** argv) {
+  QCommandLineParser parser;
+  ToolArgs args;
+  if (!ParseToolArgs(parser, argc, argv, 2,
+                     "orvan export FILE.ov1 OUT.(bmp|png|svg|pdf) [--program-dir DIR] [--password-stdin]",
+                     args))
+    return 2;
+  const std::string& output = args.rest.front();
+  if (ExportFormatOf(output) == ExportFormat::Unknown) {
+    std::fprintf(stderr, "orvan export: %s: the output name must end in .bmp, .png, .svg or .pdf\n",
+                 output.c_str());
+    return 1;
+  }
+
+  std::unique_ptr<QGuiApplication> app = StartHeadlessApplication();
+  // A headless editor: message boxes go to standard error and the work goes
+  // on as after OK.
+  Editor ed;
+  // The start values take the first face of the font table; the file's
+  // definitions replace them, so the rest of the table is not needed.
+  BuildFontTable(ed.fonts, 1);
+  if (!OpenHeadless(ed, args.input, "export")) return 1;
+  // Objects placed from the toolbox take their pictures from its table.
+  for (Handle h : ed.store.Handles(ChainKind::Objects)) {
+    const ObjectRecord* o = ed.store.Object(h);
+    if (o && o->kind >= 102 && o->kind <= 112) {
+      LoadToolboxTable(ed);
+      break;
+    }
+  }
+  std::string error;
+  if (!ExportPage(ed, output, &error)) {
+    std::fprintf(stderr, "orvan export: %s: %s\n", output.c_str(), error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace orv

@@ -1,0 +1,63 @@
+#include "app/headless.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "diagram/definitions.h"
+#include "editor/diagramio.h"
+#include "editor/editor.h"
+#include "platform/ansi.h"
+#include "platform/ascii.h"
+
+namespace orv {
+
+std::unique_ptr<QGuiApplication> StartHeadlessApplication() {
+  if (QCoreApplication::instance()) return nullptr;
+  static int argc = 1;
+  static char name[] = "orvan";
+  static char* argv[] = {name, nullptr};
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+QStringList ArgumentList(int argc, char** argv) {
+  QStringList list;
+  for (int i = 0; i < argc; ++i) list << QString::fromLocal8Bit(argv[i]);
+  return list;
+}
+
+bool OpenHeadless(Editor& ed, const ToolInput& input, const char* tool) {
+  ed.ApplyStartValues();
+  std::string dir = input.programDir;
+  if (dir.empty() && QCoreApplication::instance())
+    dir = QStringToPath(QCoreApplication::applicationDirPath());
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  ed.doc.szProgramDir = dir;
+
+  // The password is the diagram's gate here as in the editor. It is read
+  // from standard input, never from an argument (which other users of the
+  // machine can see), and typed as the PASSWORD dialog takes it: at most
+  // nine characters, letters in upper case.
+  const char* refusal = nullptr;
+  PasswordGate gate = [&](const PageDefinition& page) {
+    if (!input.passwordFromStdin) {
+      refusal = "password required";
+      return false;
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (AsciiUppered(line.substr(0, kPasswordMaxChars)) != DecodePassword(page)) {
+      refusal = "wrong password";
+      return false;
+    }
+    return true;
+  };
+  if (LoadDiagramFile(ed, FullPathOf(ed, input.file), gate)) return true;
+  if (refusal) std::fprintf(stderr, "orvan %s: %s: %s\n", tool, input.file.c_str(), refusal);
+  return false;
+}
+
+}  // namespace orv

@@ -1,0 +1,40 @@
+// What the sub-commands (dump, export) share: Qt without a display, their
+// command line, and a diagram file opened in an editor without a window.
+#pragma once
+
+#include <QGuiApplication>
+#include <QStringList>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+struct Editor;
+
+// Fonts and painting need a GUI application, but no display: one on the
+// offscreen platform (unless QT_QPA_PLATFORM names another), or null when
+// the process already has an application.
+std::unique_ptr<QGuiApplication> StartHeadlessApplication();
+
+// The arguments of a sub-command as Qt reads them (argv in the local 8-bit
+// encoding).
+QStringList ArgumentList(int argc, char** argv);
+
+// What a sub-command opens: the diagram file, the program directory for
+// its pictures, and whether the password comes on standard input.
+struct ToolInput {
+  std::string file;
+  std::string programDir;
+  bool passwordFromStdin = false;
+};
+
+// Opens `input.file` in `ed`: start values, the program directory (as
+// given, else the program's own directory when there is an application),
+// then the file. A diagram with a password is read only with the right
+// password on the first line of standard input; otherwise "password
+// required" or "wrong password" goes to standard error. Other messages go
+// to the editor's boxes. Returns whether the file was read.
+bool OpenHeadless(Editor& ed, const ToolInput& input, const char* tool);
+
+}  // namespace orv

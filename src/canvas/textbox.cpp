@@ -1,0 +1,20 @@
+#include "canvas/textbox.h"
+
+#include "canvas/redraw.h"
+#include "editor/editor.h"
+
+namespace orv {
+
+void CommitText(Editor& ed, const std::string& boxText) {
+  ObjectRecord* o = ed.store.Object(ed.sel.hSelObject);
+  if (!o) return;
+  std::string text = boxText.substr(0, kTextBoxCommitChars);
+  if (text == FieldText(o->text)) return;
+  SetFieldText(o->text, text);
+  SetFieldText(ed.input.PickedObject.text, text);
+  ed.sel.rcUpdate = o->extentRect;
+  RedrawPage(ed, false);
+  ed.doc.bSaved = 0;
+}
+
+}  // namespace orv

@@ -1,0 +1,47 @@
+#include "dialogs/aboutdlg.h"
+
+#include <QImage>
+
+#include "editor/editor.h"
+#include "editor/resources.h"
+
+namespace orv {
+
+namespace {
+
+class AboutProc : public DialogProc {
+ public:
+  explicit AboutProc(Editor& ed) : ed_(ed) {}
+  void Init() override {
+    QImage logo = LoadResourceBitmap(ed_, "logo");
+    if (!logo.isNull()) SetItemImage(100, logo.scaled(160, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  }
+
+ private:
+  Editor& ed_;
+};
+
+}  // namespace
+
+const DialogTemplate& AboutTemplate() {
+  static const DialogTemplate tpl{
+      "ABOUT",
+      "About Orvanta",
+      360,
+      220,
+      {
+          {100, ControlKind::PictureButton, "", 12, 12, 160, 120},
+          {1880, ControlKind::CenterStatic,
+           "Orvanta\nDiagram Editor\nVersion 1.00\n\nFlowcharts and block diagrams on one page.", 180, 12, 168,
+           120},
+          {1, ControlKind::DefButton, "OK", 140, 170, 80, 28},
+      }};
+  return tpl;
+}
+
+int ShowAbout(Editor& ed) {
+  AboutProc proc(ed);
+  return ed.dialogs->Run(proc, AboutTemplate());
+}
+
+}  // namespace orv

@@ -1,0 +1,275 @@
+#include "dialogs/opendlg.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "canvas/redraw.h"
+#include "dialogs/passworddlg.h"
+#include "editor/diagramio.h"
+#include "editor/editor.h"
+#include "editor/messages.h"
+#include "platform/ascii.h"
+#include "platform/progdir.h"
+
+namespace orv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum : int {
+  kOpenSpecLabel = 400,
+  kOpenFileLabel = 410,
+  kOpenList = 420,
+  kOpenDirectory = 430,
+  kOpenName = 440,
+};
+
+bool IsDirectory(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_directory(p, ec);
+}
+
+bool Exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(p, ec);
+}
+
+// A typed name as the absolute, tidied path it stands for.
+std::string ResolvedPath(const Editor& ed, const std::string& name) {
+  return fs::path(FullPathOf(ed, name)).lexically_normal().string();
+}
+
+class OpenProc : public DialogProc {
+ public:
+  explicit OpenProc(Editor& ed) : ed_(ed) {}
+  bool done = false;
+
+  void Init() override {
+    remembered_ = ed_.doc.bNamed == 1 ? ResolvedPath(ed_, ed_.doc.szFileName) : std::string();
+    LimitText(kOpenName, 127);
+    Fill();
+    SetItemText(kOpenName, ed_.files.pattern);
+    SelectAllText(kOpenName);
+    Focus(kOpenName);
+    const int mode = ed_.doc.nFileDialogMode;
+    SetCaption(mode == 0 ? "Open" : mode == 1 ? "Save" : "Link To");
+  }
+
+  void Command(int id, int code) override {
+    if (id == kOpenList && code == LBN_SELCHANGE) {
+      Selected();
+    } else if ((id == kOpenList && code == LBN_DBLCLK) || (id == kIdOk && code == BN_CLICKED)) {
+      Accept();
+    } else if (id == kIdCancel && code == BN_CLICKED) {
+      End(2);
+    }
+  }
+
+ private:
+  void Fill() {
+    const std::string dir = CurrentDirectory(ed_);
+    ListClear(kOpenList);
+    for (const std::string& entry : DirectoryListing(dir, ed_.files.pattern)) {
+      bool isDir = entry.size() >= 2 && entry.front() == '[' && entry.back() == ']';
+      ListAdd(kOpenList, entry, isDir ? 1 : 0);
+    }
+    SetItemText(kOpenDirectory, dir);
+  }
+
+  void Selected() {
+    int i = ListSel(kOpenList);
+    if (i < 0) return;
+    std::string text = ListText(kOpenList, i);
+    if (ListData(kOpenList, i) == 1)
+      SetItemText(kOpenName, text.substr(1, text.size() - 2) + "/" + ed_.files.pattern);
+    else
+      SetItemText(kOpenName, text);
+    SelectAllText(kOpenName);
+  }
+
+  void Accept() {
+    std::string text = ItemText(kOpenName, 127);
+    if (text.find_first_of("*?") != std::string::npos) {
+      ChangePattern(text);
+      return;
+    }
+    if (text.empty()) {
+      ShowMessage(ed_, 5110);
+      Focus(kOpenName);
+      return;
+    }
+    std::size_t slash = text.rfind('/');
+    std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    if (text.find('.', base) == std::string::npos) text += ".ov1";
+
+    const int mode = ed_.doc.nFileDialogMode;
+    if (mode == 1) {
+      const std::string path = ResolvedPath(ed_, text);
+      if (path != remembered_ && Exists(path) && Ask(ed_, 5297) != IDYES) return;
+      const std::string before = ed_.doc.szFileName;
+      ed_.doc.szFileName = path;
+      if (!SaveDiagram(ed_)) {
+        // Nothing was written: the user may choose another name or cancel.
+        ed_.doc.szFileName = before;
+        Focus(kOpenName);
+        return;
+      }
+      done = true;
+    } else if (mode == 0) {
+      const std::string before = ed_.doc.szFileName;
+      ed_.doc.szFileName = ResolvedPath(ed_, text);
+      done = OpenDiagram(ed_, PasswordDialogGate(ed_)) == 1;
+      if (!done) ed_.doc.szFileName = before;
+    } else {
+      ed_.doc.szFileName = text;
+      done = true;
+    }
+    End(1);
+  }
+
+  // A text with a wildcard: its directory part (up to the last "/") moves
+  // the list, the rest becomes the pattern; the dialog stays open.
+  void ChangePattern(const std::string& text) {
+    std::size_t slash = text.rfind('/');
+    std::string dirPart = slash == std::string::npos ? std::string() : text.substr(0, slash + 1);
+    std::string pattern = slash == std::string::npos ? text : text.substr(slash + 1);
+    if (!dirPart.empty()) {
+      fs::path dir = fs::path(dirPart).is_absolute() ? fs::path(dirPart) : fs::path(CurrentDirectory(ed_)) / dirPart;
+      std::error_code ec;
+      fs::path canonical = fs::canonical(dir, ec);
+      if (ec || !IsDirectory(canonical)) {
+        ShowMessage(ed_, 5296);
+        SelectAllText(kOpenName);
+        Focus(kOpenName);
+        return;
+      }
+      ed_.files.currentDir = canonical.string();
+    }
+    ed_.files.pattern = pattern;
+    Fill();
+    SetItemText(kOpenName, pattern);
+    SelectAllText(kOpenName);
+    Focus(kOpenName);
+  }
+
+  Editor& ed_;
+  std::string remembered_;
+};
+
+}  // namespace
+
+const DialogTemplate& OpenTemplate() {
+  static const DialogTemplate tpl{
+      "OPEN",
+      "Open",
+      340,
+      290,
+      {
+          {kOpenSpecLabel, ControlKind::Static, "File Specification", 12, 10, 200, 20},
+          {kOpenName, ControlKind::Edit, "", 12, 32, 316, 24, kPathText},
+          {kOpenDirectory, ControlKind::Static, "", 12, 62, 316, 20, kPathText},
+          {kOpenFileLabel, ControlKind::Static, "File", 12, 86, 200, 20},
+          {kOpenList, ControlKind::ListBox, "", 12, 108, 220, 170, kPathText},
+          {kIdOk, ControlKind::DefButton, "&Open", 244, 108, 84, 28},
+          {kIdCancel, ControlKind::Button, "Cancel", 244, 144, 84, 28},
+      }};
+  return tpl;
+}
+
+int RunFileDialog(Editor& ed, bool& done) {
+  done = false;
+  if (!ed.dialogs) return 2;
+  OpenProc proc(ed);
+  int result = ed.dialogs->Run(proc, OpenTemplate()) == 1 ? 1 : 2;
+  done = result == 1 && proc.done;
+  if (done && ed.doc.nFileDialogMode == 0) RedrawWholePage(ed);
+  return result;
+}
+
+int FileDialog(Editor& ed) {
+  bool done = false;
+  return RunFileDialog(ed, done);
+}
+
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+  // Iterative wildcard match with one backtracking point per "*".
+  std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || AsciiLower(pattern[p]) == AsciiLower(name[n]))) {
+      ++n;
+      ++p;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::vector<std::string> DirectoryListing(const std::string& dir, std::string_view pattern) {
+  std::vector<std::string> files, dirs;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.empty() || name.front() == '.') continue;
+    std::error_code typeEc;
+    if (it->is_directory(typeEc)) {
+      dirs.push_back(name);
+    } else if (it->is_regular_file(typeEc) && MatchesPattern(name, pattern)) {
+      files.push_back(name);
+    }
+  }
+  auto byName = [](const std::string& a, const std::string& b) {
+    std::string la = AsciiLowered(a), lb = AsciiLowered(b);
+    return la != lb ? la < lb : a < b;
+  };
+  std::sort(files.begin(), files.end(), byName);
+  std::sort(dirs.begin(), dirs.end(), byName);
+  std::vector<std::string> out = std::move(files);
+  if (fs::path(dir).lexically_normal() != fs::path("/")) out.push_back("[..]");
+  for (const std::string& d : dirs) out.push_back("[" + d + "]");
+  return out;
+}
+
+bool SaveChangesFirst(Editor& ed) {
+  if (ed.doc.bSaved != 0) return true;
+  if (Ask(ed, 1000) != IDYES) return true;
+  if (ed.doc.bNamed == 1) {
+    SaveDiagram(ed);
+  } else {
+    ed.doc.nFileDialogMode = 1;
+    FileDialog(ed);
+  }
+  return ed.doc.bSaved != 0;
+}
+
+int FollowLinkFile(Editor& ed, std::string_view linkFile) {
+  if (linkFile.empty()) return 0;
+  if (!SaveChangesFirst(ed)) return 0;
+  // The link is a bare name beside the current diagram.
+  std::string dir = ed.doc.bNamed == 1 ? fs::path(FullPathOf(ed, ed.doc.szFileName)).parent_path().string()
+                                       : CurrentDirectory(ed);
+  if (!IsPlainFileName(linkFile)) {
+    ShowMessage(ed, 5296);
+    return 0;
+  }
+  std::optional<std::string> found = FindFileInDirectory(dir, linkFile);
+  const std::string before = ed.doc.szFileName;
+  ed.doc.szFileName = found ? *found : (fs::path(dir) / std::string(linkFile)).string();
+  if (!OpenDiagram(ed, PasswordDialogGate(ed))) {
+    ed.doc.szFileName = before;
+    return 0;
+  }
+  RedrawWholePage(ed);
+  return 1;
+}
+
+}  // namespace orv

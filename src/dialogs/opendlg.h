@@ -1,0 +1,50 @@
+// The OPEN dialog (choosing a diagram file to open, to save to or to link
+// to), and the flows that go through it: the unsaved-changes question and
+// following an object's link.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dialog.h"
+
+namespace orv {
+
+struct Editor;
+
+const DialogTemplate& OpenTemplate();
+
+// The OPEN dialog: 1 when a name was chosen, 2 when cancelled. `done`
+// tells whether the save or open of the mode succeeded (always true in
+// Link To mode once a name was chosen).
+int RunFileDialog(Editor& ed, bool& done);
+
+// The OPEN dialog in the mode of `nFileDialogMode` (0 Open, 1 Save, 3 Link
+// To): 1 when a name was chosen (and saved or opened), 2 when cancelled.
+int FileDialog(Editor& ed);
+
+// The unsaved-changes question (1000) of Open, New and following a link:
+// on Yes the diagram is saved (under its name, or through the OPEN dialog
+// in Save mode). Returns false when the user wanted it saved but it was
+// not (the save failed or the dialog was cancelled): the caller must then
+// keep the diagram.
+bool SaveChangesFirst(Editor& ed);
+
+// Following an object's link: after the unsaved-changes question, opens the
+// diagram named `linkFile` from the directory of the current diagram (the
+// name is matched without regard to letter case and must be a bare file
+// name). On failure `szFileName` keeps the current diagram's name. Returns
+// 1 when the linked diagram was opened (and the whole page redrawn).
+int FollowLinkFile(Editor& ed, std::string_view linkFile);
+
+// DOS-style file pattern: "*" any run of characters, "?" one character,
+// letters of either case alike.
+bool MatchesPattern(std::string_view name, std::string_view pattern);
+
+// The list of the OPEN dialog for a directory: matching files, then
+// "[..]" (except at the root) and the subdirectories as "[name]". Hidden
+// entries (names starting with ".") are left out.
+std::vector<std::string> DirectoryListing(const std::string& dir, std::string_view pattern);
+
+}  // namespace orv

@@ -1,0 +1,234 @@
+#include "editor/diagramio.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <unordered_map>
+#include <vector>
+
+#include "editor/editor.h"
+#include "editor/menustate.h"
+#include "editor/messages.h"
+#include "editor/pagebitmap.h"
+#include "editor/status.h"
+#include "platform/ascii.h"
+#include "platform/safefile.h"
+
+namespace orv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct WaitCursor {
+  explicit WaitCursor(Editor& ed) : ed_(ed) { ed_.Host().WaitCursor(true); }
+  ~WaitCursor() { ed_.Host().WaitCursor(false); }
+  Editor& ed_;
+};
+
+// Gives each object its chain position as its number and stores the
+// numbers in the connections that end at it.
+void NumberObjects(Editor& ed) {
+  Store& s = ed.store;
+  std::unordered_map<Handle, i16> numberOf;
+  i16 n = 0;
+  for (Handle h : s.Handles(ChainKind::Objects)) {
+    s.Object(h)->number = ++n;
+    numberOf[h] = n;
+  }
+  for (Handle h : s.Handles(ChainKind::Connections)) {
+    ConnectionRecord* c = s.Connection(h);
+    if (auto it = numberOf.find(c->fromObject); it != numberOf.end()) c->fromNumber = it->second;
+    if (auto it = numberOf.find(c->toObject); it != numberOf.end()) c->toNumber = it->second;
+  }
+}
+
+}  // namespace
+
+// --- Saving --------------------------------------------------------------
+
+std::string DiagramFileBytes(Editor& ed) {
+  NumberObjects(ed);
+  Store& s = ed.store;
+  const std::vector<Handle> objects = s.Handles(ChainKind::Objects);
+  const std::vector<Handle> connections = s.Handles(ChainKind::Connections);
+  const std::vector<Handle> shapes = s.Handles(ChainKind::Shapes);
+
+  std::string out;
+  out.reserve(2 * kTagSize + sizeof(PageDefinition) + sizeof(DefaultDefinition) +
+              objects.size() * (kTagSize + sizeof(ObjectRecord)) +
+              connections.size() * (kTagSize + sizeof(ConnectionRecord)) +
+              shapes.size() * (kTagSize + sizeof(ShapeRecord)));
+  AppendTag(out, kTagPage);
+  AppendRecord(out, ed.PageDef);
+  AppendTag(out, kTagDefault);
+  AppendRecord(out, ed.DefaultDef);
+
+  // Handles mean nothing outside this run, so the handle fields are written
+  // as positions: a record's next field holds the position of the next
+  // record of its chain (0 at the end), a connection's end fields the
+  // numbers of its objects (0 for an end that names no object). A file that
+  // is opened and saved again therefore keeps every byte.
+  auto nextPosition = [](std::size_t i, std::size_t count) -> Handle {
+    return i + 1 < count ? static_cast<Handle>(i + 2) : 0;
+  };
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    ObjectRecord o = *s.Object(objects[i]);
+    o.next = nextPosition(i, objects.size());
+    AppendTag(out, kTagObject);
+    AppendRecord(out, o);
+  }
+  for (std::size_t i = 0; i < connections.size(); ++i) {
+    ConnectionRecord c = *s.Connection(connections[i]);
+    const ObjectRecord* from = s.Object(c.fromObject);
+    const ObjectRecord* to = s.Object(c.toObject);
+    c.fromObject = from ? static_cast<Handle>(from->number) : 0;
+    c.toObject = to ? static_cast<Handle>(to->number) : 0;
+    c.next = nextPosition(i, connections.size());
+    AppendTag(out, kTagConnection);
+    AppendRecord(out, c);
+  }
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    ShapeRecord r = *s.Shape(shapes[i]);
+    r.next = nextPosition(i, shapes.size());
+    AppendTag(out, kTagShape);
+    AppendRecord(out, r);
+  }
+  return out;
+}
+
+int SaveDiagram(Editor& ed) {
+  bool written;
+  {
+    WaitCursor wait(ed);
+    written = WriteFileAtomically(FullPathOf(ed, ed.doc.szFileName), DiagramFileBytes(ed));
+  }
+  if (!written) {
+    ShowMessage(ed, 5090);
+    return 0;
+  }
+  SetTitle(ed);
+  ed.doc.bSaved = 1;
+  ed.doc.bNamed = 1;
+  return 1;
+}
+
+// --- Opening -------------------------------------------------------------
+
+bool ConnectionIsLinked(const Store& store, const ConnectionRecord& c) {
+  return store.Object(c.fromObject) != nullptr && store.Object(c.toObject) != nullptr;
+}
+
+int LoadDiagramFile(Editor& ed, const std::string& path, const PasswordGate& gate) {
+  FilePtr file(OpenRegularFile(path));
+  if (!file) {
+    ShowMessage(ed, 5296);
+    return 0;
+  }
+  return LoadDiagramStream(ed, file.get(), gate);
+}
+
+int LoadDiagramStream(Editor& ed, std::FILE* file, const PasswordGate& gate) {
+  BlockReader in(file);
+  const PageDefinition keptPage = ed.PageDef;
+
+  std::string tag;
+  if (in.ReadTag(tag)) {
+    if (tag != kTagPage) {
+      ShowMessage(ed, 5260);
+      return 0;
+    }
+    in.Read(&ed.PageDef, sizeof(PageDefinition));
+  }
+  // A page without area cannot be shown: the file is not a diagram.
+  if (ed.PageDef.width <= 0 || ed.PageDef.height <= 0) {
+    ed.PageDef = keptPage;
+    ShowMessage(ed, 5260);
+    return 0;
+  }
+  if (HasPassword(ed.PageDef) && !(gate && gate(ed.PageDef))) {
+    ed.PageDef = keptPage;
+    return 0;
+  }
+
+  WaitCursor wait(ed);
+  FreeAllObjects(ed);
+  FreeAllConnections(ed);
+  FreeAllShapes(ed);
+  ed.sel.hMarkerObject = 0;
+  // The page bitmap follows the page size just read (an editor without
+  // one, such as a command-line tool, has nothing to remake).
+  if (ed.page) {
+    CreatePageBitmap(ed);
+    ed.Host().PageChanged();
+  }
+
+  Store& s = ed.store;
+  // The last object read so far that holds each number: a connection is
+  // linked to the objects before it in the file.
+  std::unordered_map<i16, Handle> objectByNumber;
+  while (in.ReadTag(tag)) {
+    if (tag == kTagDefault) {
+      in.Read(&ed.DefaultDef, sizeof(DefaultDefinition));
+    } else if (tag == kTagObject) {
+      ObjectRecord o = ZeroRecord<ObjectRecord>();
+      in.Read(&o, sizeof o);
+      if (Handle h = s.NewObject(&o)) {
+        s.Append(ChainKind::Objects, h);
+        objectByNumber[o.number] = h;
+      }
+    } else if (tag == kTagConnection) {
+      ConnectionRecord c = ZeroRecord<ConnectionRecord>();
+      in.Read(&c, sizeof c);
+      auto from = objectByNumber.find(c.fromNumber);
+      auto to = objectByNumber.find(c.toNumber);
+      c.fromObject = from != objectByNumber.end() ? from->second : 0;
+      c.toObject = to != objectByNumber.end() ? to->second : 0;
+      s.AppendNew(c);
+    } else if (tag == kTagShape) {
+      ShapeRecord r = ZeroRecord<ShapeRecord>();
+      in.Read(&r, sizeof r);
+      s.AppendNew(r);
+    }
+    // Any other tag is passed over; the next 20 bytes are the next tag.
+  }
+  return 1;
+}
+
+int OpenDiagram(Editor& ed, const PasswordGate& gate) {
+  if (!LoadDiagramFile(ed, FullPathOf(ed, ed.doc.szFileName), gate)) return 0;
+  ed.sel.nCurrentTool = 0;
+  SetTitle(ed);
+  ed.doc.bNamed = 1;
+  ed.doc.bSaved = 1;
+  SyncOptionMenu(ed);
+  ShowOptionsSummary(ed);
+  return 1;
+}
+
+// --- Names and the title -------------------------------------------------
+
+std::string CurrentDirectory(const Editor& ed) {
+  if (!ed.files.currentDir.empty()) return ed.files.currentDir;
+  std::error_code ec;
+  fs::path p = fs::current_path(ec);
+  return ec ? std::string("/") : p.string();
+}
+
+std::string FullPathOf(const Editor& ed, const std::string& name) {
+  if (!name.empty() && name.front() == '/') return name;
+  return CurrentDirectory(ed) + "/" + name;
+}
+
+void SetTitle(Editor& ed) {
+  std::string title = ed.doc.szAppTitle + " - " + FullPathOf(ed, ed.doc.szFileName);
+  title = AsciiUppered(title);
+  if (title.size() > 127) title.resize(127);
+  ed.doc.title = title;
+  ed.Host().TitleChanged();
+}
+
+}  // namespace orv

@@ -1,0 +1,69 @@
+// Saving and opening diagram files (".ov1") in the editor: the blocks of
+// the page, the defaults and every record in chain order (the codec is
+// diagram/blocks.h), the re-linking of connections when reading, and the
+// window title built from the file name.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "diagram/blocks.h"
+#include "diagram/records.h"
+#include "diagram/store.h"
+#include "platform/safefile.h"
+
+namespace orv {
+
+struct Editor;
+
+// save(): numbers the objects by chain position, stores the numbers in the
+// connections, and writes the diagram to `szFileName`. The file is replaced
+// only when every byte was written; on failure error 5090 is shown, the
+// previous file stays as it was and `bSaved` is left alone. On success the
+// title is set and `bSaved` and `bNamed` become 1. Returns 1 or 0.
+int SaveDiagram(Editor& ed);
+
+// The bytes save() writes for the current diagram (numbering first).
+std::string DiagramFileBytes(Editor& ed);
+
+// The password gate of open(): called with the PageDefinition read when
+// it holds a password; true lets the diagram be read. The editor gives the
+// PASSWORD dialog, the command-line tools the password they were handed.
+using PasswordGate = std::function<bool(const PageDefinition&)>;
+
+// open(): reads the diagram named by `szFileName` in place of the current
+// one. Errors 5296 (no such file) and 5260 (not a diagram file) leave the
+// current diagram untouched; so does a gate that refuses. Afterwards the
+// title, flags, check marks and options summary follow the file. Returns
+// 1 when a diagram was read. The page is not redrawn (the caller's part).
+int OpenDiagram(Editor& ed, const PasswordGate& gate);
+
+// The reading part of open() for a given path: steps up to the last
+// record, without the title, flags and menu update. A file with a password
+// is read only when `gate` lets it (an empty gate refuses).
+int LoadDiagramFile(Editor& ed, const std::string& path, const PasswordGate& gate);
+// The same from a file already open for reading (used by fuzzing).
+int LoadDiagramStream(Editor& ed, std::FILE* file, const PasswordGate& gate);
+
+// True when both ends of the connection name objects of the diagram. A
+// connection read from a file whose from- or to-number matched no object
+// holds 0 there: it is kept and saved, but neither routed nor drawn.
+bool ConnectionIsLinked(const Store& store, const ConnectionRecord& c);
+
+// The directory relative file names are taken from: the one the OPEN
+// dialog last listed, else the working directory of the process.
+std::string CurrentDirectory(const Editor& ed);
+// `name` as a full path: as it is when absolute, else the current
+// directory, "/" and the name.
+std::string FullPathOf(const Editor& ed, const std::string& name);
+
+// set title: "%s - %s" of `szAppTitle` and the full path of `szFileName`,
+// upper-cased, at most 127 characters; stored in `doc.title`.
+void SetTitle(Editor& ed);
+
+}  // namespace orv

@@ -1,0 +1,52 @@
+#include "editor/editor.h"
+
+#include "platform/dialog.h"
+#include "editor/messages.h"
+
+namespace orv {
+
+Editor::Editor() : dialogs(std::make_shared<DialogRunner>()), boxes_(std::make_shared<ConsoleBoxPresenter>()) {
+  store.onError = [this](int number) { ShowMessage(*this, number); };
+}
+
+Editor::~Editor() = default;
+
+void Editor::ApplyStartValues() {
+  TextStyle style = StartTextStyle(fonts);
+  DefaultDef = StartDefaultDefinition(style);
+  GroupStyle = style;
+  PageDef = StartPageDefinition(style);
+}
+
+void FreeAllObjects(Editor& ed) {
+  ed.store.FreeChain(ChainKind::Objects);
+  ed.sel.hSelObject = 0;
+  ed.sel.nCurrentTool = 0;
+  ed.input.bObjectPicked = 0;
+  ed.input.bFromPicked = 0;
+  ed.input.bToPicked = 0;
+  ed.input.bDragged = 0;
+}
+
+void FreeAllConnections(Editor& ed) {
+  ed.store.FreeChain(ChainKind::Connections);
+  ed.sel.hSelConnection = 0;
+  ed.input.hFromObject = 0;
+  ed.input.hToObject = 0;
+}
+
+void FreeAllShapes(Editor& ed) {
+  ed.store.FreeChain(ChainKind::Shapes);
+  ed.sel.hSelShape = 0;
+}
+
+void DeleteSelectedShape(Editor& ed) {
+  ed.store.Unlink(ChainKind::Shapes, ed.sel.hSelShape, [&ed](Handle h) {
+    if (ed.sel.bCutMode == 1) {
+      if (const ShapeRecord* s = ed.store.Shape(h)) AddShapeToBlock(ed, *s);
+    }
+  });
+  ed.sel.hSelShape = 0;
+}
+
+}  // namespace orv

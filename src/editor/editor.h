@@ -1,0 +1,171 @@
+// The editor: every piece of state the program keeps while it runs, owned by
+// one object so that two editors (or two tests) never share anything. Each
+// subsystem keeps its part in its own struct below.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "diagram/definitions.h"
+#include "diagram/fonttable.h"
+#include "diagram/records.h"
+#include "diagram/store.h"
+#include "editor/editblock.h"
+#include "editor/shellstate.h"
+#include "editor/windowhost.h"
+#include "platform/msgbox.h"
+
+namespace orv {
+
+class DialogRunner;
+struct RoutePlan;
+class PageSurface;
+struct PictureCache;
+
+// The current document's file state.
+struct DocumentState {
+  std::string szFileName = "Untitled";  // at most 127 characters
+  i16 bSaved = 1;
+  i16 bNamed = 0;
+  i16 nFileDialogMode = 0;  // 0 Open, 1 Save, 3 Link To
+  std::string szAppTitle = "Orvanta";
+  std::string szProgramDir;  // ends in a separator
+  std::string title;         // the main window title last set
+};
+
+// Zoom, scrolling, page size in pixels and the pixel metrics.
+struct ViewState {
+  i16 nViewMode = 0;  // 0 = 100 %, 1 = 50 %
+  i16 nScrollX = 0, nScrollY = 0;
+  i16 nPixPerInchX = 96, nPixPerInchY = 96;
+  i16 nPixPerTenthX = 9, nPixPerTenthY = 9;
+  i16 bRuler = 0;
+  i16 bRulerGuide = 0;
+  i16 bPrinting = 0;
+  i16 cxClient = 0, cyClient = 0;
+  i16 ptPageExtentX = 0, ptPageExtentY = 0;  // twips
+  i16 ptPageSizeX = 0, ptPageSizeY = 0;      // pixels at 100 %
+  bool startupFinished = false;
+};
+
+// Tool, selection and update area.
+struct InteractionState {
+  i16 nCurrentTool = 0;  // 0 select, 101 connection, -1 default object, 102..112 toolbox
+  char szCurrentBitmap[13] = {};
+  i16 nCurrentWidth = 0, nCurrentHeight = 0;  // picture size in pixels
+  Handle hSelObject = 0;
+  Handle hSelConnection = 0;
+  Handle hSelShape = 0;
+  Rect16 rcSelection{};  // device units
+  i16 bGroupSelected = 0;
+  i16 bBandShown = 0;
+  Rect16 rcUpdate{};  // logical units
+  Handle hMarkerObject = 0;
+  i16 bCutMode = 0;
+};
+
+// The canvas input state of the mouse gestures.
+struct CanvasInputState {
+  i16 xCursor = 0, yCursor = 0;
+  i16 xPrevCursor = 0, yPrevCursor = 0;
+  i16 xAnchor = 0, yAnchor = 0;
+  i16 xDragStart = 0, yDragStart = 0;
+  i16 xResizeLast = 0, yResizeLast = 0;
+  i16 bDragged = 0;
+  i16 bObjectPicked = 0;
+  i16 bFromPicked = 0, bToPicked = 0;
+  Handle hFromObject = 0, hToObject = 0;
+  ObjectRecord FromObject = ZeroRecord<ObjectRecord>();
+  ObjectRecord ToObject = ZeroRecord<ObjectRecord>();
+  i16 nHotHandle = 0;
+  i16 bHandlesShown = 0;
+  Rect16 rcBand{};
+  Rect16 rcHandle{};
+  ObjectRecord PickedObject = ZeroRecord<ObjectRecord>();
+};
+
+// Connection drawing.
+struct ConnectionDrawState {
+  i16 bConnectionPreview = 0;  // 1 while move previews are drawn
+  // Told of each connection DrawConnection routes, with its plan (nullptr
+  // when nothing was drawn); for tools that report routes.
+  std::function<void(Handle, const RoutePlan*)> onRouted;
+};
+
+// The toolbox table: 12 slots in the library-entry layout; slot k belongs
+// to button 101 + k.
+struct ToolboxTable {
+  LibraryEntry slots[12] = {};
+};
+
+// Status bar texts.
+struct StatusState {
+  std::string szStatusText;
+  std::string szStatusSaved;
+};
+
+// The OPEN dialog's directory and file pattern, kept between uses.
+struct FileDialogState {
+  std::string currentDir;         // absolute; empty = the working directory of the process
+  std::string pattern = "*.ov1";
+};
+
+struct Editor {
+  Editor();
+  ~Editor();
+  Editor(const Editor&) = delete;
+  Editor& operator=(const Editor&) = delete;
+
+  // Gives both definitions and GroupStyle their start values from the font
+  // table (which must be built first).
+  void ApplyStartValues();
+
+  Store store;
+  PageDefinition PageDef = ZeroRecord<PageDefinition>();
+  DefaultDefinition DefaultDef = ZeroRecord<DefaultDefinition>();
+  TextStyle GroupStyle = ZeroRecord<TextStyle>();
+  FontTable fonts;
+  ToolboxTable toolbox;
+
+  DocumentState doc;
+  ViewState view;
+  InteractionState sel;
+  CanvasInputState input;
+  ConnectionDrawState connDraw;
+  StatusState status;
+  ShellState shell;
+  EditBlock editBlock;
+  FileDialogState files;
+
+  // Where message boxes go. The editor starts with a console presenter;
+  // the main window installs a Qt presenter, tests a scripted one.
+  BoxPresenter& Boxes() { return *boxes_; }
+  void SetBoxes(std::shared_ptr<BoxPresenter> p) { boxes_ = std::move(p); }
+
+  // The window the editor shows itself in: the main window installs
+  // itself; without one the requests go to a host that does nothing.
+  WindowHost& Host() { return host_ ? *host_ : noWindow_; }
+  const WindowHost& Host() const { return host_ ? *host_ : noWindow_; }
+  void SetHost(WindowHost* host) { host_ = host; }
+  bool HasWindow() const { return host_ != nullptr; }
+
+  // Platform pieces, created by the subsystems that own them.
+  std::shared_ptr<DialogRunner> dialogs;
+  std::shared_ptr<PageSurface> page;  // the page bitmap and its context
+  std::shared_ptr<PictureCache> pictureCache;  // pictures read (objects/bitmapfile)
+
+ private:
+  std::shared_ptr<BoxPresenter> boxes_;
+  WindowHost* host_ = nullptr;
+  WindowHost noWindow_;
+};
+
+// Freeing whole chains together with the state that points into them.
+void FreeAllObjects(Editor& ed);
+void FreeAllConnections(Editor& ed);
+void FreeAllShapes(Editor& ed);
+// Removes the selected shape (copying it to the edit block during a cut).
+void DeleteSelectedShape(Editor& ed);
+
+}  // namespace orv

@@ -1,0 +1,85 @@
+#include "editor/messages.h"
+
+#include <cstdio>
+
+#include "editor/editor.h"
+#include "editor/strings.h"
+
+namespace orv {
+
+static int Present(Editor& ed, const BoxRequest& box) { return ed.Boxes().Present(box); }
+
+BoxRequest MessageBoxFor(int number) {
+  BoxRequest box;
+  box.text = LoadString(number);
+  if (number >= 5000) {
+    box.caption = "Error - " + std::to_string(number);
+    box.style = MB_OK | MB_ICONSTOP;
+  } else {
+    box.caption = "Warning - " + std::to_string(number);
+    box.style = MB_OKCANCEL;
+  }
+  return box;
+}
+
+int ShowMessage(Editor& ed, int number) { return Present(ed, MessageBoxFor(number)); }
+
+int Ask(Editor& ed, int number) {
+  BoxRequest box{"Prompt - " + std::to_string(number), LoadString(number), MB_YESNO | MB_ICONQUESTION};
+  return Present(ed, box);
+}
+
+int AskWithCancel(Editor& ed, int number) {
+  BoxRequest box{"Prompt - " + std::to_string(number), LoadString(number),
+                 MB_YESNOCANCEL | MB_ICONQUESTION};
+  return Present(ed, box);
+}
+
+int ShowText(Editor& ed, int kind, const std::string& text) {
+  BoxRequest box;
+  box.text = text;
+  if (kind >= 5000) {
+    box.caption = "Error";
+    box.style = MB_OK | MB_ICONSTOP;
+  } else {
+    box.caption = "Warning";
+    box.style = MB_OKCANCEL;
+  }
+  return Present(ed, box);
+}
+
+bool CheckFormat(Editor& ed, const std::string& text, int kind) {
+  if (kind != 1) return true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= '0' && c <= '9') continue;
+    if (i == 0 && c == '-') continue;
+    ShowMessage(ed, 8000);
+    return false;
+  }
+  return true;
+}
+
+bool CheckRange(Editor& ed, int value, int low, int high) {
+  if (low <= value && value <= high) return true;
+  char buf[128];
+  std::snprintf(buf, sizeof buf, LoadString(8001).c_str(), low, high);
+  ShowText(ed, 8001, buf);
+  return false;
+}
+
+i16 ToNumber(const std::string& text) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && text[i] == '-') {
+    negative = true;
+    ++i;
+  }
+  unsigned value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = value * 10 + static_cast<unsigned>(text[i] - '0');
+  if (negative) value = 0u - value;
+  return static_cast<i16>(static_cast<u16>(value));
+}
+
+}  // namespace orv

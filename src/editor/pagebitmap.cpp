@@ -1,0 +1,156 @@
+#include "editor/pagebitmap.h"
+
+#include <algorithm>
+
+#include "platform/dc.h"
+#include "platform/pagesurface.h"
+#include "editor/editor.h"
+#include "editor/messages.h"
+
+namespace orv {
+
+namespace {
+
+constexpr int kScreenPixelsPerInch = 96;
+
+void PrepareTwips(Dc& dc) {
+  dc.SetMapMode(MM_TWIPS);
+  dc.SetMapMode(MM_ANISOTROPIC);
+  dc.SetWindowExt(1440, 1440);
+}
+
+}  // namespace
+
+void SetMapping(Editor& ed, Dc& dc) {
+  Dc* page = ed.page ? &ed.page->dc() : nullptr;
+  // The page context takes the canvas's scale, never a printer's.
+  if (page == &dc || dc.IsPrinterTarget()) page = nullptr;
+  PrepareTwips(dc);
+  if (page) PrepareTwips(*page);
+  int x = dc.GetDeviceCaps(LOGPIXELSX);
+  int y = -dc.GetDeviceCaps(LOGPIXELSY);
+  bool printing = ed.view.bPrinting != 0;
+  if (ed.view.nViewMode == 1 && !printing) {
+    x /= 2;  // towards zero: -97 gives -48
+    y /= 2;
+  }
+  dc.SetViewportExt(x, y);
+  dc.SetWindowOrg(0, 0);
+  if (!printing) {
+    Point origin = dc.DPtoLP(Point{ed.view.nScrollX, ed.view.nScrollY});
+    dc.SetWindowOrg(origin.x, origin.y);
+  }
+  if (page) page->SetViewportExt(x, y);
+}
+
+std::unique_ptr<Dc> NewCanvasContext(Editor& ed) {
+  auto dc = std::make_unique<Dc>(kScreenPixelsPerInch, kScreenPixelsPerInch);
+  SetMapping(ed, *dc);
+  return dc;
+}
+
+bool CreatePageBitmap(Editor& ed) {
+  ed.page.reset();
+  Dc window(kScreenPixelsPerInch, kScreenPixelsPerInch);
+  PrepareTwips(window);
+  window.SetViewportExt(kScreenPixelsPerInch, -kScreenPixelsPerInch);
+  int extentX = ed.PageDef.width * 1440;
+  int extentY = ed.PageDef.height * -1440;
+  ed.view.ptPageExtentX = static_cast<i16>(std::clamp(extentX, -32768, 32767));
+  ed.view.ptPageExtentY = static_cast<i16>(std::clamp(extentY, -32768, 32767));
+  Point size = window.LPtoDP(Point{ed.view.ptPageExtentX, ed.view.ptPageExtentY});
+  ed.view.ptPageSizeX = static_cast<i16>(size.x);
+  ed.view.ptPageSizeY = static_cast<i16>(size.y);
+  auto surface = std::make_shared<PageSurface>(size.x, size.y, kScreenPixelsPerInch,
+                                               kScreenPixelsPerInch);
+  if (!surface->ok()) {
+    ShowMessage(ed, 5010);
+    return false;
+  }
+  ed.page = surface;
+  SetMapping(ed, window);
+  Dc& dc = ed.page->dc();
+  LogBrush old = dc.SelectBrush(GetStockBrush(WHITE_BRUSH));
+  dc.PatBlt(0, 0, ed.view.ptPageExtentX, ed.view.ptPageExtentY, PATCOPY);
+  dc.SelectBrush(old);
+  return true;
+}
+
+void PaintCanvas(Editor& ed, Dc& screen, const Rect16& invalid) {
+  if (!ed.page) return;
+  Rect16 r = invalid;
+  if (r.right > ed.view.ptPageSizeX || r.bottom > ed.view.ptPageSizeY) {
+    screen.SaveDC();
+    screen.SetMapMode(MM_TEXT);
+    screen.SetWindowOrg(0, 0);
+    screen.SetViewportOrg(0, 0);
+    screen.SelectBrush(GetStockBrush(WHITE_BRUSH));
+    screen.PatBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, PATCOPY);
+    screen.RestoreDC(-1);
+  }
+  r = Rect16{static_cast<i16>(r.left - 2), static_cast<i16>(r.top - 2),
+             static_cast<i16>(r.right + 2), static_cast<i16>(r.bottom + 2)};
+  SetMapping(ed, screen);
+  Rect16 l = screen.DPtoLP(r);
+  screen.BitBlt(l.left, l.top, l.right - l.left, l.bottom - l.top, ed.page->dc(), l.left, l.top,
+                SRCCOPY);
+}
+
+int ScrollRangeMax(const Editor& ed, int bar) {
+  int divisor = ed.view.nViewMode + 1;
+  int page = (bar == SB_HORZ ? ed.view.ptPageSizeX : ed.view.ptPageSizeY) / divisor;
+  int client = bar == SB_HORZ ? ed.view.cxClient : ed.view.cyClient;
+  return client < page ? page - client : 0;
+}
+
+void SetScrollRanges(Editor& ed) {
+  ed.view.nScrollX =
+      static_cast<i16>(std::clamp<int>(ed.view.nScrollX, 0, ScrollRangeMax(ed, SB_HORZ)));
+  ed.view.nScrollY =
+      static_cast<i16>(std::clamp<int>(ed.view.nScrollY, 0, ScrollRangeMax(ed, SB_VERT)));
+}
+
+bool Scroll(Editor& ed, int bar, int request, int thumb) {
+  int divisor = ed.view.nViewMode + 1;
+  bool horz = bar == SB_HORZ;
+  int line = (horz ? ed.view.nPixPerTenthX : ed.view.nPixPerTenthY) / divisor;
+  int page = (horz ? ed.view.nPixPerInchX : ed.view.nPixPerInchY) / divisor;
+  int max = ScrollRangeMax(ed, bar);
+  int current = horz ? ed.view.nScrollX : ed.view.nScrollY;
+  int pos;
+  switch (request) {
+    case SB_LINEUP: pos = current - line; break;
+    case SB_LINEDOWN: pos = current + line; break;
+    case SB_PAGEUP: pos = current - page; break;
+    case SB_PAGEDOWN: pos = current + page; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: pos = thumb; break;
+    case SB_TOP: pos = 0; break;
+    case SB_BOTTOM: pos = max; break;
+    default: return false;
+  }
+  pos = std::clamp(pos, 0, max);
+  (horz ? ed.view.nScrollX : ed.view.nScrollY) = static_cast<i16>(pos);
+  ed.Host().InvalidateCanvas(nullptr, false);
+  if (ed.view.bRuler) ed.Host().InvalidateRulers();
+  return true;
+}
+
+bool ScrollByKey(Editor& ed, int virtualKey, bool ctrl) {
+  int bar, request;
+  switch (virtualKey) {
+    case VK_PRIOR: bar = ctrl ? SB_HORZ : SB_VERT; request = SB_PAGEUP; break;
+    case VK_NEXT: bar = ctrl ? SB_HORZ : SB_VERT; request = SB_PAGEDOWN; break;
+    case VK_END: bar = ctrl ? SB_HORZ : SB_VERT; request = SB_BOTTOM; break;
+    case VK_HOME: bar = ctrl ? SB_HORZ : SB_VERT; request = SB_TOP; break;
+    case VK_LEFT: bar = SB_HORZ; request = SB_LINEUP; break;
+    case VK_UP: bar = SB_VERT; request = SB_LINEUP; break;
+    case VK_RIGHT: bar = SB_HORZ; request = SB_LINEDOWN; break;
+    case VK_DOWN: bar = SB_VERT; request = SB_LINEDOWN; break;
+    default: return false;
+  }
+  if (ScrollRangeMax(ed, bar) == 0) return false;
+  return Scroll(ed, bar, request);
+}
+
+}  // namespace orv

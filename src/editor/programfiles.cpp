@@ -1,0 +1,20 @@
+#include "editor/programfiles.h"
+
+#include "editor/editor.h"
+#include "platform/progdir.h"
+
+namespace orv {
+
+std::optional<std::string> ProgramFilePath(const Editor& ed, std::string_view name) {
+  return FindFileInDirectory(ed.doc.szProgramDir, name);
+}
+
+std::optional<std::string> ProgramFileTarget(const Editor& ed, std::string_view name) {
+  return FileTargetInDirectory(ed.doc.szProgramDir, name);
+}
+
+std::optional<std::string> ReadProgramFile(const Editor& ed, std::string_view name) {
+  return ReadFileInDirectory(ed.doc.szProgramDir, name);
+}
+
+}  // namespace orv

@@ -1,0 +1,72 @@
+// What the editor's code asks of the main window and its children: the one
+// seam between the editor's state and the real windows. Commands, drawing,
+// opening and saving change the state and then tell the host, which shows
+// the change. An editor without a window (the command-line tools, most
+// tests) keeps the default host, which does nothing.
+#pragma once
+
+#include "platform/types.h"
+
+class QImage;
+
+namespace orv {
+
+class WindowHost {
+ public:
+  virtual ~WindowHost() = default;
+
+  // The title (ed.doc.title) changed.
+  virtual void TitleChanged() {}
+  // The gray or check state of menu item or toolbar button `id` changed.
+  virtual void MenuChanged(int /*id*/) {}
+  // The status text changed: repaint the status bar.
+  virtual void StatusChanged() {}
+
+  // True once the canvas window exists (after the logo has gone).
+  virtual bool HasCanvas() const { return false; }
+  // The page bitmap was made anew (a diagram was opened or started): lay
+  // the canvas out, set the scroll ranges, repaint it with erasing.
+  virtual void PageChanged() {}
+  // Places the canvas and the rulers for the current zoom, scroll position
+  // and page size, and the status bar; sets the scroll ranges.
+  virtual void LayoutCanvas() {}
+  // Creates or destroys the rulers to match bRuler.
+  virtual void ShowRulers(bool /*on*/) {}
+  virtual void InvalidateRulers() {}
+
+  // The canvas's screen surface: a QImage of its client size that window
+  // contexts draw into and that the canvas shows. nullptr before the canvas
+  // exists.
+  virtual QImage* CanvasSurface() { return nullptr; }
+  // Marks a rectangle of the canvas (device pixels; nullptr = all of it) to
+  // be repainted from the page bitmap. With erase, the area is cleared to
+  // the background first.
+  virtual void InvalidateCanvas(const Rect16* /*rect*/, bool /*erase*/) {}
+  // Repaints the invalid area of the canvas at once.
+  virtual void UpdateCanvas() {}
+  // Shows the canvas's scroll bars as ViewState says (range and position).
+  virtual void ScrollBarsChanged() {}
+  // Gives the keyboard focus to the canvas, unless the toolbar text box
+  // holds it.
+  virtual void FocusCanvas() {}
+  // Shows `cursor` over the canvas.
+  enum class Cursor { Arrow, Hand, SizeNWSE, SizeNESW, SizeNS, SizeWE };
+  virtual void SetCanvasCursor(Cursor /*cursor*/) {}
+  // Mouse capture: while set, the canvas gets every mouse message, also
+  // from outside its window.
+  virtual void CaptureMouse(bool /*on*/) {}
+
+  // The toolbar text box: enables it with `text` and the focus, or empties
+  // and disables it.
+  virtual void EditSelectedText(const char* /*text*/) {}
+  virtual void DisableTextBox() {}
+  virtual bool TextBoxHasFocus() const { return false; }
+
+  // Shows the wait cursor while `on`.
+  virtual void WaitCursor(bool /*on*/) {}
+
+  // Destroys the main window (the end of Exit).
+  virtual void Destroy() {}
+};
+
+}  // namespace orv

@@ -1,0 +1,153 @@
+// orvan export run as a program on a diagram file, its output read back by
+// ImageMagick.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <string>
+
+#include "editor/diagramio.h"
+#include "canvas/redraw.h"
+#include "platform/pagesurface.h"
+#include "editor/pagebitmap.h"
+#include "support/imagemagick.h"
+#include "support/files.h"
+#include "support/testing.h"
+
+namespace orv {
+namespace {
+
+// The program's output with its standard error as text.
+struct Result {
+  int status = -1;
+  std::string err;
+};
+
+Result RunOrvan(const QStringList& args) {
+  test::Outcome o = test::RunOrvan(args);
+  return {o.status, o.err.toStdString()};
+}
+
+// A diagram saved to a file, with its pictures in its own program directory.
+struct SavedDiagram {
+  SavedDiagram() {
+    dir = test::TempDir();
+    programDir = dir + "/prog";
+    QDir().mkpath(QString::fromStdString(programDir));
+    t.ed.doc.szProgramDir = programDir + "/";
+    QImage pic(8, 8, QImage::Format_RGB32);
+    pic.fill(Qt::white);
+    for (int i = 0; i < 8; ++i) pic.setPixel(i, 7 - i, qRgb(0, 0, 0));
+    EXPECT_TRUE(pic.save(QString::fromStdString(programDir + "/Pic.BMP"), "BMP"));
+    ShapeRecord s = t.ed.DefaultDef.shape;
+    s.rect = Rect16{720, -720, 5040, -3600};
+    s.corners = kCornersShadow;
+    t.ed.store.AppendNew(s);
+    ObjectRecord o = t.ed.DefaultDef.object;
+    SetFieldText(o.text, "Begin");
+    SetFieldText(o.pictureFile, "pic.bmp");
+    o.pictureRect = Rect16{1440, -1440, 2160, -2160};
+    o.extentRect = o.pictureRect;
+    t.ed.store.AppendNew(o);
+    SetFieldText(t.ed.PageDef.text, "Exported");
+    file = dir + "/diagram.ov1";
+    t.ed.doc.szFileName = file;
+    EXPECT_EQ(SaveDiagram(t.ed), 1);
+    // The page as the editor draws it.
+    EXPECT_TRUE(CreatePageBitmap(t.ed));
+    RedrawDiagram(t.ed, t.ed.page->dc(), 1);
+  }
+  test::TestEditor t;
+  std::string dir, programDir, file;
+};
+
+TEST(ExportCommand, BmpAndPngAreThePageBitmap) {
+  if (!test::HaveImageMagick()) GTEST_SKIP() << "ImageMagick is not installed";
+  SavedDiagram d;
+  const QImage& page = d.t.ed.page->image();
+  for (const char* name : {"/out.bmp", "/out.png"}) {
+    std::string out = d.dir + name;
+    Result r = RunOrvan({"export", QString::fromStdString(d.file), QString::fromStdString(out),
+                         "--program-dir", QString::fromStdString(d.programDir)});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("Error"), std::string::npos) << r.err;  // no message box
+    QImage decoded = test::DecodeWithImageMagick(out);
+    ASSERT_FALSE(decoded.isNull()) << name;
+    EXPECT_EQ(decoded.size(), QSize(768, 960)) << name;
+    EXPECT_TRUE(decoded.convertToFormat(QImage::Format_RGB32) == page) << name;
+  }
+}
+
+TEST(ExportCommand, VectorFilesAtActualSize) {
+  SavedDiagram d;
+  for (const char* name : {"/out.pdf", "/out.svg"}) {
+    std::string out = d.dir + name;
+    Result r = RunOrvan({"export", QString::fromStdString(d.file), QString::fromStdString(out),
+                         "--program-dir", QString::fromStdString(d.programDir)});
+    EXPECT_EQ(r.status, 0) << r.err;
+    QFile f(QString::fromStdString(out));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith(name[5] == 'p' ? "%PDF" : "<?xml")) << name;
+  }
+}
+
+TEST(ExportCommand, ToolboxObjectsTakeTheirPicturesFromTheProgramDirectory) {
+  // Kind 102 is the toolbox's second slot (Process in the generated
+  // select.dat); the default program directory is the one of the program.
+  test::TestEditor t;
+  ObjectRecord o = t.ed.DefaultDef.object;
+  o.kind = 102;
+  o.text[0] = '\0';
+  SetFieldText(o.pictureFile, "text.bmp");
+  o.pictureRect = Rect16{1440, -1440, 2640, -2100};  // 80 x 44 pixels
+  o.extentRect = o.pictureRect;
+  t.ed.store.AppendNew(o);
+  std::string dir = test::TempDir();
+  t.ed.doc.szFileName = dir + "/toolbox.ov1";
+  ASSERT_EQ(SaveDiagram(t.ed), 1);
+  std::string out = dir + "/toolbox.png";
+  Result r = RunOrvan({"export", QString::fromStdString(t.ed.doc.szFileName),
+                       QString::fromStdString(out)});
+  EXPECT_EQ(r.status, 0) << r.err;
+  QImage img(QString::fromStdString(out));
+  int dark = 0;
+  for (int y = 96; y < 140; ++y)
+    for (int x = 96; x < 176; ++x) dark += qGray(img.pixel(x, y)) < 128;
+  EXPECT_GT(dark, 40);
+}
+
+TEST(ExportCommand, MessagesGoToStandardErrorAndTheWorkGoesOn) {
+  SavedDiagram d;
+  std::string out = d.dir + "/missing.png";
+  // Without the picture in the program directory: one message, a page.
+  std::string empty = d.dir + "/empty";
+  QDir().mkpath(QString::fromStdString(empty));
+  Result r = RunOrvan({"export", QString::fromStdString(d.file), QString::fromStdString(out),
+                       "--program-dir", QString::fromStdString(empty)});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("Error - 5020: Bitmap file not found"), std::string::npos) << r.err;
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(out)));
+}
+
+TEST(ExportCommand, FailuresWriteNothingAndReturnOne) {
+  SavedDiagram d;
+  std::string out = d.dir + "/none.bmp";
+  Result r = RunOrvan({"export", QString::fromStdString(d.dir + "/absent.ov1"),
+                       QString::fromStdString(out)});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
+  r = RunOrvan(
+      {"export", QString::fromStdString(d.file), QString::fromStdString(d.dir + "/x.gif")});
+  EXPECT_EQ(r.status, 1);
+  r = RunOrvan({"export", QString::fromStdString(d.file),
+                QString::fromStdString(d.dir + "/no/such/dir/x.png")});
+  EXPECT_EQ(r.status, 1);
+  r = RunOrvan({"export", QString::fromStdString(d.file)});
+  EXPECT_EQ(r.status, 2);
+}
+
+}  // namespace
+}  // namespace orv

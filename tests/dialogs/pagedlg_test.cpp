@@ -1,0 +1,186 @@
+// The PAGE dialog in its New and Setup forms.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "diagram/definitions.h"
+#include "platform/dialog.h"
+#include "shell/filecmds.h"
+#include "dialogs/pagedlg.h"
+#include "support/testing.h"
+
+namespace orv::test {
+namespace {
+
+class PageDialogTest : public ::testing::Test {
+ protected:
+  PageDialogTest() { t.ed.doc.bSaved = 1; }
+  void Script(std::function<void(DialogSession&)> script) { t.ed.dialogs->Script("PAGE", std::move(script)); }
+  PageDefinition& Page() { return t.ed.PageDef; }
+  Handle AddObject() {
+    ObjectRecord o = ZeroRecord<ObjectRecord>();
+    Handle h = t.ed.store.AppendNew(o);
+    return h;
+  }
+  TestEditor t;
+};
+
+TEST_F(PageDialogTest, SetupFormDisablesLayoutAndPaperAndKeepsTheSize) {
+  Page().width = 10;
+  Page().height = 16;
+  Page().layout = 0;
+  Script([&](DialogSession& s) {
+    EXPECT_FALSE(s.Enabled(910));
+    EXPECT_FALSE(s.Enabled(920));
+    EXPECT_FALSE(s.Enabled(925));
+    EXPECT_TRUE(s.Checked(910));
+    EXPECT_EQ(s.proc().ListSel(925), 2);  // 11x17
+    EXPECT_EQ(s.proc().Caption(), "Page Definition");
+    EXPECT_EQ(s.Items(925), (std::vector<std::string>{"Letter 8.5x11", "Legal 8.5x14", "11x17"}));
+    s.Type(900, "A page text");
+    s.Click(1);
+  });
+  Handle h = AddObject();
+  EXPECT_EQ(PageDialog(t.ed, kPageFormSetup), 1);
+  EXPECT_EQ(Page().width, 10);
+  EXPECT_EQ(Page().height, 16);
+  EXPECT_EQ(FieldText(Page().text), "A page text");
+  EXPECT_EQ(t.ed.doc.bSaved, 0);
+  EXPECT_NE(t.ed.store.Object(h), nullptr);  // Setup keeps the diagram
+}
+
+TEST_F(PageDialogTest, APageMatchingNoPaperKeepsItsSizeInSetup) {
+  Page().width = 9;
+  Page().height = 12;
+  Script([&](DialogSession& s) {
+    EXPECT_EQ(s.proc().ListSel(925), -1);
+    s.Click(1);
+  });
+  PageDialog(t.ed, kPageFormSetup);
+  EXPECT_EQ(Page().width, 9);
+  EXPECT_EQ(Page().height, 12);
+}
+
+TEST_F(PageDialogTest, WideLegalInTheNewFormIsThirteenByEight) {
+  Script([&](DialogSession& s) {
+    EXPECT_TRUE(s.Enabled(910));
+    EXPECT_TRUE(s.Enabled(925));
+    s.Click(920);
+    EXPECT_EQ(Page().layout, 1);
+    EXPECT_EQ(Page().width, 10);  // Wide resets to Letter until OK
+    EXPECT_EQ(Page().height, 8);
+    EXPECT_TRUE(s.Checked(920));
+    EXPECT_FALSE(s.Checked(910));
+    s.Select(925, 1);
+    s.Click(1);
+  });
+  EXPECT_EQ(PageDialog(t.ed, kPageFormNew), 1);
+  EXPECT_EQ(Page().width, 13);
+  EXPECT_EQ(Page().height, 8);
+  EXPECT_EQ(Page().layout, 1);
+}
+
+TEST_F(PageDialogTest, TallAfterWideGoesBackToTallLetter) {
+  Script([&](DialogSession& s) {
+    s.Click(920);
+    s.Click(910);
+    EXPECT_EQ(Page().width, 8);
+    EXPECT_EQ(Page().height, 10);
+    EXPECT_EQ(Page().layout, 0);
+    s.Click(2);
+  });
+  PageDialog(t.ed, kPageFormNew);
+}
+
+TEST_F(PageDialogTest, CancelPutsTheWholePageDefinitionBack) {
+  SetFieldText(Page().text, "kept");
+  EncodePassword(Page(), "SECRET");
+  Page().style.pointSize = 14;
+  Page().width = 9;
+  Page().height = 9;
+  const PageDefinition before = Page();
+  Script([&](DialogSession& s) {
+    s.Type(900, "changed");
+    s.Click(920);
+    s.Select(925, 2);
+    s.Type(1700, "other");
+    s.Click(2);
+  });
+  EXPECT_EQ(PageDialog(t.ed, kPageFormNew), 2);
+  EXPECT_EQ(std::memcmp(&Page(), &before, sizeof before), 0);
+}
+
+TEST_F(PageDialogTest, OkInSetupResetsTheScrollPosition) {
+  t.ed.view.nScrollX = 30;
+  t.ed.view.nScrollY = 50;
+  Script([&](DialogSession& s) { s.Click(1); });
+  PageDialog(t.ed, kPageFormSetup);
+  EXPECT_EQ(t.ed.view.nScrollX, 0);
+  EXPECT_EQ(t.ed.view.nScrollY, 0);
+}
+
+TEST_F(PageDialogTest, NewStartsAnEmptyUntitledModifiedDiagram) {
+  AddObject();
+  t.ed.doc.bNamed = 1;
+  t.ed.doc.szFileName = "/tmp/old.ov1";
+  SetFieldText(Page().text, "old text");
+  Script([&](DialogSession& s) {
+    EXPECT_EQ(s.Text(900), "");  // New resets the page first
+    s.Click(1);
+  });
+  EXPECT_EQ(CommandNew(t.ed), 1);
+  EXPECT_EQ(t.ed.store.hObjectHead, 0);
+  EXPECT_EQ(t.ed.doc.szFileName, "Untitled");
+  EXPECT_EQ(t.ed.doc.bNamed, 0);
+  EXPECT_EQ(t.ed.doc.bSaved, 0);
+  EXPECT_EQ(t.ed.doc.title.substr(t.ed.doc.title.size() - 9), "/UNTITLED");
+}
+
+TEST_F(PageDialogTest, CancelledNewKeepsTheDiagramButResetsThePageStyle) {
+  Handle h = AddObject();
+  Page().style.pointSize = 99;
+  Script([&](DialogSession& s) { s.Click(2); });
+  CommandNew(t.ed);
+  EXPECT_NE(t.ed.store.Object(h), nullptr);
+  EXPECT_EQ(std::memcmp(&Page().style, &t.ed.DefaultDef.style, sizeof(TextStyle)), 0);
+}
+
+TEST_F(PageDialogTest, PasswordIsStoredInUpperCaseAndCutToNineCharacters) {
+  struct Case {
+    const char* typed;
+    bool has;
+    const char* stored;
+  };
+  const Case cases[] = {{"secret", true, "SECRET"}, {"abcdefghij", true, "ABCDEFGHI"}, {"", false, ""}};
+  for (const Case& c : cases) {
+    EncodePassword(Page(), "OLD");
+    Script([&](DialogSession& s) {
+      EXPECT_EQ(s.Text(1700), "OLD");
+      s.Type(1700, c.typed);
+      s.Click(1);
+    });
+    PageDialog(t.ed, kPageFormSetup);
+    EXPECT_EQ(HasPassword(Page()), c.has) << c.typed;
+    EXPECT_EQ(DecodePassword(Page()), c.stored) << c.typed;
+  }
+}
+
+TEST_F(PageDialogTest, PageTextIsLimitedTo149Characters) {
+  Script([&](DialogSession& s) {
+    s.Type(900, std::string(200, 'p'));
+    s.Click(1);
+  });
+  PageDialog(t.ed, kPageFormSetup);
+  EXPECT_EQ(FieldText(Page().text), std::string(149, 'p'));
+}
+
+TEST_F(PageDialogTest, ShowsTheStyleSummaryOfThePageText) {
+  Script([&](DialogSession& s) {
+    EXPECT_EQ(s.Text(930), DescribeTextStyle(Page().style));
+    s.Click(2);
+  });
+  PageDialog(t.ed, kPageFormSetup);
+}
+
+}  // namespace
+}  // namespace orv::test
