@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "diagram/records.h"
+#include "platform/types.h"
 
 class QImage;
 class QPaintDevice;
