@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "benchsupport.h"
+#include "canvas/redraw.h"
 #include "connections/route.h"
 #include "diagram/rects.h"
-#include "objects/bitmapfile.h"
-#include "canvas/redraw.h"
-#include "platform/pagesurface.h"
 #include "editor/pagebitmap.h"
+#include "objects/bitmapfile.h"
+#include "platform/pagesurface.h"
 
 namespace orv::bench {
 namespace {

@@ -7,12 +7,12 @@
 #include <QTemporaryDir>
 #include <vector>
 
+#include "app/dumpjson.h"
 #include "connections/connection.h"
 #include "connections/route.h"
-#include "platform/pagesurface.h"
-#include "app/dumpjson.h"
 #include "editor/editor.h"
 #include "editor/pagebitmap.h"
+#include "platform/pagesurface.h"
 
 namespace orv {
 namespace {

@@ -8,10 +8,10 @@
 
 #include "connections/connection.h"
 #include "connections/connectorlib.h"
-#include "objects/render.h"
-#include "platform/pagesurface.h"
 #include "editor/editor.h"
 #include "editor/pagebitmap.h"
+#include "objects/render.h"
+#include "platform/pagesurface.h"
 #include "support/fuzzsupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
-#include "editor/diagramio.h"
 #include "canvas/redraw.h"
-#include "platform/pagesurface.h"
+#include "editor/diagramio.h"
 #include "editor/editor.h"
 #include "editor/pagebitmap.h"
+#include "platform/pagesurface.h"
 #include "support/fuzzsupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

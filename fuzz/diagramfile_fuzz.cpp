@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "editor/editblock.h"
+#include "app/dumpjson.h"
 #include "editor/diagramio.h"
+#include "editor/editblock.h"
+#include "editor/editor.h"
 #include "editor/templateio.h"
 #include "platform/msgbox.h"
-#include "app/dumpjson.h"
-#include "editor/editor.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "objects/library.h"
 #include "editor/editor.h"
+#include "objects/library.h"
 #include "support/fuzzsupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

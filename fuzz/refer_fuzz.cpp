@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "editor/editor.h"
+#include "editor/pagebitmap.h"
 #include "objects/referlist.h"
 #include "objects/render.h"
 #include "platform/pagesurface.h"
-#include "editor/editor.h"
-#include "editor/pagebitmap.h"
 #include "support/fuzzsupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "editor/editor.h"
 #include "objects/render.h"
 #include "objects/toolbox.h"
 #include "platform/pagesurface.h"
-#include "editor/editor.h"
 #include "support/fuzzsupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

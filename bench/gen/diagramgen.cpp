@@ -6,12 +6,12 @@
 #include <random>
 #include <vector>
 
+#include "canvas/redraw.h"
 #include "connections/connectorlib.h"
 #include "diagram/records.h"
-#include "objects/library.h"
-#include "canvas/redraw.h"
 #include "editor/editor.h"
 #include "editor/pagebitmap.h"
+#include "objects/library.h"
 #include "platform/pagesurface.h"
 
 namespace orv::bench {

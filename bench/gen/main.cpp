@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "editor/diagramio.h"
 #include "diagramgen.h"
-#include "objects/fonttable.h"
+#include "editor/diagramio.h"
 #include "editor/editor.h"
+#include "objects/fonttable.h"
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <map>
 
-#include "editor/diagramio.h"
 #include "diagramgen.h"
-#include "objects/fonttable.h"
+#include "editor/diagramio.h"
 #include "editor/pagebitmap.h"
+#include "objects/fonttable.h"
 
 namespace orv::bench {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/dc.h"
 #include "editor/editor.h"
+#include "platform/dc.h"
 
 namespace orv::bench {
 

@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "editor/editblock.h"
+#include "editor/editor.h"
+#include "editor/pagebitmap.h"
 #include "objects/fonttable.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
-#include "editor/editor.h"
-#include "editor/pagebitmap.h"
 #include "platform/pagesurface.h"
 
 namespace orv::fuzz {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "editor/editblock.h"
-#include "editor/diagramio.h"
-#include "editor/templateio.h"
 #include "diagramgen.h"
-#include "objects/fonttable.h"
+#include "editor/diagramio.h"
+#include "editor/editblock.h"
 #include "editor/editor.h"
+#include "editor/templateio.h"
+#include "objects/fonttable.h"
 #include "platform/ascii.h"
 
 namespace fs = std::filesystem;

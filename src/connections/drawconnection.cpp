@@ -8,11 +8,11 @@
 #include "connections/connectiondraw.h"
 #include "connections/route.h"
 #include "diagram/rects.h"
-#include "objects/bitmapfile.h"
-#include "platform/pagesurface.h"
 #include "editor/editor.h"
 #include "editor/messages.h"
 #include "editor/pagebitmap.h"
+#include "objects/bitmapfile.h"
+#include "platform/pagesurface.h"
 
 namespace orv {
 namespace {

@@ -1,7 +1,7 @@
 #include "editor/editor.h"
 
-#include "platform/dialog.h"
 #include "editor/messages.h"
+#include "platform/dialog.h"
 
 namespace orv {
 

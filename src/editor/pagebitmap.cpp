@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/dc.h"
-#include "platform/pagesurface.h"
 #include "editor/editor.h"
 #include "editor/messages.h"
+#include "platform/dc.h"
+#include "platform/pagesurface.h"
 
 namespace orv {
 

@@ -1,12 +1,11 @@
 #include "editor/resources.h"
 
-#include "platform/ansi.h"
-
 #include <QBitmap>
 #include <QPixmap>
 #include <string>
 
 #include "editor/editor.h"
+#include "platform/ansi.h"
 #include "platform/ascii.h"
 
 namespace orv {

@@ -1,9 +1,6 @@
 #include "objects/bitmapfile.h"
 
-#include "platform/ansi.h"
-
 #include <sys/stat.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>
@@ -11,10 +8,11 @@
 #include <new>
 #include <unordered_map>
 
-#include "editor/programfiles.h"
-#include "platform/progdir.h"
 #include "editor/editor.h"
 #include "editor/messages.h"
+#include "editor/programfiles.h"
+#include "platform/ansi.h"
+#include "platform/progdir.h"
 
 namespace orv {
 

@@ -1,7 +1,5 @@
 #include "objects/fonttable.h"
 
-#include "platform/ansi.h"
-
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -11,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "platform/ansi.h"
 
 namespace orv {
 

@@ -1,8 +1,8 @@
 #include "objects/library.h"
 
+#include "editor/messages.h"
 #include "editor/programfiles.h"
 #include "platform/progdir.h"
-#include "editor/messages.h"
 
 namespace orv {
 

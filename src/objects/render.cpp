@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "diagram/rects.h"
-#include "objects/bitmapfile.h"
 #include "editor/editor.h"
 #include "editor/messages.h"
+#include "objects/bitmapfile.h"
 
 namespace orv {
 

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "editor/programfiles.h"
-#include "platform/progdir.h"
 #include "editor/editor.h"
 #include "editor/messages.h"
+#include "editor/programfiles.h"
+#include "platform/progdir.h"
 
 namespace orv {
 

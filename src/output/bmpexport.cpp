@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/safefile.h"
 #include "editor/editor.h"
 #include "editor/messages.h"
+#include "platform/safefile.h"
 
 namespace orv {
 

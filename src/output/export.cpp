@@ -1,7 +1,5 @@
 #include "output/export.h"
 
-#include "platform/ansi.h"
-
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
@@ -15,13 +13,14 @@
 #include <unordered_map>
 
 #include "canvas/redraw.h"
+#include "editor/editor.h"
+#include "editor/pagebitmap.h"
 #include "output/bmpexport.h"
+#include "platform/ansi.h"
+#include "platform/ascii.h"
 #include "platform/dc.h"
 #include "platform/pagesurface.h"
 #include "platform/safefile.h"
-#include "editor/editor.h"
-#include "platform/ascii.h"
-#include "editor/pagebitmap.h"
 
 namespace orv {
 

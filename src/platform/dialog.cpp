@@ -1,7 +1,5 @@
 #include "platform/dialog.h"
 
-#include "platform/ansi.h"
-
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +20,8 @@
 #include <QFrame>
 #include <algorithm>
 #include <map>
+
+#include "platform/ansi.h"
 
 namespace orv {
 

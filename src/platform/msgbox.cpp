@@ -1,10 +1,10 @@
 #include "platform/msgbox.h"
 
-#include "platform/ansi.h"
-
 #include <QMessageBox>
 #include <QWidget>
 #include <cstdio>
+
+#include "platform/ansi.h"
 
 namespace orv {
 

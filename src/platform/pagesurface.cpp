@@ -1,7 +1,6 @@
 #include "platform/pagesurface.h"
 
 #include <sys/mman.h>
-
 #include <cstdint>
 
 namespace orv {

@@ -1,13 +1,12 @@
 #include "platform/safefile.h"
 
-#include "platform/ansi.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include "platform/ansi.h"
 
 namespace orv {
 

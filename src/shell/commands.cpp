@@ -1,28 +1,27 @@
 #include "shell/commands.h"
 
-#include "platform/ansi.h"
-
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
 #include <cstdlib>
 
-#include "editor/editblock.h"
-#include "editor/diagramio.h"
 #include "canvas/redraw.h"
-#include "platform/dialog.h"
-#include "platform/pagesurface.h"
 #include "dialogs/aboutdlg.h"
+#include "dialogs/pagedlg.h"
+#include "editor/diagramio.h"
+#include "editor/editblock.h"
 #include "editor/editor.h"
 #include "editor/menustate.h"
-#include "shell/filecmds.h"
-#include "shell/menus.h"
 #include "editor/messages.h"
 #include "editor/pagebitmap.h"
-#include "dialogs/pagedlg.h"
 #include "editor/status.h"
 #include "editor/windowhost.h"
+#include "platform/ansi.h"
+#include "platform/dialog.h"
+#include "platform/pagesurface.h"
+#include "shell/filecmds.h"
+#include "shell/menus.h"
 
 namespace orv {
 

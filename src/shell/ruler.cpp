@@ -1,7 +1,7 @@
 #include "shell/ruler.h"
 
-#include "platform/dc.h"
 #include "editor/editor.h"
+#include "platform/dc.h"
 
 namespace orv {
 

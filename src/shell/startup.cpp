@@ -1,13 +1,13 @@
 #include "shell/startup.h"
 
 #include "editor/diagramio.h"
-#include "objects/fonttable.h"
-#include "objects/toolbox.h"
 #include "editor/editor.h"
 #include "editor/menustate.h"
-#include "shell/menus.h"
 #include "editor/pagebitmap.h"
 #include "editor/windowhost.h"
+#include "objects/fonttable.h"
+#include "objects/toolbox.h"
+#include "shell/menus.h"
 
 namespace orv {
 

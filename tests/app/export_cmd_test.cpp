@@ -8,12 +8,12 @@
 #include <QProcess>
 #include <string>
 
-#include "editor/diagramio.h"
 #include "canvas/redraw.h"
-#include "platform/pagesurface.h"
+#include "editor/diagramio.h"
 #include "editor/pagebitmap.h"
-#include "support/imagemagick.h"
+#include "platform/pagesurface.h"
 #include "support/files.h"
+#include "support/imagemagick.h"
 #include "support/testing.h"
 
 namespace orv {

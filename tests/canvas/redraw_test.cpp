@@ -1,16 +1,15 @@
 // The whole and partial redraw of the page bitmap.
-#include "canvas/redraw.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <cstring>
 #include <string>
 
+#include "canvas/redraw.h"
 #include "diagram/rects.h"
+#include "editor/pagebitmap.h"
 #include "platform/dc.h"
 #include "platform/pagesurface.h"
-#include "editor/pagebitmap.h"
 #include "support/testing.h"
 
 namespace orv {

@@ -15,11 +15,11 @@
 #include "connections/connection.h"
 #include "connections/connectiondraw.h"
 #include "connections/route.h"
-#include "platform/dc.h"
-#include "platform/pagesurface.h"
 #include "editor/editor.h"
 #include "editor/pagebitmap.h"
 #include "editor/strings.h"
+#include "platform/dc.h"
+#include "platform/pagesurface.h"
 #include "support/testing.h"
 
 namespace orv {

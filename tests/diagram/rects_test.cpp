@@ -1,6 +1,6 @@
-#include "diagram/rects.h"
-
 #include <gtest/gtest.h>
+
+#include "diagram/rects.h"
 
 namespace orv {
 namespace {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "editor/diagramio.h"
 #include "dialogs/opendlg.h"
-#include "shell/filecmds.h"
-#include "platform/dialog.h"
+#include "editor/diagramio.h"
 #include "editor/editor.h"
-#include "platform/pagesurface.h"
 #include "editor/pagebitmap.h"
+#include "platform/dialog.h"
+#include "platform/pagesurface.h"
+#include "shell/filecmds.h"
 #include "support/testing.h"
 
 namespace orv {

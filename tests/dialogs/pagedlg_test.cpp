@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "diagram/definitions.h"
+#include "dialogs/pagedlg.h"
 #include "platform/dialog.h"
 #include "shell/filecmds.h"
-#include "dialogs/pagedlg.h"
 #include "support/testing.h"
 
 namespace orv::test {

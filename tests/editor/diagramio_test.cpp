@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-
 #include <sys/resource.h>
-
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -18,12 +16,12 @@
 #include "dialogs/passworddlg.h"
 #include "editor/commandids.h"
 #include "editor/diagramio.h"
+#include "editor/editor.h"
 #include "editor/menustate.h"
+#include "editor/pagebitmap.h"
 #include "editor/status.h"
 #include "platform/dialog.h"
-#include "editor/editor.h"
 #include "platform/pagesurface.h"
-#include "editor/pagebitmap.h"
 #include "support/files.h"
 #include "support/testing.h"
 

@@ -1,11 +1,10 @@
 // The page bitmap, the mapping at 100 % and 50 %, the canvas paint and
 // scrolling.
-#include "editor/pagebitmap.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
 
+#include "editor/pagebitmap.h"
 #include "platform/dc.h"
 #include "platform/pagesurface.h"
 #include "support/testing.h"

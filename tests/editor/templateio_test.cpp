@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/editblock.h"
 #include "editor/diagramio.h"
-#include "editor/templateio.h"
+#include "editor/editblock.h"
 #include "editor/editor.h"
+#include "editor/templateio.h"
 #include "support/files.h"
 #include "support/testing.h"
 

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "objects/bitmapfile.h"
 #include "canvas/redraw.h"
-#include "platform/pagesurface.h"
 #include "editor/pagebitmap.h"
+#include "objects/bitmapfile.h"
+#include "platform/pagesurface.h"
 #include "support/testing.h"
 
 namespace orv {

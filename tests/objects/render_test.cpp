@@ -1,6 +1,4 @@
 // Objects, texts and their layout on the pixels of the page bitmap.
-#include "objects/render.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -8,9 +6,10 @@
 #include <string>
 
 #include "diagram/rects.h"
+#include "editor/pagebitmap.h"
+#include "objects/render.h"
 #include "platform/dc.h"
 #include "platform/pagesurface.h"
-#include "editor/pagebitmap.h"
 #include "support/testing.h"
 
 namespace orv {

@@ -1,6 +1,4 @@
 // Exported pages, read back by independent tools (ImageMagick, poppler).
-#include "output/export.h"
-
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -10,9 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/pagesurface.h"
-#include "editor/pagebitmap.h"
 #include "canvas/redraw.h"
+#include "editor/pagebitmap.h"
+#include "output/export.h"
+#include "platform/pagesurface.h"
 #include "support/testing.h"
 
 namespace orv {

@@ -1,12 +1,12 @@
 // The device context: mapping with its rounding, figures, block transfers
 // and text, checked on the pixels of an image.
-#include "platform/dc.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <cstring>
 #include <string>
+
+#include "platform/dc.h"
 
 namespace orv {
 namespace {

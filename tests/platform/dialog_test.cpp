@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <vector>
 
-#include "platform/dialog.h"
 #include "dialogs/aboutdlg.h"
+#include "platform/dialog.h"
 #include "support/testing.h"
 
 namespace orv {

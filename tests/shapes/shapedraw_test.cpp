@@ -1,15 +1,14 @@
 // Shape frames on the pixels of the page bitmap.
-#include "shapes/shapedraw.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <string>
 
 #include "canvas/redraw.h"
+#include "editor/pagebitmap.h"
 #include "platform/dc.h"
 #include "platform/pagesurface.h"
-#include "editor/pagebitmap.h"
+#include "shapes/shapedraw.h"
 #include "support/testing.h"
 
 namespace orv {

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "editor/diagramio.h"
 #include "canvas/redraw.h"
+#include "editor/diagramio.h"
+#include "editor/status.h"
 #include "platform/dialog.h"
 #include "platform/pagesurface.h"
-#include "editor/status.h"
 #include "shellfixture.h"
 
 namespace orv::test {

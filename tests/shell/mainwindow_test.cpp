@@ -4,14 +4,14 @@
 #include <QStyle>
 #include <QTimer>
 
-#include "diagram/definitions.h"
-#include "platform/dialog.h"
-#include "editor/menustate.h"
-#include "shell/layout.h"
-#include "editor/pagebitmap.h"
-#include "shell/ruler.h"
-#include "editor/status.h"
 #include "canvas/textbox.h"
+#include "diagram/definitions.h"
+#include "editor/menustate.h"
+#include "editor/pagebitmap.h"
+#include "editor/status.h"
+#include "platform/dialog.h"
+#include "shell/layout.h"
+#include "shell/ruler.h"
 #include "shellfixture.h"
 
 namespace orv::test {

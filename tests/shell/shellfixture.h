@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "shell/canvaswindow.h"
 #include "shell/commands.h"
 #include "shell/mainwindow.h"
 #include "shell/menus.h"
+#include "shell/panes.h"
 #include "support/testing.h"
 
 namespace orv::test {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/msgbox.h"
 #include "editor/editor.h"
+#include "platform/msgbox.h"
 
 namespace orv::test {
 

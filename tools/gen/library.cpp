@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "diagram/definitions.h"
-#include "editor/diagramio.h"
 #include "diagram/records.h"
+#include "editor/diagramio.h"
 #include "editor/editor.h"
 #include "symbols.h"
 

@@ -1,0 +1,193 @@
+#include "shell/canvaswindow.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
+
+#include "editor/editor.h"
+#include "editor/pagebitmap.h"
+#include "platform/dc.h"
+#include "platform/winmsg.h"
+
+namespace orv {
+
+namespace {
+
+
+// The virtual key of a navigation key, or 0.
+int VirtualKey(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    default: return 0;
+  }
+}
+
+unsigned MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
+  unsigned k = 0;
+  if (buttons & Qt::LeftButton) k |= MK_LBUTTON;
+  if (buttons & Qt::RightButton) k |= MK_RBUTTON;
+  if (mods & Qt::ShiftModifier) k |= MK_SHIFT;
+  if (mods & Qt::ControlModifier) k |= MK_CONTROL;
+  return k;
+}
+
+}  // namespace
+
+// --- Canvas -----------------------------------------------------------------
+
+CanvasWindow::CanvasWindow(Editor& ed, QWidget* parent) : QWidget(parent), ed_(ed) {
+  setObjectName("OrvanClient");
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  hBar_ = new QScrollBar(Qt::Horizontal, this);
+  vBar_ = new QScrollBar(Qt::Vertical, this);
+  hBar_->setFocusPolicy(Qt::NoFocus);
+  vBar_->setFocusPolicy(Qt::NoFocus);
+  hBar_->hide();
+  vBar_->hide();
+  QObject::connect(hBar_, &QAbstractSlider::actionTriggered, this, [this](int a) { OnBarAction(SB_HORZ, a); });
+  QObject::connect(vBar_, &QAbstractSlider::actionTriggered, this, [this](int a) { OnBarAction(SB_VERT, a); });
+}
+
+void CanvasWindow::Invalidate(const Rect16* rect, bool erase) {
+  Rect16 r = rect ? *rect : Rect16{0, 0, static_cast<i16>(clientW_), static_cast<i16>(clientH_)};
+  if (r.left > r.right) std::swap(r.left, r.right);
+  if (r.top > r.bottom) std::swap(r.top, r.bottom);
+  if (erase && !surface_.isNull()) {
+    QPainter p(&surface_);
+    p.fillRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::white);
+  }
+  if (!hasPending_) {
+    pending_ = r;
+    hasPending_ = true;
+  } else {
+    pending_.left = std::min(pending_.left, r.left);
+    pending_.top = std::min(pending_.top, r.top);
+    pending_.right = std::max(pending_.right, r.right);
+    pending_.bottom = std::max(pending_.bottom, r.bottom);
+  }
+  update();
+}
+
+void CanvasWindow::Flush() {
+  if (!hasPending_) return;
+  hasPending_ = false;
+  if (surface_.isNull()) return;
+  {
+    Dc screen(&surface_);
+    PaintCanvas(ed_, screen, pending_);
+    screen.Flush();
+  }
+  update();
+}
+
+void CanvasWindow::Place(const LayoutResult& layout) {
+  setGeometry(layout.canvas.x, layout.canvas.y, std::max(0, layout.canvas.w), std::max(0, layout.canvas.h));
+  clientW_ = std::max(0, layout.cxClient);
+  clientH_ = std::max(0, layout.cyClient);
+  if (surface_.width() != clientW_ || surface_.height() != clientH_) {
+    surface_ = QImage(std::max(1, clientW_), std::max(1, clientH_), QImage::Format_RGB32);
+    surface_.fill(Qt::white);
+    Invalidate(nullptr, false);
+  }
+  // The bars go into the room the layout made for them; a bar the layout
+  // made no room for covers the edge of the client area.
+  const int sb = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int w = std::max(0, layout.canvas.w), h = std::max(0, layout.canvas.h);
+  const int hh = h - clientH_ > 0 ? h - clientH_ : sb;
+  const int vw = w - clientW_ > 0 ? w - clientW_ : sb;
+  hBar_->setGeometry(0, h - hh, clientW_, hh);
+  vBar_->setGeometry(w - vw, 0, vw, clientH_);
+}
+
+void CanvasWindow::SyncScrollBars() {
+  struct Axis {
+    QScrollBar* bar;
+    int which;
+    int pos;
+    int page;
+  };
+  for (const Axis& a : {Axis{hBar_, SB_HORZ, ed_.view.nScrollX, clientW_}, Axis{vBar_, SB_VERT, ed_.view.nScrollY, clientH_}}) {
+    const int max = ScrollRangeMax(ed_, a.which);
+    QSignalBlocker block(a.bar);
+    a.bar->setRange(0, max);
+    a.bar->setPageStep(std::max(1, a.page));
+    a.bar->setSingleStep(std::max(1, (a.which == SB_HORZ ? ed_.view.nPixPerTenthX : ed_.view.nPixPerTenthY) /
+                                          (ed_.view.nViewMode + 1)));
+    a.bar->setValue(a.pos);
+    a.bar->setVisible(max > 0);
+  }
+}
+
+void CanvasWindow::OnBarAction(int bar, int action) {
+  QScrollBar* sb = bar == SB_HORZ ? hBar_ : vBar_;
+  int request;
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: request = SB_LINEUP; break;
+    case QAbstractSlider::SliderSingleStepAdd: request = SB_LINEDOWN; break;
+    case QAbstractSlider::SliderPageStepSub: request = SB_PAGEUP; break;
+    case QAbstractSlider::SliderPageStepAdd: request = SB_PAGEDOWN; break;
+    case QAbstractSlider::SliderToMinimum: request = SB_TOP; break;
+    case QAbstractSlider::SliderToMaximum: request = SB_BOTTOM; break;
+    case QAbstractSlider::SliderMove: request = SB_THUMBTRACK; break;
+    default: return;
+  }
+  Scroll(ed_, bar, request, sb->sliderPosition());
+  sb->setSliderPosition(bar == SB_HORZ ? ed_.view.nScrollX : ed_.view.nScrollY);
+}
+
+void CanvasWindow::paintEvent(QPaintEvent* e) {
+  Flush();
+  QPainter p(this);
+  const QRect client(0, 0, clientW_, clientH_);
+  p.drawImage(e->rect() & client, surface_, e->rect() & client);
+  // The square between the two scroll bars.
+  QRegion rest = QRegion(e->rect()) - QRegion(client);
+  for (const QRect& r : rest) p.fillRect(r, palette().window());
+}
+
+void CanvasWindow::keyPressEvent(QKeyEvent* e) {
+  const int vk = VirtualKey(e->key());
+  if (vk != 0) {
+    if (ScrollByKey(ed_, vk, (e->modifiers() & Qt::ControlModifier) != 0)) SyncScrollBars();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+void CanvasWindow::Send(int message, QMouseEvent* e) {
+  if (!ed_.shell.clientProc) return;
+  const QPoint p = e->position().toPoint();
+  ed_.shell.clientProc(WindowMessage{message, MouseKeys(e->buttons(), e->modifiers()), p.x(), p.y()});
+}
+
+void CanvasWindow::mousePressEvent(QMouseEvent* e) {
+  setFocus(Qt::MouseFocusReason);
+  if (e->button() == Qt::LeftButton) Send(WM_LBUTTONDOWN, e);
+  if (e->button() == Qt::RightButton) Send(WM_RBUTTONDOWN, e);
+}
+
+void CanvasWindow::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) Send(WM_LBUTTONUP, e);
+  if (e->button() == Qt::RightButton) Send(WM_RBUTTONUP, e);
+}
+
+void CanvasWindow::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) Send(WM_LBUTTONDBLCLK, e);
+  if (e->button() == Qt::RightButton) Send(WM_RBUTTONDBLCLK, e);
+}
+
+void CanvasWindow::mouseMoveEvent(QMouseEvent* e) { Send(WM_MOUSEMOVE, e); }
+
+}  // namespace orv

@@ -1,0 +1,64 @@
+#include "shell/panes.h"
+
+#include <QPainter>
+#include <algorithm>
+
+#include "editor/editor.h"
+#include "platform/dc.h"
+#include "shell/layout.h"
+#include "shell/ruler.h"
+
+namespace orv {
+
+// --- Rulers and status bar -----------------------------------------------------
+
+RulerWindow::RulerWindow(Editor& ed, bool horizontal, QWidget* parent)
+    : QWidget(parent), ed_(ed), horizontal_(horizontal) {
+  setObjectName(horizontal ? "HRuler" : "VRuler");
+  setProperty("orvId", horizontal ? kHRulerId : kVRulerId);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QImage RulerWindow::Rendered() const {
+  QImage img(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+  img.fill(Qt::white);
+  Dc dc(&img);
+  DrawRuler(ed_, dc, width(), height(), horizontal_);
+  dc.Flush();
+  return img;
+}
+
+void RulerWindow::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawImage(0, 0, Rendered());
+}
+
+StatusBarWindow::StatusBarWindow(Editor& ed, QWidget* parent) : QWidget(parent), ed_(ed) {
+  setObjectName("OrvanStatusBar");
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QImage StatusBarWindow::Rendered() const {
+  QImage img(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+  img.fill(Qt::white);
+  Dc dc(&img);
+  // Light gray inside a white frame, 2 pixels in from the edges.
+  const int l = 2, t = 2, r = width() - 2, b = height() - 2;
+  dc.SelectPen(GetStockPen(WHITE_PEN));
+  dc.SelectBrush(GetStockBrush(LTGRAY_BRUSH));
+  dc.Rectangle(l, t, r, b);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(Rgb(0, 0, 0));
+  dc.SetTextAlign(TA_LEFT | TA_TOP);
+  dc.SelectFont(GetStockFont(SYSTEM_FONT));
+  dc.TextOut(l + 1, t + 1, ed_.status.szStatusText);
+  dc.Flush();
+  return img;
+}
+
+void StatusBarWindow::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawImage(0, 0, Rendered());
+}
+
+}  // namespace orv
