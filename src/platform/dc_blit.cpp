@@ -1,0 +1,271 @@
+#include "platform/dc.h"
+
+#include "platform/dcimpl.h"
+
+namespace orv {
+
+using namespace dc_detail;
+
+// ---- Block transfers -------------------------------------------------------
+
+bool Dc::PatBlt(int x, int y, int w, int h, RasterOp rop) {
+  if (!device_) return false;
+  DeviceRect d = Normalized(LPtoDP(Point{x, y}), LPtoDP(Point{x + w, y + h}));
+  unsigned code = (rop >> 16) & 0xFF;
+  if (state_.clipped) {
+    d.x0 = std::max(d.x0, state_.clipL);
+    d.y0 = std::max(d.y0, state_.clipT);
+    d.x1 = std::min(d.x1, state_.clipR);
+    d.y1 = std::min(d.y1, state_.clipB);
+  }
+  if (d.x1 <= d.x0 || d.y1 <= d.y0) return true;
+  bool nullBrush = state_.brush.style == BS_NULL;
+  if (nullBrush && RopUsesPattern(code)) return true;
+  QRgb pat = ToQRgb(state_.brush.color);
+  if (!image_) {
+    QPainter* p = Painter();
+    if (!p) return false;
+    ApplyClip(*p);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    QColor fill;
+    if (code == 0xF0)
+      fill = ToQColor(state_.brush.color);
+    else if (code == 0x00)
+      fill = Qt::black;
+    else if (code == 0xFF)
+      fill = Qt::white;
+    else
+      return false;
+    p->fillRect(QRect(d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0), fill);
+    return true;
+  }
+  d.x0 = std::max(d.x0, 0);
+  d.y0 = std::max(d.y0, 0);
+  d.x1 = std::min(d.x1, image_->width());
+  d.y1 = std::min(d.y1, image_->height());
+  for (int yy = d.y0; yy < d.y1; ++yy) {
+    QRgb* row = reinterpret_cast<QRgb*>(image_->scanLine(yy));
+    if (code == 0xF0) {
+      std::fill(row + d.x0, row + d.x1, pat | 0xFF000000u);
+      continue;
+    }
+    for (int xx = d.x0; xx < d.x1; ++xx) row[xx] = Rop3(code, pat, 0, row[xx]);
+  }
+  return true;
+}
+
+bool Dc::BlitFromImage(int dl, int dt, int dw, int dh, const QImage& src, int sl, int st, int sw,
+                       int sh, RasterOp rop) {
+  unsigned code = (rop >> 16) & 0xFF;
+  if (dw == 0 || dh == 0 || sw == 0 || sh == 0) return true;
+  // Each extent: a negative one runs back from its origin pixel.
+  bool flipX = false, flipY = false;
+  if (dw < 0) {
+    dl = dl + dw + 1;
+    dw = -dw;
+    flipX = !flipX;
+  }
+  if (dh < 0) {
+    dt = dt + dh + 1;
+    dh = -dh;
+    flipY = !flipY;
+  }
+  if (sw < 0) {
+    sl = sl + sw + 1;
+    sw = -sw;
+    flipX = !flipX;
+  }
+  if (sh < 0) {
+    st = st + sh + 1;
+    sh = -sh;
+    flipY = !flipY;
+  }
+  QRgb pat = ToQRgb(state_.brush.color);
+  bool andScans = state_.stretchMode == BLACKONWHITE;
+
+  if (!image_) {
+    // A paint device that is not an image: draw the source picture.
+    QPainter* p = Painter();
+    if (!p) return false;
+    QImage part = src.copy(sl, st, sw, sh).convertToFormat(QImage::Format_ARGB32);
+    if (flipX || flipY) part = part.mirrored(flipX, flipY);
+    if (code == 0x33) {
+      part.invertPixels(QImage::InvertRgb);
+    } else if (code == 0x88) {
+      // AND with the page: white source pixels leave it as it was.
+      for (int y = 0; y < part.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(part.scanLine(y));
+        for (int x = 0; x < part.width(); ++x)
+          if ((row[x] & 0xFFFFFF) == 0xFFFFFF) row[x] = 0;
+      }
+    } else if (code != 0xCC) {
+      return false;
+    }
+    ApplyClip(*p);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->drawImage(QRectF(dl, dt, dw, dh), part);
+    return true;
+  }
+
+  // Clip the destination to the image and the clip rectangle.
+  int cx0, cy0, cx1, cy1;
+  ImageClip(&cx0, &cy0, &cx1, &cy1);
+  int x0 = std::max(dl, cx0), x1 = std::min(dl + dw, cx1);
+  int y0 = std::max(dt, cy0), y1 = std::min(dt + dh, cy1);
+  if (x1 <= x0 || y1 <= y0) return true;
+
+  // Source column range of each destination column (BLACKONWHITE ANDs the
+  // columns a shrink drops).
+  auto range = [andScans](int i, int n, int sn, bool flip, int* a, int* b) {
+    int lo, hi;
+    if (n >= sn) {
+      lo = static_cast<int>(static_cast<long long>(i) * sn / n);
+      hi = lo + 1;
+    } else {
+      lo = static_cast<int>(static_cast<long long>(i) * sn / n);
+      hi = static_cast<int>(static_cast<long long>(i + 1) * sn / n);
+      if (hi <= lo) hi = lo + 1;
+      if (!andScans) hi = lo + 1;
+    }
+    if (flip) {
+      int l2 = sn - hi, h2 = sn - lo;
+      lo = l2;
+      hi = h2;
+    }
+    *a = lo;
+    *b = hi;
+  };
+
+  const int srcW = src.width(), srcH = src.height();
+  bool oneToOne = dw == sw && dh == sh && !flipX && !flipY;
+  bool usesSource = RopUsesSource(code);
+  // Rows of both images by pointer arithmetic: scanLine() is a call per use.
+  const uchar* srcBits = src.constBits();
+  const qsizetype srcStride = src.bytesPerLine();
+  auto srcRow = [srcBits, srcStride](int sy) {
+    return reinterpret_cast<const QRgb*>(srcBits + sy * srcStride);
+  };
+  uchar* dstBits = image_->bits();
+  const qsizetype dstStride = image_->bytesPerLine();
+  auto dstRow = [dstBits, dstStride](int y) {
+    return reinterpret_cast<QRgb*>(dstBits + y * dstStride);
+  };
+
+  if (oneToOne && usesSource) {
+    // Pixel for pixel: each destination pixel meets one source pixel.
+    const bool copy = code == 0xCC && src.format() == QImage::Format_RGB32;
+    for (int y = y0; y < y1; ++y) {
+      int sy = st + (y - dt);
+      if (sy < 0 || sy >= srcH) continue;
+      const QRgb* srow = srcRow(sy);
+      QRgb* drow = dstRow(y);
+      int xa = std::max(x0, dl - sl), xb = std::min(x1, dl - sl + srcW);
+      if (xb <= xa) continue;
+      const QRgb* s = srow + (xa - dl + sl);
+      QRgb* d = drow + xa;
+      const int n = xb - xa;
+      if (copy) {
+        std::memcpy(d, s, n * sizeof(QRgb));
+      } else if (code == 0x88) {
+        for (int i = 0; i < n; ++i) d[i] = (s[i] & d[i]) | 0xFF000000u;
+      } else {
+        for (int i = 0; i < n; ++i) d[i] = Rop3(code, pat, s[i], d[i]);
+      }
+    }
+    return true;
+  }
+
+  std::vector<int> colLo(x1 - x0), colHi(x1 - x0);
+  for (int x = x0; x < x1; ++x) range(x - dl, dw, sw, flipX, &colLo[x - x0], &colHi[x - x0]);
+  for (int y = y0; y < y1; ++y) {
+    int rlo, rhi;
+    range(y - dt, dh, sh, flipY, &rlo, &rhi);
+    QRgb* drow = dstRow(y);
+    for (int x = x0; x < x1; ++x) {
+      QRgb s = 0xFFFFFFFFu;
+      bool any = false;
+      if (usesSource) {
+        for (int sy = st + rlo; sy < st + rhi; ++sy) {
+          if (sy < 0 || sy >= srcH) continue;
+          const QRgb* srow = srcRow(sy);
+          for (int sx = sl + colLo[x - x0]; sx < sl + colHi[x - x0]; ++sx) {
+            if (sx < 0 || sx >= srcW) continue;
+            s = any ? (s & srow[sx]) : srow[sx];
+            any = true;
+          }
+        }
+        if (!any) continue;  // outside the source: the destination stays
+      }
+      drow[x] = Rop3(code, pat, s, drow[x]);
+    }
+  }
+  return true;
+}
+
+bool Dc::StretchBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, int sw, int sh,
+                    RasterOp rop) {
+  if (!device_ || src.isNull()) return false;
+  Point a = LPtoDP(Point{x, y});
+  Point b = LPtoDP(Point{x + w, y + h});
+  if (src.format() == QImage::Format_RGB32 || src.format() == QImage::Format_ARGB32)
+    return BlitFromImage(a.x, a.y, b.x - a.x, b.y - a.y, src, sx, sy, sw, sh, rop);
+  QImage converted = src.convertToFormat(QImage::Format_RGB32);
+  return BlitFromImage(a.x, a.y, b.x - a.x, b.y - a.y, converted, sx, sy, sw, sh, rop);
+}
+
+bool Dc::StretchBlt(int x, int y, int w, int h, Dc& src, int sx, int sy, int sw, int sh,
+                    RasterOp rop) {
+  if (!device_) return false;
+  unsigned code = (rop >> 16) & 0xFF;
+  Point a = LPtoDP(Point{x, y});
+  Point b = LPtoDP(Point{x + w, y + h});
+  if (!RopUsesSource(code)) {
+    // A pattern or destination operation: no source needed.
+    return BlitFromImage(a.x, a.y, b.x - a.x, b.y - a.y, QImage(1, 1, QImage::Format_RGB32), 0,
+                         0, 1, 1, rop);
+  }
+  if (!src.image_) return false;
+  Point sa = src.LPtoDP(Point{sx, sy});
+  Point sb = src.LPtoDP(Point{sx + sw, sy + sh});
+  if (src.image_ == image_) {
+    // Copying within one image: take the source area first.
+    int l = std::min(sa.x, sb.x), t = std::min(sa.y, sb.y);
+    QImage part = image_->copy(l, t, std::abs(sb.x - sa.x), std::abs(sb.y - sa.y));
+    return BlitFromImage(a.x, a.y, b.x - a.x, b.y - a.y, part, sa.x - l, sa.y - t, sb.x - sa.x,
+                         sb.y - sa.y, rop);
+  }
+  return BlitFromImage(a.x, a.y, b.x - a.x, b.y - a.y, *src.image_, sa.x, sa.y, sb.x - sa.x,
+                       sb.y - sa.y, rop);
+}
+
+bool Dc::BitBlt(int x, int y, int w, int h, Dc& src, int sx, int sy, RasterOp rop) {
+  // The source extent is the same logical size in the source's mapping.
+  return StretchBlt(x, y, w, h, src, sx, sy, w, h, rop);
+}
+
+ColorRef Dc::SetPixel(int x, int y, ColorRef c) {
+  Point d = LPtoDP(Point{x, y});
+  if (image_) {
+    if (d.x < 0 || d.y < 0 || d.x >= image_->width() || d.y >= image_->height()) return CLR_INVALID;
+    if (state_.clipped && (d.x < state_.clipL || d.x >= state_.clipR || d.y < state_.clipT ||
+                           d.y >= state_.clipB))
+      return CLR_INVALID;
+    reinterpret_cast<QRgb*>(image_->scanLine(d.y))[d.x] = ToQRgb(c) | 0xFF000000u;
+    return c;
+  }
+  QPainter* p = Painter();
+  if (!p) return CLR_INVALID;
+  ApplyClip(*p);
+  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p->fillRect(QRect(d.x, d.y, 1, 1), ToQColor(c));
+  return c;
+}
+
+ColorRef Dc::GetPixel(int x, int y) const {
+  if (!image_) return CLR_INVALID;
+  Point d = LPtoDP(Point{x, y});
+  if (d.x < 0 || d.y < 0 || d.x >= image_->width() || d.y >= image_->height()) return CLR_INVALID;
+  return FromQRgb(reinterpret_cast<const QRgb*>(image_->constScanLine(d.y))[d.x]);
+}
+
+}  // namespace orv

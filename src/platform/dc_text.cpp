@@ -1,0 +1,318 @@
+#include "platform/dc.h"
+
+#include "platform/dcimpl.h"
+
+namespace orv {
+
+using namespace dc_detail;
+
+// ---- Text ------------------------------------------------------------------
+
+namespace {
+
+std::string FontKey(const Font& f, int deviceHeight) {
+  std::string key(reinterpret_cast<const char*>(&f.lf), sizeof(LogFont));
+  key += f.stock ? 'S' : 'L';
+  key += std::to_string(deviceHeight);
+  return key;
+}
+
+QString DefaultFamily() {
+  static const QString family = QFontInfo(QGuiApplication::font()).family();
+  return family;
+}
+
+}  // namespace
+
+// The font of the context realised at its device size.
+RealFont& Dc::Impl::Realise(const Font& f, int deviceHeight, bool cellHeight, int weight,
+                            bool vector) {
+  if (lastFont && lastHeight == deviceHeight && lastStock == f.stock &&
+      std::memcmp(&lastLf, &f.lf, sizeof(LogFont)) == 0)
+    return *lastFont;
+  std::string key = FontKey(f, deviceHeight);
+  auto it = fonts.find(key);
+  if (it != fonts.end()) {
+    lastFont = it->second.get();
+    lastLf = f.lf;
+    lastStock = f.stock;
+    lastHeight = deviceHeight;
+    return *it->second;
+  }
+
+  QFont font;
+  std::string face = f.stock ? std::string() : FieldText(f.lf.lfFaceName);
+  font.setFamily(face.empty() ? DefaultFamily() : AnsiToQString(face));
+  font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
+  font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
+  if (!f.stock) {
+    font.setItalic(f.lf.lfItalic != 0);
+    font.setUnderline(f.lf.lfUnderline != 0);
+    font.setStrikeOut(f.lf.lfStrikeOut != 0);
+  }
+  // Vector files name the face as a reader knows it, without its foundry.
+  if (vector) {
+    QString family = QFontInfo(font).family();
+    qsizetype bracket = family.indexOf(QStringLiteral(" ["));
+    if (bracket > 0) family.truncate(bracket);
+    font.setFamily(family);
+  }
+  int px = std::max(1, deviceHeight);
+  if (cellHeight) {
+    // The height asked for is the cell (ascent + descent): find the largest
+    // em size whose cell fits.
+    auto cell = [&font](int size) {
+      QFont g(font);
+      g.setPixelSize(size);
+      return QFontMetrics(g).height();
+    };
+    px = std::max(1, static_cast<int>(std::lround(deviceHeight / CellRatio(font))));
+    while (px > 1 && cell(px) > deviceHeight) --px;
+    while (cell(px + 1) <= deviceHeight) ++px;
+    font.setPixelSize(px);
+  } else {
+    font.setPixelSize(px);
+  }
+  auto rf = std::make_unique<RealFont>();
+  rf->font = font;
+  rf->metrics = QFontMetrics(font);
+  rf->ascent = rf->metrics.ascent();
+  rf->descent = rf->metrics.descent();
+  rf->height = rf->ascent + rf->descent;
+  rf->internalLeading = std::max(0, rf->height - px);
+  RealFont& out = *rf;
+  // A diagram uses few fonts; a file with thousands of them only costs
+  // realising them again.
+  if (fonts.size() >= kMaxKeptFonts) fonts.clear();
+  fonts.emplace(std::move(key), std::move(rf));
+  lastFont = &out;
+  lastLf = f.lf;
+  lastStock = f.stock;
+  lastHeight = deviceHeight;
+  return out;
+}
+
+int Dc::Impl::Width(RealFont& rf, std::string_view text) {
+  auto it = rf.widths.find(text);
+  if (it != rf.widths.end()) return it->second;
+  int w = rf.metrics.horizontalAdvance(AnsiToQString(text));
+  if (rf.widths.size() >= kMaxKeptWidths) rf.widths.clear();
+  rf.widths.emplace(std::string(text), w);
+  return w;
+}
+
+const TextMask& Dc::Impl::Mask(RealFont& rf, std::string_view text) {
+  auto it = rf.masks.find(text);
+  if (it == rf.masks.end()) {
+    // A text seen for the first time is drawn directly: one that is drawn
+    // only once (an export, a printout) is cheaper so; the mask is made
+    // when it comes again.
+    TextMask first;
+    first.direct = true;
+    first.pending = true;
+    if (rf.maskBytes + first.Bytes() > kMaxMaskBytes) {
+      rf.masks.clear();
+      rf.maskBytes = 0;
+    }
+    rf.maskBytes += first.Bytes();
+    return rf.masks.emplace(std::string(text), first).first->second;
+  }
+  if (!it->second.pending) return it->second;
+
+  // Render the text black on white with room around its cell for overhangs
+  // (italics, accents, underline), then keep the pixels it set.
+  TextMask mask;
+  const int advance = Width(rf, text);
+  const int pad = rf.height + 8;
+  if (std::int64_t(advance + 2 * pad) * (rf.height + 2 * pad) > kMaxMaskCanvas) {
+    // Text too large to be worth a mask (a huge font): always drawn itself.
+    TextMask& direct = it->second;
+    direct.pending = false;
+    return direct;
+  }
+  QImage canvas(std::max(1, advance + 2 * pad), rf.height + 2 * pad, QImage::Format_RGB32);
+  canvas.fill(0xFFFFFFFFu);
+  {
+    QPainter q(&canvas);
+    q.setRenderHint(QPainter::Antialiasing, false);
+    q.setRenderHint(QPainter::TextAntialiasing, false);
+    q.setFont(rf.font);
+    q.setPen(QPen(QColor(0, 0, 0)));
+    q.drawText(QPoint(pad, pad + rf.ascent), AnsiToQString(text));
+  }
+  const int cw = canvas.width(), ch = canvas.height();
+  const uchar* bits0 = canvas.constBits();
+  const qsizetype stride = canvas.bytesPerLine();
+  int x0 = cw, y0 = ch, x1 = -1, y1 = -1;
+  for (int y = 0; y < ch; ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(bits0 + y * stride);
+    QRgb all = 0xFFFFFFFFu;
+    for (int x = 0; x < cw; ++x) all &= row[x];
+    if (all == 0xFFFFFFFFu) continue;  // a blank row
+    for (int x = 0; x < cw; ++x) {
+      if (row[x] == 0xFFFFFFFFu) continue;
+      if (row[x] != 0xFF000000u) mask.direct = true;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  }
+  if (!mask.direct && x1 >= 0) {
+    mask.dx = x0 - pad;
+    mask.dy = y0 - pad;
+    mask.width = x1 - x0 + 1;
+    mask.height = y1 - y0 + 1;
+    mask.wordsPerRow = (mask.width + 31) / 32;
+    mask.bits.assign(static_cast<std::size_t>(mask.wordsPerRow) * mask.height, 0);
+    for (int y = 0; y < mask.height; ++y) {
+      const QRgb* row = reinterpret_cast<const QRgb*>(bits0 + (y0 + y) * stride);
+      std::uint32_t* bits = mask.bits.data() + static_cast<std::size_t>(y) * mask.wordsPerRow;
+      for (int x = 0; x < mask.width; ++x)
+        if (row[x0 + x] != 0xFFFFFFFFu) bits[x >> 5] |= 1u << (x & 31);
+    }
+  }
+  rf.maskBytes -= it->second.Bytes();
+  if (rf.maskBytes + mask.Bytes() > kMaxMaskBytes) {
+    rf.masks.clear();
+    rf.maskBytes = 0;
+    it = rf.masks.emplace(std::string(text), TextMask{}).first;
+  }
+  rf.maskBytes += mask.Bytes();
+  it->second = std::move(mask);
+  return it->second;
+}
+
+namespace {
+struct FontRequest {
+  int deviceHeight;
+  bool cell;
+  int weight;
+};
+}  // namespace
+
+static FontRequest RequestFor(const Font& f, int logPixelsY, int vpY, int winY) {
+  if (f.stock || f.lf.lfHeight == 0) {
+    // The system font: a 16-pixel cell at 96 pixels per inch.
+    int h = f.stock ? logPixelsY / 6 : std::abs(MulDiv(240, vpY, winY));
+    return {std::max(1, h), true, f.stock ? 400 : (f.lf.lfWeight == 0 ? 400 : f.lf.lfWeight)};
+  }
+  int h = std::abs(MulDiv(f.lf.lfHeight, vpY, winY));
+  return {std::max(1, h), f.lf.lfHeight > 0, f.lf.lfWeight == 0 ? 400 : f.lf.lfWeight};
+}
+
+bool Dc::TextOut(int x, int y, std::string_view text) {
+  if (!device_) return false;
+  FontRequest req = RequestFor(state_.font, logPixelsY_, state_.vpExt.cy, state_.winExt.cy);
+  RealFont& rf =
+      impl_->Realise(state_.font, req.deviceHeight, req.cell, req.weight, image_ == nullptr);
+  int w = impl_->Width(rf, text);
+  Point d = LPtoDP(Point{x, y});
+  int left = d.x;
+  unsigned h = state_.textAlign & 6;
+  if (h == TA_CENTER)
+    left = d.x - w / 2;
+  else if (h == TA_RIGHT)
+    left = d.x - w;
+  int top = d.y;
+  unsigned v = state_.textAlign & 24;
+  if (v == TA_BASELINE)
+    top = d.y - rf.ascent;
+  else if (v == TA_BOTTOM)
+    top = d.y - rf.height;
+  if (image_) {
+    const TextMask& mask = impl_->Mask(rf, text);
+    if (!mask.direct) {
+      DrawTextMask(mask, left, top, w, rf.height);
+      return true;
+    }
+  }
+  QPainter* p = Painter();
+  if (!p) return false;
+  QString s = AnsiToQString(text);
+  ApplyClip(*p);
+  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p->setBackgroundMode(Qt::TransparentMode);
+  if (state_.bkMode == OPAQUE && w > 0)
+    p->fillRect(QRect(left, top, w, rf.height), ToQColor(state_.bkColor));
+  p->setFont(rf.font);
+  p->setPen(QPen(ToQColor(state_.textColor)));
+  p->drawText(QPoint(left, top + rf.ascent), s);
+  return true;
+}
+
+void Dc::ImageClip(int* x0, int* y0, int* x1, int* y1) const {
+  *x0 = 0;
+  *y0 = 0;
+  *x1 = image_->width();
+  *y1 = image_->height();
+  if (state_.clipped) {
+    *x0 = std::max(*x0, state_.clipL);
+    *y0 = std::max(*y0, state_.clipT);
+    *x1 = std::min(*x1, state_.clipR);
+    *y1 = std::min(*y1, state_.clipB);
+  }
+}
+
+// The text cell (opaque mode) and the text's pixels from its mask, clipped
+// to the image and the clip rectangle.
+void Dc::DrawTextMask(const TextMask& mask, int left, int top, int cellWidth, int cellHeight) {
+  int cx0, cy0, cx1, cy1;
+  ImageClip(&cx0, &cy0, &cx1, &cy1);
+  if (cx1 <= cx0 || cy1 <= cy0) return;
+  uchar* bits = image_->bits();
+  const qsizetype stride = image_->bytesPerLine();
+  auto row = [bits, stride](int y) { return reinterpret_cast<QRgb*>(bits + y * stride); };
+  if (state_.bkMode == OPAQUE && cellWidth > 0) {
+    const QRgb bk = ToQRgb(state_.bkColor) | 0xFF000000u;
+    int xa = std::max(left, cx0), xb = std::min(left + cellWidth, cx1);
+    int ya = std::max(top, cy0), yb = std::min(top + cellHeight, cy1);
+    if (xa < xb)
+      for (int y = ya; y < yb; ++y) std::fill(row(y) + xa, row(y) + xb, bk);
+  }
+  const QRgb ink = ToQRgb(state_.textColor) | 0xFF000000u;
+  const int mx = left + mask.dx, my = top + mask.dy;
+  const int ya = std::max(my, cy0), yb = std::min(my + mask.height, cy1);
+  const int xa = std::max(mx, cx0), xb = std::min(mx + mask.width, cx1);
+  if (xa >= xb) return;
+  for (int y = ya; y < yb; ++y) {
+    const std::uint32_t* m = mask.bits.data() + static_cast<std::size_t>(y - my) * mask.wordsPerRow;
+    QRgb* out = row(y) + mx;
+    // Word by word, visiting only the set bits inside the clip.
+    for (int word = (xa - mx) >> 5, last = (xb - 1 - mx) >> 5; word <= last; ++word) {
+      std::uint32_t b = m[word];
+      while (b) {
+        int i = (word << 5) + std::countr_zero(b);
+        b &= b - 1;
+        if (i >= xa - mx && i < xb - mx) out[i] = ink;
+      }
+    }
+  }
+}
+
+Size Dc::GetTextExtent(std::string_view text) const {
+  FontRequest req = RequestFor(state_.font, logPixelsY_, state_.vpExt.cy, state_.winExt.cy);
+  RealFont& rf =
+      impl_->Realise(state_.font, req.deviceHeight, req.cell, req.weight, image_ == nullptr);
+  int w = impl_->Width(rf, text);
+  return Size{std::abs(MulDiv(w, state_.winExt.cx, state_.vpExt.cx)),
+              std::abs(MulDiv(rf.height, state_.winExt.cy, state_.vpExt.cy))};
+}
+
+TextMetric Dc::GetTextMetrics() const {
+  FontRequest req = RequestFor(state_.font, logPixelsY_, state_.vpExt.cy, state_.winExt.cy);
+  RealFont& rf =
+      impl_->Realise(state_.font, req.deviceHeight, req.cell, req.weight, image_ == nullptr);
+  auto ly = [this](int v) { return std::abs(MulDiv(v, state_.winExt.cy, state_.vpExt.cy)); };
+  auto lx = [this](int v) { return std::abs(MulDiv(v, state_.winExt.cx, state_.vpExt.cx)); };
+  TextMetric tm;
+  tm.tmHeight = ly(rf.height);
+  tm.tmAscent = ly(rf.ascent);
+  tm.tmDescent = ly(rf.descent);
+  tm.tmInternalLeading = ly(rf.internalLeading);
+  tm.tmExternalLeading = ly(std::max(0, rf.metrics.leading()));
+  tm.tmAveCharWidth = lx(rf.metrics.averageCharWidth());
+  return tm;
+}
+
+}  // namespace orv
