@@ -131,12 +131,12 @@ void ApplyPaperChoice(PageDefinition& page, int index, int layout) {
 }
 
 int PaperChoiceOf(const PageDefinition& page) {
+  // The page's size in either orientation, whatever its layout byte says.
   for (int i = 0; i < 3; ++i) {
     const PaperSize& p = kPaperSizes[i];
-    bool wide = page.layout == 1;
-    i16 w = wide ? p.tallHeight : p.tallWidth;
-    i16 h = wide ? p.tallWidth : p.tallHeight;
-    if (page.width == w && page.height == h) return i;
+    if ((page.width == p.tallWidth && page.height == p.tallHeight) ||
+        (page.width == p.tallHeight && page.height == p.tallWidth))
+      return i;
   }
   return -1;
 }

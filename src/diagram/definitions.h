@@ -36,7 +36,8 @@ extern const char* const kPaperNames[3];
 // Sets width and height for the paper and layout (0 Tall, 1 Wide); index -1
 // (or any index outside the table) leaves them unchanged.
 void ApplyPaperChoice(PageDefinition& page, int index, int layout);
-// The paper choice matching the page's size and layout, or -1.
+// The paper choice matching the page's size in either orientation (the
+// layout byte aside), or -1.
 int PaperChoiceOf(const PageDefinition& page);
 
 // The one-line summary of a text style shown by several dialogs.

@@ -64,7 +64,7 @@ struct SavedDiagram {
 };
 
 TEST(ExportCommand, BmpAndPngAreThePageBitmap) {
-  if (!test::HaveImageMagick()) GTEST_SKIP() << "ImageMagick is not installed";
+  ASSERT_TRUE(test::HaveImageMagick()) << "ImageMagick is missing (scripts/bootstrap.sh installs it)";
   SavedDiagram d;
   const QImage& page = d.t.ed.page->image();
   for (const char* name : {"/out.bmp", "/out.png"}) {

@@ -159,6 +159,20 @@ TEST(Definitions, PaperChoices) {
   ApplyPaperChoice(p, -1, 0);
   EXPECT_EQ(p.width, 7);
   EXPECT_EQ(PaperChoiceOf(p), -1);
+
+  // The entry matches the size in either orientation, whatever the layout
+  // byte says: a 10 x 8 page with layout 0 (Tall) is Letter.
+  const struct {
+    u8 layout;
+    i16 w, h;
+    int index;
+  } either[] = {{0, 10, 8, 0}, {1, 8, 10, 0}, {0, 13, 8, 1}, {1, 10, 16, 2}, {7, 16, 10, 2}, {0, 8, 8, -1}};
+  for (const auto& c : either) {
+    p.layout = c.layout;
+    p.width = c.w;
+    p.height = c.h;
+    EXPECT_EQ(PaperChoiceOf(p), c.index) << c.w << " x " << c.h << " layout " << int(c.layout);
+  }
 }
 
 TEST(Definitions, DescribeTextStyle) {

@@ -231,7 +231,7 @@ TEST(BitmapFile, ProgramPicturesByName) {
 // Files written by ImageMagick in both header forms at every depth read
 // with ImageMagick's own sizes and pixels.
 TEST(BitmapFile, ReadsWhatImageMagickWrites) {
-  if (!test::HaveImageMagick()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+  ASSERT_TRUE(test::HaveImageMagick()) << "ImageMagick is missing (scripts/bootstrap.sh installs it)";
   const std::string dir = test::TempDir();
   // An odd-sized source with a gradient and a few shapes, so that rows need
   // padding and the palettes are really used.

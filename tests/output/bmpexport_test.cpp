@@ -129,7 +129,7 @@ TEST(BitmapExport, ColourTablesAndPixelOffsetsOfEachDepth) {
 // ImageMagick reads our files with the page's size and pixels, the same it
 // reads from a PNG of the same picture.
 TEST(BitmapExport, ImageMagickReadsTheExportedPage) {
-  if (!test::HaveImageMagick()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+  ASSERT_TRUE(test::HaveImageMagick()) << "ImageMagick is missing (scripts/bootstrap.sh installs it)";
   test::TestEditor t;
   const std::string dir = test::TempDir();
   const QImage page = SamplePage(203, 151);
@@ -154,7 +154,7 @@ TEST(BitmapExport, ImageMagickReadsTheExportedPage) {
 
 // A 1-bit export keeps black and white.
 TEST(BitmapExport, ImageMagickReadsOneBit) {
-  if (!test::HaveImageMagick()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+  ASSERT_TRUE(test::HaveImageMagick()) << "ImageMagick is missing (scripts/bootstrap.sh installs it)";
   test::TestEditor t;
   QImage page(45, 17, QImage::Format_RGB32);
   for (int y = 0; y < page.height(); ++y)

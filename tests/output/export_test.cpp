@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QSvgRenderer>
 #include <cstring>
 #include <string>
 
@@ -139,8 +140,10 @@ TEST(ExportPage, SvgAtActualSize) {
   EXPECT_TRUE(svg.contains("width=\"203.2mm\"")) << svg.left(400).constData();
   EXPECT_TRUE(svg.contains("height=\"254mm\""));
   EXPECT_TRUE(svg.contains(">Start<"));
-  QByteArray size = RunTool("identify", {"-format", "%w %h", QString::fromStdString(path)});
-  EXPECT_FALSE(size.isEmpty());
+  // An independent reader takes it: Qt's SVG renderer, at 8 x 10 inches.
+  QSvgRenderer renderer(QString::fromStdString(path));
+  ASSERT_TRUE(renderer.isValid());
+  EXPECT_NEAR(renderer.viewBoxF().width() / renderer.viewBoxF().height(), 8.0 / 10.0, 0.01);
 }
 
 TEST(ExportPage, UnknownExtensionWritesNothing) {

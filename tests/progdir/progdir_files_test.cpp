@@ -66,16 +66,14 @@ std::string Identify(const std::string& path) {
   return std::string(buf, n);
 }
 
-bool HaveImageMagick() { return std::system("command -v identify >/dev/null 2>&1") == 0; }
-
 void CheckPicture(const std::string& file, int w, int h) {
   BmpInfo info = Header(kDir + file);
   EXPECT_EQ(info.width, w) << file;
   EXPECT_EQ(info.height, h) << file;
   EXPECT_TRUE(info.bits == 1 || info.bits == 4) << file << " has " << info.bits << " bits";
-  if (HaveImageMagick()) {
-    EXPECT_EQ(Identify(kDir + file), std::to_string(w) + " " + std::to_string(h)) << file;
-  }
+  // ImageMagick reads it the same: the bootstrap installs it, so a missing
+  // tool fails here rather than passing unchecked.
+  EXPECT_EQ(Identify(kDir + file), std::to_string(w) + " " + std::to_string(h)) << file;
 }
 
 TEST(ProgramDirectory, ObjectLibraryNamesPicturesOfItsSizes) {
