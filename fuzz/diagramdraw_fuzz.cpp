@@ -1,5 +1,6 @@
 // Any bytes opened as a diagram file are drawn: the whole page at 100 % and
-// at 50 %, then a partial redraw of its middle. Every record a file can
+// at 50 %, then a partial redraw of its middle, then as SVG and PDF through
+// the vector devices of the export. Every record a file can
 // hold (sizes, styles, texts, picture names, connector sizes) must draw or
 // be refused, never crash or read out of bounds.
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "editor/diagramio.h"
 #include "editor/editor.h"
 #include "editor/pagebitmap.h"
+#include "output/export.h"
 #include "platform/pagesurface.h"
 #include "support/fuzzsupport.h"
 
@@ -30,5 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ed.sel.rcUpdate = orv::Rect16{1440, -1440, 4320, -4320};
   orv::RedrawDiagram(ed, ed.page->dc(), 0);
   ed.page->image();
+  (void)orv::VectorPageBytes(ed, orv::ExportFormat::Svg);
+  (void)orv::VectorPageBytes(ed, orv::ExportFormat::Pdf);
   return 0;
 }

@@ -104,6 +104,19 @@ bool ExportRaster(Editor& ed, const std::string& path, bool png, std::string* er
 }
 
 bool ExportVector(Editor& ed, const std::string& path, bool pdf, std::string* error) {
+  const QByteArray bytes = VectorPageBytes(ed, pdf ? ExportFormat::Pdf : ExportFormat::Svg);
+  if (bytes.isEmpty()) {
+    if (error) *error = "nothing was drawn";
+    return false;
+  }
+  return WriteFileAtomically(path, std::string_view(bytes.constData(), bytes.size()), error);
+}
+
+}  // namespace
+
+QByteArray VectorPageBytes(Editor& ed, ExportFormat format) {
+  if (format != ExportFormat::Svg && format != ExportFormat::Pdf) return {};
+  const bool pdf = format == ExportFormat::Pdf;
   ActualSize actual(ed, true);
   const int width = ed.PageDef.width * 1440, height = ed.PageDef.height * 1440;  // twips
   QByteArray bytes;
@@ -140,14 +153,8 @@ bool ExportVector(Editor& ed, const std::string& path, bool pdf, std::string* er
   writer.reset();
   svg.reset();
   buffer.close();
-  if (bytes.isEmpty()) {
-    if (error) *error = "nothing was drawn";
-    return false;
-  }
-  return WriteFileAtomically(path, std::string_view(bytes.constData(), bytes.size()), error);
+  return bytes;
 }
-
-}  // namespace
 
 ExportFormat ExportFormatOf(const std::string& path) {
   std::string p = AsciiLowered(path);

@@ -2,6 +2,7 @@
 // at actual size as SVG or PDF.
 #pragma once
 
+#include <QByteArray>
 #include <string>
 
 namespace orv {
@@ -21,5 +22,9 @@ ExportFormat ExportFormatOf(const std::string& path);
 // `error` receives a short reason otherwise (message boxes of the drawing
 // itself go through the editor's presenter as usual).
 bool ExportPage(Editor& ed, const std::string& path, std::string* error = nullptr);
+
+// The SVG or PDF of the page as ExportPage writes it, in memory; empty when
+// nothing could be drawn (or for a format that is not a vector one).
+QByteArray VectorPageBytes(Editor& ed, ExportFormat format);
 
 }  // namespace orv

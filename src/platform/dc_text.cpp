@@ -57,22 +57,33 @@ RealFont& Dc::Impl::Realise(const Font& f, int deviceHeight, bool cellHeight, in
     if (bracket > 0) family.truncate(bracket);
     font.setFamily(family);
   }
-  int px = std::max(1, deviceHeight);
+  // A font is never realised taller than kMaxFontPixels: a file may ask for
+  // 32,767 twips, which on a fine vector device is tens of thousands of
+  // pixels that no page can show, and fonts grown that far stop growing.
+  const int height = std::clamp(deviceHeight, 1, kMaxFontPixels);
+  int px = height;
   if (cellHeight) {
-    // The height asked for is the cell (ascent + descent): find the largest
-    // em size whose cell fits.
+    // The height asked for is the cell (ascent + descent): the largest em
+    // size whose cell fits. The estimate from the face's cell ratio is
+    // mostly right or one off; a bounded search settles the rest.
     auto cell = [&font](int size) {
       QFont g(font);
       g.setPixelSize(size);
       return QFontMetrics(g).height();
     };
-    px = std::max(1, static_cast<int>(std::lround(deviceHeight / CellRatio(font))));
-    while (px > 1 && cell(px) > deviceHeight) --px;
-    while (cell(px + 1) <= deviceHeight) ++px;
-    font.setPixelSize(px);
-  } else {
-    font.setPixelSize(px);
+    auto fits = [&](int size) { return size <= 1 || cell(size) <= height; };
+    px = std::clamp(static_cast<int>(std::lround(height / CellRatio(font))), 1, height);
+    if (!(fits(px) && (px == height || !fits(px + 1)))) {
+      int lo = 1, hi = height;  // the answer lies in [lo, hi]
+      if (fits(px)) lo = px; else hi = px - 1;
+      while (lo < hi) {
+        int mid = lo + (hi - lo + 1) / 2;
+        if (fits(mid)) lo = mid; else hi = mid - 1;
+      }
+      px = lo;
+    }
   }
+  font.setPixelSize(px);
   auto rf = std::make_unique<RealFont>();
   rf->font = font;
   rf->metrics = QFontMetrics(font);

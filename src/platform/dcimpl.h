@@ -127,6 +127,8 @@ struct RealFont {
 // rendered afresh.
 constexpr std::size_t kMaxKeptWidths = 1 << 16;
 constexpr std::size_t kMaxMaskBytes = std::size_t(8) << 20;
+// The tallest font realised, in device pixels (more than a page at 600 dpi).
+constexpr int kMaxFontPixels = 16384;
 // Fonts kept realised by one context.
 constexpr std::size_t kMaxKeptFonts = 256;
 // The largest canvas (in pixels) a mask is rendered on.

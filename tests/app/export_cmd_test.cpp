@@ -8,7 +8,10 @@
 #include <QProcess>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "canvas/redraw.h"
+#include "diagram/definitions.h"
 #include "editor/diagramio.h"
 #include "editor/pagebitmap.h"
 #include "platform/pagesurface.h"
@@ -25,8 +28,8 @@ struct Result {
   std::string err;
 };
 
-Result RunOrvan(const QStringList& args) {
-  test::Outcome o = test::RunOrvan(args);
+Result RunOrvan(const QStringList& args, const QByteArray* input = nullptr, int timeoutMs = 120000) {
+  test::Outcome o = test::RunOrvan(args, timeoutMs, input);
   return {o.status, o.err.toStdString()};
 }
 
@@ -147,6 +150,80 @@ TEST(ExportCommand, FailuresWriteNothingAndReturnOne) {
   EXPECT_EQ(r.status, 1);
   r = RunOrvan({"export", QString::fromStdString(d.file)});
   EXPECT_EQ(r.status, 2);
+}
+
+// A hostile file must not hold the tools: a text style with a font of
+// 32,767 twips (valid in the file) once made the vector exports realise
+// the font again and again without end.
+TEST(ExportCommand, HugeFontsEndInBoundedTime) {
+  test::TestEditor t;
+  ObjectRecord o = t.ed.DefaultDef.object;
+  SetFieldText(o.text, "Huge");
+  SetFieldText(o.pictureFile, "text.bmp");
+  o.style.font.lfHeight = 32767;
+  o.style.pointSize = 1000;
+  o.pictureRect = o.extentRect = Rect16{1440, -1440, 2880, -2880};
+  t.ed.store.AppendNew(o);
+  o.style.font.lfHeight = 21000;
+  o.pictureRect = o.extentRect = Rect16{4320, -4320, 5760, -5760};
+  t.ed.store.AppendNew(o);
+  std::string dir = test::TempDir();
+  t.ed.doc.szFileName = dir + "/huge.ov1";
+  ASSERT_EQ(SaveDiagram(t.ed), 1);
+  for (const char* name : {"/huge.svg", "/huge.pdf", "/huge.png"}) {
+    std::string out = dir + name;
+    Result r = RunOrvan({"export", QString::fromStdString(t.ed.doc.szFileName), QString::fromStdString(out)},
+                        nullptr, 60000);
+    EXPECT_EQ(r.status, 0) << name << " " << r.err;
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(out))) << name;
+  }
+}
+
+// A named pipe given as the diagram is refused at once as no file, like a
+// directory or a device; it used to wait for a writer forever.
+TEST(ExportCommand, ANamedPipeIsNoDiagram) {
+  std::string dir = test::TempDir();
+  std::string fifo = dir + "/pipe.ov1";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Result r = RunOrvan({"export", QString::fromStdString(fifo), QString::fromStdString(dir + "/x.png")}, nullptr,
+                      20000);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Error - 5296: File not found"), std::string::npos) << r.err;
+  test::Outcome dump = test::RunOrvan({"dump", QString::fromStdString(fifo)}, 20000);
+  EXPECT_EQ(dump.status, 1);
+  EXPECT_TRUE(dump.err.contains("File not found")) << dump.err.toStdString();
+}
+
+// The diagram's password is its gate for the tools too: only the right one,
+// on standard input, lets them read it.
+TEST(ExportCommand, APasswordComesOnStandardInputOnly) {
+  SavedDiagram d;
+  EncodePassword(d.t.ed.PageDef, "SECRET");
+  ASSERT_EQ(SaveDiagram(d.t.ed), 1);
+  const QString file = QString::fromStdString(d.file);
+  struct Case {
+    bool flag;
+    QByteArray input;
+    int status;
+    const char* err;
+  } cases[] = {
+      {false, "secret\n", 1, "password required"},
+      {true, "", 1, "wrong password"},
+      {true, "SECRE\n", 1, "wrong password"},
+      {true, "secret\r\n", 0, ""},
+  };
+  for (const Case& c : cases) {
+    for (const char* tool : {"export", "dump"}) {
+      QStringList args{tool, file};
+      if (std::string(tool) == "export") args << QString::fromStdString(d.dir + "/locked.png");
+      if (c.flag) args << "--password-stdin";
+      test::Outcome o = test::RunOrvan(args, 60000, &c.input);
+      EXPECT_EQ(o.status, c.status) << tool << " " << c.input.toStdString() << o.err.toStdString();
+      EXPECT_TRUE(o.err.contains(c.err)) << o.err.toStdString();
+      if (c.status != 0) EXPECT_TRUE(o.out.isEmpty());
+      EXPECT_FALSE(o.out.contains("SECRET"));
+    }
+  }
 }
 
 }  // namespace
