@@ -101,15 +101,19 @@ std::string DiagramFileBytes(Editor& ed) {
 }
 
 int SaveDiagram(Editor& ed) {
+  const std::string path = FullPathOf(ed, ed.doc.szFileName);
+  // The file was read only in part: overwriting it loses the rest.
+  if (!ed.doc.incompleteFile.empty() && path == ed.doc.incompleteFile && Ask(ed, 1005) != IDYES) return 0;
   bool written;
   {
     WaitCursor wait(ed);
-    written = WriteFileAtomically(FullPathOf(ed, ed.doc.szFileName), DiagramFileBytes(ed));
+    written = WriteFileAtomically(path, DiagramFileBytes(ed));
   }
   if (!written) {
     ShowMessage(ed, 5090);
     return 0;
   }
+  if (path == ed.doc.incompleteFile) ed.doc.incompleteFile.clear();
   SetTitle(ed);
   ed.doc.bSaved = 1;
   ed.doc.bNamed = 1;
@@ -170,6 +174,8 @@ int LoadDiagramStream(Editor& ed, std::FILE* file, const PasswordGate& gate) {
   // The last object read so far that holds each number: a connection is
   // linked to the objects before it in the file.
   std::unordered_map<i16, Handle> objectByNumber;
+  // Records the store has no room for (it holds 65,535 in all).
+  long dropped = 0;
   while (in.ReadTag(tag)) {
     if (tag == kTagDefault) {
       in.Read(&ed.DefaultDef, sizeof(DefaultDefinition));
@@ -179,6 +185,8 @@ int LoadDiagramStream(Editor& ed, std::FILE* file, const PasswordGate& gate) {
       if (Handle h = s.NewObject(&o)) {
         s.Append(ChainKind::Objects, h);
         objectByNumber[o.number] = h;
+      } else {
+        ++dropped;
       }
     } else if (tag == kTagConnection) {
       ConnectionRecord c = ZeroRecord<ConnectionRecord>();
@@ -187,19 +195,25 @@ int LoadDiagramStream(Editor& ed, std::FILE* file, const PasswordGate& gate) {
       auto to = objectByNumber.find(c.toNumber);
       c.fromObject = from != objectByNumber.end() ? from->second : 0;
       c.toObject = to != objectByNumber.end() ? to->second : 0;
-      s.AppendNew(c);
+      if (!s.AppendNew(c)) ++dropped;
     } else if (tag == kTagShape) {
       ShapeRecord r = ZeroRecord<ShapeRecord>();
       in.Read(&r, sizeof r);
-      s.AppendNew(r);
+      if (!s.AppendNew(r)) ++dropped;
     }
     // Any other tag is passed over; the next 20 bytes are the next tag.
   }
+  // Said once, not per record; the diagram is marked so that a save does
+  // not overwrite the whole file with the part that was read.
+  ed.doc.readIncomplete = dropped > 0;
+  if (dropped > 0) ShowMessage(ed, 5298);
   return 1;
 }
 
 int OpenDiagram(Editor& ed, const PasswordGate& gate) {
-  if (!LoadDiagramFile(ed, FullPathOf(ed, ed.doc.szFileName), gate)) return 0;
+  const std::string path = FullPathOf(ed, ed.doc.szFileName);
+  if (!LoadDiagramFile(ed, path, gate)) return 0;
+  ed.doc.incompleteFile = ed.doc.readIncomplete ? path : std::string();
   ed.sel.nCurrentTool = 0;
   SetTitle(ed);
   ed.doc.bNamed = 1;

@@ -32,6 +32,10 @@ struct DocumentState {
   std::string szAppTitle = "Orvanta";
   std::string szProgramDir;  // ends in a separator
   std::string title;         // the main window title last set
+  // The file last opened with records the store could not hold (full
+  // path); saving over it asks first. Empty when the diagram is whole.
+  std::string incompleteFile;
+  bool readIncomplete = false;  // the last file read had records left out
 };
 
 // Zoom, scrolling, page size in pixels and the pixel metrics.

@@ -14,6 +14,7 @@ struct Entry {
 // Sorted by number.
 constexpr Entry kStrings[] = {
     {1000, "File has not been saved. Save file before proceed ?"},
+    {1005, "File was not read whole. Saving it will lose records. Save anyway ?"},
     {1010, "Are you sure to clear current image ?"},
     {5010, "Insufficent memory to create bitmap"},
     {5020, "Bitmap file not found"},
@@ -51,6 +52,7 @@ constexpr Entry kStrings[] = {
     {5295, "CONNECT.DAT not Found"},
     {5296, "File not found"},
     {5297, "File already exists. Do you want to overwrite it?"},
+    {5298, "Diagram too large: records past 65535 were not read. Saving it would lose them."},
     {6001, "OPENON"},
     {6002, "OPENOFF"},
     {6003, "NEWON"},

@@ -47,6 +47,7 @@ class MainWindow : public QMainWindow, public WindowHost {
   // and status bar are created.
   void FinishLogo();
   bool LogoShown() const { return logo_ != nullptr; }
+  QWidget* Logo() const { return logo_; }
   // A file to open once the logo has gone.
   void OpenAfterStart(const std::string& path) { startFile_ = path; }
 

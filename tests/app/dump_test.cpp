@@ -220,5 +220,35 @@ TEST(DumpCommand, FilesThatCannotBeReadAndHelp) {
   EXPECT_NE(test::RunOrvan({"dump"}).status, 0);
 }
 
+// More records than the editor keeps: the tools say so on standard error
+// and go on with what was read.
+TEST(DumpCommand, RecordsPastTheStoresRoomAreReported) {
+  test::TestEditor t;
+  std::string bytes =
+      test::Tag("Page Definition") + test::Bytes(t.ed.PageDef) + test::Tag("Default Definition") + test::Bytes(t.ed.DefaultDef);
+  const std::string block = test::Tag("Rect Definiition") + test::Bytes(t.ed.DefaultDef.shape);
+  for (int i = 0; i < 65536; ++i) bytes += block;
+  const std::string file = test::TempDir() + "/big.ov1";
+  test::WriteBytes(file, bytes);
+  test::Outcome r = test::RunOrvan({"dump", QString::fromStdString(file)});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.err.contains("Error - 5298: Diagram too large")) << r.err.toStdString();
+  EXPECT_EQ(QJsonDocument::fromJson(r.out).object()["shapes"].toArray().size(), 65535);
+}
+
+// Record text is Windows-1252: the dump shows it as Unicode.
+TEST(DumpCommand, RecordTextIsWindows1252) {
+  test::TestEditor t;
+  // "€", "é", and the five bytes 1252 leaves unused (kept as the C1
+  // controls of the same value).
+  SetFieldText(t.ed.PageDef.text, "\x80 \xE9 \x81\x8D\x8F\x90\x9D");
+  t.ed.doc.szFileName = test::TempDir() + "/text.ov1";
+  ASSERT_EQ(SaveDiagram(t.ed), 1);
+  test::Outcome r = test::RunOrvan({"dump", QString::fromStdString(t.ed.doc.szFileName)});
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  const QString text = QJsonDocument::fromJson(r.out).object()["page"].toObject()["text"].toString();
+  EXPECT_EQ(text, QString::fromUtf8("\u20AC \u00E9 \u0081\u008D\u008F\u0090\u009D"));
+}
+
 }  // namespace
 }  // namespace orv

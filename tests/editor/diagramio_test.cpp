@@ -596,5 +596,47 @@ TEST_F(FileTest, FollowingALinkKeepsTheDiagramWhenItsSaveFails) {
   EXPECT_EQ(ed.doc.bSaved, 0);
 }
 
+// A file with more records than the store holds (65,535) opens with what
+// fits, says so once, and a save over that file asks first: it would lose
+// the rest without a word otherwise.
+TEST_F(FileTest, RecordsPastTheStoresRoomAreReportedAndGuardTheFile) {
+  ShapeRecord shape = ed.DefaultDef.shape;
+  shape.rect = Rect16{0, 0, 144, -144};
+  std::string bytes = Tag("Page Definition") + Bytes(ed.PageDef) + Tag("Default Definition") + Bytes(ed.DefaultDef);
+  const std::string block = Tag("Rect Definiition") + Bytes(shape);
+  for (int i = 0; i < 65540; ++i) bytes += block;
+  WriteBytes(Path("big.ov1"), bytes);
+
+  ASSERT_EQ(OpenFile("big.ov1"), 1);
+  EXPECT_EQ(ed.store.Count(ChainKind::Shapes), 65535);
+  ASSERT_EQ(t.boxes->shown.size(), 1u);
+  EXPECT_EQ(t.boxes->shown[0].caption, "Error - 5298");
+  EXPECT_EQ(t.boxes->shown[0].text,
+            "Diagram too large: records past 65535 were not read. Saving it would lose them.");
+
+  // Saving over it asks; No keeps the file whole.
+  t.boxes->shown.clear();
+  t.boxes->Answer(IDNO);
+  EXPECT_EQ(SaveDiagram(ed), 0);
+  ASSERT_EQ(t.boxes->shown.size(), 1u);
+  EXPECT_EQ(t.boxes->shown[0].caption, "Prompt - 1005");
+  EXPECT_EQ(ReadBytes(Path("big.ov1")), bytes);
+  // Another name is written without asking, and the file stays guarded.
+  t.boxes->shown.clear();
+  EXPECT_EQ(SaveAs("part.ov1"), 1);
+  EXPECT_TRUE(t.boxes->shown.empty());
+  ed.doc.szFileName = Path("big.ov1");
+  t.boxes->Answer(IDYES);
+  EXPECT_EQ(SaveDiagram(ed), 1);
+  EXPECT_EQ(t.boxes->shown.size(), 1u);
+  // Once written on purpose, it is an ordinary file again.
+  t.boxes->shown.clear();
+  EXPECT_EQ(SaveDiagram(ed), 1);
+  EXPECT_TRUE(t.boxes->shown.empty());
+  // A whole file opened afterwards is not guarded.
+  ASSERT_EQ(OpenFile("part.ov1"), 1);
+  EXPECT_TRUE(ed.doc.incompleteFile.empty());
+}
+
 }  // namespace
 }  // namespace orv

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialogs/aboutdlg.h"
+#include "platform/ansi.h"
 #include "platform/dialog.h"
 #include "support/testing.h"
 
@@ -180,6 +181,51 @@ TEST(Dialog, RealWindowRunsModallyUntilOk) {
   });
   EXPECT_EQ(t.ed.dialogs->Run(proc, SampleTemplate()), kIdOk);
   EXPECT_EQ(proc.events, (std::vector<Event>{{kIdOk, BN_CLICKED}}));
+}
+
+// Controls hold record text in Windows-1252, or file paths in the local
+// 8-bit encoding when marked kPathText; both round-trip byte for byte.
+TEST(Dialog, TextsAreWindows1252AndPathsLocal8Bit) {
+  static const DialogTemplate tpl{"TEXTS",
+                                  "Texts",
+                                  300,
+                                  120,
+                                  {
+                                      {11, ControlKind::Edit, "", 10, 10, 200, 22},
+                                      {12, ControlKind::Edit, "", 10, 40, 200, 22, kPathText},
+                                      {13, ControlKind::ListBox, "", 10, 70, 200, 40},
+                                      {1, ControlKind::DefButton, "OK", 220, 10, 60, 26},
+                                  }};
+  struct Proc : DialogProc {
+    void Init() override {
+      SetItemText(11, "\x80\xE9\x81\x8D\x8F\x90\x9D");
+      SetItemText(12, "/tmp/caf\xC3\xA9");
+      ListAdd(13, "na\xEFve \x80");
+    }
+  } proc;
+  test::TestEditor t;
+  std::string record, path, typed, item;
+  QString shown;
+  t.ed.dialogs->Script("TEXTS", [&](DialogSession& s) {
+    record = s.Text(11);
+    path = s.Text(12);
+    item = s.proc().ListText(13, 0);
+    shown = s.proc().ItemText(11) == record ? QString() : QString("differs");
+    s.Type(11, "\x80 5");
+    typed = s.Text(11);
+    s.Click(1);
+  });
+  EXPECT_EQ(t.ed.dialogs->Run(proc, tpl), kIdOk);
+  EXPECT_EQ(record, "\x80\xE9\x81\x8D\x8F\x90\x9D");
+  EXPECT_EQ(path, "/tmp/caf\xC3\xA9");
+  EXPECT_EQ(item, "na\xEFve \x80");
+  EXPECT_EQ(typed, "\x80 5");
+  EXPECT_TRUE(shown.isEmpty());
+  // And the Unicode the controls show.
+  EXPECT_EQ(AnsiToQString("\x80\xE9"), QString::fromUtf8("\u20AC\u00E9"));
+  EXPECT_EQ(QStringToAnsi(QString::fromUtf8("\u20AC\u00E9\u0081")), "\x80\xE9\x81");
+  EXPECT_EQ(QStringToAnsi(QString::fromUtf8("\u4E2D")), "?");
+  EXPECT_EQ(PathToQString("/tmp/caf\xC3\xA9"), QString::fromUtf8("/tmp/caf\u00E9"));
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The real main window: its menu, accelerators, zoom and ruler commands,
 // status texts, toolbar text box, logo and exit.
+#include <QLabel>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 
 #include "canvas/textbox.h"
 #include "diagram/definitions.h"
+#include "editor/diagramio.h"
 #include "editor/menustate.h"
 #include "editor/pagebitmap.h"
 #include "editor/status.h"
@@ -317,6 +319,30 @@ TEST_F(ShellTest, TextBoxStoresAtMost149Characters) {
   EXPECT_TRUE(box->text().isEmpty());
 }
 
+// The text box speaks the records' Windows-1252: "é" (0xE9) shows as é, a
+// typed "€" is stored as 0x80, not as "?".
+TEST_F(ShellTest, TextBoxTextIsWindows1252) {
+  ObjectRecord o = ZeroRecord<ObjectRecord>();
+  SetFieldText(o.text, "caf\xE9");
+  Handle h = ed().store.AppendNew(o);
+  ed().sel.hSelObject = h;
+  ShowSelectedText(ed());
+  QLineEdit* box = w->TextBoxWidget();
+  EXPECT_EQ(box->text(), QString::fromUtf8("caf\u00E9"));
+  box->selectAll();
+  box->insert(QString::fromUtf8("5 \u20AC \u00E9"));  // as typed (keyClicks knows only ASCII)
+  w->Canvas()->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(FieldText(ed().store.Object(h)->text), "5 \x80 \xE9");
+}
+
+// A file path in the title is shown in the file system's encoding.
+TEST_F(ShellTest, TitleShowsAUtf8PathAsItIs) {
+  ed().doc.szFileName = "/tmp/Caf\xC3\xA9 plan.ov1";  // UTF-8 bytes
+  SetTitle(ed());
+  EXPECT_EQ(w->windowTitle(), QString::fromUtf8("ORVANTA - /TMP/CAF\u00E9 PLAN.OV1"));
+}
+
 TEST_F(ShellTest, LeavingTheTextBoxUnchangedChangesNothing) {
   ObjectRecord o = ZeroRecord<ObjectRecord>();
   SetFieldText(o.text, "same");
@@ -444,6 +470,19 @@ TEST_F(LogoTest, TheLogoDisablesTheWindowUntilItGoes) {
   EXPECT_NE(w->StatusBar(), nullptr);
   EXPECT_NE(w->Button(1000), nullptr);
   EXPECT_EQ(w->StatusBar()->geometry(), QRect(0, w->ClientArea()->height() - 22, w->ClientArea()->width(), 22));
+}
+
+// The logo's picture comes from the program directory, which is known by
+// the time the logo is made (it once showed a gray box with a word).
+TEST_F(LogoTest, TheLogoShowsTheLogoBitmap) {
+  auto* label = qobject_cast<QLabel*>(w->Logo());
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->text().isEmpty());
+  const QImage logo = label->pixmap().toImage();
+  const QImage file(QString::fromStdString(ORVAN_PROGRAM_DIR "/res/logo.bmp"));
+  ASSERT_FALSE(file.isNull());
+  EXPECT_EQ(logo.size(), file.size());
+  EXPECT_EQ(logo.convertToFormat(QImage::Format_RGB32), file.convertToFormat(QImage::Format_RGB32));
 }
 
 }  // namespace
