@@ -9,6 +9,7 @@
 #include "canvas/redraw.h"
 #include "dialogs/aboutdlg.h"
 #include "dialogs/pagedlg.h"
+#include "editor/commandids.h"
 #include "editor/diagramio.h"
 #include "editor/editblock.h"
 #include "editor/editor.h"
@@ -30,14 +31,14 @@ namespace {
 i16* OptionFlag(Editor& ed, int id) {
   DefaultDefinition& d = ed.DefaultDef;
   switch (id) {
-    case 4028: return &d.bUseDefaultObject;
-    case 4020: return &d.bUseDefaultConnection;
-    case 4025: return &d.bUseDefaultShape;
-    case 4030: return &d.bTransparentText;
-    case 1520: return &d.bLockPosition;
-    case 5030: return &d.bShowConnection;
-    case 4015: return &d.bAllowOverlap;
-    case 5020: return &ed.view.bRulerGuide;
+    case kCmdUseDefaultObject: return &d.bUseDefaultObject;
+    case kCmdUseDefaultConnection: return &d.bUseDefaultConnection;
+    case kCmdUseDefaultShape: return &d.bUseDefaultShape;
+    case kCmdTransparentText: return &d.bTransparentText;
+    case kCmdLockPosition: return &d.bLockPosition;
+    case kCmdShowConnection: return &d.bShowConnection;
+    case kCmdAllowOverlap: return &d.bAllowOverlap;
+    case kCmdRulerGuide: return &ed.view.bRulerGuide;
     default: return nullptr;
   }
 }
@@ -62,16 +63,16 @@ void ToggleOption(Editor& ed, int id) {
   *flag = *flag ? 0 : 1;
   CheckMenuItem(ed, id, *flag != 0);
   switch (id) {
-    case 4028:
-      EnableMenuItem(ed, 2010, *flag == 0);
+    case kCmdUseDefaultObject:
+      EnableMenuItem(ed, kCmdToolBox, *flag == 0);
       ShowOptionsSummary(ed);
       break;
-    case 4020:
-    case 4025:
-    case 1520:
+    case kCmdUseDefaultConnection:
+    case kCmdUseDefaultShape:
+    case kCmdLockPosition:
       ShowOptionsSummary(ed);
       break;
-    case 4030:
+    case kCmdTransparentText:
       RedrawWholePage(ed);
       ed.doc.bSaved = 0;
       ShowOptionsSummary(ed);
@@ -88,20 +89,20 @@ void SetViewMode(Editor& ed, int mode) {
   ed.Host().LayoutCanvas();
   ed.Host().ScrollBarsChanged();
   RedrawWholePage(ed);
-  EnableMenuItem(ed, 5010, mode != 0);
-  EnableMenuItem(ed, 5015, mode == 0);
+  EnableMenuItem(ed, kCmdZoom100, mode != 0);
+  EnableMenuItem(ed, kCmdZoom50, mode == 0);
   ed.Host().InvalidateRulers();
 }
 
 void ToggleRuler(Editor& ed) {
   if (ed.view.bRuler) {
-    CheckMenuItem(ed, 2020, false);
-    EnableMenuItem(ed, 5020, false);
+    CheckMenuItem(ed, kCmdRuler, false);
+    EnableMenuItem(ed, kCmdRulerGuide, false);
     ed.view.bRuler = 0;
     ed.Host().ShowRulers(false);
   } else {
-    CheckMenuItem(ed, 2020, true);
-    EnableMenuItem(ed, 5020, true);
+    CheckMenuItem(ed, kCmdRuler, true);
+    EnableMenuItem(ed, kCmdRulerGuide, true);
     ed.view.bRuler = 1;
     ed.Host().ShowRulers(true);
   }
@@ -125,7 +126,7 @@ bool ExitEditor(Editor& ed) {
     int answer = AskWithCancel(ed, 1000);
     if (answer == IDCANCEL) return false;
     if (answer == IDYES) {
-      Command(ed, 1020);
+      Command(ed, kCmdSave);
       // A save that was cancelled or failed keeps the editor running, so
       // the changes are not lost.
       if (ed.doc.bSaved == 0) return false;
@@ -160,11 +161,14 @@ void StartTerminal(Editor& ed) {
 
 bool IsConnectedCommand(int id) {
   switch (id) {
-    case 1000: case 1010: case 1020: case 1030: case 1060: case 1070: case 1080:
-    case 1518: case 1535:
-    case 4028: case 4020: case 4025: case 4030: case 1520: case 5030: case 5020: case 4015:
-    case 2020: case 5010: case 5015: case 5040:
-    case 9010: case 9030: case 9040:
+    case kCmdNew: case kCmdOpen: case kCmdSave: case kCmdSaveAs: case kCmdPageSetup:
+    case kCmdDos: case kCmdExit:
+    case kCmdRefresh: case kCmdAlignMarker:
+    case kCmdUseDefaultObject: case kCmdUseDefaultConnection: case kCmdUseDefaultShape:
+    case kCmdTransparentText: case kCmdLockPosition: case kCmdShowConnection: case kCmdRulerGuide:
+    case kCmdAllowOverlap:
+    case kCmdRuler: case kCmdZoom100: case kCmdZoom50: case kCmdViewToggle:
+    case kCmdHelpIndex: case kCmdUsingHelp: case kCmdAbout:
       return true;
     default:
       return false;
@@ -175,33 +179,35 @@ void Command(Editor& ed, int id) {
   ed.shell.commandTrace.push_back(id);
   switch (id) {
     // File.
-    case 1000: CommandNew(ed); break;
-    case 1010: CommandOpen(ed); break;
-    case 1020: CommandSave(ed); break;
-    case 1030: CommandSaveAs(ed); break;
-    case 1060: PageDialog(ed, 1060); break;
-    case 1070: StartTerminal(ed); break;
-    case 1080: ExitEditor(ed); return;
+    case kCmdNew: CommandNew(ed); break;
+    case kCmdOpen: CommandOpen(ed); break;
+    case kCmdSave: CommandSave(ed); break;
+    case kCmdSaveAs: CommandSaveAs(ed); break;
+    case kCmdPageSetup: PageDialog(ed, kPageFormSetup); break;
+    case kCmdDos: StartTerminal(ed); break;
+    case kCmdExit: ExitEditor(ed); return;
 
     // Edit.
-    case 1518: RedrawWholePage(ed); break;
-    case 1535: ed.sel.hMarkerObject = ed.sel.hSelObject; break;
+    case kCmdRefresh: RedrawWholePage(ed); break;
+    case kCmdAlignMarker: ed.sel.hMarkerObject = ed.sel.hSelObject; break;
 
     // Options.
-    case 4028: case 4020: case 4025: case 4030: case 1520: case 5030: case 5020: case 4015:
+    case kCmdUseDefaultObject: case kCmdUseDefaultConnection: case kCmdUseDefaultShape:
+    case kCmdTransparentText: case kCmdLockPosition: case kCmdShowConnection: case kCmdRulerGuide:
+    case kCmdAllowOverlap:
       ToggleOption(ed, id);
       break;
 
     // View.
-    case 2020: ToggleRuler(ed); break;
-    case 5010: SetViewMode(ed, 0); break;
-    case 5015: SetViewMode(ed, 1); break;
-    case 5040: Command(ed, ed.view.nViewMode == 1 ? 5010 : 5015); return;
+    case kCmdRuler: ToggleRuler(ed); break;
+    case kCmdZoom100: SetViewMode(ed, 0); break;
+    case kCmdZoom50: SetViewMode(ed, 1); break;
+    case kCmdViewToggle: Command(ed, ed.view.nViewMode == 1 ? kCmdZoom100 : kCmdZoom50); return;
 
     // Help.
-    case 9010: ShowHelpIndex(ed); break;
-    case 9030: ShowHelpIndex(ed, "using-help"); break;
-    case 9040: ShowAbout(ed); break;
+    case kCmdHelpIndex: ShowHelpIndex(ed); break;
+    case kCmdUsingHelp: ShowHelpIndex(ed, "using-help"); break;
+    case kCmdAbout: ShowAbout(ed); break;
 
     default:
       break;

@@ -22,6 +22,7 @@
 #include "canvas/textbox.h"
 #include "dialogs/passworddlg.h"
 #include "editor/diagramio.h"
+#include "editor/commandids.h"
 #include "editor/editor.h"
 #include "editor/menustate.h"
 #include "editor/pagebitmap.h"
@@ -242,7 +243,7 @@ void MainWindow::CreateToolbar() {
   }
   textBox_ = new TextBox(ed_, client_);
   textBox_->show();
-  for (int id : {1517, 1510, 1515}) EnableToolbarButton(ed_, id, false);
+  for (int id : {kCmdCopy, kCmdCut, kCmdPaste}) EnableToolbarButton(ed_, id, false);
   for (const ToolbarButtonDef& def : ToolbarButtons()) SyncAction(def.id);
 }
 

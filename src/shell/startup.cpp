@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "editor/diagramio.h"
+#include "editor/commandids.h"
 #include "editor/editor.h"
 #include "editor/menustate.h"
 #include "editor/pagebitmap.h"
@@ -26,16 +27,16 @@ bool StartEditor(Editor& ed, const std::string& programDir) {
   ed.ApplyStartValues();
 
   UpdateGroupItems(ed, true);
-  CheckMenuItem(ed, 4030, false);
+  CheckMenuItem(ed, kCmdTransparentText, false);
   SyncOptionMenu(ed);
 
   if (!CreatePageBitmap(ed)) return false;
   ed.doc.bSaved = 1;
 
-  EnableMenuItem(ed, 5010, false);
-  EnableMenuItem(ed, 5015, true);
-  EnableMenuItem(ed, 5020, false);
-  EnableMenuItem(ed, 1535, false);
+  EnableMenuItem(ed, kCmdZoom100, false);
+  EnableMenuItem(ed, kCmdZoom50, true);
+  EnableMenuItem(ed, kCmdRulerGuide, false);
+  EnableMenuItem(ed, kCmdAlignMarker, false);
 
   // The program directory first: the toolbox table is read from it.
   ed.doc.szProgramDir = programDir;
