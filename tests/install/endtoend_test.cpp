@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 
 #include "helpers.h"
@@ -54,6 +56,11 @@ class VirtualDisplay {
   QString display_;
 };
 
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 class EndToEnd {
  public:
   explicit EndToEnd(const QString& display) {
@@ -64,6 +71,18 @@ class EndToEnd {
     env_.remove("WAYLAND_DISPLAY");
   }
   QProcessEnvironment& env() { return env_; }
+
+  // Under the leak checker: the X11 platform plugin reaches the session bus
+  // through libdbus, which keeps an allocation to the end of the process.
+  // That one is the system library's; the program's own leaks still count.
+  void SuppressSystemLeaks(const std::string& dir) {
+    std::string lines = "leak:libdbus-1.so\n";
+    const QString options = env_.value("LSAN_OPTIONS");
+    for (const QString& option : options.split(':'))
+      if (option.startsWith("suppressions=")) lines += Read(option.mid(13).toStdString());
+    WriteTree(dir, {{"lsan.supp", {lines, 0644}}});
+    env_.insert("LSAN_OPTIONS", QString::fromStdString("suppressions=" + dir + "/lsan.supp:print_suppressions=0"));
+  }
 
   // Runs xdotool with `args`; its output, trimmed. Fails the test when it
   // does not succeed in time.
@@ -125,6 +144,7 @@ TEST(InstallEndToEnd, WindowInstallsTheDistributionWhenDrivenWithXdotool) {
   user.env().remove("XDG_DATA_HOME");
   user.env().remove("XDG_CONFIG_HOME");
   user.env().insert("ORVAN_INSTALL_EXIT_MS", "300");
+  user.SuppressSystemLeaks(root);
 
   // The installer as it lies in the distribution directory.
   QProcess installer;
@@ -147,9 +167,9 @@ TEST(InstallEndToEnd, WindowInstallsTheDistributionWhenDrivenWithXdotool) {
   // It copies, registers and then ends by itself.
   const bool ended = installer.waitForFinished(60000);
   if (!ended) installer.kill();
-  EXPECT_TRUE(ended) << "the installer did not end; its output:\n"
-                     << installer.readAllStandardError().toStdString();
-  EXPECT_EQ(installer.exitCode(), 0);
+  const std::string output = installer.readAllStandardError().toStdString();
+  EXPECT_TRUE(ended) << "the installer did not end; its output:\n" << output;
+  EXPECT_EQ(installer.exitCode(), 0) << output;
   EXPECT_EQ(ReadTree(target), ReadTree(ORVAN_DIST_DIR));
   EXPECT_TRUE(fs::exists(home + "/.local/share/applications/orvanta.desktop"));
   EXPECT_TRUE(fs::exists(home + "/.config/menus/applications-merged/orvanta.menu"));
