@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core
   imagemagick poppler-utils
   xvfb xauth
+  xdotool desktop-file-utils shared-mime-info libglib2.0-bin
 )
 
 missing=()

@@ -1,0 +1,335 @@
+#include "install/copy.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "install/paths.h"
+#include "install/texts.h"
+
+namespace orv::install {
+
+namespace fs = std::filesystem;
+
+int BarRight(std::uint64_t copied, std::uint64_t total, int width) {
+  if (width <= 0) return 0;
+  if (total == 0 || copied >= total) return width;
+  return static_cast<int>(copied * static_cast<std::uint64_t>(width) / total);
+}
+
+int Percent(std::uint64_t copied, std::uint64_t total) {
+  if (total == 0 || copied >= total) return 100;
+  return static_cast<int>(copied * 100 / total);
+}
+
+namespace {
+
+// One entry of the source tree, by its path relative to the source.
+struct Entry {
+  std::string rel;
+  bool dir = false;
+  mode_t mode = 0;
+  std::uint64_t size = 0;
+};
+
+std::string Reason(int err) { return std::strerror(err); }
+
+class Copier {
+ public:
+  Copier(const std::string& source, const std::string& target, CopyObserver& observer, const WriteFn& write)
+      : source_(source), target_(target), observer_(observer), write_(write) {}
+
+  CopyOutcome Run();
+
+ private:
+  bool Scan(const std::string& rel);
+  bool CheckSpace();
+  bool CopyFile(const Entry& e);
+  bool WriteAll(int fd, const char* data, std::size_t size, const std::string& shownPath);
+  bool Commit();
+  void Rollback();
+  void RemoveStaging();
+
+  std::string SourcePath(const std::string& rel) const { return rel.empty() ? source_ : JoinPath(source_, rel); }
+  std::string TargetPath(const std::string& rel) const { return rel.empty() ? target_ : JoinPath(target_, rel); }
+  std::string StagedPath(const std::string& rel) const { return JoinPath(staging_ + "/new", rel); }
+
+  const std::string source_, target_;
+  CopyObserver& observer_;
+  const WriteFn& write_;
+
+  std::vector<Entry> entries_;
+  std::uint64_t total_ = 0, copied_ = 0;
+  std::string staging_;
+
+  // What Commit changed, for Rollback: files put in place (with the backup
+  // of the file each replaced, empty when none) and directories it made.
+  struct Moved {
+    std::string dest, backup;
+  };
+  struct MadeDir {
+    std::string path;
+    mode_t mode;
+  };
+  std::vector<Moved> moved_;
+  std::vector<MadeDir> madeDirs_;
+};
+
+CopyOutcome Copier::Run() {
+  bool createdTarget = false;
+  if (::mkdir(target_.c_str(), 0777) == 0) {
+    createdTarget = true;
+  } else {
+    struct stat st {};
+    if (errno != EEXIST || ::stat(target_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+      observer_.Error(Fill(kCannotCreateDirectory, {target_}));
+      return CopyOutcome::kRefused;
+    }
+  }
+  auto dropTarget = [&] {
+    if (createdTarget) ::rmdir(target_.c_str());
+  };
+
+  std::string pattern = JoinPath(target_, ".orvan-install-XXXXXX");
+  if (!::mkdtemp(pattern.data())) {
+    observer_.Error(Fill(kCannotWriteDirectory, {target_}));
+    dropTarget();
+    return CopyOutcome::kRefused;
+  }
+  staging_ = pattern;
+
+  bool ok = ::mkdir((staging_ + "/new").c_str(), 0700) == 0 && ::mkdir((staging_ + "/old").c_str(), 0700) == 0;
+  if (!ok) observer_.Error(Fill(kCannotWriteDirectory, {target_}));
+  ok = ok && Scan("") && CheckSpace();
+  for (std::size_t i = 0; ok && i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    if (e.dir) {
+      if (::mkdir(StagedPath(e.rel).c_str(), 0700) != 0) {
+        observer_.Error(Fill(kCannotCreateDirectory, {TargetPath(e.rel)}));
+        ok = false;
+      }
+    } else {
+      ok = CopyFile(e);
+    }
+  }
+  ok = ok && Commit();
+  RemoveStaging();
+  if (!ok) {
+    dropTarget();
+    return CopyOutcome::kFailed;
+  }
+  // Make the new names durable too.
+  if (int fd = ::open(target_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  return CopyOutcome::kCopied;
+}
+
+// Lists the tree below `rel` in name order, directories before their
+// contents. Symbolic links to files are copied as the files they name; a
+// link to a directory or any other kind of file is refused (copying it could
+// loop or block).
+bool Copier::Scan(const std::string& rel) {
+  const std::string dir = SourcePath(rel);
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) {
+    observer_.Error(Fill(kCannotOpenInput, {dir}));
+    return false;
+  }
+  std::vector<std::string> names;
+  while (dirent* ent = ::readdir(d)) {
+    std::string name = ent->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+
+  for (const std::string& name : names) {
+    Entry e;
+    e.rel = rel.empty() ? name : rel + "/" + name;
+    const std::string path = SourcePath(e.rel);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+      observer_.Error(Fill(kCannotOpenInput, {path}));
+      return false;
+    }
+    if (S_ISLNK(st.st_mode) && (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))) {
+      observer_.Error(Fill(kCannotOpenInput, {path}));
+      return false;
+    }
+    e.mode = st.st_mode & 0777;
+    if (S_ISDIR(st.st_mode)) {
+      e.dir = true;
+      entries_.push_back(e);
+      if (!Scan(e.rel)) return false;
+    } else if (S_ISREG(st.st_mode)) {
+      e.size = static_cast<std::uint64_t>(st.st_size);
+      total_ += e.size;
+      entries_.push_back(e);
+    } else {
+      observer_.Error(Fill(kCannotOpenInput, {path}));
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Copier::CheckSpace() {
+  std::error_code ec;
+  fs::space_info space = fs::space(staging_, ec);
+  if (ec || space.available >= total_) return true;
+  observer_.Error(Fill(kNotEnoughSpace, {target_, std::to_string((total_ + 1023) / 1024),
+                                         std::to_string(space.available / 1024)}));
+  return false;
+}
+
+bool Copier::WriteAll(int fd, const char* data, std::size_t size, const std::string& shownPath) {
+  while (size > 0) {
+    ssize_t n = write_ ? write_(fd, data, size) : ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      observer_.Error(Fill(kCannotWriteOutput, {shownPath, Reason(n < 0 ? errno : ENOSPC)}));
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool Copier::CopyFile(const Entry& e) {
+  const std::string from = SourcePath(e.rel), shown = TargetPath(e.rel);
+  observer_.Status(Fill(kCopying, {from, shown}));
+
+  // O_NONBLOCK: a file swapped for a pipe since the scan must not hang the copy.
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  struct stat st {};
+  if (in < 0 || ::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (in >= 0) ::close(in);
+    observer_.Error(Fill(kCannotOpenInput, {from}));
+    return false;
+  }
+  int out = ::open(StagedPath(e.rel).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (out < 0) {
+    ::close(in);
+    observer_.Error(Fill(kCannotOpenOutput, {shown}));
+    return false;
+  }
+
+  bool ok = true;
+  std::vector<char> piece(kPieceSize);
+  while (ok) {
+    ssize_t n = ::read(in, piece.data(), piece.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      observer_.Error(Fill(kCannotReadInput, {from, Reason(errno)}));
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    ok = WriteAll(out, piece.data(), static_cast<std::size_t>(n), shown);
+    if (!ok) break;
+    copied_ += static_cast<std::uint64_t>(n);
+    observer_.Progress(copied_, total_);
+  }
+  ::close(in);
+  // The permission bits of the source (so the programs stay executable),
+  // whatever the umask; then the bytes must reach the disk before the
+  // file is moved into place.
+  if (ok && (::fchmod(out, e.mode) != 0 || ::fsync(out) != 0)) {
+    observer_.Error(Fill(kCannotWriteOutput, {shown, Reason(errno)}));
+    ok = false;
+  }
+  if (::close(out) != 0 && ok) {
+    observer_.Error(Fill(kCannotWriteOutput, {shown, Reason(errno)}));
+    ok = false;
+  }
+  return ok;
+}
+
+bool Copier::Commit() {
+  // The editor program goes last: until it is in place a new target does
+  // not look like an installed program.
+  std::vector<const Entry*> order;
+  const Entry* editor = nullptr;
+  for (const Entry& e : entries_) {
+    if (!e.dir && e.rel == kEditorName) editor = &e;
+    else order.push_back(&e);
+  }
+  if (editor) order.push_back(editor);
+
+  int backups = 0;
+  for (const Entry* e : order) {
+    const std::string dest = TargetPath(e->rel);
+    struct stat st {};
+    if (e->dir) {
+      if (::mkdir(dest.c_str(), 0700) == 0) {
+        madeDirs_.push_back({dest, e->mode});
+      } else if (errno != EEXIST || ::stat(dest.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        observer_.Error(Fill(kCannotCreateDirectory, {dest}));
+        Rollback();
+        return false;
+      }
+      continue;
+    }
+    Moved m{dest, {}};
+    if (::lstat(dest.c_str(), &st) == 0) {
+      m.backup = staging_ + "/old/" + std::to_string(backups++);
+      if (S_ISDIR(st.st_mode) || ::rename(dest.c_str(), m.backup.c_str()) != 0) {
+        observer_.Error(Fill(kCannotOpenOutput, {dest}));
+        Rollback();
+        return false;
+      }
+    }
+    if (::rename(StagedPath(e->rel).c_str(), dest.c_str()) != 0) {
+      if (!m.backup.empty()) ::rename(m.backup.c_str(), dest.c_str());
+      observer_.Error(Fill(kCannotOpenOutput, {dest}));
+      Rollback();
+      return false;
+    }
+    moved_.push_back(m);
+  }
+  // The directories it made take the source's modes only now: a read-only
+  // one would have refused the files moved into it.
+  for (const MadeDir& d : madeDirs_) ::chmod(d.path.c_str(), d.mode);
+  return true;
+}
+
+void Copier::Rollback() {
+  for (auto it = moved_.rbegin(); it != moved_.rend(); ++it) {
+    ::unlink(it->dest.c_str());
+    if (!it->backup.empty()) ::rename(it->backup.c_str(), it->dest.c_str());
+  }
+  moved_.clear();
+  for (auto it = madeDirs_.rbegin(); it != madeDirs_.rend(); ++it) ::rmdir(it->path.c_str());
+  madeDirs_.clear();
+}
+
+void Copier::RemoveStaging() {
+  if (staging_.empty()) return;
+  std::error_code ec;
+  fs::remove_all(staging_, ec);
+}
+
+}  // namespace
+
+CopyOutcome InstallFiles(const std::string& source, const std::string& target, CopyObserver& observer,
+                         const WriteFn& write) {
+  if (std::string message = CheckPaths(source, target); !message.empty()) {
+    observer.Error(message);
+    return CopyOutcome::kRefused;
+  }
+  Copier copier(TidyPath(source), TidyPath(target), observer, write);
+  return copier.Run();
+}
+
+}  // namespace orv::install

@@ -1,0 +1,225 @@
+// The copy of the product: byte for byte with the modes, the checks before
+// it, the progress it shows, and what a failure part-way leaves behind.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "helpers.h"
+#include "install/copy.h"
+#include "install/paths.h"
+#include "install/texts.h"
+
+namespace orv::install {
+namespace {
+
+using namespace orv::install::test;
+namespace fs = std::filesystem;
+
+// Names in `dir` left by an unfinished copy.
+std::vector<std::string> Leftovers(const std::string& dir) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec))
+    if (e.path().filename().string().starts_with(".orvan-install")) out.push_back(e.path().string());
+  return out;
+}
+
+TEST(InstallCopy, NewTargetHoldsEveryFileByteForByteWithItsMode) {
+  const std::string root = OpenTempDir(), source = root + "/dist", target = root + "/orvan";
+  WriteTree(source, SmallProduct());
+  ::umask(077);  // the modes come from the source, not from the umask
+  RecordingObserver seen;
+  const CopyOutcome outcome = InstallFiles(source, target, seen);
+  ::umask(022);
+
+  ASSERT_EQ(outcome, CopyOutcome::kCopied) << (seen.errors.empty() ? "" : seen.errors.front());
+  EXPECT_TRUE(seen.errors.empty());
+  EXPECT_EQ(ReadTree(target), ReadTree(source));
+  EXPECT_TRUE(Leftovers(target).empty());
+  // One status line per file, naming both full paths.
+  EXPECT_EQ(seen.statuses.size(), 7u);
+  EXPECT_EQ(seen.statuses.front(), "Copying " + source + "/install to " + target + "/install ....");
+  // The bar grows with every piece to the sum of the file sizes.
+  std::uint64_t total = 0;
+  for (const auto& [rel, spec] : SmallProduct()) total += spec.bytes.size();
+  EXPECT_EQ(seen.total, total);
+  ASSERT_FALSE(seen.copied.empty());
+  EXPECT_TRUE(std::is_sorted(seen.copied.begin(), seen.copied.end()));
+  EXPECT_EQ(seen.copied.back(), total);
+  // One step per piece of 10,240 bytes (the program: three pieces and a rest).
+  std::size_t pieces = 0;
+  for (const auto& [rel, spec] : SmallProduct()) pieces += (spec.bytes.size() + kPieceSize - 1) / kPieceSize;
+  EXPECT_EQ(seen.copied.size(), pieces);
+}
+
+TEST(InstallCopy, ExistingTargetGetsNewFilesAndKeepsTheUsersOwn) {
+  const std::string root = OpenTempDir(), source = root + "/dist", target = root + "/orvan";
+  WriteTree(source, SmallProduct());
+  WriteTree(target, {{"orvan", {"old program", 0555}},
+                     {"res", {"", 0755, true}},
+                     {"res/logo.bmp", {"old logo", 0444}},
+                     {"mine.ov1", {"my diagram", 0600}}});
+  RecordingObserver seen;
+  ASSERT_EQ(InstallFiles(source, target + "/", seen), CopyOutcome::kCopied);
+
+  Tree expected = ReadTree(source);
+  expected["mine.ov1"] = {"my diagram", 0600};
+  EXPECT_EQ(ReadTree(target), expected);
+  EXPECT_TRUE(Leftovers(target).empty());
+}
+
+// A file system that fills up at different points of the copy: the error
+// names the file, and the target is as it was before (absent when new).
+TEST(InstallCopy, DiskFullPartWayLeavesTheTargetAsItWas) {
+  const std::uint64_t limits[] = {0, 4000, 3 * kPieceSize, 3 * kPieceSize + 122, 40000};
+  for (bool existing : {false, true}) {
+    for (std::uint64_t limit : limits) {
+      SCOPED_TRACE("fills up after " + std::to_string(limit) + (existing ? ", existing target" : ", new target"));
+      const std::string root = OpenTempDir(), source = root + "/dist", target = root + "/orvan";
+      WriteTree(source, SmallProduct());
+      const Tree before = {{"orvan", {"old program", 0755}}, {"mine.ov1", {"mine", 0644}}};
+      if (existing) WriteTree(target, before);
+
+      RecordingObserver seen;
+      EXPECT_EQ(InstallFiles(source, target, seen, FillsUpAfter(limit)), CopyOutcome::kFailed);
+      ASSERT_EQ(seen.errors.size(), 1u);
+      EXPECT_TRUE(seen.errors[0].starts_with("Cannot write output file: " + target + "/")) << seen.errors[0];
+      EXPECT_TRUE(seen.errors[0].ends_with("(No space left on device)")) << seen.errors[0];
+      if (existing) {
+        EXPECT_EQ(ReadTree(target), before);
+      } else {
+        EXPECT_FALSE(fs::exists(target));
+      }
+    }
+  }
+}
+
+TEST(InstallCopy, SourceFileVanishingDuringTheCopyFailsWithItsName) {
+  const std::string root = OpenTempDir(), source = root + "/dist", target = root + "/orvan";
+  WriteTree(source, SmallProduct());
+  RecordingObserver seen;
+  seen.onStatus = [&](const std::string& status) {
+    if (status.starts_with("Copying " + source + "/res/logo.bmp")) fs::remove(source + "/res/logo.bmp");
+  };
+  EXPECT_EQ(InstallFiles(source, target, seen), CopyOutcome::kFailed);
+  EXPECT_EQ(seen.errors, std::vector<std::string>{"Cannot open input file: " + source + "/res/logo.bmp"});
+  EXPECT_FALSE(fs::exists(target));
+}
+
+// A failure while the files are moved into place (here a directory in the
+// way of a file) puts back every file already moved.
+TEST(InstallCopy, FailureWhileMovingIntoPlaceRestoresTheOldFiles) {
+  const std::string root = OpenTempDir(), source = root + "/dist", target = root + "/orvan";
+  WriteTree(source, SmallProduct());
+  const Tree before = {{"install", {"old installer", 0755}},
+                       {"orvan", {"old program", 0755}},
+                       {"readonly.txt", {"", 0755, true}},
+                       {"readonly.txt/x", {"in the way", 0644}}};
+  WriteTree(target, before);
+  RecordingObserver seen;
+  EXPECT_EQ(InstallFiles(source, target, seen), CopyOutcome::kFailed);
+  EXPECT_EQ(seen.errors, std::vector<std::string>{"Cannot open output file: " + target + "/readonly.txt"});
+  EXPECT_EQ(ReadTree(target), before);
+  EXPECT_TRUE(Leftovers(target).empty());
+}
+
+TEST(InstallCopy, SourceEntriesThatCannotBeCopiedAreRefusedWithoutWaiting) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+  };
+  const Case cases[] = {
+      {"pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+      {"link to a directory", [](const std::string& p) { fs::create_directory_symlink("res", p); }},
+      {"dangling link", [](const std::string& p) { fs::create_symlink("nowhere", p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string root = OpenTempDir(), source = root + "/dist", target = root + "/orvan";
+    WriteTree(source, SmallProduct());
+    c.make(source + "/odd");
+    RecordingObserver seen;
+    EXPECT_EQ(InstallFiles(source, target, seen), CopyOutcome::kFailed);
+    EXPECT_EQ(seen.errors, std::vector<std::string>{"Cannot open input file: " + source + "/odd"});
+    EXPECT_FALSE(fs::exists(target));
+  }
+}
+
+TEST(InstallCopy, LinkToAFileIsCopiedAsTheFile) {
+  const std::string root = OpenTempDir(), source = root + "/dist", target = root + "/orvan";
+  WriteTree(source, SmallProduct());
+  fs::create_symlink("object.dat", source + "/objdef.dat");
+  RecordingObserver seen;
+  ASSERT_EQ(InstallFiles(source, target, seen), CopyOutcome::kCopied);
+  const Tree copied = ReadTree(target);
+  EXPECT_EQ(copied.at("objdef.dat"), copied.at("object.dat"));
+}
+
+TEST(InstallCopy, TargetThatCannotBeCreatedIsRefused) {
+  const std::string root = OpenTempDir(), source = root + "/dist";
+  WriteTree(source, SmallProduct());
+  WriteTree(root, {{"afile", {"x", 0644}}});
+  for (const std::string& target : {root + "/missing/orvan", root + "/afile"}) {
+    RecordingObserver seen;
+    EXPECT_EQ(InstallFiles(source, target, seen), CopyOutcome::kRefused);
+    EXPECT_EQ(seen.errors, std::vector<std::string>{"Cannot create Directory " + target});
+    EXPECT_TRUE(seen.statuses.empty());
+  }
+  EXPECT_FALSE(fs::exists(root + "/missing"));
+}
+
+TEST(InstallChecks, EachCheckShowsItsMessage) {
+  const std::string root = OpenTempDir(), source = root + "/dist";
+  WriteTree(source, SmallProduct());
+  WriteTree(root + "/nodist", {{"orvan", {"", 0755, true}}, {"readme", {"x", 0644}}});
+  fs::create_directory_symlink(source, root + "/link");
+  struct Case {
+    std::string source, target, message;
+  };
+  const Case cases[] = {
+      {"", root + "/t", kInvalidSource},
+      {"dist", root + "/t", kInvalidSource},
+      {source, "", kInvalidTarget},
+      {source, "orvan", kInvalidTarget},
+      {source, root + "/new\nline", kInvalidTarget},
+      {source, root + "/bad\xff", kInvalidTarget},
+      {source, source, kSameDirectory},
+      {source, source + "/", kSameDirectory},
+      {source, root + "/link", kSameDirectory},       // the same directory through a link
+      {source, source + "/sub", kSameDirectory},      // inside the source
+      {source, root, kSameDirectory},                 // holding the source
+      {root + "/link/res", source, kSameDirectory},
+      {root + "/nodist", root + "/t", kNoProgram},    // "orvan" is a directory there
+      {root + "/none", root + "/t", kNoProgram},
+      {source, root + "/t", ""},
+      {source, root + "/with space/$HOME \"q\" 'a' %s", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source + " -> " + c.target);
+    EXPECT_EQ(CheckPaths(c.source, c.target), c.message);
+  }
+}
+
+TEST(InstallChecks, BarAndPercentFollowTheBytesCopied) {
+  struct Case {
+    std::uint64_t copied, total;
+    int right, percent;
+  };
+  const Case cases[] = {
+      {0, 1000, 0, 0},      {10240, 40960, 67, 25}, {40959, 40960, 269, 99},
+      {40960, 40960, 270, 100}, {50000, 40960, 270, 100},  // more than expected: never past full
+      {0, 0, 270, 100},                                     // nothing to copy: full, no division by zero
+      {std::uint64_t{3} << 40, std::uint64_t{4} << 40, 202, 75},  // no overflow on big totals
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BarRight(c.copied, c.total, 270), c.right) << c.copied << "/" << c.total;
+    EXPECT_EQ(Percent(c.copied, c.total), c.percent) << c.copied << "/" << c.total;
+  }
+}
+
+}  // namespace
+}  // namespace orv::install
