@@ -56,11 +56,6 @@ class VirtualDisplay {
   QString display_;
 };
 
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class EndToEnd {
  public:
   explicit EndToEnd(const QString& display) {
