@@ -81,6 +81,8 @@ class MainWindow : public QMainWindow, public WindowHost {
   void DisableTextBox() override;
   bool TextBoxHasFocus() const override;
   void WaitCursor(bool on) override;
+  void SurfaceDrawn() override;
+  void SetCanvasCursor(Cursor cursor) override;
   void Destroy() override;
 
  protected:
