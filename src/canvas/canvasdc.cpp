@@ -64,4 +64,21 @@ Rect16 InflateDevice(const Rect16& r, int n) {
   return Rect16{cut(d.left - n), cut(d.top - n), cut(d.right + n), cut(d.bottom + n)};
 }
 
+void DrawDottedFrame(Dc& dc, const Rect16& device) {
+  const Rect16 t = dc.DPtoLP(device);
+  const LogBrush brush = dc.SelectBrush(GetStockBrush(NULL_BRUSH));
+  const LogPen pen = dc.SelectPen(CreatePen(PS_DOT, 1, Rgb(1, 1, 1)));
+  dc.Rectangle(t.left, t.top, t.right, t.bottom);
+  dc.SelectPen(pen);
+  dc.SelectBrush(brush);
+}
+
+void DrawHandleSquare(Dc& dc, const Rect16& twips) {
+  const LogPen pen = dc.SelectPen(CreatePen(PS_NULL, 0, 0));
+  const LogBrush brush = dc.SelectBrush(GetStockBrush(LTGRAY_BRUSH));
+  dc.Rectangle(twips.left, twips.top, twips.right, twips.bottom);
+  dc.SelectBrush(brush);
+  dc.SelectPen(pen);
+}
+
 }  // namespace orv

@@ -51,6 +51,12 @@ Rect16 PageRectOf(Editor& ed, const Rect16& device);
 // in opposite directions give equal distances.
 Point DisplacementToTwips(Editor& ed, int dx, int dy);
 
+// The dotted outline of bands, areas and dragged shapes around a device
+// rectangle: no fill, a dotted pen of RGB(1, 1, 1).
+void DrawDottedFrame(Dc& dc, const Rect16& device);
+// One sizing handle: a light grey square without a frame, in twips.
+void DrawHandleSquare(Dc& dc, const Rect16& twips);
+
 // PtInRect: left and top inclusive, right and bottom exclusive.
 bool PointInRect(const Rect16& r, int x, int y);
 

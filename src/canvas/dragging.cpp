@@ -23,25 +23,6 @@ Rect16 Offset(const Rect16& r, int dx, int dy) {
   return Rect16{Cut(r.left + dx), Cut(r.top + dy), Cut(r.right + dx), Cut(r.bottom + dy)};
 }
 
-// The dotted outline of shapes, areas and bands: no fill, a transparent
-// background.
-void DrawDottedFrame(Dc& dc, const Rect16& device) {
-  const Rect16 t = dc.DPtoLP(device);
-  const LogBrush brush = dc.SelectBrush(GetStockBrush(NULL_BRUSH));
-  const LogPen pen = dc.SelectPen(CreatePen(PS_DOT, 1, Rgb(1, 1, 1)));
-  dc.Rectangle(t.left, t.top, t.right, t.bottom);
-  dc.SelectPen(pen);
-  dc.SelectBrush(brush);
-}
-
-void DrawHandleSquare(Dc& dc, const Rect16& twips) {
-  const LogPen pen = dc.SelectPen(CreatePen(PS_NULL, 0, 0));
-  const LogBrush brush = dc.SelectBrush(GetStockBrush(LTGRAY_BRUSH));
-  dc.Rectangle(twips.left, twips.top, twips.right, twips.bottom);
-  dc.SelectBrush(brush);
-  dc.SelectPen(pen);
-}
-
 // Unites the drawnBox of every connection of `object` into rcUpdate.
 void AddConnectionBoxes(Editor& ed, Handle object) { AddObjectConnectionsToUpdate(ed, object); }
 

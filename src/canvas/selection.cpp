@@ -105,11 +105,7 @@ void PickItem(Editor& ed, WindowDC& w) {
 void DrawHandles(Editor& ed, WindowDC& w, const Rect16& r) {
   HandleSquares(r, ed.input.rcHandle);
   Dc& dc = w.dc();
-  const LogPen pen = dc.SelectPen(CreatePen(PS_NULL, 0, 0));
-  const LogBrush brush = dc.SelectBrush(GetStockBrush(LTGRAY_BRUSH));
-  for (const Rect16& h : ed.input.rcHandle) dc.Rectangle(h.left, h.top, h.right, h.bottom);
-  dc.SelectBrush(brush);
-  dc.SelectPen(pen);
+  for (const Rect16& h : ed.input.rcHandle) DrawHandleSquare(dc, h);
   ed.input.bHandlesShown = 1;
   ed.sel.bGroupSelected = 1;
   ed.sel.rcSelection = dc.LPtoDP(r);
@@ -176,12 +172,7 @@ void RubberBandStep(Editor& ed, WindowDC& w) {
   Dc& dc = w.dc();
   dc.SetBkMode(TRANSPARENT);
   w.Repaint(InflateDevice(old, 1));
-  const Rect16 t = dc.DPtoLP(band);
-  const LogBrush brush = dc.SelectBrush(GetStockBrush(NULL_BRUSH));
-  const LogPen pen = dc.SelectPen(CreatePen(PS_DOT, 1, Rgb(1, 1, 1)));
-  dc.Rectangle(t.left, t.top, t.right, t.bottom);
-  dc.SelectPen(pen);
-  dc.SelectBrush(brush);
+  DrawDottedFrame(dc, band);
   ed.sel.bBandShown = (band.left == band.right && band.top == band.bottom) ? 0 : 1;
 }
 
