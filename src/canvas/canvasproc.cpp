@@ -331,17 +331,51 @@ void RightDoubleClick(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m
   ed.input.bObjectPicked = 0;
 }
 
+// A gesture is one undo step from its press to its release; a double
+// click is one step of its own.
+void BeginGestureStep(Editor& ed) {
+  if (ed.input.stepOpen) ed.history.End(ed);
+  ed.history.Begin(ed);
+  ed.input.stepOpen = true;
+}
+
+void EndGestureStep(Editor& ed) {
+  if (!ed.input.stepOpen) return;
+  ed.input.stepOpen = false;
+  ed.history.End(ed);
+}
+
 }  // namespace
 
 void CanvasProc(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& msg) {
   switch (msg.message) {
     case WM_MOUSEMOVE: MouseMove(ed, msg); break;
-    case WM_LBUTTONDOWN: LeftDown(ed, dialogs, msg); break;
-    case WM_LBUTTONUP: LeftUp(ed, dialogs, msg); break;
-    case WM_LBUTTONDBLCLK: LeftDoubleClick(ed, dialogs, msg); break;
-    case WM_RBUTTONDOWN: RightDown(ed, msg); break;
-    case WM_RBUTTONUP: RightUp(ed, dialogs, msg); break;
-    case WM_RBUTTONDBLCLK: RightDoubleClick(ed, dialogs, msg); break;
+    case WM_LBUTTONDOWN:
+      BeginGestureStep(ed);
+      LeftDown(ed, dialogs, msg);
+      break;
+    case WM_LBUTTONUP:
+      LeftUp(ed, dialogs, msg);
+      EndGestureStep(ed);
+      break;
+    case WM_LBUTTONDBLCLK:
+      BeginGestureStep(ed);
+      LeftDoubleClick(ed, dialogs, msg);
+      EndGestureStep(ed);
+      break;
+    case WM_RBUTTONDOWN:
+      BeginGestureStep(ed);
+      RightDown(ed, msg);
+      break;
+    case WM_RBUTTONUP:
+      RightUp(ed, dialogs, msg);
+      EndGestureStep(ed);
+      break;
+    case WM_RBUTTONDBLCLK:
+      BeginGestureStep(ed);
+      RightDoubleClick(ed, dialogs, msg);
+      EndGestureStep(ed);
+      break;
     default: break;
   }
 }

@@ -10,11 +10,14 @@ void CommitText(Editor& ed, const std::string& boxText) {
   if (!o) return;
   std::string text = boxText.substr(0, kTextBoxCommitChars);
   if (text == FieldText(o->text)) return;
+  ed.history.Begin(ed);
+  o = ed.store.Object(ed.sel.hSelObject);  // reached again, for the undo step
   SetFieldText(o->text, text);
   SetFieldText(ed.input.PickedObject.text, text);
   ed.sel.rcUpdate = o->extentRect;
   RedrawPage(ed, false);
   ed.doc.bSaved = 0;
+  ed.history.End(ed);
 }
 
 }  // namespace orv

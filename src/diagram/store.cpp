@@ -1,6 +1,8 @@
 #include "diagram/store.h"
 
+#include <algorithm>
 #include <bit>
+#include <iterator>
 #include <cstring>
 #include <new>
 
@@ -33,6 +35,7 @@ Handle Store::Allocate(ChainKind kind, const void* init, std::size_t size) {
   } else {
     return 0;
   }
+  Touch(h);
   auto block = std::unique_ptr<Block>(new (std::nothrow) Block);
   if (!block) {
     freeHandles_.push_back(h);
@@ -59,6 +62,7 @@ Handle Store::NewShape(const ShapeRecord* init) {
 
 void Store::Free(Handle h) {
   if (h == 0 || h >= blocks_.size() || !blocks_[h]) return;
+  Touch(h);
   blocks_[h].reset();
   freeHandles_.push_back(h);
   --live_;
@@ -72,13 +76,19 @@ void* Store::Bytes(Handle h, ChainKind kind) const {
 }
 
 ObjectRecord* Store::Object(Handle h) {
-  return static_cast<ObjectRecord*>(Bytes(h, ChainKind::Objects));
+  void* p = Bytes(h, ChainKind::Objects);
+  if (p) Touch(h);
+  return static_cast<ObjectRecord*>(p);
 }
 ConnectionRecord* Store::Connection(Handle h) {
-  return static_cast<ConnectionRecord*>(Bytes(h, ChainKind::Connections));
+  void* p = Bytes(h, ChainKind::Connections);
+  if (p) Touch(h);
+  return static_cast<ConnectionRecord*>(p);
 }
 ShapeRecord* Store::Shape(Handle h) {
-  return static_cast<ShapeRecord*>(Bytes(h, ChainKind::Shapes));
+  void* p = Bytes(h, ChainKind::Shapes);
+  if (p) Touch(h);
+  return static_cast<ShapeRecord*>(p);
 }
 const ObjectRecord* Store::Object(Handle h) const {
   return static_cast<const ObjectRecord*>(Bytes(h, ChainKind::Objects));
@@ -120,6 +130,7 @@ Handle Store::NextOf(ChainKind c, Handle h) const {
 void Store::SetNext(ChainKind c, Handle h, Handle next) {
   void* p = Bytes(h, c);
   if (!p) return;
+  Touch(h);
   switch (c) {
     case ChainKind::Objects: static_cast<ObjectRecord*>(p)->next = next; break;
     case ChainKind::Connections: static_cast<ConnectionRecord*>(p)->next = next; break;
@@ -198,6 +209,7 @@ void* Store::Walk(ChainKind c, bool end, Handle* out) {
   cur.current = h;
   cur.started = true;
   if (out) *out = h;
+  Touch(h);
   return p;
 }
 
@@ -235,6 +247,112 @@ Handle Store::AppendNew(const ShapeRecord& record) {
   Handle h = NewShape(&record);
   if (h) Append(ChainKind::Shapes, h);
   return h;
+}
+
+// --- The journal -----------------------------------------------------------
+
+namespace {
+
+std::size_t RecordSize(ChainKind kind) {
+  switch (kind) {
+    case ChainKind::Objects: return sizeof(ObjectRecord);
+    case ChainKind::Connections: return sizeof(ConnectionRecord);
+    default: return sizeof(ShapeRecord);
+  }
+}
+
+bool SameImage(const StoreDelta::Image& a, const StoreDelta::Image& b) {
+  return a.present == b.present && (!a.present || (a.kind == b.kind && a.bytes == b.bytes));
+}
+
+}  // namespace
+
+bool StoreDelta::Empty() const {
+  return entries.empty() && std::equal(std::begin(endsBefore), std::end(endsBefore), std::begin(endsAfter));
+}
+
+std::size_t StoreDelta::Bytes() const {
+  std::size_t n = sizeof(*this);
+  for (const Entry& e : entries) n += sizeof e + e.before.bytes.size() + e.after.bytes.size();
+  return n;
+}
+
+void Store::Ends(Handle out[6]) const {
+  const Handle ends[6] = {hObjectHead, hObjectTail, hConnectionHead, hConnectionTail, hShapeHead, hShapeTail};
+  std::copy(std::begin(ends), std::end(ends), out);
+}
+
+StoreDelta::Image Store::ImageOf(Handle h) const {
+  StoreDelta::Image image;
+  if (h >= blocks_.size() || !blocks_[h]) return image;
+  const Block& b = *blocks_[h];
+  image.present = true;
+  image.kind = b.kind;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&b.object);
+  image.bytes.assign(bytes, bytes + RecordSize(b.kind));
+  return image;
+}
+
+void Store::Note(Handle h) {
+  if (h >= stamps_.size()) stamps_.resize(std::size_t(h) + 1, 0);
+  stamps_[h] = stamp_;
+  journal_.entries.push_back(StoreDelta::Entry{h, ImageOf(h), {}});
+}
+
+void Store::BeginJournal() {
+  journal_ = StoreDelta{};
+  Ends(journal_.endsBefore);
+  // A new stamp marks nothing noted yet (0 is never used).
+  if (++stamp_ == 0) {
+    std::fill(stamps_.begin(), stamps_.end(), 0);
+    stamp_ = 1;
+  }
+  journaling_ = true;
+}
+
+StoreDelta Store::EndJournal() {
+  journaling_ = false;
+  StoreDelta delta = std::move(journal_);
+  journal_ = StoreDelta{};
+  Ends(delta.endsAfter);
+  std::vector<StoreDelta::Entry> changed;
+  for (StoreDelta::Entry& e : delta.entries) {
+    e.after = ImageOf(e.handle);
+    if (!SameImage(e.before, e.after)) changed.push_back(std::move(e));
+  }
+  delta.entries = std::move(changed);
+  return delta;
+}
+
+void Store::Restore(Handle h, const StoreDelta::Image& image) {
+  if (!image.present) {
+    if (h < blocks_.size() && blocks_[h]) {
+      blocks_[h].reset();
+      freeHandles_.push_back(h);
+      --live_;
+    }
+    return;
+  }
+  if (h >= blocks_.size()) blocks_.resize(std::size_t(h) + 1);
+  if (!blocks_[h]) {
+    blocks_[h] = std::make_unique<Block>();
+    freeHandles_.erase(std::remove(freeHandles_.begin(), freeHandles_.end(), h), freeHandles_.end());
+    ++live_;
+  }
+  blocks_[h]->kind = image.kind;
+  std::memcpy(&blocks_[h]->object, image.bytes.data(), image.bytes.size());
+}
+
+void Store::Apply(const StoreDelta& delta, bool after) {
+  for (const StoreDelta::Entry& e : delta.entries) Restore(e.handle, after ? e.after : e.before);
+  const Handle* ends = after ? delta.endsAfter : delta.endsBefore;
+  hObjectHead = ends[0];
+  hObjectTail = ends[1];
+  hConnectionHead = ends[2];
+  hConnectionTail = ends[3];
+  hShapeHead = ends[4];
+  hShapeTail = ends[5];
+  for (Cursor& c : cursors_) c = Cursor{};
 }
 
 }  // namespace orv

@@ -2,6 +2,8 @@
 // 16-bit record handles, walked with one independent cursor per chain.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -11,6 +13,25 @@
 namespace orv {
 
 enum class ChainKind { Objects = 0, Connections = 1, Shapes = 2 };
+
+// What a stretch of editing changed in the store: each record touched, as
+// it was before and after (or absent), and the chain ends before and after.
+// Applying one side puts the store back in that state exactly.
+struct StoreDelta {
+  struct Image {
+    bool present = false;
+    ChainKind kind = ChainKind::Objects;
+    std::vector<std::uint8_t> bytes;  // the whole record when present
+  };
+  struct Entry {
+    Handle handle = 0;
+    Image before, after;
+  };
+  std::vector<Entry> entries;
+  Handle endsBefore[6] = {}, endsAfter[6] = {};  // head and tail of each chain
+  bool Empty() const;
+  std::size_t Bytes() const;  // memory held
+};
 
 class Store {
  public:
@@ -83,6 +104,16 @@ class Store {
   // Highest number of records the store can hold at once.
   static constexpr int kCapacity = 65535;
 
+  // The journal of changes, for undo. Between Begin and End every record
+  // reached for writing (a non-const accessor or a walk), allocated or
+  // freed keeps its first state; End returns what differs afterwards.
+  void BeginJournal();
+  StoreDelta EndJournal();
+  bool Journaling() const { return journaling_; }
+  // Puts the store in the state before (or after) the delta. Walks are
+  // reset.
+  void Apply(const StoreDelta& delta, bool after);
+
  private:
   struct Block;
   struct Cursor {
@@ -91,6 +122,13 @@ class Store {
   };
 
   Handle Allocate(ChainKind kind, const void* init, std::size_t size);
+  void Touch(Handle h) {
+    if (journaling_ && h != 0 && (h >= stamps_.size() || stamps_[h] != stamp_)) Note(h);
+  }
+  void Note(Handle h);
+  StoreDelta::Image ImageOf(Handle h) const;
+  void Restore(Handle h, const StoreDelta::Image& image);
+  void Ends(Handle out[6]) const;
   void* Bytes(Handle h, ChainKind kind) const;
   Handle& HeadRef(ChainKind c);
   Handle& TailRef(ChainKind c);
@@ -102,6 +140,11 @@ class Store {
   std::vector<Handle> freeHandles_;
   Cursor cursors_[3];
   int live_ = 0;
+  // The journal: stamps_[h] == stamp_ when h is noted in this stretch.
+  bool journaling_ = false;
+  std::uint32_t stamp_ = 0;
+  std::vector<std::uint32_t> stamps_;
+  StoreDelta journal_;
 };
 
 }  // namespace orv

@@ -82,6 +82,7 @@ class PageProc : public DialogProc {
     int paper = ListSel(kIdPaper);
     if (paper >= 0) ApplyPaperChoice(page, paper, page.layout);
     if (form_ == kPageFormNew) {
+      ed_.history.Clear();
       FreeAllObjects(ed_);
       FreeAllConnections(ed_);
       FreeAllShapes(ed_);

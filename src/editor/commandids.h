@@ -20,6 +20,8 @@ enum CommandId : int {
 
   // Edit.
   kCmdClear = 1500,
+  kCmdUndo = 1502,
+  kCmdRedo = 1503,
   kCmdCut = 1510,
   kCmdPaste = 1515,
   kCmdCopy = 1517,

@@ -114,6 +114,7 @@ int SaveDiagram(Editor& ed) {
     return 0;
   }
   if (path == ed.doc.incompleteFile) ed.doc.incompleteFile.clear();
+  ed.history.MarkSaved();
   SetTitle(ed);
   ed.doc.bSaved = 1;
   ed.doc.bNamed = 1;
@@ -159,6 +160,8 @@ int LoadDiagramStream(Editor& ed, std::FILE* file, const PasswordGate& gate) {
   }
 
   WaitCursor wait(ed);
+  // Another diagram: the history of this one ends here.
+  ed.history.Clear();
   FreeAllObjects(ed);
   FreeAllConnections(ed);
   FreeAllShapes(ed);
@@ -218,6 +221,8 @@ int OpenDiagram(Editor& ed, const PasswordGate& gate) {
   SetTitle(ed);
   ed.doc.bNamed = 1;
   ed.doc.bSaved = 1;
+  ed.history.MarkSaved();
+  UpdateUndoItems(ed);
   SyncOptionMenu(ed);
   ShowOptionsSummary(ed);
   return 1;

@@ -12,6 +12,7 @@
 #include "diagram/records.h"
 #include "diagram/store.h"
 #include "editor/editblock.h"
+#include "editor/history.h"
 #include "editor/shellstate.h"
 #include "editor/windowhost.h"
 #include "platform/msgbox.h"
@@ -92,6 +93,7 @@ struct CanvasInputState {
   Rect16 rcOutline{};     // where it was last drawn, twips
   Rect16 rcVGuide{}, rcHGuide{};  // the ruler guides last drawn, device units
   i16 xLineEnd = 0, yLineEnd = 0;  // the connection rubber line's last end, device units
+  bool stepOpen = false;  // a gesture's undo step runs from press to release
 };
 
 // Connection drawing.
@@ -146,6 +148,7 @@ struct Editor {
   ShellState shell;
   EditBlock editBlock;
   FileDialogState files;
+  History history;
 
   // Where message boxes go. The editor starts with a console presenter;
   // the main window installs a Qt presenter, tests a scripted one.

@@ -91,6 +91,8 @@ constexpr Entry kStrings[] = {
     {9080, "Invoke temporary MS/DOS session..."},
     {9090, "Exit Orvanta..."},
     {9510, "Clear selected objects"},
+    {9512, "Undo the last change of the diagram"},
+    {9513, "Redo the change undone last"},
     {9520, "Erase selected objects and place them in clipboard"},
     {9525, "Paste Objects from clipboard"},
     {9527, "Copy selected objects and place them in clipboard"},

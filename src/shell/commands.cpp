@@ -8,6 +8,7 @@
 
 #include "canvas/canvasproc.h"
 #include "canvas/redraw.h"
+#include "canvas/undo.h"
 #include "canvas/zoom.h"
 #include "dialogs/aboutdlg.h"
 #include "dialogs/canvasdialogs.h"
@@ -104,6 +105,7 @@ void ToggleRuler(Editor& ed) {
 }
 
 void DestroyEditor(Editor& ed) {
+  ed.history.Clear();
   FreeAllObjects(ed);
   FreeAllConnections(ed);
   FreeAllShapes(ed);
@@ -153,6 +155,7 @@ void StartTerminal(Editor& ed) {
 
 bool IsConnectedCommand(int id) {
   switch (id) {
+    case kCmdUndo: case kCmdRedo:
     case kCmdNew: case kCmdOpen: case kCmdSave: case kCmdSaveAs: case kCmdPageSetup:
     case kCmdDos: case kCmdExit:
     case kCmdRefresh: case kCmdAlignMarker:
@@ -173,6 +176,19 @@ bool IsConnectedCommand(int id) {
 
 void Command(Editor& ed, int id) {
   ed.shell.commandTrace.push_back(id);
+  // Each command is one undo step (Undo and Redo move through them).
+  if (id == kCmdUndo || id == kCmdRedo) {
+    if (id == kCmdUndo ? UndoChange(ed) : RedoChange(ed)) ShowOptionsSummary(ed);
+    ed.Host().FocusCanvas();
+    return;
+  }
+  ed.history.Begin(ed);
+  RunCommand(ed, id);
+  ed.history.End(ed);
+  if (!ed.shell.exitRequested) ed.Host().FocusCanvas();
+}
+
+void RunCommand(Editor& ed, int id) {
   switch (id) {
     // File.
     case kCmdNew: CommandNew(ed); break;
@@ -181,7 +197,7 @@ void Command(Editor& ed, int id) {
     case kCmdSaveAs: CommandSaveAs(ed); break;
     case kCmdPageSetup: PageDialog(ed, kPageFormSetup); break;
     case kCmdDos: StartTerminal(ed); break;
-    case kCmdExit: ExitEditor(ed); return;
+    case kCmdExit: ExitEditor(ed); break;
 
     // Edit.
     case kCmdRefresh: RedrawWholePage(ed); break;
@@ -209,7 +225,7 @@ void Command(Editor& ed, int id) {
     case kCmdRuler: ToggleRuler(ed); break;
     case kCmdZoom100: SetViewMode(ed, 0); break;
     case kCmdZoom50: SetViewMode(ed, 1); break;
-    case kCmdViewToggle: Command(ed, ed.view.nViewMode == 1 ? kCmdZoom100 : kCmdZoom50); return;
+    case kCmdViewToggle: RunCommand(ed, ed.view.nViewMode == 1 ? kCmdZoom100 : kCmdZoom50); break;
 
     // Help.
     case kCmdHelpIndex: ShowHelpIndex(ed); break;
@@ -219,7 +235,6 @@ void Command(Editor& ed, int id) {
     default:
       break;
   }
-  if (!ed.shell.exitRequested) ed.Host().FocusCanvas();
 }
 
 }  // namespace orv

@@ -10,6 +10,9 @@ struct Editor;
 // Afterwards the keyboard focus goes to the canvas unless the toolbar text
 // box holds it.
 void Command(Editor& ed, int id);
+// The work of a command without the undo step and the focus that Command
+// puts around it.
+void RunCommand(Editor& ed, int id);
 
 // True when `id` is a command the table runs.
 bool IsConnectedCommand(int id);

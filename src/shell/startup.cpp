@@ -3,6 +3,7 @@
 #include "editor/diagramio.h"
 #include "editor/commandids.h"
 #include "editor/editor.h"
+#include "editor/history.h"
 #include "editor/menustate.h"
 #include "editor/pagebitmap.h"
 #include "editor/windowhost.h"
@@ -27,6 +28,7 @@ bool StartEditor(Editor& ed, const std::string& programDir) {
   ed.ApplyStartValues();
 
   UpdateGroupItems(ed, true);
+  UpdateUndoItems(ed);
   CheckMenuItem(ed, kCmdTransparentText, false);
   SyncOptionMenu(ed);
 

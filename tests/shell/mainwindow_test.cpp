@@ -36,6 +36,8 @@ const Expected kMenu[] = {
     {1060, "Pa&ge Setup..."},
     {1070, "&Dos"},
     {1080, "&Exit\tAlt-F4"},
+    {1502, "&Undo\tCtrl+Z"},
+    {1503, "&Redo\tCtrl+Y"},
     {1510, "C&ut\tShift+Del"},
     {1517, "C&opy\tCtrl+Ins"},
     {1515, "&Paste\tShift+Ins"},

@@ -1,0 +1,13 @@
+// Edit > Undo and Edit > Redo: the diagram put back one step (or forward
+// again), the selection dropped and what changed redrawn.
+#pragma once
+
+namespace orv {
+
+struct Editor;
+
+// True when there was a step to undo (redo).
+bool UndoChange(Editor& ed);
+bool RedoChange(Editor& ed);
+
+}  // namespace orv

@@ -1,0 +1,121 @@
+#include "editor/history.h"
+
+#include <cstring>
+
+#include "diagram/rects.h"
+#include "editor/commandids.h"
+#include "editor/editor.h"
+#include "editor/menustate.h"
+
+namespace orv {
+
+namespace {
+
+template <typename T>
+T RecordOf(const StoreDelta::Image& image) {
+  T r = ZeroRecord<T>();
+  std::memcpy(static_cast<void*>(&r), image.bytes.data(), std::min(sizeof r, image.bytes.size()));
+  return r;
+}
+
+// What a record covers on the page, as the redraw after an undo needs it.
+Rect16 AreaOf(const StoreDelta::Image& image) {
+  if (!image.present) return Rect16{};
+  switch (image.kind) {
+    case ChainKind::Objects: {
+      const ObjectRecord o = RecordOf<ObjectRecord>(image);
+      return UniteRects(o.pictureRect, o.extentRect);
+    }
+    case ChainKind::Connections: return RecordOf<ConnectionRecord>(image).drawnBox;
+    default: return InflateRect16(RecordOf<ShapeRecord>(image).rect, 40, 40);
+  }
+}
+
+}  // namespace
+
+void History::Begin(Editor& ed) {
+  if (depth_++ > 0) return;
+  discard_ = false;
+  pageBefore_ = ed.PageDef;
+  defaultsBefore_ = ed.DefaultDef;
+  ed.store.BeginJournal();
+}
+
+void History::End(Editor& ed) {
+  if (depth_ == 0 || --depth_ > 0) return;
+  HistoryStep step;
+  step.store = ed.store.EndJournal();
+  if (discard_) {
+    discard_ = false;
+    UpdateUndoItems(ed);
+    return;
+  }
+  step.pageChanged = std::memcmp(&pageBefore_, &ed.PageDef, sizeof pageBefore_) != 0;
+  step.defaultsChanged = std::memcmp(&defaultsBefore_, &ed.DefaultDef, sizeof defaultsBefore_) != 0;
+  lastRecords_ = step.store.entries.size();
+  if (step.store.Empty() && !step.pageChanged && !step.defaultsChanged) return;
+  step.pageBefore = pageBefore_;
+  step.pageAfter = ed.PageDef;
+  step.defaultsBefore = defaultsBefore_;
+  step.defaultsAfter = ed.DefaultDef;
+  for (const StoreDelta::Entry& e : step.store.entries) {
+    step.area = UnionRect(step.area, AreaOf(e.before));
+    step.area = UnionRect(step.area, AreaOf(e.after));
+  }
+  step.bytes = sizeof step + step.store.Bytes();
+
+  // What could have been redone is gone; so is the saved state if it lay
+  // there.
+  while (steps_.size() > position_) {
+    bytes_ -= steps_.back().bytes;
+    steps_.pop_back();
+  }
+  if (saved_ > static_cast<long>(position_)) saved_ = -1;
+  bytes_ += step.bytes;
+  steps_.push_back(std::move(step));
+  ++position_;
+  // The oldest steps go first when the history holds too much (the step
+  // just made always stays).
+  while (bytes_ > kMaxBytes && steps_.size() > 1) {
+    bytes_ -= steps_.front().bytes;
+    steps_.pop_front();
+    --position_;
+    saved_ = saved_ > 0 ? saved_ - 1 : -1;
+  }
+  UpdateUndoItems(ed);
+}
+
+const HistoryStep* History::Undo(Editor& ed) {
+  if (!CanUndo() || depth_ > 0) return nullptr;
+  const HistoryStep& step = steps_[--position_];
+  ed.store.Apply(step.store, false);
+  if (step.pageChanged) ed.PageDef = step.pageBefore;
+  if (step.defaultsChanged) ed.DefaultDef = step.defaultsBefore;
+  UpdateUndoItems(ed);
+  return &step;
+}
+
+const HistoryStep* History::Redo(Editor& ed) {
+  if (!CanRedo() || depth_ > 0) return nullptr;
+  const HistoryStep& step = steps_[position_++];
+  ed.store.Apply(step.store, true);
+  if (step.pageChanged) ed.PageDef = step.pageAfter;
+  if (step.defaultsChanged) ed.DefaultDef = step.defaultsAfter;
+  UpdateUndoItems(ed);
+  return &step;
+}
+
+void History::Clear() {
+  steps_.clear();
+  position_ = 0;
+  saved_ = 0;
+  bytes_ = 0;
+  if (depth_ > 0) discard_ = true;
+}
+
+void UpdateUndoItems(Editor& ed) {
+  EnableMenuItem(ed, kCmdUndo, ed.history.CanUndo());
+  EnableMenuItem(ed, kCmdRedo, ed.history.CanRedo());
+}
+
+}  // namespace orv

@@ -1,0 +1,76 @@
+// Undo and redo: the history of the diagram's changes, one step per user
+// action (a command, a gesture from press to release, a dialog that ended
+// with OK). A step keeps only what the action changed: the records it
+// touched as they were before and after, and the page and default
+// definitions when they changed. The history is bounded in memory; the
+// oldest steps go first.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+
+#include "diagram/records.h"
+#include "diagram/store.h"
+
+namespace orv {
+
+struct Editor;
+
+struct HistoryStep {
+  StoreDelta store;
+  bool pageChanged = false, defaultsChanged = false;
+  PageDefinition pageBefore = ZeroRecord<PageDefinition>(), pageAfter = ZeroRecord<PageDefinition>();
+  DefaultDefinition defaultsBefore = ZeroRecord<DefaultDefinition>(),
+                    defaultsAfter = ZeroRecord<DefaultDefinition>();
+  std::size_t bytes = 0;
+  // The page area the step's records covered before or after (twips).
+  Rect16 area{};
+};
+
+class History {
+ public:
+  static constexpr std::size_t kMaxBytes = std::size_t(32) << 20;
+
+  // An action begins and ends; actions nest (a command running another),
+  // the outermost one is the step. A step that changed nothing is not
+  // kept. Ending a step drops what could be redone.
+  void Begin(Editor& ed);
+  void End(Editor& ed);
+  bool InStep() const { return depth_ > 0; }
+
+  // Puts the diagram back to before the last step (or forward again) and
+  // returns that step, or nullptr when there is none. The caller redraws.
+  const HistoryStep* Undo(Editor& ed);
+  const HistoryStep* Redo(Editor& ed);
+  bool CanUndo() const { return position_ > 0; }
+  bool CanRedo() const { return position_ < steps_.size(); }
+
+  // A new or opened diagram starts an empty history, at its saved state.
+  // Within a step, the step is dropped too.
+  void Clear();
+  // The diagram was saved: this is its saved state.
+  void MarkSaved() { saved_ = static_cast<long>(position_); }
+  // True when the diagram is back where it was last saved.
+  bool AtSaved() const { return saved_ == static_cast<long>(position_); }
+
+  std::size_t Steps() const { return steps_.size(); }
+  std::size_t Bytes() const { return bytes_; }
+  // The records touched by the last step ended (for "large change").
+  std::size_t LastStepRecords() const { return lastRecords_; }
+
+ private:
+  std::deque<HistoryStep> steps_;
+  std::size_t position_ = 0;  // steps_[0, position_) are done
+  long saved_ = 0;            // the position of the saved state, -1 when gone
+  std::size_t bytes_ = 0;
+  std::size_t lastRecords_ = 0;
+  int depth_ = 0;
+  bool discard_ = false;
+  PageDefinition pageBefore_ = ZeroRecord<PageDefinition>();
+  DefaultDefinition defaultsBefore_ = ZeroRecord<DefaultDefinition>();
+};
+
+// Grays or enables Edit > Undo and Edit > Redo as the history stands.
+void UpdateUndoItems(Editor& ed);
+
+}  // namespace orv
