@@ -67,6 +67,7 @@ struct InteractionState {
   Rect16 rcUpdate{};  // logical units
   Handle hMarkerObject = 0;
   i16 bCutMode = 0;
+  i16 bPlaceFromList = 0;  // the object to place was chosen in the Object List
 };
 
 // The canvas input state of the mouse gestures.
@@ -115,6 +116,12 @@ struct FileDialogState {
   std::string pattern = "*.ov1";
 };
 
+// The object library and the toolbox window, kept between uses.
+struct LibraryState {
+  std::string szLastObject;   // name of the entry last chosen in the Object List
+  bool bToolboxShown = false; // the TOOLBOX window is open (hWndToolbox)
+};
+
 struct Editor {
   Editor();
   ~Editor();
@@ -141,6 +148,7 @@ struct Editor {
   ShellState shell;
   EditBlock editBlock;
   FileDialogState files;
+  LibraryState library;
 
   // Where message boxes go. The editor starts with a console presenter;
   // the main window installs a Qt presenter, tests a scripted one.
