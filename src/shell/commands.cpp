@@ -8,7 +8,12 @@
 
 #include "canvas/redraw.h"
 #include "dialogs/aboutdlg.h"
+#include "dialogs/cobjlistdlg.h"
+#include "dialogs/encydlg.h"
+#include "dialogs/fontdlg.h"
+#include "dialogs/objlistdlg.h"
 #include "dialogs/pagedlg.h"
+#include "dialogs/toolboxselectdlg.h"
 #include "editor/commandids.h"
 #include "editor/diagramio.h"
 #include "editor/editblock.h"
@@ -18,6 +23,7 @@
 #include "editor/pagebitmap.h"
 #include "editor/status.h"
 #include "editor/windowhost.h"
+#include "objects/toolbox.h"
 #include "platform/ansi.h"
 #include "platform/dialog.h"
 #include "platform/pagesurface.h"
@@ -168,6 +174,8 @@ bool IsConnectedCommand(int id) {
     case kCmdTransparentText: case kCmdLockPosition: case kCmdShowConnection: case kCmdRulerGuide:
     case kCmdAllowOverlap:
     case kCmdRuler: case kCmdZoom100: case kCmdZoom50: case kCmdViewToggle:
+    case kCmdObjects: case kCmdToolBox: case kCmdRefer:
+    case kCmdFontDefault: case kCmdConfigureToolBox: case kCmdObjectList:
     case kCmdHelpIndex: case kCmdUsingHelp: case kCmdAbout:
       return true;
     default:
@@ -190,6 +198,11 @@ void Command(Editor& ed, int id) {
     // Edit.
     case kCmdRefresh: RedrawWholePage(ed); break;
     case kCmdAlignMarker: ed.sel.hMarkerObject = ed.sel.hSelObject; break;
+    case kCmdRefer:
+      ReferGroup(ed);
+      UpdateGroupItems(ed, true);
+      ed.sel.bGroupSelected = 0;
+      break;
 
     // Options.
     case kCmdUseDefaultObject: case kCmdUseDefaultConnection: case kCmdUseDefaultShape:
@@ -199,10 +212,18 @@ void Command(Editor& ed, int id) {
       break;
 
     // View.
+    // A picture chosen in the Object List arms tool -1 with it.
+    case kCmdObjects: ChooseObject(ed); break;
+    case kCmdToolBox: ToggleToolbox(ed); break;
     case kCmdRuler: ToggleRuler(ed); break;
     case kCmdZoom100: SetViewMode(ed, 0); break;
     case kCmdZoom50: SetViewMode(ed, 1); break;
     case kCmdViewToggle: Command(ed, ed.view.nViewMode == 1 ? kCmdZoom100 : kCmdZoom50); return;
+
+    // Configuration.
+    case kCmdFontDefault: EditTextStyle(ed, ed.DefaultDef.style, kFontDefault); break;
+    case kCmdConfigureToolBox: ConfigureToolbox(ed); break;
+    case kCmdObjectList: ConfigureObjects(ed); break;
 
     // Help.
     case kCmdHelpIndex: ShowHelpIndex(ed); break;
