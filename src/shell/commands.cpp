@@ -9,6 +9,8 @@
 #include "canvas/redraw.h"
 #include "dialogs/aboutdlg.h"
 #include "dialogs/cobjlistdlg.h"
+#include "dialogs/connectdlg.h"
+#include "dialogs/connectordlg.h"
 #include "dialogs/encydlg.h"
 #include "dialogs/fontdlg.h"
 #include "dialogs/objlistdlg.h"
@@ -176,6 +178,7 @@ bool IsConnectedCommand(int id) {
     case kCmdRuler: case kCmdZoom100: case kCmdZoom50: case kCmdViewToggle:
     case kCmdObjects: case kCmdToolBox: case kCmdRefer:
     case kCmdFontDefault: case kCmdConfigureToolBox: case kCmdObjectList:
+    case kCmdConnectionDefault: case kCmdConnectorList:
     case kCmdHelpIndex: case kCmdUsingHelp: case kCmdAbout:
       return true;
     default:
@@ -224,6 +227,8 @@ void Command(Editor& ed, int id) {
     case kCmdFontDefault: EditTextStyle(ed, ed.DefaultDef.style, kFontDefault); break;
     case kCmdConfigureToolBox: ConfigureToolbox(ed); break;
     case kCmdObjectList: ConfigureObjects(ed); break;
+    case kCmdConnectionDefault: ConnectionDefault(ed); break;
+    case kCmdConnectorList: ConfigureConnectors(ed); break;
 
     // Help.
     case kCmdHelpIndex: ShowHelpIndex(ed); break;
