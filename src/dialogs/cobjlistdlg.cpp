@@ -31,6 +31,8 @@ class ConfigureObjectProc : public DialogProc {
   explicit ConfigureObjectProc(Editor& ed) : ed_(ed) {}
 
   void Init() override {
+    SetItemImage(kIdFilePreview, BlankPreview(kPreviewSize, kPreviewSize));
+    SetItemImage(kIdEntryPreview, BlankPreview(kPreviewSize, kPreviewSize));
     std::vector<LibraryEntry> entries;
     ReadLibraryFile(ed_, "object.dat", &entries);
     FillEntries(entries);

@@ -81,6 +81,8 @@ class ConnectProc : public DialogProc {
     for (const char* text : {"Thin", "Medium", "Thick"}) ListAdd(kIdThickness, text, value++);
     value = 0;
     for (const char* text : {"Black", "Red", "Blue", "Green", "Gray"}) ListAdd(kIdColor, text, value++);
+    SetItemImage(kIdFromPreview, BlankPreview(kPreviewSize, kPreviewSize));
+    SetItemImage(kIdToPreview, BlankPreview(kPreviewSize, kPreviewSize));
     FillCategory(kIdFromConnector, kIdFromCategory, "None");
     FillCategory(kIdToConnector, kIdToCategory, "None");
 

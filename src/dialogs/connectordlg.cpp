@@ -31,6 +31,8 @@ class ConnectorListProc : public DialogProc {
   explicit ConnectorListProc(Editor& ed) : ed_(ed) {}
 
   void Init() override {
+    SetItemImage(kIdFilePreview, BlankPreview(kPreviewSize, kPreviewSize));
+    SetItemImage(kIdEntryPreview, BlankPreview(kPreviewSize, kPreviewSize));
     std::vector<ConnectorEntry> entries;
     ReadConnectorLibrary(ed_, &entries);
     for (const ConnectorEntry& e : entries) AddEntry(e);

@@ -44,6 +44,7 @@ class EncyProc : public DialogProc {
       Enable(kIdAdd, !key_.empty());
     }
     Enable(kIdDelete, false);
+    SetItemImage(kIdPreview, BlankPreview(kPreviewWidth, kPreviewHeight));
     Load();
   }
 

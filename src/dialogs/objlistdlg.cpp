@@ -35,6 +35,7 @@ class ObjectListProc : public DialogProc {
   bool chosen = false;
 
   void Init() override {
+    SetItemImage(kIdPreview, BlankPreview(kPreviewWidth, kPreviewHeight));
     ReadLibraryFile(ed_, "object.dat", &entries_);
     Fill();
   }

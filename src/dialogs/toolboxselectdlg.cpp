@@ -26,6 +26,7 @@ class ToolboxSelectProc : public DialogProc {
   const ToolboxTable& kept() const { return kept_; }
 
   void Init() override {
+    SetItemImage(kIdPreview, BlankPreview(kPreviewSize, kPreviewSize));
     ReadLibraryFile(ed_, "object.dat", &entries_);
     for (std::size_t i = 0; i < entries_.size(); ++i)
       ListAdd(kIdEntries, FieldText(entries_[i].entryName), static_cast<std::intptr_t>(i));
