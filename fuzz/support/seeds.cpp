@@ -17,6 +17,7 @@
 #include "editor/editor.h"
 #include "editor/templateio.h"
 #include "objects/fonttable.h"
+#include "objects/toolbox.h"
 #include "platform/ascii.h"
 
 namespace fs = std::filesystem;
@@ -36,7 +37,7 @@ int CopyProgramFiles(const fs::path& from, const std::string& ext, const fs::pat
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(from, ec)) {
     std::string e = entry.path().extension().string();
-    e = AsciiLowered(e);
+    e = orv::AsciiLowered(e);
     if (!entry.is_regular_file() || e != ext) continue;
     fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
     ++n;
@@ -66,6 +67,20 @@ int main(int argc, char** argv) {
         std::pair{"ency.dat", "refer_fuzz"}}) {
     fs::create_directories(out / target);
     if (fs::exists(programDir / name)) fs::copy_file(programDir / name, out / target / name);
+  }
+
+  // select.dat as the Configure ToolBox dialog writes it: blanks of names
+  // and empty names become "&".
+  {
+    orv::ToolboxTable table;
+    const char* slots[][2] = {{"Connection", "connect.bmp"}, {"Two words here", "process.bmp"}, {"", "delay.bmp"}};
+    for (std::size_t i = 0; i < std::size(slots); ++i) {
+      orv::SetFieldText(table.slots[i].entryName, slots[i][0]);
+      orv::SetFieldText(table.slots[i].entryBitmap, slots[i][1]);
+      table.slots[i].entryWidth = 72;
+      table.slots[i].entryHeight = 40;
+    }
+    Write(out / "toolbox_fuzz" / "written.dat", orv::ToolboxFileText(table));
   }
 
   // Diagrams: the sample and generated ones of a few sizes; templates of a

@@ -198,6 +198,8 @@ void RemoveObject(Editor& ed) {
       }
     });
     DeleteObjectConnections(ed, h);
+    // A marker that named the object would name whatever takes its handle.
+    if (ed.sel.hMarkerObject == h) ed.sel.hMarkerObject = 0;
   }
   ed.sel.hSelObject = 0;
   ed.sel.nCurrentTool = 0;

@@ -1,7 +1,10 @@
 #include "connections/connectorlib.h"
 
+#include <algorithm>
+
 #include "editor/messages.h"
 #include "editor/programfiles.h"
+#include "platform/ascii.h"
 #include "platform/progdir.h"
 
 namespace orv {
@@ -19,6 +22,39 @@ bool ReadConnectorLibrary(Editor& ed, std::vector<ConnectorEntry>* entries) {
   }
   *entries = ParseConnectorBytes(*bytes);
   return true;
+}
+
+std::string ConnectorFileBytes(const std::vector<ConnectorEntry>& entries) {
+  std::string bytes;
+  bytes.reserve(entries.size() * sizeof(ConnectorEntry));
+  for (const ConnectorEntry& e : entries)
+    bytes.append(reinterpret_cast<const char*>(RecordBytes(e)), sizeof e);
+  return bytes;
+}
+
+bool WriteConnectorLibrary(Editor& ed, const std::vector<ConnectorEntry>& entries) {
+  if (WriteProgramFile(ed, "connect.dat", ConnectorFileBytes(entries))) return true;
+  ShowMessage(ed, 5295);
+  return false;
+}
+
+ConnectorEntry NewConnectorEntry(std::string_view bitmap, int width, int height) {
+  ConnectorEntry e = ZeroRecord<ConnectorEntry>();
+  SetFieldText(e.bitmapFile, bitmap);
+  std::string name(bitmap.substr(0, bitmap.find('.')));
+  if (!name.empty()) name[0] = AsciiUpper(name[0]);
+  SetFieldText(e.name, name);
+  e.width = static_cast<i16>(std::clamp(width, -32768, 32767));
+  e.height = static_cast<i16>(std::clamp(height, -32768, 32767));
+  return e;
+}
+
+ConnectorEntry NoneConnector() {
+  ConnectorEntry e = ZeroRecord<ConnectorEntry>();
+  SetFieldText(e.name, "None");
+  SetFieldText(e.bitmapFile, "None");
+  SetFieldText(e.category, "None");
+  return e;
 }
 
 }  // namespace orv

@@ -2,6 +2,7 @@
 // sequence of 59-byte connector entries.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,5 +20,21 @@ std::vector<ConnectorEntry> ParseConnectorBytes(std::string_view bytes);
 // cannot be opened shows 5295 and gives no entries; returns whether the
 // file was read.
 bool ReadConnectorLibrary(Editor& ed, std::vector<ConnectorEntry>* entries);
+
+// The bytes of connect.dat holding `entries` in order, 59 bytes each.
+std::string ConnectorFileBytes(const std::vector<ConnectorEntry>& entries);
+
+// Replaces connect.dat with `entries`, safely: when it cannot be written,
+// 5295 is shown and the old file stays whole. Returns success.
+bool WriteConnectorLibrary(Editor& ed, const std::vector<ConnectorEntry>& entries);
+
+// The entry the Add button makes for a picture file: the name is the file
+// name up to its first "." with its first letter in upper case, the size
+// the picture's pixel size, the category empty.
+ConnectorEntry NewConnectorEntry(std::string_view bitmap, int width, int height);
+
+// The "None" entry the connection dialog offers first in each connector
+// list: no picture, sizes 0, category "None".
+ConnectorEntry NoneConnector();
 
 }  // namespace orv

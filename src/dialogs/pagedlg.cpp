@@ -2,6 +2,7 @@
 
 #include "canvas/redraw.h"
 #include "diagram/definitions.h"
+#include "dialogs/fontdlg.h"
 #include "editor/diagramio.h"
 #include "editor/editor.h"
 #include "editor/pagebitmap.h"
@@ -61,6 +62,7 @@ class PageProc : public DialogProc {
       }
       case kIdFont:
         if (notification != BN_CLICKED) return;
+        EditTextStyle(ed_, page.style, kFontTitle);
         SetItemText(kIdStyle, DescribeTextStyle(page.style));
         break;
       case kIdOk:

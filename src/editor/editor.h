@@ -122,6 +122,12 @@ struct FileDialogState {
   std::string pattern = "*.ov1";
 };
 
+// The object library and the toolbox window, kept between uses.
+struct LibraryState {
+  std::string szLastObject;   // name of the entry last chosen in the Object List
+  bool bToolboxShown = false; // the TOOLBOX window is open (hWndToolbox)
+};
+
 struct Editor {
   Editor();
   ~Editor();
@@ -149,6 +155,7 @@ struct Editor {
   EditBlock editBlock;
   FileDialogState files;
   History history;
+  LibraryState library;
 
   // Where message boxes go. The editor starts with a console presenter;
   // the main window installs a Qt presenter, tests a scripted one.

@@ -2,6 +2,7 @@
 
 #include "editor/editor.h"
 #include "platform/progdir.h"
+#include "platform/safefile.h"
 
 namespace orv {
 
@@ -15,6 +16,11 @@ std::optional<std::string> ProgramFileTarget(const Editor& ed, std::string_view 
 
 std::optional<std::string> ReadProgramFile(const Editor& ed, std::string_view name) {
   return ReadFileInDirectory(ed.doc.szProgramDir, name);
+}
+
+bool WriteProgramFile(const Editor& ed, std::string_view name, std::string_view bytes) {
+  std::optional<std::string> path = ProgramFileTarget(ed, name);
+  return path && WriteFileAtomically(*path, bytes);
 }
 
 }  // namespace orv

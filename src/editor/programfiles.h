@@ -18,5 +18,9 @@ std::optional<std::string> ProgramFileTarget(const Editor& ed, std::string_view 
 // The whole content of the file `name`; nullopt when the name is refused
 // or the file cannot be found or read.
 std::optional<std::string> ReadProgramFile(const Editor& ed, std::string_view name);
+// Replaces the file `name` with `bytes` safely (a temporary file renamed
+// over it): on failure the old file stays whole. Shows no message; returns
+// whether the file was written.
+bool WriteProgramFile(const Editor& ed, std::string_view name, std::string_view bytes);
 
 }  // namespace orv

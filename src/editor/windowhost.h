@@ -33,6 +33,8 @@ class WindowHost {
   // Creates or destroys the rulers to match bRuler.
   virtual void ShowRulers(bool /*on*/) {}
   virtual void InvalidateRulers() {}
+  // Creates or destroys the modeless TOOLBOX window.
+  virtual void ShowToolbox(bool /*on*/) {}
 
   // The canvas's screen surface: a QImage of its client size that window
   // contexts draw into and that the canvas shows. nullptr before the canvas

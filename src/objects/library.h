@@ -3,6 +3,7 @@
 // directory.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,5 +21,22 @@ std::vector<LibraryEntry> ParseLibraryBytes(std::string_view bytes);
 // without regard to case) into `entries`. A file that cannot be opened shows
 // 5140 and gives no entries; returns whether the file was read.
 bool ReadLibraryFile(Editor& ed, std::string_view name, std::vector<LibraryEntry>* entries);
+
+// The bytes of a library file holding `entries` in order, 51 bytes each.
+std::string LibraryFileBytes(const std::vector<LibraryEntry>& entries);
+
+// Replaces object.dat (`name`) with `entries`, safely: when it cannot be
+// written, 5140 is shown and the old file stays whole. Returns success.
+bool WriteLibraryFile(Editor& ed, std::string_view name, const std::vector<LibraryEntry>& entries);
+
+// The entry the Add buttons make for a picture file: the name is the file
+// name up to its first "." with its first letter in upper case (at most 12
+// characters), the category empty, the size the picture's pixel size.
+LibraryEntry NewLibraryEntry(std::string_view bitmap, int width, int height);
+
+// The picture files of the program directory a library entry can name:
+// plain files matching "*.bmp" (any letter case) whose names fit the
+// 12-character field and hold no blanks, sorted without regard to case.
+std::vector<std::string> ProgramPictureFiles(const Editor& ed);
 
 }  // namespace orv

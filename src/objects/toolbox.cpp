@@ -1,12 +1,18 @@
 #include "objects/toolbox.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "editor/commandids.h"
 #include "editor/editor.h"
+#include "editor/menustate.h"
 #include "editor/messages.h"
 #include "editor/programfiles.h"
+#include "objects/bitmapfile.h"
+#include "platform/dc.h"
 #include "platform/progdir.h"
 
 namespace orv {
@@ -60,6 +66,113 @@ void LoadToolboxTable(Editor& ed) {
     e.entryHeight = WordValue(height);
   }
   std::fclose(f);
+}
+
+std::string ToolboxFileText(ToolboxTable& table) {
+  std::string text;
+  for (LibraryEntry& slot : table.slots) {
+    if (slot.entryName[0] == '\0' && slot.entryBitmap[0] == '\0') continue;
+    if (slot.entryName[0] == '\0') SetFieldText(slot.entryName, "&");
+    for (char& c : slot.entryName) {
+      if (c == '\0') break;
+      if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') c = '&';
+    }
+    text += FieldText(slot.entryName) + " " + FieldText(slot.entryBitmap) + " " +
+            std::to_string(slot.entryWidth) + " " + std::to_string(slot.entryHeight) + " \n";
+  }
+  return text;
+}
+
+bool WriteToolboxTable(Editor& ed) {
+  if (WriteProgramFile(ed, "select.dat", ToolboxFileText(ed.toolbox))) return true;
+  ShowMessage(ed, 5250);
+  return false;
+}
+
+namespace {
+
+// DrawToolButton with the slot's picture already read (null: not readable).
+void DrawToolButtonWith(Editor& ed, Dc& dc, const Rect16& rect, int id, bool normal,
+                        const QImage* picture) {
+  const int index = id - kFirstToolButton;
+  if (index < 0 || index >= 12) return;
+  const LibraryEntry& slot = ed.toolbox.slots[index];
+  if (slot.entryBitmap[0] == '\0') return;
+  LogPen pen = dc.SelectPen(GetStockPen(NULL_PEN));
+  dc.Rectangle(rect.left, rect.top, rect.right, rect.bottom);
+  dc.SelectPen(pen);
+  if (!picture || picture->isNull()) return;
+  const int left = rect.left + 4, top = rect.top + 4;
+  const int width = rect.right - rect.left - 8, height = rect.bottom - rect.top - 8;
+  const int m = std::max(slot.entryWidth, slot.entryHeight);
+  if (m <= 0 || width <= 0 || height <= 0) return;
+  dc.StretchBlt(left, top, slot.entryWidth * width / m, slot.entryHeight * height / m, *picture, 0, 0,
+                picture->width(), picture->height(), normal ? SRCCOPY : NOTSRCCOPY);
+}
+
+// The slot's picture, read once; a null image (after its error box) when it
+// cannot be read or the slot is empty.
+QImage SlotPicture(Editor& ed, int id) {
+  const int index = id - kFirstToolButton;
+  QImage picture;
+  if (index < 0 || index >= 12 || ed.toolbox.slots[index].entryBitmap[0] == '\0') return picture;
+  int w = 0, h = 0;
+  if (!LoadProgramBitmap(ed, FieldText(ed.toolbox.slots[index].entryBitmap), &picture, &w, &h)) return QImage();
+  return picture;
+}
+
+QImage ButtonImage(Editor& ed, int id, int width, int height, bool normal, const QImage& picture) {
+  QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+  image.fill(QColor(192, 192, 192));
+  Dc dc(&image);
+  dc.SelectBrush(GetStockBrush(LTGRAY_BRUSH));
+  DrawToolButtonWith(ed, dc,
+                     Rect16{0, 0, static_cast<i16>(image.width()), static_cast<i16>(image.height())}, id,
+                     normal, &picture);
+  dc.Flush();
+  return image;
+}
+
+}  // namespace
+
+void DrawToolButton(Editor& ed, Dc& dc, const Rect16& rect, int id, bool normal) {
+  const QImage picture = SlotPicture(ed, id);
+  DrawToolButtonWith(ed, dc, rect, id, normal, &picture);
+}
+
+QImage ToolButtonPicture(Editor& ed, int id, int width, int height, bool normal) {
+  return ButtonImage(ed, id, width, height, normal, SlotPicture(ed, id));
+}
+
+void ToolButtonPictures(Editor& ed, int id, int width, int height, QImage* normal, QImage* selected) {
+  const QImage picture = SlotPicture(ed, id);
+  *normal = ButtonImage(ed, id, width, height, true, picture);
+  *selected = ButtonImage(ed, id, width, height, false, picture);
+}
+
+bool ArmTool(Editor& ed, int id) {
+  const int index = id - kFirstToolButton;
+  if (index < 0 || index >= 12 || ed.toolbox.slots[index].entryBitmap[0] == '\0') {
+    ed.sel.nCurrentTool = 0;
+    return false;
+  }
+  const LibraryEntry& slot = ed.toolbox.slots[index];
+  ed.sel.nCurrentTool = static_cast<i16>(id);
+  static_assert(sizeof ed.sel.szCurrentBitmap == sizeof slot.entryBitmap);
+  std::memcpy(ed.sel.szCurrentBitmap, slot.entryBitmap, sizeof slot.entryBitmap);
+  ed.sel.szCurrentBitmap[sizeof ed.sel.szCurrentBitmap - 1] = '\0';
+  ed.sel.nCurrentWidth = slot.entryWidth;
+  ed.sel.nCurrentHeight = slot.entryHeight;
+  return true;
+}
+
+void ToggleToolbox(Editor& ed) {
+  const bool show = !ed.library.bToolboxShown;
+  ed.library.bToolboxShown = show;
+  CheckMenuItem(ed, kCmdToolBox, show);
+  EnableMenuItem(ed, kCmdConfigureToolBox, !show);
+  EnableMenuItem(ed, kCmdUseDefaultObject, !show);
+  ed.Host().ShowToolbox(show);
 }
 
 }  // namespace orv

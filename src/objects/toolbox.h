@@ -1,15 +1,62 @@
-// The toolbox table: twelve slots in the library-entry layout, read from
-// select.dat in the program directory.
+// The toolbox: the table of twelve slots in the library-entry layout, read
+// from and written to select.dat in the program directory; the pictures of
+// its buttons; arming a tool; showing and hiding the TOOLBOX window.
 #pragma once
+
+#include <QImage>
+#include <string>
+
+#include "diagram/records.h"
 
 namespace orv {
 
 struct Editor;
+struct ToolboxTable;
+class Dc;
+
+// Buttons 101 to 112; slot k belongs to button 101 + k. Button 101 is the
+// connection tool.
+constexpr int kFirstToolButton = 101;
+constexpr int kLastToolButton = 112;
+constexpr int kToolButtonWidth = 42;
+constexpr int kToolButtonHeight = 20;
 
 // Reads select.dat into ed.toolbox: four words per slot (name, bitmap,
 // width, height), from slot 0 on; the slots after the last line are
 // emptied. A missing file shows 5250 and leaves every slot empty. Words
 // longer than their fields are cut; lines beyond the twelfth are ignored.
 void LoadToolboxTable(Editor& ed);
+
+// The text of select.dat for a table: one line "name bitmap width height \n"
+// per slot that holds a picture, in slot order. Blanks in a name become
+// "&" in the table too, since the words of the file are separated by
+// blanks; a slot with a picture but no name is written with the name "&",
+// so that the slots after it keep their places.
+std::string ToolboxFileText(ToolboxTable& table);
+
+// Writes ed.toolbox to select.dat safely; when that fails, 5250 is shown
+// and the old file stays whole. Returns success.
+bool WriteToolboxTable(Editor& ed);
+
+// DrawToolButton: fills `rect` (device pixels) with the context's current
+// brush and draws the picture of button `id`'s slot inside it, 4 pixels in,
+// scaled as the preview does; inverted when `normal` is false. Nothing
+// for an empty slot; nothing more when the picture cannot be read.
+void DrawToolButton(Editor& ed, Dc& dc, const Rect16& rect, int id, bool normal);
+// The same on a light gray button of the given size, as an image.
+QImage ToolButtonPicture(Editor& ed, int id, int width, int height, bool normal);
+// Both images of a button from one reading of its picture.
+void ToolButtonPictures(Editor& ed, int id, int width, int height, QImage* normal, QImage* selected);
+
+// Arms the tool of button `id` (101 to 112): nCurrentTool takes the id,
+// szCurrentBitmap the slot's picture and nCurrentWidth / nCurrentHeight its
+// size, which an object placed with the tool gets. An empty slot arms
+// nothing (the tool goes back to 0). Returns whether a tool is armed.
+bool ArmTool(Editor& ed, int id);
+
+// ToggleToolbox: shows the TOOLBOX window when it is hidden (View >
+// ToolBox checked, Configuration > ToolBox and Use Default Object grayed)
+// and hides it when it is shown (the reverse).
+void ToggleToolbox(Editor& ed);
 
 }  // namespace orv

@@ -393,7 +393,10 @@ void DialogProc::SetItemImage(int id, const QImage& image) {
   QPixmap pm = QPixmap::fromImage(image);
   if (auto* l = qobject_cast<QLabel*>(c->widget)) l->setPixmap(pm);
   else if (auto* b = qobject_cast<QPushButton*>(c->widget)) {
-    b->setIcon(QIcon(pm));
+    // A picture button draws its picture whether it is enabled or not.
+    QIcon icon(pm);
+    icon.addPixmap(pm, QIcon::Disabled);
+    b->setIcon(icon);
     b->setIconSize(image.size());
   }
 }

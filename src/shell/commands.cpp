@@ -12,8 +12,15 @@
 #include "canvas/zoom.h"
 #include "dialogs/aboutdlg.h"
 #include "dialogs/canvasdialogs.h"
+#include "dialogs/cobjlistdlg.h"
+#include "dialogs/connectdlg.h"
+#include "dialogs/connectordlg.h"
+#include "dialogs/encydlg.h"
+#include "dialogs/fontdlg.h"
+#include "dialogs/objlistdlg.h"
 #include "dialogs/pagedlg.h"
 #include "dialogs/shapedlg.h"
+#include "dialogs/toolboxselectdlg.h"
 #include "editor/commandids.h"
 #include "editor/diagramio.h"
 #include "editor/editblock.h"
@@ -23,6 +30,7 @@
 #include "editor/pagebitmap.h"
 #include "editor/status.h"
 #include "editor/windowhost.h"
+#include "objects/toolbox.h"
 #include "platform/ansi.h"
 #include "platform/dialog.h"
 #include "platform/pagesurface.h"
@@ -163,6 +171,9 @@ bool IsConnectedCommand(int id) {
     case kCmdTransparentText: case kCmdLockPosition: case kCmdShowConnection: case kCmdRulerGuide:
     case kCmdAllowOverlap:
     case kCmdRuler: case kCmdZoom100: case kCmdZoom50: case kCmdViewToggle:
+    case kCmdObjects: case kCmdToolBox: case kCmdRefer:
+    case kCmdFontDefault: case kCmdConfigureToolBox: case kCmdObjectList:
+    case kCmdConnectionDefault: case kCmdConnectorList:
     case kCmdHelpIndex: case kCmdUsingHelp: case kCmdAbout:
     case kCmdShapeRectangle: case kCmdShapeEllipse: case kCmdShapeDiamond: case kCmdShapeHexagon:
     case kCmdShapeOctagon: case kCmdShapeTriangleUp: case kCmdShapeTriangleDown:
@@ -202,6 +213,11 @@ void RunCommand(Editor& ed, int id) {
     // Edit.
     case kCmdRefresh: RedrawWholePage(ed); break;
     case kCmdAlignMarker: ed.sel.hMarkerObject = ed.sel.hSelObject; break;
+    case kCmdRefer:
+      ReferGroup(ed);
+      UpdateGroupItems(ed, true);
+      ed.sel.bGroupSelected = 0;
+      break;
 
     // Shape: a new shape filling the area selection.
     case kCmdShapeRectangle: case kCmdShapeEllipse: case kCmdShapeDiamond: case kCmdShapeHexagon:
@@ -222,10 +238,20 @@ void RunCommand(Editor& ed, int id) {
       break;
 
     // View.
+    // A picture chosen in the Object List arms tool -1 with it.
+    case kCmdObjects: ChooseObject(ed); break;
+    case kCmdToolBox: ToggleToolbox(ed); break;
     case kCmdRuler: ToggleRuler(ed); break;
     case kCmdZoom100: SetViewMode(ed, 0); break;
     case kCmdZoom50: SetViewMode(ed, 1); break;
     case kCmdViewToggle: RunCommand(ed, ed.view.nViewMode == 1 ? kCmdZoom100 : kCmdZoom50); break;
+
+    // Configuration.
+    case kCmdFontDefault: EditTextStyle(ed, ed.DefaultDef.style, kFontDefault); break;
+    case kCmdConfigureToolBox: ConfigureToolbox(ed); break;
+    case kCmdObjectList: ConfigureObjects(ed); break;
+    case kCmdConnectionDefault: ConnectionDefault(ed); break;
+    case kCmdConnectorList: ConfigureConnectors(ed); break;
 
     // Help.
     case kCmdHelpIndex: ShowHelpIndex(ed); break;

@@ -41,6 +41,7 @@
 #include "shell/ruler.h"
 #include "shell/startup.h"
 #include "shell/toolbar.h"
+#include "shell/toolboxwindow.h"
 
 namespace orv {
 
@@ -336,6 +337,20 @@ void MainWindow::ShowRulers(bool on) {
 void MainWindow::InvalidateRulers() {
   if (hRuler_) hRuler_->update();
   if (vRuler_) vRuler_->update();
+}
+
+void MainWindow::ShowToolbox(bool on) {
+  if (on) {
+    if (!toolbox_) {
+      toolbox_ = new ToolboxWindow(ed_, this);
+      toolbox_->move(geometry().topLeft() + QPoint(16, 80));
+    }
+    toolbox_->show();
+  } else if (toolbox_) {
+    toolbox_->hide();
+    toolbox_->deleteLater();
+    toolbox_ = nullptr;
+  }
 }
 
 QImage* MainWindow::CanvasSurface() { return canvas_ ? canvas_->Surface() : nullptr; }

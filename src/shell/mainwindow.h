@@ -27,6 +27,7 @@ class CanvasWindow;
 class RulerWindow;
 class StatusBarWindow;
 class ToolButton;
+class ToolboxWindow;
 class TextBox;
 
 struct MainWindowOptions {
@@ -57,6 +58,7 @@ class MainWindow : public QMainWindow, public WindowHost {
   RulerWindow* HorizontalRuler() const { return hRuler_; }
   RulerWindow* VerticalRuler() const { return vRuler_; }
   StatusBarWindow* StatusBar() const { return status_; }
+  ToolboxWindow* Toolbox() const { return toolbox_; }
   QAbstractButton* Button(int id) const;
   QLineEdit* TextBoxWidget() const;
   QAction* MenuAction(int id) const;
@@ -72,6 +74,7 @@ class MainWindow : public QMainWindow, public WindowHost {
   void LayoutCanvas() override;
   void ShowRulers(bool on) override;
   void InvalidateRulers() override;
+  void ShowToolbox(bool on) override;
   QImage* CanvasSurface() override;
   void InvalidateCanvas(const Rect16* rect, bool erase) override;
   void UpdateCanvas() override;
@@ -110,6 +113,7 @@ class MainWindow : public QMainWindow, public WindowHost {
   RulerWindow* hRuler_ = nullptr;
   RulerWindow* vRuler_ = nullptr;
   StatusBarWindow* status_ = nullptr;
+  ToolboxWindow* toolbox_ = nullptr;
   TextBox* textBox_ = nullptr;
   std::map<int, ToolButton*> buttons_;
   std::map<int, QAction*> actions_;

@@ -293,8 +293,10 @@ TEST_F(CanvasTest, ConnectingTwoObjectsWithTheRightButton) {
   EXPECT_EQ(ed.store.Count(ChainKind::Connections), 1);
   EXPECT_EQ(dialogs.calls, std::vector<std::string>{"OpenConnectionList 1"});
 
-  // A right click on one object joins it to itself.
+  // A right click on one object joins it to itself; the connection dialog
+  // follows (a connection of an object to itself always asks).
   dialogs.calls.clear();
+  ed.dialogs->Script("CONNECT", [](DialogSession& s) { s.Click(kIdOk); });
   RightDrag(316, 316, 316, 316);
   ASSERT_EQ(ed.store.Count(ChainKind::Connections), 2);
   const ConnectionRecord& self = *ed.store.Connection(ed.store.hConnectionTail);
@@ -322,13 +324,14 @@ TEST_F(CanvasTest, TheConnectionToolJoinsWithTheLeftButton) {
   // the next left press on an object starts a connection.
   RightDrag(500, 400, 500, 400);
   EXPECT_EQ(ed.sel.nCurrentTool, 101);
+  ed.dialogs->Script("CONNECT", [](DialogSession& s) { s.Click(kIdOk); });
   Drag(116, 116, 316, 116);
   ASSERT_EQ(ed.store.Count(ChainKind::Connections), 1);
   EXPECT_EQ(ed.store.Connection(ed.store.hConnectionHead)->fromObject, a);
   EXPECT_EQ(ed.store.Connection(ed.store.hConnectionHead)->toObject, b);
   // Without the default connection the dialogs follow the gesture.
   EXPECT_EQ(dialogs.calls, std::vector<std::string>{"OpenConnectionList 0"});
-  EXPECT_EQ(ed.dialogs->ran, std::vector<std::string>{"CONNECTLIST"});
+  EXPECT_EQ(ed.dialogs->ran, (std::vector<std::string>{"CONNECTLIST", "CONNECT"}));
 }
 
 TEST_F(CanvasTest, DoubleClicks) {

@@ -1,7 +1,10 @@
 #include "support/files.h"
 
+#include <sys/resource.h>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -18,6 +21,32 @@ std::string ReadBytes(const std::string& path) {
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ProgramDirCopy() {
+  namespace fs = std::filesystem;
+  const std::string dir = TempDir() + "/";
+  for (const auto& e : fs::directory_iterator(ORVAN_PROGRAM_DIR))
+    if (e.is_regular_file()) fs::copy_file(e.path(), dir + e.path().filename().string());
+  return dir;
+}
+
+FileSizeLimit::FileSizeLimit(std::uint64_t bytes) {
+  struct rlimit limit {};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  savedCur_ = limit.rlim_cur;
+  savedMax_ = limit.rlim_max;
+  savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+  limit.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  struct rlimit limit {};
+  limit.rlim_cur = savedCur_;
+  limit.rlim_max = savedMax_;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, savedHandler_);
 }
 
 std::string Tag(const char* text) {

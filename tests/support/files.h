@@ -3,12 +3,31 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <cstdint>
 #include <string>
 
 namespace orv::test {
 
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
+
+// A copy of the default program directory's files (pictures and library
+// files) in a fresh temporary directory; returns it with a trailing "/".
+std::string ProgramDirCopy();
+
+// While it lives, no file can grow beyond `bytes`: a longer write fails as
+// on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(std::uint64_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  std::uint64_t savedCur_, savedMax_;
+  void (*savedHandler_)(int);
+};
 
 // A 20-byte diagram file tag: the text padded with NULs.
 std::string Tag(const char* text);

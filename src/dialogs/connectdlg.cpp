@@ -1,0 +1,485 @@
+#include "dialogs/connectdlg.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "canvas/redraw.h"
+#include "connections/upkeep.h"
+#include "connections/connectorlib.h"
+#include "diagram/rects.h"
+#include "dialogs/ctextdlg.h"
+#include "editor/editor.h"
+#include "editor/messages.h"
+#include "objects/preview.h"
+
+namespace orv {
+
+namespace {
+
+enum : int {
+  kIdDelete = 203,
+  kIdText = 519,
+  kIdDirect = 524,
+  kIdAutomatic = 525,
+  kIdAdd = 702,
+  kIdCustom = 1890,
+  kIdFromConnector = 1900,
+  kIdFromCategory = 1905,
+  kIdFromPreview = 1907,
+  kIdFromPoint = 1910,
+  kIdFromEdge = 1920,
+  kIdToConnector = 1930,
+  kIdToPoint = 1940,
+  kIdToCategory = 1945,
+  kIdToEdge = 1950,
+  kIdToPreview = 1955,
+  kIdThickness = 1960,
+  kIdLineStyle = 1970,
+  kIdColor = 1980,
+  kIdExtend = 2000,
+  kIdRound = 2030,
+};
+constexpr int kPreviewSize = 40;
+constexpr int kEdgeAutoItem = 0, kEdgeTopItem = 2, kEdgeBottomItem = 4;
+
+// Decimal value as atoi reads it: leading blanks, a sign, digits up to the
+// first other character; 0 without digits.
+i16 AtoiValue(const std::string& text) {
+  long v = std::strtol(text.c_str(), nullptr, 10);
+  if (v > 32767) v = 32767;
+  if (v < -32768) v = -32768;
+  return static_cast<i16>(v);
+}
+
+class ConnectProc : public DialogProc {
+ public:
+  ConnectProc(Editor& ed, Handle connection, int defaultMode, int existing, int pairCount)
+      : ed_(ed), connection_(connection), defaultMode_(defaultMode != 0), existing_(existing),
+        pairCount_(pairCount) {
+    if (const ConnectionRecord* c = Record()) saved_ = *c;
+  }
+
+  bool addPressed = false;
+  bool finished = false;  // OK, Cancel or Delete did their work
+
+  void Init() override {
+    addPressed = false;
+    for (int i = 0; i <= 10; ++i) {
+      ListAdd(kIdFromPoint, std::to_string(i), i);
+      ListAdd(kIdToPoint, std::to_string(i), i);
+    }
+    for (int list : {kIdFromEdge, kIdToEdge}) {
+      int value = 0;
+      for (const char* text : {"Auto", "Left", "Top", "Right", "Bottom"}) ListAdd(list, text, value++);
+    }
+    int value = 0;
+    for (const char* text : {"Solid", "Dot", "Dash", "Dash Dot", "Dash Dot Dot"}) ListAdd(kIdLineStyle, text, value++);
+    value = 0;
+    for (const char* text : {"Thin", "Medium", "Thick"}) ListAdd(kIdThickness, text, value++);
+    value = 0;
+    for (const char* text : {"Black", "Red", "Blue", "Green", "Gray"}) ListAdd(kIdColor, text, value++);
+    SetItemImage(kIdFromPreview, BlankPreview(kPreviewSize, kPreviewSize));
+    SetItemImage(kIdToPreview, BlankPreview(kPreviewSize, kPreviewSize));
+    FillCategory(kIdFromConnector, kIdFromCategory, "None");
+    FillCategory(kIdToConnector, kIdToCategory, "None");
+
+    Enable(kIdDelete, existing_ == 1);
+    ConnectionRecord& c = *Record();
+    if (defaultMode_) {
+      SetCaption("Default Connection Definition");
+      Show(kIdText, false);
+      Show(kIdDelete, false);
+      Show(kIdAdd, false);
+    } else if (c.routing == kRoutingAutomatic && pairCount_ > 1) {
+      // A second connection between the same two objects cannot be
+      // automatic.
+      c.routing = kRoutingCustom;
+      c.fromEdge = 4;
+      c.toEdge = 2;
+      Enable(kIdAutomatic, false);
+      existing_ = 0;
+    }
+    RoutingClicked(c.routing == kRoutingAutomatic ? kIdAutomatic : kIdCustom);
+    Check(kIdDirect, Record()->direct == 1);
+
+    ChooseStoredCategory(kIdFromConnector, kIdFromCategory, FieldText(Record()->fromConnector.category));
+    ChooseStoredCategory(kIdToConnector, kIdToCategory, FieldText(Record()->toConnector.category));
+    ChooseStoredConnector(kIdFromConnector, kIdFromPreview, FieldText(Record()->fromConnector.name));
+    ChooseStoredConnector(kIdToConnector, kIdToPreview, FieldText(Record()->toConnector.name));
+
+    const ConnectionRecord& r = *Record();
+    ListSetSel(kIdFromPoint, r.fromPoint);
+    ListSetSel(kIdToPoint, r.toPoint);
+    ListSetSel(kIdFromEdge, r.fromEdge);
+    ListSetSel(kIdToEdge, r.toEdge);
+    ListSetSel(kIdThickness, r.thickness);
+    ListSetSel(kIdLineStyle, r.lineStyle);
+    ListSetSel(kIdColor, r.color);
+    LimitText(kIdExtend, 3);
+    LimitText(kIdRound, 2);
+    SetItemText(kIdExtend, std::to_string(r.extend));
+    SetItemText(kIdRound, std::to_string(r.rounding));
+
+    // A new connection from an object to itself.
+    if (!defaultMode_ && r.fromObject == r.toObject && r.fromObject != 0 && existing_ == 0) {
+      RoutingClicked(kIdCustom);
+      Enable(kIdAutomatic, false);
+    }
+  }
+
+  void Command(int id, int code) override {
+    switch (id) {
+      case kIdAutomatic:
+      case kIdCustom:
+        if (code == BN_CLICKED) RoutingClicked(id);
+        break;
+      case kIdDirect:
+        if (code != BN_CLICKED) return;
+        Record()->direct = Record()->direct == 1 ? 0 : 1;
+        Check(kIdDirect, Record()->direct == 1);
+        break;
+      case kIdFromCategory:
+      case kIdToCategory:
+        if (code == CBN_SELCHANGE || code == CBN_DBLCLK)
+          CategoryChosen(id == kIdFromCategory ? kIdFromConnector : kIdToConnector, id,
+                         id == kIdFromCategory ? kIdFromPreview : kIdToPreview);
+        break;
+      case kIdFromConnector:
+      case kIdToConnector:
+        if (code == CBN_SELCHANGE || code == CBN_DBLCLK)
+          Preview(id, id == kIdFromConnector ? kIdFromPreview : kIdToPreview);
+        break;
+      case kIdText:
+        if (code == BN_CLICKED && !defaultMode_) EditConnectionText(ed_);
+        break;
+      case kIdAdd:
+        if (code != BN_CLICKED || defaultMode_) return;
+        addPressed = true;
+        Ok();
+        break;
+      case kIdOk:
+        if (code == BN_CLICKED) Ok();
+        break;
+      case kIdCancel:
+        if (code == BN_CLICKED) Cancel();
+        break;
+      case kIdDelete:
+        if (code != BN_CLICKED || defaultMode_) return;
+        DeleteSelectedConnection(ed_);
+        finished = true;
+        End(kIdDelete);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Cancel: the record as it was, or, for a connection the gesture made,
+  // no connection at all.
+  void Cancel() {
+    if (existing_ == 1 || defaultMode_) {
+      if (ConnectionRecord* c = Record()) *c = saved_;
+    } else {
+      ed_.sel.hSelConnection = connection_;
+      DeleteSelectedConnection(ed_);
+    }
+    finished = true;
+    End(kIdCancel);
+  }
+
+ private:
+  ConnectionRecord* Record() {
+    return defaultMode_ ? &ed_.DefaultDef.connection : ed_.store.Connection(connection_);
+  }
+
+  void RoutingClicked(int id) {
+    ConnectionRecord& c = *Record();
+    Check(kIdAutomatic, id == kIdAutomatic);
+    Check(kIdCustom, id == kIdCustom);
+    if (id == kIdAutomatic) {
+      c.routing = kRoutingAutomatic;
+      ListSetSel(kIdFromEdge, kEdgeAutoItem);
+      ListSetSel(kIdToEdge, kEdgeAutoItem);
+      Enable(kIdFromEdge, false);
+      Enable(kIdToEdge, false);
+      Enable(kIdExtend, false);
+      Enable(kIdAdd, false);
+      SetItemText(kIdExtend, "0");
+    } else {
+      c.routing = kRoutingCustom;
+      Enable(kIdFromEdge, true);
+      Enable(kIdToEdge, true);
+      Enable(kIdAdd, true);
+      ListSetSel(kIdFromEdge, kEdgeTopItem);
+      ListSetSel(kIdToEdge, kEdgeBottomItem);
+      Enable(kIdExtend, true);
+      SetItemText(kIdExtend, std::to_string(ed_.DefaultDef.connection.extend));
+    }
+  }
+
+  // The category fill: "None" and then the connectors of category `x` in
+  // connect.dat's order into `list`; every category of the file, in order
+  // of first appearance, into `categories`. An empty `x` takes the first
+  // category.
+  void FillCategory(int list, int categories, std::string x) {
+    AddConnector(list, NoneConnector());
+    std::vector<ConnectorEntry> entries;
+    if (!ReadConnectorLibrary(ed_, &entries)) return;
+    for (const ConnectorEntry& e : entries) {
+      const std::string category = FieldText(e.category);
+      int p = FindText(categories, category);
+      if (p < 0) p = ListAdd(categories, category);
+      if (category == x) {
+        ListSetSel(categories, p);
+      } else if (x.empty()) {
+        x = category;
+        ListSetSel(categories, p);
+      }
+      if (category == x) AddConnector(list, e);
+    }
+  }
+
+  int FindText(int list, const std::string& text) const {
+    for (int i = 0; i < ListCount(list); ++i)
+      if (ListText(list, i) == text) return i;
+    return -1;
+  }
+
+  void AddConnector(int list, const ConnectorEntry& e) {
+    blocks_.push_back(std::make_unique<ConnectorEntry>(e));
+    ListAdd(list, FieldText(e.name), static_cast<std::intptr_t>(blocks_.size() - 1));
+  }
+
+  const ConnectorEntry* SelectedConnector(int list) const {
+    int sel = ListSel(list);
+    if (sel < 0) return nullptr;
+    std::size_t block = static_cast<std::size_t>(ListData(list, sel));
+    return block < blocks_.size() ? blocks_[block].get() : nullptr;
+  }
+
+  void CategoryChosen(int list, int categories, int preview) {
+    int sel = ListSel(categories);
+    if (sel < 0) return;
+    const std::string text = ListText(categories, sel);
+    ListClear(categories);
+    ListClear(list);
+    FillCategory(list, categories, text);
+    ListSetSel(list, 0);
+    SetItemImage(preview, BlankPreview(kPreviewSize, kPreviewSize));
+  }
+
+  void ChooseStoredCategory(int list, int categories, const std::string& category) {
+    int p = FindText(categories, category);
+    if (p >= 0) {
+      ListSetSel(categories, p);
+      CategoryChosen(list, categories, list == kIdFromConnector ? kIdFromPreview : kIdToPreview);
+    } else {
+      ListSetSel(categories, FindText(categories, "None"));
+    }
+  }
+
+  void ChooseStoredConnector(int list, int preview, const std::string& name) {
+    int p = FindText(list, name);
+    ListSetSel(list, p >= 0 ? p : FindText(list, "None"));
+    Preview(list, preview);
+  }
+
+  // The picture of the chosen connector; nothing for "None".
+  void Preview(int list, int preview) {
+    const ConnectorEntry* e = SelectedConnector(list);
+    if (!e) return;
+    SetFieldText(ed_.sel.szCurrentBitmap, FieldText(e->bitmapFile));
+    ed_.sel.nCurrentWidth = e->width;
+    ed_.sel.nCurrentHeight = e->height;
+    if (FieldText(e->name) == "None" || FieldText(e->bitmapFile) == "None") {
+      SetItemImage(preview, BlankPreview(kPreviewSize, kPreviewSize));
+      return;
+    }
+    SetItemImage(preview, DrawPreview(ed_, kPreviewSize, kPreviewSize));
+  }
+
+  // Reads one edge box; false (after its message) for Auto under Custom.
+  bool ReadEdge(int list, i16* edge, int message) {
+    int sel = ListSel(list);
+    if (sel < 0) return true;
+    const i16 value = static_cast<i16>(ListData(list, sel));
+    if (value == 0 && Record()->routing == kRoutingCustom) {
+      ShowMessage(ed_, message);
+      return false;
+    }
+    *edge = value;
+    return true;
+  }
+
+  void Ok() {
+    ConnectionRecord* c = Record();
+    if (!c) return;
+    if (int sel = ListSel(kIdFromPoint); sel >= 0) c->fromPoint = AtoiValue(ListText(kIdFromPoint, sel));
+    if (int sel = ListSel(kIdToPoint); sel >= 0) c->toPoint = AtoiValue(ListText(kIdToPoint, sel));
+    if (!ReadEdge(kIdFromEdge, &c->fromEdge, 5292)) return;
+    if (!ReadEdge(kIdToEdge, &c->toEdge, 5293)) return;
+    if (const ConnectorEntry* e = SelectedConnector(kIdFromConnector)) c->fromConnector = *e;
+    if (const ConnectorEntry* e = SelectedConnector(kIdToConnector)) c->toConnector = *e;
+    if (int sel = ListSel(kIdLineStyle); sel >= 0) c->lineStyle = static_cast<i16>(ListData(kIdLineStyle, sel));
+    if (int sel = ListSel(kIdThickness); sel >= 0) c->thickness = static_cast<i16>(ListData(kIdThickness, sel));
+    if (int sel = ListSel(kIdColor); sel >= 0) c->color = static_cast<i16>(ListData(kIdColor, sel));
+    c->extend = AtoiValue(ItemText(kIdExtend, 3));
+    if (c->routing == kRoutingCustom && !CheckRange(ed_, c->extend, 20, 400)) {
+      Focus(kIdExtend);
+      return;
+    }
+    c->rounding = AtoiValue(ItemText(kIdRound, 3));
+    if (!CheckRange(ed_, c->rounding, 0, 20)) {
+      Focus(kIdRound);
+      return;
+    }
+    if (!defaultMode_ && c->fromObject == c->toObject && c->fromEdge == c->toEdge) {
+      ShowMessage(ed_, 5294);
+      return;
+    }
+    const Rect16 drawn = c->drawnBox;
+    finished = true;
+    if (addPressed && !defaultMode_) {
+      CreateConnection(ed_, ed_.sel.rcUpdate);
+      End(kIdAdd);
+    } else {
+      End(kIdOk);
+    }
+    ed_.doc.bSaved = 0;
+    ed_.sel.rcUpdate = drawn;
+  }
+
+  Editor& ed_;
+  Handle connection_;
+  bool defaultMode_;
+  int existing_;
+  int pairCount_;
+  ConnectionRecord saved_ = ZeroRecord<ConnectionRecord>();
+  std::vector<std::unique_ptr<ConnectorEntry>> blocks_;
+};
+
+}  // namespace
+
+const DialogTemplate& ConnectTemplate() {
+  static const DialogTemplate tpl{
+      "CONNECT",
+      "Configure Connection",
+      560,
+      372,
+      {
+          {-1, ControlKind::GroupBox, "Routing", 12, 8, 260, 84},
+          {kIdAutomatic, ControlKind::Radio, "Automatic", 24, 30, 110, 24, kGroup},
+          {kIdCustom, ControlKind::Radio, "Custom", 140, 30, 110, 24},
+          {kIdDirect, ControlKind::CheckBox, "Connect Directly", 24, 58, 200, 24},
+          {-1, ControlKind::GroupBox, "Line", 284, 8, 264, 164},
+          {-1, ControlKind::Static, "Style", 296, 32, 80, 22},
+          {kIdLineStyle, ControlKind::ComboList, "", 380, 30, 156, 26},
+          {-1, ControlKind::Static, "Thickness", 296, 64, 80, 22},
+          {kIdThickness, ControlKind::ComboList, "", 380, 62, 156, 26},
+          {-1, ControlKind::Static, "Color", 296, 96, 80, 22},
+          {kIdColor, ControlKind::ComboList, "", 380, 94, 156, 26},
+          {-1, ControlKind::Static, "Extend", 296, 130, 60, 22},
+          {kIdExtend, ControlKind::Edit, "", 360, 128, 44, 24},
+          {-1, ControlKind::Static, "pixels", 408, 130, 50, 22},
+          {-1, ControlKind::Static, "Round", 296, 150, 60, 20},
+          {kIdRound, ControlKind::Edit, "", 360, 148, 44, 22},
+          {-1, ControlKind::Static, "pixels", 408, 150, 50, 20},
+          {-1, ControlKind::GroupBox, "From", 12, 100, 260, 210},
+          {-1, ControlKind::Static, "Style", 24, 124, 60, 22},
+          {kIdFromCategory, ControlKind::ComboList, "", 84, 122, 130, 26},
+          {kIdFromConnector, ControlKind::ComboList, "", 84, 154, 130, 26},
+          {kIdFromPreview, ControlKind::Picture, "", 222, 122, kPreviewSize, kPreviewSize},
+          {-1, ControlKind::Static, "Point", 24, 200, 60, 22},
+          {kIdFromPoint, ControlKind::ComboList, "", 84, 198, 80, 26},
+          {-1, ControlKind::Static, "Edge", 24, 234, 60, 22},
+          {kIdFromEdge, ControlKind::ComboList, "", 84, 232, 110, 26},
+          {-1, ControlKind::GroupBox, "To", 284, 180, 264, 130},
+          {-1, ControlKind::Static, "Style", 296, 204, 60, 22},
+          {kIdToCategory, ControlKind::ComboList, "", 356, 202, 130, 26},
+          {kIdToConnector, ControlKind::ComboList, "", 356, 234, 130, 26},
+          {kIdToPreview, ControlKind::Picture, "", 494, 202, kPreviewSize, kPreviewSize},
+          {-1, ControlKind::Static, "Point", 296, 270, 50, 22},
+          {kIdToPoint, ControlKind::ComboList, "", 346, 268, 64, 26},
+          {-1, ControlKind::Static, "Edge", 414, 270, 40, 22},
+          {kIdToEdge, ControlKind::ComboList, "", 454, 268, 86, 26},
+          {kIdOk, ControlKind::DefButton, "&OK", 12, 326, 96, 28},
+          {kIdCancel, ControlKind::Button, "&Cancel", 118, 326, 96, 28},
+          {kIdDelete, ControlKind::Button, "&Delete", 224, 326, 96, 28},
+          {kIdText, ControlKind::Button, "&Text", 330, 326, 96, 28},
+          {kIdAdd, ControlKind::Button, "&Add", 436, 326, 96, 28},
+      }};
+  return tpl;
+}
+
+namespace {
+
+// The dialog; returns the button that ended it (kIdOk, kIdCancel,
+// kIdDelete or kIdAdd), or 0 when there was nothing to edit.
+int RunConnectionDialog(Editor& ed, int defaultMode, int existing, int pairCount) {
+  if (!ed.dialogs) return 0;
+  const Handle connection = defaultMode ? 0 : ed.sel.hSelConnection;
+  if (!defaultMode && !ed.store.Connection(connection)) return 0;
+  if (defaultMode) {
+    existing = 0;
+    pairCount = 1;
+  }
+  ConnectProc proc(ed, connection, defaultMode, existing, pairCount);
+  int result = ed.dialogs->Run(proc, ConnectTemplate());
+  // Closed without a button (the window's close box, an unfinished test
+  // script): as Cancel.
+  if (!proc.finished) {
+    proc.Cancel();
+    result = kIdCancel;
+  }
+  return result;
+}
+
+}  // namespace
+
+int ConnectionDialog(Editor& ed, int defaultMode, int existing, int pairCount) {
+  return RunConnectionDialog(ed, defaultMode, existing, pairCount) == kIdAdd ? 1 : 0;
+}
+
+void ConnectionDialogLoop(Editor& ed, int defaultMode, int existing, int pairCount) {
+  int n = pairCount;
+  while (ConnectionDialog(ed, defaultMode, existing, n) == 1) ++n;
+}
+
+int EditConnection(Editor& ed, Handle connection) {
+  const ConnectionRecord* c = ed.store.Connection(connection);
+  if (!c) return kConnectionNone;
+  ed.sel.hSelConnection = connection;
+  ed.input.hFromObject = c->fromObject;
+  ed.input.hToObject = c->toObject;
+  int pairs = 0;
+  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* p = ed.store.Connection(h);
+    if (p && ((p->fromObject == c->fromObject && p->toObject == c->toObject) ||
+              (p->fromObject == c->toObject && p->toObject == c->fromObject)))
+      ++pairs;
+  }
+  ed.sel.rcUpdate = c->drawnBox;
+  const int first = RunConnectionDialog(ed, 0, 1, pairs);
+  if (first == kIdAdd) ConnectionDialogLoop(ed, 0, 1, pairs + 1);
+
+  // The old areas, then the new ones of what the dialogs left.
+  RedrawPage(ed, false);
+  if (const ConnectionRecord* now = ed.store.Connection(connection)) {
+    ed.sel.rcUpdate = now->drawnBox;
+    for (Handle h : ed.store.Handles(ChainKind::Connections)) {
+      const ConnectionRecord* p = ed.store.Connection(h);
+      if (p && h != connection && p->fromObject == now->fromObject && p->toObject == now->toObject)
+        ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, p->drawnBox);
+    }
+    RedrawPage(ed, false);
+  }
+  if (first == kIdDelete || !ed.store.Connection(connection)) return kConnectionDeleted;
+  return first == kIdOk || first == kIdAdd ? kConnectionOk : kConnectionCancel;
+}
+
+int ConnectionDefault(Editor& ed) { return RunConnectionDialog(ed, 1, 0, 1) == kIdOk ? 1 : 0; }
+
+}  // namespace orv

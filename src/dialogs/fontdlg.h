@@ -1,0 +1,30 @@
+// The FONT dialog: the one dialog that edits every text style of the
+// program (an object's text, a connection's caption, the page text, the
+// default text style and the group style of Edit > Font).
+#pragma once
+
+#include "diagram/records.h"
+#include "platform/dialog.h"
+
+namespace orv {
+
+struct Editor;
+
+// The forms of the dialog: its caption and the style it is opened for.
+enum FontDialogKind : int {
+  kFontObject = 0,      // "Object Font Definition"
+  kFontConnection = 2,  // "Connector Font Definition"
+  kFontTitle = 4,       // "Title Font Definition" (the page text)
+  kFontDefault = 6,     // "Default Font Definition"
+  kFontGroup = 7,       // "Group Font Definition" (Edit > Font)
+};
+
+const DialogTemplate& FontTemplate();
+
+// EditTextStyle: runs the dialog of form `kind` on `style`. The dialog works
+// on a copy (FontWork) and copies it back into `style` when it ends: the
+// edited style after OK, the unchanged one after Cancel. Returns 1 after OK
+// (bSaved is then 0) and 0 after Cancel or for a kind not listed above.
+int EditTextStyle(Editor& ed, TextStyle& style, int kind);
+
+}  // namespace orv

@@ -1,0 +1,125 @@
+#include "dialogs/toolboxselectdlg.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "objects/library.h"
+#include "objects/preview.h"
+#include "objects/toolbox.h"
+
+namespace orv {
+
+namespace {
+
+enum : int {
+  kIdEntries = 801,
+  kIdPreview = 802,
+};
+constexpr int kPreviewSize = 96;
+
+class ToolboxSelectProc : public DialogProc {
+ public:
+  explicit ToolboxSelectProc(Editor& ed) : ed_(ed), kept_(ed.toolbox) {}
+
+  const ToolboxTable& kept() const { return kept_; }
+
+  void Init() override {
+    SetItemImage(kIdPreview, BlankPreview(kPreviewSize, kPreviewSize));
+    ReadLibraryFile(ed_, "object.dat", &entries_);
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+      ListAdd(kIdEntries, FieldText(entries_[i].entryName), static_cast<std::intptr_t>(i));
+    for (int id = kFirstToolButton; id <= kLastToolButton; ++id) DrawButton(id, true);
+    Enable(kFirstToolButton, false);
+    EnableButtons(false);
+  }
+
+  void Command(int id, int code) override {
+    if (id == kIdEntries && code == LBN_SELCHANGE) {
+      Selected();
+    } else if (id > kFirstToolButton && id <= kLastToolButton && code == BN_CLICKED) {
+      Place(id);
+    } else if (id == kIdOk && code == BN_CLICKED) {
+      if (WriteToolboxTable(ed_)) End(kIdOk);
+    } else if (id == kIdCancel && code == BN_CLICKED) {
+      ed_.toolbox = kept_;
+      End(kIdCancel);
+    }
+  }
+
+ private:
+  void DrawButton(int id, bool normal) {
+    SetItemImage(id, ToolButtonPicture(ed_, id, kToolButtonWidth, kToolButtonHeight, normal));
+  }
+
+  void EnableButtons(bool on) {
+    for (int id = kFirstToolButton + 1; id <= kLastToolButton; ++id) Enable(id, on);
+  }
+
+  const LibraryEntry* SelectedEntry() const {
+    int sel = ListSel(kIdEntries);
+    if (sel < 0) return nullptr;
+    std::size_t index = static_cast<std::size_t>(ListData(kIdEntries, sel));
+    return index < entries_.size() ? &entries_[index] : nullptr;
+  }
+
+  void Selected() {
+    const LibraryEntry* e = SelectedEntry();
+    EnableButtons(e != nullptr);
+    if (!e) return;
+    SetFieldText(ed_.sel.szCurrentBitmap, FieldText(e->entryBitmap));
+    ed_.sel.nCurrentWidth = e->entryWidth;
+    ed_.sel.nCurrentHeight = e->entryHeight;
+    SetItemImage(kIdPreview, DrawPreview(ed_, kPreviewSize, kPreviewSize));
+  }
+
+  // The chosen entry goes onto the button's slot; the button shows it
+  // selected, the others normal.
+  void Place(int id) {
+    const LibraryEntry* e = SelectedEntry();
+    if (!e) return;
+    ed_.toolbox.slots[id - kFirstToolButton] = *e;
+    if (lastPlaced_ != 0 && lastPlaced_ != id) DrawButton(lastPlaced_, true);
+    DrawButton(id, false);
+    lastPlaced_ = id;
+    ListSetSel(kIdEntries, -1);
+    EnableButtons(false);
+  }
+
+  Editor& ed_;
+  ToolboxTable kept_;
+  int lastPlaced_ = 0;  // the button drawn selected
+  std::vector<LibraryEntry> entries_;
+};
+
+}  // namespace
+
+const DialogTemplate& ToolboxSelectTemplate() {
+  static const DialogTemplate tpl = [] {
+    DialogTemplate t{"TOOLBOXSELECT", "Configure ToolBox", 360, 330, {}};
+    // The buttons as in the toolbox: two columns of six.
+    for (int k = 0; k < 12; ++k) {
+      const int id = kFirstToolButton + k;
+      t.controls.push_back({id, ControlKind::PictureButton, "", 12 + (k % 2) * (kToolButtonWidth + 6),
+                            12 + (k / 2) * (kToolButtonHeight + 6), kToolButtonWidth + 4, kToolButtonHeight + 4});
+    }
+    t.controls.push_back({-1, ControlKind::Static, "Object List", 120, 8, 120, 22});
+    t.controls.push_back({kIdEntries, ControlKind::ListBox, "", 120, 30, 120, 250, kSorted});
+    t.controls.push_back({kIdPreview, ControlKind::Picture, "", 252, 30, kPreviewSize, kPreviewSize});
+    t.controls.push_back({kIdOk, ControlKind::DefButton, "&OK", 252, 252, 96, 28});
+    t.controls.push_back({kIdCancel, ControlKind::Button, "&Cancel", 252, 288, 96, 28});
+    return t;
+  }();
+  return tpl;
+}
+
+int ConfigureToolbox(Editor& ed) {
+  if (!ed.dialogs) return 0;
+  ToolboxSelectProc proc(ed);
+  const int result = ed.dialogs->Run(proc, ToolboxSelectTemplate());
+  if (result != kIdOk) ed.toolbox = proc.kept();
+  return result == kIdOk ? 1 : 0;
+}
+
+}  // namespace orv

@@ -1,0 +1,62 @@
+#include "objects/preview.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "diagram/records.h"
+#include "editor/editor.h"
+#include "objects/bitmapfile.h"
+#include "platform/dc.h"
+
+namespace orv {
+
+namespace {
+
+QImage Framed(int frameWidth, int frameHeight) {
+  QImage image(std::max(frameWidth, 1), std::max(frameHeight, 1), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  Dc dc(&image);
+  dc.SelectPen(GetStockPen(BLACK_PEN));
+  dc.SelectBrush(GetStockBrush(WHITE_BRUSH));
+  dc.Rectangle(0, 0, image.width(), image.height());
+  dc.Flush();
+  return image;
+}
+
+}  // namespace
+
+QImage PicturePreview(Editor& ed, std::string_view bitmap, int width, int height, int frameWidth,
+                      int frameHeight) {
+  QImage picture;
+  int pw = 0, ph = 0;
+  bool loaded = LoadProgramBitmap(ed, bitmap, &picture, &pw, &ph);
+  QImage image = Framed(frameWidth, frameHeight);
+  const int m = std::max(width, height);
+  if (!loaded || picture.isNull() || m <= 0) return image;
+  const int areaW = image.width() - 8, areaH = image.height() - 8;
+  if (areaW <= 0 || areaH <= 0) return image;
+  Dc dc(&image);
+  dc.StretchBlt(4, 4, width * areaW / m, height * areaH / m, picture, 0, 0, picture.width(),
+                picture.height(), SRCCOPY);
+  dc.Flush();
+  return image;
+}
+
+QImage DrawPreview(Editor& ed, int frameWidth, int frameHeight) {
+  return PicturePreview(ed, FieldText(ed.sel.szCurrentBitmap), ed.sel.nCurrentWidth,
+                        ed.sel.nCurrentHeight, frameWidth, frameHeight);
+}
+
+void SetPreviewObject(Editor& ed, const ObjectRecord& object) {
+  std::memcpy(ed.sel.szCurrentBitmap, object.pictureFile, sizeof object.pictureFile);
+  ed.sel.szCurrentBitmap[sizeof ed.sel.szCurrentBitmap - 1] = '\0';
+  // 1440 twips are 96 pixels at 100 %.
+  const Rect16& r = object.pictureRect;
+  ed.sel.nCurrentWidth = static_cast<i16>(std::abs(r.right - r.left) / 15);
+  ed.sel.nCurrentHeight = static_cast<i16>(std::abs(r.top - r.bottom) / 15);
+}
+
+QImage BlankPreview(int frameWidth, int frameHeight) { return Framed(frameWidth, frameHeight); }
+
+}  // namespace orv

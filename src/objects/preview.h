@@ -1,0 +1,35 @@
+// The picture preview the library, toolbox, refer-list, object and
+// connection dialogs show in a small frame: a black frame, white inside,
+// and the picture scaled so that its longer side fills the area within a
+// 4-pixel margin, drawn at the area's top left.
+#pragma once
+
+#include <QImage>
+#include <string_view>
+
+#include "diagram/records.h"
+
+namespace orv {
+
+struct Editor;
+
+// The preview of the picture file `bitmap` (a bare name in the program
+// directory) for a picture size of `width` x `height` pixels, in a frame of
+// `frameWidth` x `frameHeight` pixels. A picture that cannot be read shows
+// its error and leaves only the frame; so does a size of 0 x 0.
+QImage PicturePreview(Editor& ed, std::string_view bitmap, int width, int height, int frameWidth,
+                      int frameHeight);
+
+// DrawPreview: the same for the picture named by szCurrentBitmap at the
+// current picture size (nCurrentWidth x nCurrentHeight).
+QImage DrawPreview(Editor& ed, int frameWidth, int frameHeight);
+
+// Names the object's picture in szCurrentBitmap and sets the current
+// picture size to its pictureRect in screen pixels at 100 %, for
+// DrawPreview.
+void SetPreviewObject(Editor& ed, const ObjectRecord& object);
+
+// An empty preview: the frame's inside white within the 4-pixel margin.
+QImage BlankPreview(int frameWidth, int frameHeight);
+
+}  // namespace orv

@@ -1,0 +1,59 @@
+#include "shell/toolboxwindow.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+
+#include "editor/editor.h"
+#include "objects/toolbox.h"
+
+namespace orv {
+
+namespace {
+constexpr int kGap = 2;
+}  // namespace
+
+ToolboxButton::ToolboxButton(Editor& ed, int id, QWidget* parent) : QAbstractButton(parent), ed_(ed), id_(id) {
+  setFocusPolicy(Qt::StrongFocus);
+  setFixedSize(kToolButtonWidth, kToolButtonHeight);
+  setObjectName(QStringLiteral("tool%1").arg(id));
+  ToolButtonPictures(ed_, id_, kToolButtonWidth, kToolButtonHeight, &normal_, &selected_);
+}
+
+void ToolboxButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawImage(0, 0, hasFocus() ? selected_ : normal_);
+}
+
+void ToolboxButton::focusInEvent(QFocusEvent* e) {
+  QAbstractButton::focusInEvent(e);
+  ArmTool(ed_, id_);
+  update();
+}
+
+void ToolboxButton::focusOutEvent(QFocusEvent* e) {
+  QAbstractButton::focusOutEvent(e);
+  update();
+}
+
+ToolboxWindow::ToolboxWindow(Editor& ed, QWidget* owner) : QWidget(owner, Qt::Tool), ed_(ed) {
+  setWindowTitle(QStringLiteral("ToolBox"));
+  setObjectName(QStringLiteral("ToolBox"));
+  for (int k = 0; k < 12; ++k) {
+    auto* b = new ToolboxButton(ed_, kFirstToolButton + k, this);
+    b->move(kGap + (k % 2) * (kToolButtonWidth + kGap), kGap + (k / 2) * (kToolButtonHeight + kGap));
+    buttons_[k] = b;
+  }
+  setFixedSize(kGap + 2 * (kToolButtonWidth + kGap), kGap + 6 * (kToolButtonHeight + kGap));
+}
+
+ToolboxButton* ToolboxWindow::Button(int id) const {
+  int k = id - kFirstToolButton;
+  return k >= 0 && k < 12 ? buttons_[k] : nullptr;
+}
+
+void ToolboxWindow::closeEvent(QCloseEvent* e) {
+  e->ignore();
+  if (ed_.library.bToolboxShown) ToggleToolbox(ed_);
+}
+
+}  // namespace orv

@@ -1,0 +1,225 @@
+// The connector library dialogs: Configure Connector (CONNECTOR) and
+// Configure Connector Definition (CCTRDEF), with connect.dat's bytes
+// after them.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+
+#include "connections/connectorlib.h"
+#include "dialogs/cctrdefdlg.h"
+#include "dialogs/connectordlg.h"
+#include "editor/commandids.h"
+#include "platform/dialog.h"
+#include "shell/commands.h"
+#include "support/files.h"
+#include "support/testing.h"
+
+namespace orv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+ConnectorEntry Ctr(const char* name, const char* bitmap, int size, const char* category) {
+  ConnectorEntry e = ZeroRecord<ConnectorEntry>();
+  SetFieldText(e.name, name);
+  SetFieldText(e.bitmapFile, bitmap);
+  e.width = e.height = static_cast<i16>(size);
+  SetFieldText(e.category, category);
+  return e;
+}
+
+class ConnectorLibraryTest : public ::testing::Test {
+ protected:
+  ConnectorLibraryTest() {
+    dir = ProgramDirCopy();
+    t.ed.doc.szProgramDir = dir;
+  }
+  std::string Library() const { return ReadBytes(dir + "connect.dat"); }
+  void WriteLibrary(const std::vector<ConnectorEntry>& list) { WriteBytes(dir + "connect.dat", ConnectorFileBytes(list)); }
+  int FileIndex(DialogSession& s, const std::string& name) {
+    auto files = s.Items(1300);
+    auto it = std::find(files.begin(), files.end(), name);
+    EXPECT_NE(it, files.end()) << name;
+    return static_cast<int>(it - files.begin());
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> out;
+    for (const BoxRequest& b : t.boxes->shown) out.push_back(b.text);
+    return out;
+  }
+  TestEditor t;
+  std::string dir;
+};
+
+TEST_F(ConnectorLibraryTest, AddingA32PixelPictureNeedsItsSizeBroughtTo30) {
+  QImage big(32, 32, QImage::Format_RGB32);
+  big.fill(Qt::black);
+  ASSERT_TRUE(big.save(QString::fromStdString(dir + "tip.bmp"), "BMP"));
+  WriteLibrary({Ctr("Zed", "dot.bmp", 12, "Symbols"), Ctr("Arrow", "arrow.bmp", 12, "Arrows")});
+  t.ed.dialogs->Script("CONNECTOR", [&](DialogSession& s) {
+    EXPECT_EQ(s.proc().Caption(), "Configure Connector");
+    EXPECT_EQ(s.Items(801), (std::vector<std::string>{"Arrow", "Zed"}));
+    EXPECT_FALSE(s.Enabled(702));
+    EXPECT_FALSE(s.Enabled(440));
+    EXPECT_FALSE(s.Enabled(203));
+    s.Select(1300, FileIndex(s, "tip.bmp"));
+    t.ed.dialogs->Script("CCTRDEF", [&](DialogSession& d) {
+      EXPECT_EQ(d.proc().Caption(), "Configure Connector Definition");
+      EXPECT_EQ(d.Text(1400), "Tip");
+      EXPECT_EQ(d.Text(1430), "tip.bmp");
+      EXPECT_EQ(d.Text(1410), "32");
+      EXPECT_EQ(d.Text(1420), "32");
+      EXPECT_EQ(d.Text(1990), "");
+      d.Click(1);
+      EXPECT_FALSE(d.Ended());
+      d.Type(1410, "30");
+      d.Type(1420, "30");
+      d.Type(1990, "Tips");
+      d.Click(1);
+    });
+    s.Click(702);
+    EXPECT_EQ(s.Items(801), (std::vector<std::string>{"Arrow", "Tip", "Zed"}));
+    EXPECT_EQ(s.proc().ListSel(801), 1);
+    s.Click(1);
+  });
+  EXPECT_EQ(ConfigureConnectors(t.ed), 1);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"Value out of range ( 5 to 30 expected )"});
+  EXPECT_EQ(Library(), ConnectorFileBytes({Ctr("Arrow", "arrow.bmp", 12, "Arrows"), Ctr("Tip", "tip.bmp", 30, "Tips"),
+                                           Ctr("Zed", "dot.bmp", 12, "Symbols")}));
+}
+
+TEST_F(ConnectorLibraryTest, SizesMustBeNumbersFrom5To30AndEqual) {
+  struct Case {
+    const char* width;
+    const char* height;
+    const char* message;
+    int focus;
+  } cases[] = {
+      {"10", "12", "Horizontal and Vertical size must be equal", 0},
+      {"4", "4", "Value out of range ( 5 to 30 expected )", 1410},
+      {"10", "31", "Value out of range ( 5 to 30 expected )", 1420},
+      {"1a", "10", "Invalid Format - Numeric expected", 1410},
+      {"10", "-", nullptr, 0},  // a lone minus is 0: out of range
+      {"12", "12", nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    t.boxes->shown.clear();
+    ConnectorEntry e = Ctr("Old", "arrow.bmp", 12, "Old category");
+    t.ed.dialogs->Script("CCTRDEF", [&](DialogSession& s) {
+      EXPECT_EQ(s.proc().FocusId(), 1400);
+      s.Type(1400, "A new name of twenty-five");
+      s.Type(1990, "Category twenty chars");
+      s.Type(1410, c.width);
+      s.Type(1420, c.height);
+      s.Click(1);
+      if (c.focus) {
+        EXPECT_EQ(s.proc().FocusId(), c.focus) << c.width << " " << c.height;
+      }
+      s.Click(2);
+    });
+    const int result = EditConnectorEntry(t.ed, e);
+    EXPECT_EQ(FieldText(e.name), "A new name of twenty");  // stored even when a size is refused
+    EXPECT_EQ(FieldText(e.category), "Category twenty cha");
+    if (std::string(c.height) == "-") {
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(Texts(), std::vector<std::string>{"Value out of range ( 5 to 30 expected )"});
+    } else if (c.message) {
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(Texts(), std::vector<std::string>{c.message});
+      EXPECT_EQ(e.width, 12);
+    } else {
+      EXPECT_EQ(result, 1);
+      EXPECT_TRUE(t.boxes->shown.empty());
+    }
+  }
+}
+
+TEST_F(ConnectorLibraryTest, EditResortsDeleteRemovesAndEqualNamesAreAllKept) {
+  WriteLibrary({Ctr("Dot", "dot.bmp", 12, "Symbols"), Ctr("Bar", "bar.bmp", 12, "Symbols"),
+                Ctr("Bar", "arrow.bmp", 12, "Arrows")});
+  t.ed.dialogs->Script("CONNECTOR", [&](DialogSession& s) {
+    EXPECT_EQ(s.Items(801), (std::vector<std::string>{"Bar", "Bar", "Dot"}));
+    t.ed.dialogs->Script("CCTRDEF", [](DialogSession& d) {
+      d.Type(1400, "Arrow");
+      d.Click(1);
+    });
+    s.DoubleClick(801, 2);  // Dot -> Arrow
+    EXPECT_EQ(s.Items(801), (std::vector<std::string>{"Arrow", "Bar", "Bar"}));
+    EXPECT_EQ(s.proc().ListSel(801), 0);
+    s.Select(801, 2);
+    s.Click(203);
+    EXPECT_FALSE(s.Enabled(203));
+    EXPECT_FALSE(s.Enabled(440));
+    s.Click(1);
+  });
+  ConfigureConnectors(t.ed);
+  EXPECT_EQ(Library(), ConnectorFileBytes({Ctr("Arrow", "dot.bmp", 12, "Symbols"), Ctr("Bar", "bar.bmp", 12, "Symbols")}));
+}
+
+TEST_F(ConnectorLibraryTest, CancelLeavesTheFileAndAShortLastRecordIsWrittenBackWhole) {
+  std::string bytes = ConnectorFileBytes({Ctr("Arrow", "arrow.bmp", 12, "Arrows")}) + "Stub";
+  WriteBytes(dir + "connect.dat", bytes);
+  t.ed.dialogs->Script("CONNECTOR", [](DialogSession& s) {
+    EXPECT_EQ(s.Items(801), (std::vector<std::string>{"Arrow", "Stub"}));
+    s.Select(801, 0);
+    s.Click(203);
+    s.Click(2);
+  });
+  Command(t.ed, kCmdConnectorList);
+  EXPECT_EQ(Library(), bytes);
+
+  t.ed.dialogs->Script("CONNECTOR", [](DialogSession& s) { s.Click(1); });
+  ConfigureConnectors(t.ed);
+  ConnectorEntry stub = ZeroRecord<ConnectorEntry>();
+  SetFieldText(stub.name, "Stub");
+  EXPECT_EQ(Library(), ConnectorFileBytes({Ctr("Arrow", "arrow.bmp", 12, "Arrows"), stub}));
+}
+
+TEST_F(ConnectorLibraryTest, WithoutConnectDatTheListStartsEmptyAndOkCreatesIt) {
+  fs::remove(dir + "connect.dat");
+  t.ed.dialogs->Script("CONNECTOR", [&](DialogSession& s) {
+    EXPECT_EQ(s.proc().ListCount(801), 0);
+    s.Select(1300, FileIndex(s, "dot.bmp"));
+    t.ed.dialogs->Script("CCTRDEF", [](DialogSession& d) { d.Click(1); });
+    s.Click(702);
+    s.Click(1);
+  });
+  EXPECT_EQ(ConfigureConnectors(t.ed), 1);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"CONNECT.DAT not Found"});
+  EXPECT_EQ(Library(), ConnectorFileBytes({Ctr("Dot", "dot.bmp", 12, "")}));
+}
+
+TEST_F(ConnectorLibraryTest, AFailedWriteKeepsTheOldFileAndTheDialogOpen) {
+  const std::string old = Library();
+  bool stayed = false;
+  {
+    FileSizeLimit limit(100);
+    t.ed.dialogs->Script("CONNECTOR", [&](DialogSession& s) {
+      s.Click(1);
+      stayed = !s.Ended();
+      s.Click(2);
+    });
+    EXPECT_EQ(ConfigureConnectors(t.ed), 0);
+  }
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"CONNECT.DAT not Found"});
+  EXPECT_EQ(Library(), old);
+}
+
+TEST_F(ConnectorLibraryTest, APictureThatCannotBeReadIsNotAdded) {
+  WriteBytes(dir + "bad.bmp", "BM broken");
+  t.ed.dialogs->Script("CONNECTOR", [&](DialogSession& s) {
+    const int before = s.proc().ListCount(801);
+    s.Select(1300, FileIndex(s, "bad.bmp"));
+    s.Click(702);
+    EXPECT_EQ(s.proc().ListCount(801), before);
+    s.Click(2);
+  });
+  ConfigureConnectors(t.ed);
+  EXPECT_FALSE(t.boxes->shown.empty());
+  EXPECT_TRUE(t.ed.dialogs->unscripted.empty());
+}
+
+}  // namespace
+}  // namespace orv::test

@@ -1,0 +1,266 @@
+// The ENCY dialog (refer list): loading and saving ency.dat, Add, Delete,
+// applying an entry to one object (from the Object dialog) or to the
+// objects of an area (Edit > Refer).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "dialogs/encydlg.h"
+#include "dialogs/objectdlg.h"
+#include "editor/commandids.h"
+#include "editor/menustate.h"
+#include "objects/referlist.h"
+#include "platform/dialog.h"
+#include "shell/commands.h"
+#include "support/files.h"
+#include "support/testing.h"
+
+namespace orv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum : int { kList = 701, kAdd = 702, kDelete = 203 };
+
+ObjectRecord Entry(const char* name, const char* text, const char* picture, Rect16 rect) {
+  ObjectRecord o = ZeroRecord<ObjectRecord>();
+  o.kind = -1;
+  SetFieldText(o.name, name);
+  SetFieldText(o.text, text);
+  SetFieldText(o.pictureFile, picture);
+  SetFieldText(o.linkFile, "ref.ov1");
+  o.pictureRect = rect;
+  o.extentRect = rect;
+  o.style.pointSize = 99;
+  o.style.hAlign = 330;
+  o.style.lineCount = 7;
+  SetFieldText(o.style.font.lfFaceName, "Entry Face");
+  o.style.font.lfHeight = 333;
+  o.style.font.lfWeight = 700;
+  o.style.font.lfItalic = 1;
+  return o;
+}
+
+class ReferTest : public ::testing::Test {
+ protected:
+  ReferTest() {
+    t.ed.doc.szProgramDir = ProgramDirCopy();
+    // "stop" sorts after "Big" without regard to case.
+    entries = {Entry("stop", "End", "terminat.bmp", {0, 0, 1000, -400}),
+               Entry("Big", "", "decision.bmp", {0, 0, 2000, -1000})};
+    WriteEncy(entries);
+    ObjectRecord o = ZeroRecord<ObjectRecord>();
+    o.kind = -1;
+    SetFieldText(o.name, "Mine");
+    SetFieldText(o.text, "my text");
+    SetFieldText(o.pictureFile, "process.bmp");
+    o.pictureRect = {1000, -1000, 2000, -1600};  // centre (1500, -1300)
+    o.extentRect = {900, -900, 2100, -1800};
+    o.style = t.ed.DefaultDef.style;
+    object = t.ed.store.AppendNew(o);
+    t.ed.sel.hSelObject = object;
+  }
+  std::string EncyPath() const { return t.ed.doc.szProgramDir + "ency.dat"; }
+  void WriteEncy(const std::vector<ObjectRecord>& list) { WriteBytes(EncyPath(), ReferFileBytes(list)); }
+  void Script(std::function<void(DialogSession&)> script) { t.ed.dialogs->Script("ENCY", std::move(script)); }
+  ObjectRecord& Obj() { return *t.ed.store.Object(object); }
+  TestEditor t;
+  std::vector<ObjectRecord> entries;
+  Handle object;
+};
+
+TEST_F(ReferTest, TheKeySelectsItsEntry) {
+  Script([&](DialogSession& s) {
+    EXPECT_EQ(s.proc().Caption(), "Refer List - stop");
+    EXPECT_EQ(s.Items(kList), (std::vector<std::string>{"Big", "stop\tEnd"}));
+    EXPECT_EQ(s.proc().ListSel(kList), 1);
+    EXPECT_FALSE(s.Enabled(kAdd));
+    EXPECT_TRUE(s.Enabled(1));
+    EXPECT_TRUE(s.Enabled(kDelete));
+    s.Click(2);
+  });
+  EXPECT_EQ(ReferObject(t.ed, "stop"), 0);
+  // Closing writes the list back in list order.
+  EXPECT_EQ(ReadBytes(EncyPath()), ReferFileBytes({entries[1], entries[0]}));
+}
+
+TEST_F(ReferTest, AnUnknownKeyOffersAddAndAnEmptyOneDoesNot) {
+  for (const char* key : {"new", ""}) {
+    Script([&](DialogSession& s) {
+      EXPECT_EQ(s.proc().Caption(), std::string("Refer List - ") + (*key ? key : "Untitled"));
+      EXPECT_EQ(s.proc().ListSel(kList), -1);
+      EXPECT_EQ(s.Enabled(kAdd), *key != 0) << key;
+      EXPECT_FALSE(s.Enabled(1));
+      EXPECT_FALSE(s.Enabled(kDelete));
+      s.Click(2);
+    });
+    ReferObject(t.ed, key);
+  }
+}
+
+TEST_F(ReferTest, AddStoresTheObjectUnderItsNameInSortedPlace) {
+  Script([&](DialogSession& s) {
+    s.Click(kAdd);
+    EXPECT_TRUE(s.Ended());
+  });
+  EXPECT_EQ(ReferObject(t.ed, "Mine"), 0);
+  EXPECT_EQ(ReadBytes(EncyPath()), ReferFileBytes({entries[1], Obj(), entries[0]}));
+}
+
+TEST_F(ReferTest, DeleteThenCancelStillRemovesTheEntry) {
+  Script([&](DialogSession& s) {
+    EXPECT_FALSE(s.Enabled(kDelete));  // nothing selected
+    s.Select(kList, 0);
+    s.Click(kDelete);
+    EXPECT_EQ(s.Items(kList), std::vector<std::string>{"stop\tEnd"});
+    EXPECT_FALSE(s.Enabled(1));
+    s.Click(2);
+  });
+  ReferObject(t.ed, "x");
+  EXPECT_TRUE(t.boxes->shown.empty());
+  EXPECT_EQ(ReadBytes(EncyPath()), ReferFileBytes({entries[0]}));
+}
+
+TEST_F(ReferTest, WithoutEncyDatTheListIsEmptyAndClosingCreatesIt) {
+  fs::remove(EncyPath());
+  Script([&](DialogSession& s) {
+    EXPECT_EQ(s.proc().ListCount(kList), 0);
+    s.Click(kAdd);
+  });
+  ReferObject(t.ed, "Mine");
+  ASSERT_EQ(t.boxes->shown.size(), 1u);
+  EXPECT_EQ(t.boxes->shown[0].caption, "Error - 5060");
+  EXPECT_EQ(t.boxes->shown[0].text, "Unable to load ENCY.DAT");
+  EXPECT_EQ(ReadBytes(EncyPath()), ReferFileBytes({Obj()}));
+}
+
+TEST_F(ReferTest, AnEncyDatThatCannotBeReadIsNotOverwritten) {
+  fs::remove(EncyPath());
+  fs::create_directory(EncyPath());
+  Script([&](DialogSession& s) { s.Click(kAdd); });
+  ReferObject(t.ed, "Mine");
+  std::vector<std::string> texts;
+  for (const BoxRequest& b : t.boxes->shown) texts.push_back(b.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Unable to load ENCY.DAT", "ENCY.DAT not found"}));
+  EXPECT_TRUE(fs::is_directory(EncyPath()));
+}
+
+TEST_F(ReferTest, AFailedWriteShowsItsMessageAndKeepsTheOldFile) {
+  const std::string old = ReadBytes(EncyPath());
+  {
+    FileSizeLimit limit(100);
+    Script([&](DialogSession& s) { s.Click(kAdd); });
+    ReferObject(t.ed, "Mine");
+  }
+  ASSERT_EQ(t.boxes->shown.size(), 1u);
+  EXPECT_EQ(t.boxes->shown[0].caption, "Error - 5080");
+  EXPECT_EQ(t.boxes->shown[0].text, "ENCY.DAT not found");
+  EXPECT_EQ(ReadBytes(EncyPath()), old);
+}
+
+TEST_F(ReferTest, ShapeOnlyKeepsNameTextLinkAndStyleAndCentresTheLargerPicture) {
+  const ObjectRecord before = Obj();
+  t.boxes->Answer(IDYES);
+  Script([&](DialogSession& s) {
+    s.Select(kList, 0);  // Big: 2000 x 1000
+    s.Click(1);
+  });
+  EXPECT_EQ(ReferObject(t.ed, "Mine"), 1);
+  ASSERT_EQ(t.boxes->shown.size(), 1u);
+  EXPECT_EQ(t.boxes->shown[0].caption, "Prompt - 9000");
+  EXPECT_EQ(t.boxes->shown[0].text, "Refer object shape only ?");
+  EXPECT_EQ(Obj().pictureRect, (Rect16{500, -800, 2500, -1800}));
+  EXPECT_EQ(Obj().extentRect, (Rect16{500, -850, 2500, -1850}));
+  EXPECT_EQ(FieldText(Obj().pictureFile), "decision.bmp");
+  EXPECT_EQ(FieldText(Obj().name), "Mine");
+  EXPECT_EQ(FieldText(Obj().text), "my text");
+  EXPECT_EQ(Obj().linkFile[0], '\0');
+  EXPECT_EQ(std::memcmp(&Obj().style, &before.style, sizeof before.style), 0);
+}
+
+TEST_F(ReferTest, AllFieldsTakeTheEntrysTextAndFontButKeepTheLayoutOfTheStyle) {
+  const ObjectRecord before = Obj();
+  t.boxes->Answer(IDNO);
+  Script([&](DialogSession& s) { s.DoubleClick(kList, 1); });  // stop
+  EXPECT_EQ(ReferObject(t.ed, "Mine"), 1);
+  const ObjectRecord& o = Obj();
+  EXPECT_EQ(FieldText(o.name), "stop");
+  EXPECT_EQ(FieldText(o.text), "End");
+  EXPECT_EQ(FieldText(o.linkFile), "ref.ov1");
+  EXPECT_EQ(FieldText(o.style.font.lfFaceName), "Entry Face");
+  EXPECT_EQ(o.style.font.lfHeight, 333);
+  EXPECT_EQ(o.style.font.lfWeight, 700);
+  EXPECT_EQ(o.style.font.lfItalic, 1);
+  EXPECT_EQ(o.style.pointSize, before.style.pointSize);
+  EXPECT_EQ(o.style.hAlign, before.style.hAlign);
+  EXPECT_EQ(o.style.lineCount, before.style.lineCount);
+  EXPECT_EQ(o.pictureRect, (Rect16{1000, -1100, 2000, -1500}));
+}
+
+TEST_F(ReferTest, ReferFromTheObjectDialogStoresTheFieldsFirstAndRefreshesThem) {
+  t.boxes->Answer(IDNO);
+  t.ed.dialogs->Script("OBJECT", [&](DialogSession& s) {
+    s.Type(201, "stop");
+    s.Type(202, "typed");
+    Script([&](DialogSession& e) {
+      EXPECT_EQ(e.proc().Caption(), "Refer List - stop");
+      EXPECT_EQ(FieldText(Obj().text), "typed");  // stored before the list
+      e.Click(1);
+    });
+    s.Click(205);
+    EXPECT_EQ(s.Text(202), "End");
+    EXPECT_EQ(s.Text(208), "Link to = ref.ov1");
+    EXPECT_TRUE(s.Enabled(206));
+    s.Click(1);
+  });
+  EXPECT_EQ(EditObject(t.ed, object), kObjectOk);
+  EXPECT_EQ(FieldText(Obj().text), "End");
+  EXPECT_EQ(FieldText(Obj().pictureFile), "terminat.bmp");
+}
+
+TEST_F(ReferTest, GroupReferAppliesToTheObjectsOfTheAreaAndDropsIt) {
+  ObjectRecord far = Obj();
+  far.pictureRect = {6000, -6000, 7000, -6600};
+  Handle outside = t.ed.store.AppendNew(far);
+  // The area covers the first object only: 1000..2000 twips are 66..133 px.
+  t.ed.sel.rcSelection = {60, 60, 140, 120};
+  t.ed.sel.bGroupSelected = 1;
+  UpdateGroupItems(t.ed, false);
+  t.ed.doc.bSaved = 1;
+  t.boxes->Answer(IDYES);
+  Script([&](DialogSession& s) {
+    EXPECT_EQ(s.proc().Caption(), "Refer List - Group");
+    s.Select(kList, 1);
+    s.Click(1);
+  });
+  Command(t.ed, kCmdRefer);
+  EXPECT_EQ(t.boxes->shown.size(), 1u);  // asked once
+  EXPECT_EQ(FieldText(Obj().pictureFile), "terminat.bmp");
+  EXPECT_EQ(FieldText(t.ed.store.Object(outside)->pictureFile), "process.bmp");
+  EXPECT_EQ(t.ed.sel.bGroupSelected, 0);
+  EXPECT_EQ(t.ed.sel.rcSelection, Rect16{});
+  EXPECT_TRUE(IsMenuItemGrayed(t.ed, kCmdRefer));
+  EXPECT_EQ(t.ed.doc.bSaved, 0);
+}
+
+TEST_F(ReferTest, GroupCancelDropsTheAreaAndChangesNothing) {
+  const ObjectRecord before = Obj();
+  t.ed.sel.rcSelection = {0, 0, 500, 500};
+  t.ed.sel.bGroupSelected = 1;
+  t.ed.doc.bSaved = 1;
+  Script([&](DialogSession& s) {
+    s.Click(kAdd);  // the group form has no Add
+    EXPECT_FALSE(s.Ended());
+    s.Select(kList, 1);
+    s.Click(2);
+  });
+  EXPECT_EQ(ReferGroup(t.ed), 0);
+  EXPECT_EQ(std::memcmp(&Obj(), &before, sizeof before), 0);
+  EXPECT_EQ(t.ed.sel.bGroupSelected, 0);
+  EXPECT_EQ(t.ed.sel.rcSelection, Rect16{});
+  EXPECT_EQ(t.ed.doc.bSaved, 1);
+}
+
+}  // namespace
+}  // namespace orv::test

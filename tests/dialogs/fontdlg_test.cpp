@@ -1,0 +1,344 @@
+// The FONT dialog: faces and sizes from the font table, the style boxes,
+// placement, line breaking, OK's checks, Cancel, and its forms.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "diagram/definitions.h"
+#include "dialogs/fontdlg.h"
+#include "dialogs/pagedlg.h"
+#include "editor/commandids.h"
+#include "platform/dialog.h"
+#include "shell/commands.h"
+#include "support/testing.h"
+
+namespace orv::test {
+namespace {
+
+enum : int {
+  kFaces = 301, kSizes = 302, kItalic = 303, kUnderline = 304, kBold = 305,
+  kLeft = 310, kCenter = 320, kRight = 330, kLines = 340, kShow = 350,
+  kTop = 360, kMiddle = 370, kBottom = 380, kAutoBreak = 385, kDelimiter = 390,
+};
+
+// A small font table: "Beta" before "Alpha" in the table, so that the
+// sorted face list and the table order differ.
+LogFont TableFont(const char* face, int size) {
+  LogFont lf = ZeroRecord<LogFont>();
+  lf.lfHeight = static_cast<i16>(20 * size + 7);
+  lf.lfWeight = 400;
+  lf.lfPitchAndFamily = 0x22;
+  SetFieldText(lf.lfFaceName, face);
+  return lf;
+}
+
+void AddFace(FontTable& t, const char* name, std::initializer_list<int> sizes) {
+  FontTable::Face& f = t.faces[t.faceCount++];
+  SetFieldText(f.name, name);
+  int k = 0;
+  for (int s : sizes) {
+    f.sizes[k] = static_cast<i16>(s);
+    f.fonts[k] = TableFont(name, s);
+    ++k;
+  }
+}
+
+class FontDialogTest : public ::testing::Test {
+ protected:
+  FontDialogTest() {
+    t.ed.fonts = FontTable{};
+    AddFace(t.ed.fonts, "Beta", {36, 6, 12});
+    AddFace(t.ed.fonts, "Alpha", {8, 10, 24});
+    style = StartTextStyle(t.ed.fonts);  // Beta 36
+    t.ed.doc.bSaved = 1;
+  }
+  void Script(std::function<void(DialogSession&)> script) { t.ed.dialogs->Script("FONT", std::move(script)); }
+  TextStyle Styled(const char* face, int size) {
+    TextStyle s = style;
+    s.font = TableFont(face, size);
+    s.pointSize = static_cast<i16>(size);
+    return s;
+  }
+  TestEditor t;
+  TextStyle style;
+};
+
+TEST_F(FontDialogTest, OpensOnTheStyleWithFacesAndSizesSorted) {
+  style = Styled("Alpha", 10);
+  style.font.lfItalic = 1;
+  style.font.lfWeight = 700;
+  style.hAlign = kRight;
+  style.vAlign = kTop;
+  style.autoBreak = 1;
+  style.lineCount = 3;
+  Script([&](DialogSession& s) {
+    EXPECT_EQ(s.proc().Caption(), "Object Font Definition");
+    EXPECT_EQ(s.Items(kFaces), (std::vector<std::string>{"Alpha", "Beta"}));
+    EXPECT_EQ(s.proc().ListSel(kFaces), 0);
+    EXPECT_EQ(s.Items(kSizes), (std::vector<std::string>{" 8", "10", "24"}));
+    EXPECT_EQ(s.proc().ListSel(kSizes), 1);
+    EXPECT_TRUE(s.Checked(kItalic));
+    EXPECT_TRUE(s.Checked(kBold));
+    EXPECT_FALSE(s.Checked(kUnderline));
+    EXPECT_TRUE(s.Checked(kRight));
+    EXPECT_FALSE(s.Checked(kCenter));
+    EXPECT_TRUE(s.Checked(kTop));
+    EXPECT_TRUE(s.Checked(kAutoBreak));
+    EXPECT_EQ(s.Text(kLines), "3");
+    EXPECT_TRUE(s.Enabled(kLines));
+    EXPECT_FALSE(s.Enabled(kDelimiter));
+    s.Click(1);
+  });
+  TextStyle edited = style;
+  EXPECT_EQ(EditTextStyle(t.ed, edited, kFontObject), 1);
+  EXPECT_EQ(std::memcmp(&edited, &style, sizeof style), 0);  // OK without changes keeps every byte
+  EXPECT_EQ(t.ed.doc.bSaved, 0);
+}
+
+TEST_F(FontDialogTest, EachFormHasItsCaption) {
+  const std::pair<int, const char*> forms[] = {
+      {kFontObject, "Object Font Definition"},   {kFontConnection, "Connector Font Definition"},
+      {kFontTitle, "Title Font Definition"},     {kFontDefault, "Default Font Definition"},
+      {kFontGroup, "Group Font Definition"},
+  };
+  for (const auto& [kind, caption] : forms) {
+    std::string seen;
+    Script([&](DialogSession& s) { seen = s.proc().Caption(); });
+    EditTextStyle(t.ed, style, kind);
+    EXPECT_EQ(seen, caption) << kind;
+  }
+  // Any other form shows nothing.
+  EXPECT_EQ(EditTextStyle(t.ed, style, 5), 0);
+  EXPECT_TRUE(t.ed.dialogs->unscripted.empty());
+}
+
+TEST_F(FontDialogTest, AFaceNotInTheTableIsTheDefaultFont) {
+  style = Styled("Gamma", 12);
+  style.font.lfItalic = 1;
+  Script([&](DialogSession& s) {
+    EXPECT_EQ(s.proc().ListSel(kFaces), -1);
+    EXPECT_EQ(s.proc().ListCount(kSizes), 0);
+    EXPECT_FALSE(s.Enabled(kBold));
+    EXPECT_FALSE(s.Enabled(kItalic));
+    EXPECT_FALSE(s.Enabled(kUnderline));
+    s.Click(1);
+  });
+  ASSERT_EQ(EditTextStyle(t.ed, style, kFontObject), 1);
+  EXPECT_EQ(FieldText(style.font.lfFaceName), "");
+  EXPECT_EQ(style.font.lfHeight, 0);
+  EXPECT_EQ(style.pointSize, 0);
+  EXPECT_EQ(style.font.lfItalic, 0);
+  EXPECT_EQ(style.font.lfWeight, 400);
+  EXPECT_EQ(DescribeTextStyle(style).substr(0, 30), "Font = Default, Size = Default");
+}
+
+TEST_F(FontDialogTest, ChoosingAFaceSelectsItsFirstSortedSizeAndOkTakesTheTableFont) {
+  style = Styled("Alpha", 24);
+  Script([&](DialogSession& s) {
+    s.Select(kFaces, 1);  // Beta: 36, 6, 12 in the table
+    EXPECT_EQ(s.Items(kSizes), (std::vector<std::string>{" 6", "12", "36"}));
+    EXPECT_EQ(s.proc().ListSel(kSizes), 0);
+    EXPECT_TRUE(s.Enabled(kBold));
+    s.Click(kUnderline);
+    s.Click(1);
+  });
+  ASSERT_EQ(EditTextStyle(t.ed, style, kFontObject), 1);
+  LogFont expected = TableFont("Beta", 6);
+  expected.lfUnderline = 1;
+  EXPECT_EQ(std::memcmp(&style.font, &expected, sizeof expected), 0);
+  EXPECT_EQ(style.pointSize, 6);
+}
+
+TEST_F(FontDialogTest, ASizeTheFaceDoesNotOfferMustBeChosenBeforeOk) {
+  style = Styled("Alpha", 11);
+  Script([&](DialogSession& s) {
+    EXPECT_EQ(s.proc().ListSel(kFaces), 0);
+    EXPECT_EQ(s.proc().ListSel(kSizes), -1);
+    s.Click(1);
+    EXPECT_FALSE(s.Ended());
+    s.Select(kSizes, 2);
+    s.Click(1);
+    EXPECT_TRUE(s.Ended());
+  });
+  ASSERT_EQ(EditTextStyle(t.ed, style, kFontObject), 1);
+  ASSERT_EQ(t.boxes->shown.size(), 1u);
+  EXPECT_EQ(t.boxes->shown[0].caption, "Error - 5130");
+  EXPECT_EQ(t.boxes->shown[0].text, "No Size Selected");
+  EXPECT_EQ(style.pointSize, 24);
+  EXPECT_EQ(style.font.lfHeight, TableFont("Alpha", 24).lfHeight);
+}
+
+TEST_F(FontDialogTest, SwitchingLineBreakingOffAndOnResetsTheLinesAndEmptiesTheDelimiter) {
+  style.autoBreak = 0;
+  style.lineCount = 4;
+  SetFieldText(style.delimiter, ";");
+  Script([&](DialogSession& s) {
+    EXPECT_FALSE(s.Checked(kAutoBreak));
+    EXPECT_EQ(s.Text(kLines), "0");  // off: no line count
+    EXPECT_FALSE(s.Enabled(kLines));
+    EXPECT_EQ(s.Text(kDelimiter), ";");
+    s.Click(kAutoBreak);  // on
+    EXPECT_TRUE(s.Checked(kAutoBreak));
+    EXPECT_EQ(s.Text(kLines), "1");
+    EXPECT_EQ(s.Text(kDelimiter), "");
+    EXPECT_FALSE(s.Enabled(kDelimiter));
+    s.Click(kAutoBreak);  // off
+    EXPECT_FALSE(s.Checked(kAutoBreak));
+    EXPECT_EQ(s.Text(kLines), "0");
+    EXPECT_TRUE(s.Enabled(kDelimiter));
+    s.Type(kDelimiter, "/");
+    s.Click(kAutoBreak);  // on again
+    EXPECT_EQ(s.Text(kLines), "1");
+    EXPECT_EQ(s.Text(kDelimiter), "");
+    s.Click(1);
+  });
+  ASSERT_EQ(EditTextStyle(t.ed, style, kFontObject), 1);
+  EXPECT_EQ(style.autoBreak, 1);
+  EXPECT_EQ(style.lineCount, 1);
+  EXPECT_EQ(style.delimiter[0], '\0');
+}
+
+TEST_F(FontDialogTest, DelimitedTextTakesItsDelimiterAndLineCount) {
+  style.autoBreak = 1;
+  Script([&](DialogSession& s) {
+    s.Click(kAutoBreak);  // off
+    s.Type(kDelimiter, "|");
+    s.Click(1);
+  });
+  ASSERT_EQ(EditTextStyle(t.ed, style, kFontObject), 1);
+  EXPECT_EQ(style.autoBreak, 0);
+  EXPECT_EQ(FieldText(style.delimiter), "|");
+  EXPECT_EQ(style.lineCount, 0);
+}
+
+TEST_F(FontDialogTest, TheNumberOfLinesIsCheckedBeforeOk) {
+  struct Case {
+    const char* typed;
+    const char* caption;
+    const char* text;
+  } cases[] = {
+      {"x", "Error - 8000", "Invalid Format - Numeric expected"},
+      // Breaking lines automatically needs at least one line.
+      {"0", "Error", "Value out of range ( 1 to 9 expected )"},
+      {"", "Error", "Value out of range ( 1 to 9 expected )"},
+  };
+  for (const Case& c : cases) {
+    t.boxes->shown.clear();
+    TextStyle s0 = style;
+    s0.autoBreak = 1;
+    s0.lineCount = 2;
+    const TextStyle before = s0;
+    Script([&](DialogSession& s) {
+      s.Type(kLines, c.typed);
+      s.Click(1);
+      EXPECT_FALSE(s.Ended()) << c.typed;
+      EXPECT_EQ(s.proc().FocusId(), kLines) << c.typed;
+      s.Click(2);
+    });
+    EXPECT_EQ(EditTextStyle(t.ed, s0, kFontObject), 0);
+    ASSERT_EQ(t.boxes->shown.size(), 1u) << c.typed;
+    EXPECT_EQ(t.boxes->shown[0].caption, c.caption);
+    EXPECT_EQ(t.boxes->shown[0].text, c.text);
+    EXPECT_EQ(std::memcmp(&s0, &before, sizeof before), 0) << c.typed;
+  }
+}
+
+TEST_F(FontDialogTest, CancelLeavesTheStyleAsItWas) {
+  style = Styled("Alpha", 8);
+  const TextStyle before = style;
+  Script([&](DialogSession& s) {
+    s.Select(kFaces, 1);
+    s.Click(kBold);
+    s.Click(kItalic);
+    s.Click(kLeft);
+    s.Click(kBottom);
+    s.Click(kShow);
+    s.Click(kAutoBreak);
+    s.Click(2);
+  });
+  EXPECT_EQ(EditTextStyle(t.ed, style, kFontObject), 0);
+  EXPECT_EQ(std::memcmp(&style, &before, sizeof before), 0);
+  EXPECT_EQ(t.ed.doc.bSaved, 1);
+}
+
+TEST_F(FontDialogTest, StyleBoxesPlacementAndShowAreStored) {
+  style = Styled("Alpha", 8);
+  Script([&](DialogSession& s) {
+    s.Click(kBold);
+    s.Click(kItalic);
+    s.Click(kUnderline);
+    s.Click(kItalic);  // and off again
+    s.Click(kLeft);
+    s.Click(kBottom);
+    EXPECT_TRUE(s.Checked(kLeft));
+    EXPECT_FALSE(s.Checked(kCenter));
+    s.Click(kShow);
+    EXPECT_FALSE(s.Checked(kShow));
+    s.Click(1);
+  });
+  ASSERT_EQ(EditTextStyle(t.ed, style, kFontObject), 1);
+  EXPECT_EQ(style.font.lfWeight, 700);
+  EXPECT_EQ(style.font.lfItalic, 0);
+  EXPECT_EQ(style.font.lfUnderline, 1);
+  EXPECT_EQ(style.hAlign, kLeft);
+  EXPECT_EQ(style.vAlign, kBottom);
+  EXPECT_EQ(style.show, 0);
+}
+
+TEST_F(FontDialogTest, DoubleClickingAFaceOrASizeActsAsOk) {
+  for (int list : {kFaces, kSizes}) {
+    TextStyle s0 = Styled("Alpha", 8);
+    Script([&](DialogSession& s) {
+      s.DoubleClick(list, list == kFaces ? 1 : 2);
+      EXPECT_TRUE(s.Ended());
+    });
+    ASSERT_EQ(EditTextStyle(t.ed, s0, kFontObject), 1) << list;
+    EXPECT_EQ(FieldText(s0.font.lfFaceName), list == kFaces ? "Beta" : "Alpha");
+    EXPECT_EQ(s0.pointSize, list == kFaces ? 6 : 24);
+  }
+}
+
+TEST_F(FontDialogTest, FontDefaultEditsTheDefaultTextStyle) {
+  t.ed.DefaultDef.style = Styled("Alpha", 8);
+  Script([&](DialogSession& s) {
+    EXPECT_EQ(s.proc().Caption(), "Default Font Definition");
+    s.Select(kSizes, 1);
+    s.Click(kCenter - 10);
+    s.Click(1);
+  });
+  Command(t.ed, kCmdFontDefault);
+  EXPECT_EQ(t.ed.DefaultDef.style.pointSize, 10);
+  EXPECT_EQ(t.ed.DefaultDef.style.hAlign, kLeft);
+}
+
+TEST_F(FontDialogTest, PageDialogFontButtonEditsThePageTextStyle) {
+  t.ed.PageDef.style = Styled("Alpha", 8);
+  t.ed.dialogs->Script("PAGE", [&](DialogSession& s) {
+    Script([&](DialogSession& f) {
+      EXPECT_EQ(f.proc().Caption(), "Title Font Definition");
+      f.Select(kSizes, 2);
+      f.Click(1);
+    });
+    s.Click(204);
+    EXPECT_EQ(s.Text(930), DescribeTextStyle(t.ed.PageDef.style));
+    EXPECT_NE(s.Text(930).find("Size = 24"), std::string::npos);
+    s.Click(1);
+  });
+  PageDialog(t.ed, kPageFormSetup);
+  EXPECT_EQ(t.ed.PageDef.style.pointSize, 24);
+
+  // Cancel of the page dialog puts the old style back.
+  t.ed.dialogs->Script("PAGE", [&](DialogSession& s) {
+    Script([&](DialogSession& f) {
+      f.Select(kSizes, 0);
+      f.Click(1);
+    });
+    s.Click(204);
+    s.Click(2);
+  });
+  PageDialog(t.ed, kPageFormSetup);
+  EXPECT_EQ(t.ed.PageDef.style.pointSize, 24);
+}
+
+}  // namespace
+}  // namespace orv::test
