@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -357,6 +358,17 @@ void MainWindow::WaitCursor(bool on) {
     QApplication::restoreOverrideCursor();
     --waitDepth_;
   }
+}
+
+void MainWindow::ReturnFocusToCanvas() {
+  if (canvas_) canvas_->setFocus();
+}
+
+bool MainWindow::PutImageOnClipboard(const QImage& image) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) return false;
+  clipboard->setImage(image);
+  return true;
 }
 
 void MainWindow::Destroy() {

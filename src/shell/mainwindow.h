@@ -81,6 +81,8 @@ class MainWindow : public QMainWindow, public WindowHost {
   void DisableTextBox() override;
   bool TextBoxHasFocus() const override;
   void WaitCursor(bool on) override;
+  void ReturnFocusToCanvas() override;
+  bool PutImageOnClipboard(const QImage& image) override;
   void Destroy() override;
 
  protected:
