@@ -6,7 +6,7 @@
 
 #include "canvas/arrange.h"
 #include "editor/commandids.h"
-#include "editfixture.h"
+#include "support/editfixture.h"
 
 namespace orv::test {
 namespace {

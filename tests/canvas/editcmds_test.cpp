@@ -8,7 +8,7 @@
 #include "canvas/editcmds.h"
 #include "editor/commandids.h"
 #include "editor/editblock.h"
-#include "editfixture.h"
+#include "support/editfixture.h"
 
 namespace orv::test {
 namespace {
