@@ -6,9 +6,13 @@
 #include <QUrl>
 #include <cstdlib>
 
+#include "canvas/arrange.h"
+#include "canvas/editcmds.h"
 #include "canvas/redraw.h"
 #include "dialogs/aboutdlg.h"
 #include "dialogs/pagedlg.h"
+#include "dialogs/sizingdlg.h"
+#include "dialogs/structdlg.h"
 #include "editor/commandids.h"
 #include "editor/diagramio.h"
 #include "editor/editblock.h"
@@ -163,7 +167,10 @@ bool IsConnectedCommand(int id) {
   switch (id) {
     case kCmdNew: case kCmdOpen: case kCmdSave: case kCmdSaveAs: case kCmdPageSetup:
     case kCmdDos: case kCmdExit:
-    case kCmdRefresh: case kCmdAlignMarker:
+    case kCmdClear: case kCmdCut: case kCmdPaste: case kCmdCopy:
+    case kCmdRefresh: case kCmdCenter: case kCmdAlignMarker:
+    case kCmdAlignVertical: case kCmdAlignHorizontal: case kCmdSpaceVertical: case kCmdSpaceHorizontal:
+    case kCmdSize: case kCmdTemplate:
     case kCmdUseDefaultObject: case kCmdUseDefaultConnection: case kCmdUseDefaultShape:
     case kCmdTransparentText: case kCmdLockPosition: case kCmdShowConnection: case kCmdRulerGuide:
     case kCmdAllowOverlap:
@@ -188,8 +195,21 @@ void Command(Editor& ed, int id) {
     case kCmdExit: ExitEditor(ed); return;
 
     // Edit.
+    case kCmdClear: EditClear(ed); break;
+    case kCmdCut: EditCut(ed); break;
+    case kCmdPaste: EditPaste(ed); break;
+    case kCmdCopy: EditCopy(ed); break;
     case kCmdRefresh: RedrawWholePage(ed); break;
+    case kCmdCenter: EditCenter(ed); break;
     case kCmdAlignMarker: ed.sel.hMarkerObject = ed.sel.hSelObject; break;
+    case kCmdAlignVertical: case kCmdAlignHorizontal:
+      if (ed.sel.bGroupSelected) AlignObjects(ed, id == kCmdAlignHorizontal ? 1 : 0);
+      break;
+    case kCmdSpaceVertical: case kCmdSpaceHorizontal:
+      if (ed.sel.bGroupSelected) SpaceObjects(ed, id == kCmdSpaceHorizontal ? 1 : 0);
+      break;
+    case kCmdSize: EditSize(ed); break;
+    case kCmdTemplate: EditTemplate(ed); break;
 
     // Options.
     case kCmdUseDefaultObject: case kCmdUseDefaultConnection: case kCmdUseDefaultShape:
