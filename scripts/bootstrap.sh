@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-14-dev time
   fonts-dejavu-core
   imagemagick poppler-utils
-  xvfb xauth
+  xvfb xauth xclip
   xdotool desktop-file-utils shared-mime-info libglib2.0-bin
 )
 

@@ -43,7 +43,9 @@ Rect16 DeviceRectOf(Editor& ed, const Rect16& twips) {
   return NormalizeRect(NewCanvasContext(ed)->LPtoDP(twips), false);
 }
 
-Rect16 PageRectOf(Editor& ed, const Rect16& device) { return NewCanvasContext(ed)->DPtoLP(device); }
+Rect16 PageRectOf(Editor& ed, const Rect16& device) {
+  return NewCanvasContext(ed)->DPtoLP(NormalizeRect(device, false));
+}
 
 Point DisplacementToTwips(Editor& ed, int dx, int dy) {
   std::unique_ptr<Dc> dc = NewCanvasContext(ed);

@@ -81,8 +81,15 @@ void DeleteObjectConnections(Editor& ed, Handle object) {
     if (!c || !ConnectionOf(*c, object)) continue;
     ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, c->drawnBox);
     ed.store.Unlink(ChainKind::Connections, h, [&ed](Handle gone) {
-      if (ed.sel.bCutMode == 1)
-        if (const ConnectionRecord* r = ed.store.Connection(gone)) AddConnectionToBlock(ed, *r);
+      if (ed.sel.bCutMode != 1) return;
+      const ConnectionRecord* r = ed.store.Connection(gone);
+      if (!r) return;
+      // In the block a connection names its ends by their keys: the
+      // objects' handles, which the cut objects carry as their numbers.
+      ConnectionRecord copy = *r;
+      copy.fromNumber = static_cast<i16>(copy.fromObject);
+      copy.toNumber = static_cast<i16>(copy.toObject);
+      AddConnectionToBlock(ed, copy);
     });
   }
   ed.sel.hSelConnection = 0;

@@ -21,6 +21,7 @@ void Editor::ApplyStartValues() {
 void FreeAllObjects(Editor& ed) {
   ed.store.FreeChain(ChainKind::Objects);
   ed.sel.hSelObject = 0;
+  ed.sel.hMarkerObject = 0;  // its handle may be given to a new object
   ed.sel.nCurrentTool = 0;
   ed.input.bObjectPicked = 0;
   ed.input.bFromPicked = 0;

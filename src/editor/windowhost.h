@@ -69,6 +69,13 @@ class WindowHost {
   // Shows the wait cursor while `on`.
   virtual void WaitCursor(bool /*on*/) {}
 
+  // Moves the keyboard focus to the canvas also from the toolbar text box,
+  // which writes its text back into the selected object on losing it.
+  virtual void ReturnFocusToCanvas() {}
+  // Puts `image` on the system clipboard, for other programs to paste.
+  // False when the clipboard did not take it.
+  virtual bool PutImageOnClipboard(const QImage& /*image*/) { return false; }
+
   // Destroys the main window (the end of Exit).
   virtual void Destroy() {}
 };

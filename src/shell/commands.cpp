@@ -6,7 +6,9 @@
 #include <QUrl>
 #include <cstdlib>
 
+#include "canvas/arrange.h"
 #include "canvas/canvasproc.h"
+#include "canvas/editcmds.h"
 #include "canvas/redraw.h"
 #include "canvas/undo.h"
 #include "canvas/zoom.h"
@@ -20,6 +22,8 @@
 #include "dialogs/objlistdlg.h"
 #include "dialogs/pagedlg.h"
 #include "dialogs/shapedlg.h"
+#include "dialogs/sizingdlg.h"
+#include "dialogs/structdlg.h"
 #include "dialogs/toolboxselectdlg.h"
 #include "editor/commandids.h"
 #include "editor/diagramio.h"
@@ -66,6 +70,20 @@ bool StartProgram(Editor& ed, const std::string& program, const std::vector<std:
   QStringList list;
   for (const std::string& a : args) list << QString::fromStdString(a);
   return QProcess::startDetached(QString::fromStdString(program), list);
+}
+
+// Edit > Font: one text style for the selected objects and the connections
+// that meet the area. Cancel changes no style; the selection ends either
+// way.
+void GroupFont(Editor& ed) {
+  if (!ed.sel.bGroupSelected) return;
+  TextStyle style = ed.GroupStyle;
+  if (EditTextStyle(ed, style, kFontGroup) == 1) {
+    ApplyGroupStyle(ed, style);
+    return;
+  }
+  ed.Host().InvalidateCanvas(nullptr, false);
+  DropGroupSelection(ed);
 }
 
 }  // namespace
@@ -166,7 +184,10 @@ bool IsConnectedCommand(int id) {
     case kCmdUndo: case kCmdRedo:
     case kCmdNew: case kCmdOpen: case kCmdSave: case kCmdSaveAs: case kCmdPageSetup:
     case kCmdDos: case kCmdExit:
-    case kCmdRefresh: case kCmdAlignMarker:
+    case kCmdClear: case kCmdCut: case kCmdPaste: case kCmdCopy:
+    case kCmdRefresh: case kCmdCenter: case kCmdAlignMarker: case kCmdGroupFont:
+    case kCmdAlignVertical: case kCmdAlignHorizontal: case kCmdSpaceVertical: case kCmdSpaceHorizontal:
+    case kCmdSize: case kCmdTemplate:
     case kCmdUseDefaultObject: case kCmdUseDefaultConnection: case kCmdUseDefaultShape:
     case kCmdTransparentText: case kCmdLockPosition: case kCmdShowConnection: case kCmdRulerGuide:
     case kCmdAllowOverlap:
@@ -211,7 +232,12 @@ void RunCommand(Editor& ed, int id) {
     case kCmdExit: ExitEditor(ed); break;
 
     // Edit.
+    case kCmdClear: EditClear(ed); break;
+    case kCmdCut: EditCut(ed); break;
+    case kCmdPaste: EditPaste(ed); break;
+    case kCmdCopy: EditCopy(ed); break;
     case kCmdRefresh: RedrawWholePage(ed); break;
+    case kCmdCenter: EditCenter(ed); break;
     case kCmdAlignMarker: ed.sel.hMarkerObject = ed.sel.hSelObject; break;
     case kCmdRefer:
       ReferGroup(ed);
@@ -228,6 +254,15 @@ void RunCommand(Editor& ed, int id) {
       ShapeFromSelection(ed, dialogs, id);
       break;
     }
+    case kCmdAlignVertical: case kCmdAlignHorizontal:
+      if (ed.sel.bGroupSelected) AlignObjects(ed, id == kCmdAlignHorizontal ? 1 : 0);
+      break;
+    case kCmdSpaceVertical: case kCmdSpaceHorizontal:
+      if (ed.sel.bGroupSelected) SpaceObjects(ed, id == kCmdSpaceHorizontal ? 1 : 0);
+      break;
+    case kCmdSize: EditSize(ed); break;
+    case kCmdTemplate: EditTemplate(ed); break;
+    case kCmdGroupFont: GroupFont(ed); break;
 
     // Options.
     case kCmdShapeDefault: EditShape(ed, true, false); break;

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -18,13 +19,13 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "canvas/canvasproc.h"
 #include "canvas/redraw.h"
 #include "canvas/textbox.h"
-#include "canvas/canvasproc.h"
 #include "dialogs/canvasdialogs.h"
 #include "dialogs/passworddlg.h"
-#include "editor/diagramio.h"
 #include "editor/commandids.h"
+#include "editor/diagramio.h"
 #include "editor/editor.h"
 #include "editor/menustate.h"
 #include "editor/pagebitmap.h"
@@ -397,6 +398,17 @@ void MainWindow::WaitCursor(bool on) {
     QApplication::restoreOverrideCursor();
     --waitDepth_;
   }
+}
+
+void MainWindow::ReturnFocusToCanvas() {
+  if (canvas_) canvas_->setFocus();
+}
+
+bool MainWindow::PutImageOnClipboard(const QImage& image) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) return false;
+  clipboard->setImage(image);
+  return true;
 }
 
 void MainWindow::Destroy() {

@@ -86,6 +86,8 @@ class MainWindow : public QMainWindow, public WindowHost {
   void WaitCursor(bool on) override;
   void SurfaceDrawn() override;
   void SetCanvasCursor(Cursor cursor) override;
+  void ReturnFocusToCanvas() override;
+  bool PutImageOnClipboard(const QImage& image) override;
   void Destroy() override;
 
  protected:

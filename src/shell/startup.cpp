@@ -1,7 +1,7 @@
 #include "shell/startup.h"
 
-#include "editor/diagramio.h"
 #include "editor/commandids.h"
+#include "editor/diagramio.h"
 #include "editor/editor.h"
 #include "editor/history.h"
 #include "editor/menustate.h"

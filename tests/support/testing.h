@@ -1,6 +1,7 @@
 // Helpers shared by the tests.
 #pragma once
 
+#include <QImage>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +42,13 @@ struct HostSpy : WindowHost {
     calls.push_back("update");
     if (onUpdate) onUpdate();
   }
+  void ReturnFocusToCanvas() override { calls.push_back("focus"); }
+  bool PutImageOnClipboard(const QImage& image) override {
+    calls.push_back("clipboard");
+    clipboard = image;
+    return true;
+  }
+  QImage clipboard;  // the last image put on the clipboard
   int Count(const std::string& call) const;
 };
 

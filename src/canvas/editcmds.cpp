@@ -1,0 +1,270 @@
+#include "canvas/editcmds.h"
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "canvas/redraw.h"
+#include "canvas/canvasdc.h"
+#include "canvas/selecteditems.h"
+#include "canvas/selection.h"
+#include "connections/upkeep.h"
+#include "diagram/rects.h"
+#include "editor/editblock.h"
+#include "editor/editor.h"
+#include "editor/menustate.h"
+#include "editor/messages.h"
+#include "platform/pagesurface.h"
+
+namespace orv {
+
+namespace {
+
+i16 Cut16(int v) { return static_cast<i16>(v); }
+
+Rect16 Shifted(const Rect16& r, int dx, int dy) {
+  return Rect16{Cut16(r.left + dx), Cut16(r.top + dy), Cut16(r.right + dx), Cut16(r.bottom + dy)};
+}
+
+bool BlockHolds(const EditBlock& b, const ConnectionRecord& c) {
+  for (const ConnectionRecord& have : b.connections)
+    if (std::memcmp(&have, &c, sizeof c) == 0) return true;
+  return false;
+}
+
+// The connections of `objects`, each once, in chain order.
+std::vector<Handle> ConnectionsOf(Editor& ed, const std::vector<Handle>& objects) {
+  std::set<Handle> of(objects.begin(), objects.end());
+  std::vector<Handle> out;
+  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = ed.store.Connection(h);
+    if (c && (of.count(c->fromObject) || of.count(c->toObject))) out.push_back(h);
+  }
+  return out;
+}
+
+void RepaintSelectionArea(Editor& ed) {
+  Rect16 area = ed.sel.rcSelection;
+  ed.Host().InvalidateCanvas(&area, false);
+  ed.Host().UpdateCanvas();
+}
+
+}  // namespace
+
+void CopySelection(Editor& ed) {
+  EmptyEditBlock(ed);
+  EditBlock& b = ed.editBlock;
+  bool full = false;
+  const std::vector<Handle> objects = SelectedObjects(ed);
+  for (Handle h : objects) {
+    const ObjectRecord* o = ed.store.Object(h);
+    if (!o) continue;
+    if (static_cast<int>(b.objects.size()) >= EditBlock::kMaxObjects) {
+      full = true;
+      continue;
+    }
+    ObjectRecord copy = *o;
+    copy.number = static_cast<i16>(h);
+    AddObjectToBlock(ed, copy);
+    for (Handle ch : ConnectionsOf(ed, {h})) {
+      ConnectionRecord c = *ed.store.Connection(ch);
+      c.fromNumber = static_cast<i16>(c.fromObject);
+      c.toNumber = static_cast<i16>(c.toObject);
+      if (BlockHolds(b, c)) continue;  // met from its other end already
+      if (static_cast<int>(b.connections.size()) >= EditBlock::kMaxConnections) {
+        full = true;
+        continue;
+      }
+      AddConnectionToBlock(ed, c);
+    }
+  }
+  for (Handle h : SelectedShapes(ed)) {
+    const ShapeRecord* s = ed.store.Shape(h);
+    if (!s) continue;
+    if (static_cast<int>(b.shapes.size()) >= EditBlock::kMaxShapes) {
+      full = true;
+      continue;
+    }
+    AddShapeToBlock(ed, *s);
+  }
+  if (full) ShowMessage(ed, 5240);
+  CopyAreaBitmap(ed, ed.sel.rcSelection);
+}
+
+bool DeleteSelection(Editor& ed, int cut) {
+  const Handle pickedObject = ed.sel.hSelObject;
+  const bool shapePicked = ed.sel.hSelShape != 0;
+  // The text box writes its text into the picked object when it loses the
+  // focus, which must happen while the object is still there.
+  if (!shapePicked && pickedObject) ed.Host().ReturnFocusToCanvas();
+
+  const std::vector<Handle> objects = shapePicked ? std::vector<Handle>{} : SelectedObjects(ed);
+  const std::vector<Handle> shapes = pickedObject ? std::vector<Handle>{} : SelectedShapes(ed);
+  // A cut keeps only what the block holds: rather than delete records the
+  // block cannot take, it deletes nothing.
+  if (cut == 1 && (static_cast<int>(objects.size()) > EditBlock::kMaxObjects ||
+                   static_cast<int>(shapes.size()) > EditBlock::kMaxShapes ||
+                   static_cast<int>(ConnectionsOf(ed, objects).size()) > EditBlock::kMaxConnections)) {
+    ShowMessage(ed, 5240);
+    return false;
+  }
+
+  ed.sel.bCutMode = static_cast<i16>(cut);
+  EmptyEditBlock(ed);
+  ed.sel.rcUpdate = Rect16{};
+  for (Handle h : objects) {
+    ed.sel.hSelObject = h;
+    RemoveObject(ed);
+  }
+  for (Handle h : shapes) {
+    const ShapeRecord* s = ed.store.Shape(h);
+    if (!s) continue;
+    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, InflateRect16(s->rect, 2, 2));
+    ed.sel.hSelShape = h;
+    DeleteSelectedShape(ed);
+  }
+  ed.sel.hSelShape = 0;
+  ed.sel.bCutMode = 0;
+  ed.sel.hSelObject = 0;
+  ed.sel.rcSelection = Rect16{};
+  return true;
+}
+
+bool PasteEditBlock(Editor& ed) {
+  EditBlock& b = ed.editBlock;
+  const Rect16 t = PageRectOf(ed, ed.sel.rcSelection);
+
+  int left = 32767, top = -32768, right = -32768, bottom = 32767;
+  auto extend = [&](const Rect16& r) {
+    left = std::min<int>(left, r.left);
+    top = std::max<int>(top, r.top);
+    right = std::max<int>(right, r.right);
+    bottom = std::min<int>(bottom, r.bottom);
+  };
+  for (const ObjectRecord& o : b.objects) extend(o.pictureRect);
+  for (const ShapeRecord& s : b.shapes) extend(s.rect);
+  if (t.right - t.left < right - left || t.top - t.bottom < top - bottom) {
+    ShowMessage(ed, 5290);
+    return false;
+  }
+  const int dx = t.left - left, dy = t.top - top;
+
+  EditBlock pasted;
+  std::vector<std::pair<i16, Handle>> keys;  // old key, new handle
+  bool storeFull = false;
+  for (ObjectRecord o : b.objects) {
+    o.pictureRect = Shifted(o.pictureRect, dx, dy);
+    o.extentRect = Shifted(o.extentRect, dx, dy);
+    o.next = 0;
+    const Handle h = ed.store.AppendNew(o);
+    if (!h) {
+      storeFull = true;
+      continue;
+    }
+    keys.emplace_back(o.number, h);
+    ObjectRecord* rec = ed.store.Object(h);
+    rec->number = static_cast<i16>(h);
+    pasted.objects.push_back(*rec);
+  }
+  for (ShapeRecord s : b.shapes) {
+    s.rect = Shifted(s.rect, dx, dy);
+    s.next = 0;
+    const Handle h = ed.store.AppendNew(s);
+    if (!h) {
+      storeFull = true;
+      continue;
+    }
+    pasted.shapes.push_back(*ed.store.Shape(h));
+  }
+  auto newHandle = [&keys](i16 key) -> Handle {
+    for (const auto& [old, h] : keys)
+      if (old == key) return h;
+    return 0;
+  };
+  for (ConnectionRecord c : b.connections) {
+    c.workBox = Shifted(c.workBox, dx, dy);
+    c.drawnBox = Shifted(c.drawnBox, dx, dy);
+    c.next = 0;
+    const Handle from = newHandle(c.fromNumber), to = newHandle(c.toNumber);
+    if (from) c.fromObject = from, c.fromNumber = static_cast<i16>(from);
+    if (to) c.toObject = to, c.toNumber = static_cast<i16>(to);
+    if (!from || !to) continue;  // an end outside the block
+    const Handle h = ed.store.AppendNew(c);
+    if (!h) {
+      storeFull = true;
+      continue;
+    }
+    pasted.connections.push_back(*ed.store.Connection(h));
+  }
+  if (storeFull) ShowMessage(ed, 5240);
+
+  // The block holds the same content again, keyed by the new records.
+  b.recordsInUse = 1;
+  EmptyEditBlock(ed);
+  b.objects = std::move(pasted.objects);
+  b.shapes = std::move(pasted.shapes);
+  b.connections = std::move(pasted.connections);
+  return true;
+}
+
+bool CopyAreaBitmap(Editor& ed, const Rect16& area) {
+  const Rect16 r = NormalizeRect(area, false);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  if (w <= 0 || h <= 0 || !ed.page) return false;
+  QImage picture(w, h, QImage::Format_RGB32);
+  if (picture.isNull()) {
+    ShowMessage(ed, 5010);
+    return false;
+  }
+  picture.fill(Qt::white);
+  const QImage& page = ed.page->image();
+  const QRect source(r.left + ed.view.nScrollX, r.top + ed.view.nScrollY, w, h);
+  const QRect inside = source.intersected(page.rect());
+  if (!inside.isEmpty()) {
+    QPainter p(&picture);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(inside.topLeft() - source.topLeft(), page, inside);
+  }
+  return ed.Host().PutImageOnClipboard(picture);
+}
+
+namespace {
+
+void EditDelete(Editor& ed, int cut) {
+  if (!ed.sel.bGroupSelected) return;
+  const bool done = DeleteSelection(ed, cut);
+  if (done)
+    RedrawPage(ed, false);
+  else
+    RepaintSelectionArea(ed);
+  ed.sel.rcUpdate = Rect16{};
+  DropGroupSelection(ed);
+  if (done) ed.doc.bSaved = 0;
+}
+
+}  // namespace
+
+void EditClear(Editor& ed) { EditDelete(ed, 0); }
+
+void EditCut(Editor& ed) { EditDelete(ed, 1); }
+
+void EditCopy(Editor& ed) {
+  if (!ed.sel.bGroupSelected) return;
+  CopySelection(ed);
+  RepaintSelectionArea(ed);
+  ed.sel.rcUpdate = Rect16{};
+  DropGroupSelection(ed);
+}
+
+void EditPaste(Editor& ed) {
+  if (!ed.sel.bGroupSelected) return;
+  PasteEditBlock(ed);
+  RedrawWholePage(ed);
+  DropGroupSelection(ed);
+  ed.doc.bSaved = 0;
+}
+
+}  // namespace orv

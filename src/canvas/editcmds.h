@@ -1,0 +1,48 @@
+// Edit > Clear, Cut, Copy and Paste: the selection into and out of the edit
+// block, and a picture of the selected area on the system clipboard.
+#pragma once
+
+#include "diagram/records.h"
+
+namespace orv {
+
+struct Editor;
+
+// CopySelection: empties the edit block and fills it with copies of the
+// selected objects (keyed by their handles), every connection of each of
+// them (keyed by its end handles, stored once) and the selected shapes;
+// then the selected area goes to the clipboard. What does not fit the
+// block is left out, with one 5240. The diagram is unchanged.
+void CopySelection(Editor& ed);
+
+// DeleteSelection: with cut 0 (Clear) the selected items are deleted and
+// the block emptied; with cut 1 (Cut) they go to the block instead. With
+// an object picked only objects go, with a shape picked only shapes, with
+// an area both. Deleted objects take their connections with them; rcUpdate
+// grows by what they covered. A cut that would not fit the block shows
+// 5240 and removes nothing (returns false).
+bool DeleteSelection(Editor& ed, int cut);
+
+// PasteEditBlock: the block's records become new diagram records with the
+// block's top-left corner on the selected area's top-left corner;
+// connections are linked to the new objects and left out when one of
+// their ends is not in the block. The block is refilled with the new
+// records, so it can be pasted again. An area smaller than the block's
+// bounding box shows 5290 and pastes nothing (returns false).
+bool PasteEditBlock(Editor& ed);
+
+// CopyAreaBitmap: the pixels of the page bitmap shown in `area` (canvas
+// device units, at the current zoom and scroll position) on the clipboard,
+// through the window host. Parts beyond the page are white. 5010 when the
+// picture cannot be made. Returns true when the clipboard took it.
+bool CopyAreaBitmap(Editor& ed, const Rect16& area);
+
+// The commands, each with its ending: the redraw, the selection dropped,
+// the diagram marked changed where it changed. Without a selection they
+// do nothing.
+void EditClear(Editor& ed);
+void EditCut(Editor& ed);
+void EditCopy(Editor& ed);
+void EditPaste(Editor& ed);
+
+}  // namespace orv

@@ -1,0 +1,288 @@
+#include "dialogs/structdlg.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "canvas/editcmds.h"
+#include "canvas/redraw.h"
+#include "connections/connection.h"
+#include "diagram/template.h"
+#include "dialogs/opendlg.h"
+#include "editor/editor.h"
+#include "editor/menustate.h"
+#include "editor/messages.h"
+#include "editor/pagebitmap.h"
+#include "editor/programfiles.h"
+#include "editor/templateio.h"
+#include "objects/bitmapfile.h"
+#include "objects/render.h"
+#include "platform/ascii.h"
+#include "platform/dc.h"
+#include "shapes/shapedraw.h"
+
+namespace orv {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum : int {
+  kIdName = 1600,
+  kIdList = 1610,
+  kIdPreview = 802,
+  kIdAdd = 702,
+  kIdDelete = 203,
+};
+
+// Message boxes of the preview's editor go to the real editor's presenter.
+class ForwardedBoxes : public BoxPresenter {
+ public:
+  explicit ForwardedBoxes(BoxPresenter& to) : to_(to) {}
+  int Present(const BoxRequest& box) override { return to_.Present(box); }
+
+ private:
+  BoxPresenter& to_;
+};
+
+Rect16 Shifted(const Rect16& r, int dx, int dy) {
+  return Rect16{static_cast<i16>(r.left + dx), static_cast<i16>(r.top + dy),
+                static_cast<i16>(r.right + dx), static_cast<i16>(r.bottom + dy)};
+}
+
+}  // namespace
+
+std::vector<std::string> TemplateNames(const Editor& ed) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(ed.doc.szProgramDir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    std::error_code typeEc;
+    if (it->is_regular_file(typeEc) && MatchesPattern(name, "*.stp")) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const std::string la = AsciiLowered(a), lb = AsciiLowered(b);
+    return la != lb ? la < lb : a < b;
+  });
+  return names;
+}
+
+bool DrawTemplatePreview(Editor& ed, const std::string& name, QImage& image) {
+  image.fill(Qt::white);
+  std::optional<std::string> path = ProgramFilePath(ed, name);
+  TemplateRecords records;
+  if (!path || !ReadTemplateRecords(*path, records)) {
+    ShowMessage(ed, 5296);
+    return false;
+  }
+
+  // The template is drawn by an editor of its own at 50 %, with the
+  // libraries and options of this one, so that nothing of the diagram, its
+  // selection or its view changes.
+  Editor preview;
+  preview.SetBoxes(std::make_shared<ForwardedBoxes>(ed.Boxes()));
+  preview.fonts = ed.fonts;
+  preview.toolbox = ed.toolbox;
+  preview.DefaultDef = ed.DefaultDef;
+  preview.PageDef = ed.PageDef;
+  preview.doc.szProgramDir = ed.doc.szProgramDir;
+  preview.pictureCache = ed.pictureCache;
+  preview.view.nViewMode = 1;
+
+  int left = 32767, top = -32768, right = -32768, bottom = 32767;
+  auto extend = [&](const Rect16& r) {
+    left = std::min<int>(left, r.left);
+    top = std::max<int>(top, r.top);
+    right = std::max<int>(right, r.right);
+    bottom = std::min<int>(bottom, r.bottom);
+  };
+  for (const ObjectRecord& o : records.objects) extend(o.pictureRect);
+  for (const ShapeRecord& s : records.shapes) extend(s.rect);
+  if (right < left) return true;  // nothing with a place
+  const int dx = 500 - left, dy = -500 - top;
+
+  Store& store = preview.store;
+  for (ObjectRecord o : records.objects) {
+    o.pictureRect = Shifted(o.pictureRect, dx, dy);
+    o.extentRect = Shifted(o.extentRect, dx, dy);
+    if (!store.AppendNew(o)) break;
+  }
+  for (ShapeRecord s : records.shapes) {
+    s.rect = Shifted(s.rect, dx, dy);
+    if (!store.AppendNew(s)) break;
+  }
+  auto byKey = [&store](i16 key) -> Handle {
+    for (Handle h : store.Handles(ChainKind::Objects))
+      if (store.Object(h)->number == key) return h;
+    return 0;
+  };
+  for (ConnectionRecord c : records.connections) {
+    c.fromObject = byKey(c.fromNumber);
+    c.toObject = byKey(c.toNumber);
+    if (!c.fromObject || !c.toObject) continue;
+    c.workBox = Shifted(c.workBox, dx, dy);
+    c.drawnBox = Shifted(c.drawnBox, dx, dy);
+    if (!store.AppendNew(c)) break;
+  }
+
+  Dc dc(&image, 96, 96);
+  SetMapping(preview, dc);
+  PictureDrawing pictures(preview);
+  for (Handle h : store.Handles(ChainKind::Shapes)) DrawShape(dc, *store.Shape(h));
+  for (Handle h : store.Handles(ChainKind::Objects)) {
+    ObjectRecord& o = *store.Object(h);
+    preview.sel.nCurrentTool = o.kind;
+    std::memcpy(preview.sel.szCurrentBitmap, o.pictureFile, sizeof o.pictureFile);
+    DrawObjectPicture(preview, dc, o);
+    Rect16 out = o.pictureRect;
+    DrawObjectText(preview, dc, o, out, 1);
+  }
+  for (Handle h : store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord& c = *store.Connection(h);
+    const ObjectRecord from = *store.Object(c.fromObject), to = *store.Object(c.toObject);
+    DrawConnection(preview, dc, h, from, to);
+  }
+  dc.Flush();
+  return true;
+}
+
+StructProc::StructProc(Editor& ed) : ed_(ed), preview_(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32) {
+  preview_.fill(Qt::white);
+}
+
+void StructProc::Init() {
+  for (const std::string& name : TemplateNames(ed_)) ListAdd(kIdList, name);
+  LimitText(kIdName, 13);
+  Enable(kIdDelete, false);
+  Enable(kIdOk, false);
+  SetItemImage(kIdPreview, preview_);
+}
+
+void StructProc::Command(int id, int notification) {
+  switch (id) {
+    case kIdList:
+      if (notification == LBN_SELCHANGE) {
+        Choose();
+      } else if (notification == LBN_DBLCLK) {
+        Choose();
+        Ok();
+      }
+      break;
+    case kIdAdd:
+      if (notification == BN_CLICKED) Add();
+      break;
+    case kIdDelete:
+      if (notification == BN_CLICKED) Delete();
+      break;
+    case kIdOk:
+      if (notification == BN_CLICKED) Ok();
+      break;
+    case kIdCancel:
+      if (notification == BN_CLICKED) End(kIdCancel);
+      break;
+    default:
+      break;
+  }
+}
+
+void StructProc::Choose() {
+  const int index = ListSel(kIdList);
+  if (index < 0) return;
+  const std::string name = ListText(kIdList, index);
+  SetItemText(kIdName, name);
+  SelectAllText(kIdName);
+  ShowPreview(name);
+  Enable(kIdAdd, false);
+  Enable(kIdName, false);
+  Enable(kIdDelete, true);
+  Enable(kIdOk, true);
+}
+
+void StructProc::ShowPreview(const std::string& name) {
+  DrawTemplatePreview(ed_, name, preview_);
+  SetItemImage(kIdPreview, preview_);
+}
+
+void StructProc::Ok() {
+  const int index = ListSel(kIdList);
+  if (index < 0) return;
+  ReadTemplate(ed_, ListText(kIdList, index));
+  End(kIdOk);
+}
+
+void StructProc::Add() {
+  const std::string typed = ItemText(kIdName, 12);
+  // The typed name up to its first dot or blank, at most 8 characters; a
+  // name with nothing left is no name.
+  const std::string file = TemplateFileName(typed);
+  if (file.empty()) {
+    ShowMessage(ed_, 5110);
+    Focus(kIdName);
+    return;
+  }
+  CopySelection(ed_);
+  WriteTemplate(ed_, file);
+  End(kIdAdd);
+}
+
+void StructProc::Delete() {
+  const std::string name = ItemText(kIdName);
+  if (name.empty()) {
+    ShowMessage(ed_, 5110);
+    return;
+  }
+  std::optional<std::string> path = ProgramFilePath(ed_, name);
+  std::error_code ec;
+  if (!path) {
+    ShowMessage(ed_, 5296);
+  } else if (!fs::remove(*path, ec) || ec) {
+    // The file is still there: the list keeps it.
+    ShowMessage(ed_, 5090);
+    return;
+  }
+  const int index = ListFindExact(kIdList, name);
+  if (index >= 0) ListDelete(kIdList, index);
+  SetItemText(kIdName, "");
+  preview_.fill(Qt::white);
+  SetItemImage(kIdPreview, preview_);
+}
+
+const DialogTemplate& StructTemplate() {
+  static const DialogTemplate tpl{
+      "STRUCT",
+      "Template",
+      436,
+      266,
+      {
+          {kIdName, ControlKind::Edit, "", 12, 12, 176, 26, kPathText},
+          {kIdList, ControlKind::ListBox, "", 12, 46, 176, 164, kSorted | kPathText},
+          {-1, ControlKind::Frame, "", 206, 11, kPreviewWidth + 2, kPreviewHeight + 2},
+          {kIdPreview, ControlKind::Picture, "", 207, 12, kPreviewWidth, kPreviewHeight},
+          {kIdAdd, ControlKind::Button, "&Add", 12, 226, 76, 28},
+          {kIdDelete, ControlKind::Button, "&Delete", 96, 226, 76, 28},
+          {kIdOk, ControlKind::DefButton, "&OK", 256, 226, 84, 28},
+          {kIdCancel, ControlKind::Button, "&Cancel", 348, 226, 76, 28},
+      }};
+  return tpl;
+}
+
+int EditTemplate(Editor& ed) {
+  if (!ed.sel.bGroupSelected) return 0;
+  StructProc proc(ed);
+  const int result = ed.dialogs->Run(proc, StructTemplate());
+  if (result == kIdOk) {
+    PasteEditBlock(ed);
+    ed.doc.bSaved = 0;
+    RedrawWholePage(ed);
+  }
+  Rect16 area = ed.sel.rcSelection;
+  ed.Host().InvalidateCanvas(&area, false);
+  ed.Host().UpdateCanvas();
+  ed.sel.rcUpdate = Rect16{};
+  DropGroupSelection(ed);
+  return result;
+}
+
+}  // namespace orv

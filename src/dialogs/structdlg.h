@@ -1,0 +1,60 @@
+// The STRUCT dialog ("Template") of Edit > Template: the templates of the
+// program directory with a preview; saving the selected area as a new
+// template, deleting one, and inserting one into the selected area.
+#pragma once
+
+#include <QImage>
+#include <string>
+#include <vector>
+
+#include "platform/dialog.h"
+
+namespace orv {
+
+struct Editor;
+
+const DialogTemplate& StructTemplate();
+
+// The preview area's size in pixels.
+constexpr int kPreviewWidth = 216;
+constexpr int kPreviewHeight = 168;
+
+// The names of the template files (".stp", any letter case) in the program
+// directory, sorted.
+std::vector<std::string> TemplateNames(const Editor& ed);
+
+// Preview of the template file `name` of the program directory: `image` is
+// filled white and the template drawn into it at 50 %, its top-left corner
+// 500 twips from the image's corner. The diagram, the zoom and the file
+// name stay as they are. A file that cannot be read shows 5296 and leaves
+// the image white (returns false).
+bool DrawTemplatePreview(Editor& ed, const std::string& name, QImage& image);
+
+// The dialog's procedure. What it ends with: 1 after OK (the chosen
+// template read into the edit block), 702 after Add, 2 after Cancel.
+class StructProc : public DialogProc {
+ public:
+  explicit StructProc(Editor& ed);
+  void Init() override;
+  void Command(int id, int notification) override;
+  // The picture the preview area shows.
+  const QImage& preview() const { return preview_; }
+
+ private:
+  void Choose();
+  void Ok();
+  void Add();
+  void Delete();
+  void ShowPreview(const std::string& name);
+
+  Editor& ed_;
+  QImage preview_;
+};
+
+// Edit > Template: the dialog on the selected area. OK inserts the chosen
+// template as a paste; Add writes the area as a new template. Afterwards
+// the area is repainted and dropped. Returns the dialog's result (1 OK, 2
+// Cancel, 702 Add), 0 without a selection.
+int EditTemplate(Editor& ed);
+
+}  // namespace orv

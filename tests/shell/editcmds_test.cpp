@@ -1,0 +1,120 @@
+// The Edit commands in the real main window: their keys and menu items, the
+// text box written back before a cut, and the picture on the clipboard.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <memory>
+
+#include "canvas/canvasdc.h"
+#include "canvas/redraw.h"
+#include "canvas/selecteditems.h"
+#include "editor/commandids.h"
+#include "editor/editblock.h"
+#include "editor/menustate.h"
+#include "platform/dialog.h"
+#include "platform/pagesurface.h"
+#include "shellfixture.h"
+
+namespace orv::test {
+namespace {
+
+class EditCommands : public ShellTest {
+ protected:
+  Handle AddObject(Rect16 rect) {
+    ObjectRecord o = ed().DefaultDef.object;
+    o.kind = -1;
+    SetFieldText(o.pictureFile, "process.bmp");
+    SetFieldText(o.text, "Step");
+    o.pictureRect = rect;
+    o.extentRect = rect;
+    return ed().store.AppendNew(o);
+  }
+  // A completed rubber band over a page rectangle.
+  void SelectTwips(Rect16 twips) {
+    ed().sel.rcSelection = DeviceRectOf(ed(), twips);
+    ed().sel.bGroupSelected = 1;
+    ed().sel.bBandShown = 1;
+    UpdateGroupItems(ed(), false);
+  }
+  int Objects() { return ed().store.Count(ChainKind::Objects); }
+};
+
+TEST_F(EditCommands, TheKeysCopyPasteCutAndClearTheSelection) {
+  AddObject({1440, -1440, 2160, -2160});
+  AddObject({2880, -1440, 3600, -2160});
+  RedrawWholePage(ed());
+  SelectTwips({1200, -1200, 4000, -2400});
+  EXPECT_TRUE(w->MenuAction(kCmdCopy)->isEnabled());
+  const Rect16 area = ed().sel.rcSelection;
+
+  Key(Qt::CTRL | Qt::Key_Insert);
+  EXPECT_EQ(ed().editBlock.objects.size(), 2u);
+  EXPECT_FALSE(w->MenuAction(kCmdCopy)->isEnabled());
+  const QImage page = ed().page->image();
+  EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+            page.copy(area.left, area.top, area.right - area.left, area.bottom - area.top));
+
+  SelectTwips({4320, -2880, 7200, -4320});
+  Key(Qt::SHIFT | Qt::Key_Insert);
+  EXPECT_EQ(Objects(), 4);
+  SelectTwips({4320, -2880, 7200, -4320});
+  Key(Qt::SHIFT | Qt::Key_Delete);
+  EXPECT_EQ(Objects(), 2);
+  EXPECT_EQ(ed().editBlock.objects.size(), 2u);
+  SelectTwips({1200, -1200, 4000, -2400});
+  Key(QKeyCombination(Qt::Key_Delete));
+  EXPECT_EQ(Objects(), 0);
+  EXPECT_TRUE(ed().editBlock.objects.empty());
+  EXPECT_EQ(ed().doc.bSaved, 0);
+}
+
+TEST_F(EditCommands, KeysWithoutASelectionChangeNothing) {
+  AddObject({1440, -1440, 2160, -2160});
+  ed().doc.bSaved = 1;
+  ed().sel.rcSelection = DeviceRectOf(ed(), {1200, -1200, 4000, -2400});
+  Key(QKeyCombination(Qt::Key_Delete));
+  Key(Qt::SHIFT | Qt::Key_Delete);
+  EXPECT_EQ(Objects(), 1);
+  EXPECT_EQ(ed().doc.bSaved, 1);
+}
+
+TEST_F(EditCommands, CutTakesTheTextTypedIntoTheBoxWithTheObject) {
+  const Handle h = AddObject({1440, -1440, 2160, -2160});
+  RedrawWholePage(ed());
+  // The object picked: its text in the box, which has the focus.
+  ed().sel.hSelObject = h;
+  ed().input.PickedObject = *ed().store.Object(h);
+  SelectTwips(ed().store.Object(h)->pictureRect);
+  w->EditSelectedText("Step");
+  ASSERT_TRUE(w->TextBoxHasFocus());
+  w->TextBoxWidget()->setText("Typed before the cut");
+  Command(ed(), kCmdCut);
+  ASSERT_EQ(ed().editBlock.objects.size(), 1u);
+  EXPECT_EQ(FieldText(ed().editBlock.objects[0].text), "Typed before the cut");
+  EXPECT_EQ(Objects(), 0);
+}
+
+TEST_F(EditCommands, TheEditMenuItemsReachTheirCommands) {
+  const Handle a = AddObject({1440, -1440, 2160, -2160});
+  const Handle b = AddObject({2880, -1800, 3600, -2520});
+  RedrawWholePage(ed());
+  SelectTwips({1200, -1200, 4000, -2800});
+  w->MenuAction(kCmdAlignHorizontal)->trigger();
+  EXPECT_EQ(ed().store.Object(a)->pictureRect.top, ed().store.Object(b)->pictureRect.top);
+  EXPECT_FALSE(w->MenuAction(kCmdAlignHorizontal)->isEnabled());
+
+  SelectTwips({1200, -1200, 4000, -2800});
+  ed().dialogs->Script("SIZING", [](DialogSession& s) { s.Click(2); });
+  w->MenuAction(kCmdSize)->trigger();
+  SelectTwips({1200, -1200, 4000, -2800});
+  ed().dialogs->Script("STRUCT", [](DialogSession& s) { s.Click(2); });
+  w->MenuAction(kCmdTemplate)->trigger();
+  EXPECT_EQ(ed().dialogs->ran, (std::vector<std::string>{"SIZING", "STRUCT"}));
+  EXPECT_FALSE(w->MenuAction(kCmdTemplate)->isEnabled());
+
+  const Rect16 before = ed().store.Object(a)->pictureRect;
+  w->MenuAction(kCmdCenter)->trigger();
+  EXPECT_NE(ed().store.Object(a)->pictureRect, before);
+}
+
+}  // namespace
+}  // namespace orv::test
