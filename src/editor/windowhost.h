@@ -64,6 +64,9 @@ class WindowHost {
 
   // Shows the wait cursor while `on`.
   virtual void WaitCursor(bool /*on*/) {}
+  // Lets the canvas take mouse and keyboard input, or not (while a copy
+  // prints).
+  virtual void EnableCanvas(bool /*on*/) {}
 
   // Destroys the main window (the end of Exit).
   virtual void Destroy() {}

@@ -18,6 +18,8 @@
 #include "editor/pagebitmap.h"
 #include "editor/status.h"
 #include "editor/windowhost.h"
+#include "output/export.h"
+#include "output/print.h"
 #include "platform/ansi.h"
 #include "platform/dialog.h"
 #include "platform/pagesurface.h"
@@ -162,6 +164,7 @@ void StartTerminal(Editor& ed) {
 bool IsConnectedCommand(int id) {
   switch (id) {
     case kCmdNew: case kCmdOpen: case kCmdSave: case kCmdSaveAs: case kCmdPageSetup:
+    case kCmdExport: case kCmdPrint: case kCmdPrinterSetup:
     case kCmdDos: case kCmdExit:
     case kCmdRefresh: case kCmdAlignMarker:
     case kCmdUseDefaultObject: case kCmdUseDefaultConnection: case kCmdUseDefaultShape:
@@ -184,6 +187,9 @@ void Command(Editor& ed, int id) {
     case kCmdSave: CommandSave(ed); break;
     case kCmdSaveAs: CommandSaveAs(ed); break;
     case kCmdPageSetup: PageDialog(ed, kPageFormSetup); break;
+    case kCmdExport: ExportCommand(ed); break;
+    case kCmdPrint: PrintCommand(ed); break;
+    case kCmdPrinterSetup: PrinterSetup(ed); break;
     case kCmdDos: StartTerminal(ed); break;
     case kCmdExit: ExitEditor(ed); return;
 

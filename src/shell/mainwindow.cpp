@@ -359,6 +359,10 @@ void MainWindow::WaitCursor(bool on) {
   }
 }
 
+void MainWindow::EnableCanvas(bool on) {
+  if (canvas_) canvas_->setEnabled(on);
+}
+
 void MainWindow::Destroy() {
   destroying_ = true;
   close();

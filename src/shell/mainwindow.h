@@ -81,6 +81,7 @@ class MainWindow : public QMainWindow, public WindowHost {
   void DisableTextBox() override;
   bool TextBoxHasFocus() const override;
   void WaitCursor(bool on) override;
+  void EnableCanvas(bool on) override;
   void Destroy() override;
 
  protected:

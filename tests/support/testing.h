@@ -41,6 +41,11 @@ struct HostSpy : WindowHost {
     calls.push_back("update");
     if (onUpdate) onUpdate();
   }
+  void EnableCanvas(bool on) override {
+    calls.push_back(on ? "canvas-on" : "canvas-off");
+    canvasEnabled = on;
+  }
+  bool canvasEnabled = true;
   int Count(const std::string& call) const;
 };
 
