@@ -277,13 +277,16 @@ TEST(PrinterSetup, PlatformDialogReturnsWhenClosed) {
   REQUIRE_QUEUE(queue);
   Diagram d;
   bool seen = false;
-  QTimer::singleShot(200, [&seen] {
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&seen] {
     if (QWidget* w = QApplication::activeModalWidget()) {
       seen = true;
       w->close();
     }
   });
+  closer.start(100);
   PrinterSetup(d.t.ed);
+  closer.stop();
   EXPECT_TRUE(seen);
   EXPECT_TRUE(d.t.boxes->shown.empty());
 }
