@@ -9,17 +9,25 @@
 #include "diagramgen.h"
 #include "editor/diagramio.h"
 #include "editor/pagebitmap.h"
+#include "editor/screensurface.h"
+#include "editor/windowhost.h"
 #include "objects/fonttable.h"
 
 namespace orv::bench {
 
 namespace {
 
-struct Screen {
-  QImage image{1024, 768, QImage::Format_RGB32};
-  Dc dc{&image};
-  Rect16 invalid{};
-  bool any = false;
+// The canvas window: invalidated areas are repainted from the page bitmap
+// onto the screen surface at the next update, and drag feedback draws on
+// the surface.
+class Screen : public WindowHost {
+ public:
+  explicit Screen(Editor& ed) : surface(ed) { surface.Resize(1024, 768); }
+  bool HasCanvas() const override { return true; }
+  QImage* CanvasSurface() override { return surface.Image(); }
+  void InvalidateCanvas(const Rect16* rect, bool erase) override { surface.Invalidate(rect, erase); }
+  void UpdateCanvas() override { surface.Flush(); }
+  ScreenSurface surface;
 };
 
 struct Held {
@@ -71,9 +79,9 @@ Editor& DiagramEditor(int n) {
   Held& held = Diagrams()[n];
   if (held.ed) return *held.ed;
   held.ed = NewEditor();
-  held.screen = std::make_unique<Screen>();
   Editor& ed = *held.ed;
-  Screen& screen = *held.screen;
+  held.screen = std::make_unique<Screen>(ed);
+  ed.SetHost(held.screen.get());
   ed.view.cxClient = 1024;
   ed.view.cyClient = 768;
   std::string error;
@@ -81,34 +89,7 @@ Editor& DiagramEditor(int n) {
     std::fprintf(stderr, "cannot generate the diagram: %s\n", error.c_str());
     std::exit(2);
   }
-  // The canvas window: invalidated areas are repainted from the page bitmap
-  // onto the screen surface at the next update.
-  ed.canvas.invalidate = [&screen](const Rect16* r) {
-    Rect16 all{0, 0, 1024, 768};
-    Rect16 a = r ? *r : all;
-    if (!screen.any) {
-      screen.invalid = a;
-      screen.any = true;
-    } else {
-      screen.invalid.left = std::min(screen.invalid.left, a.left);
-      screen.invalid.top = std::min(screen.invalid.top, a.top);
-      screen.invalid.right = std::max(screen.invalid.right, a.right);
-      screen.invalid.bottom = std::max(screen.invalid.bottom, a.bottom);
-    }
-  };
-  Editor* edp = &ed;
-  ed.canvas.update = [edp, &screen] {
-    if (!screen.any) return;
-    PaintCanvas(*edp, screen.dc, screen.invalid);
-    screen.any = false;
-  };
   return ed;
-}
-
-Dc& ScreenOf(Editor& ed) {
-  for (auto& [n, held] : Diagrams())
-    if (held.ed.get() == &ed) return held.screen->dc;
-  std::abort();
 }
 
 const std::string& DiagramFile(int n) {

@@ -26,9 +26,6 @@ std::unique_ptr<Editor> NewEditor();
 // the editor's canvas window would.
 Editor& DiagramEditor(int n);
 
-// The canvas's screen surface of an editor made by DiagramEditor.
-Dc& ScreenOf(Editor& ed);
-
 // The generated diagram of n objects saved as a file in ScratchDir() (made
 // once per n); returns its path.
 const std::string& DiagramFile(int n);

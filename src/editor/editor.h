@@ -68,6 +68,7 @@ struct InteractionState {
   Rect16 rcUpdate{};  // logical units
   Handle hMarkerObject = 0;
   i16 bCutMode = 0;
+  i16 bPlaceFromList = 0;  // the object to place was chosen in the Object List
 };
 
 // The canvas input state of the mouse gestures.
@@ -83,11 +84,15 @@ struct CanvasInputState {
   Handle hFromObject = 0, hToObject = 0;
   ObjectRecord FromObject = ZeroRecord<ObjectRecord>();
   ObjectRecord ToObject = ZeroRecord<ObjectRecord>();
-  i16 nHotHandle = 0;
+  i16 nHotHandle = 0;     // handle under the pointer, 0..7, or -1
   i16 bHandlesShown = 0;
-  Rect16 rcBand{};
-  Rect16 rcHandle{};
+  Rect16 rcBand{};        // device units
+  Rect16 rcHandle[8] = {};  // twips
   ObjectRecord PickedObject = ZeroRecord<ObjectRecord>();
+  i16 bOutlineShown = 0;  // the object drag outline is on the canvas
+  Rect16 rcOutline{};     // where it was last drawn, twips
+  Rect16 rcVGuide{}, rcHGuide{};  // the ruler guides last drawn, device units
+  i16 xLineEnd = 0, yLineEnd = 0;  // the connection rubber line's last end, device units
 };
 
 // Connection drawing.

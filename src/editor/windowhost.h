@@ -44,6 +44,8 @@ class WindowHost {
   virtual void InvalidateCanvas(const Rect16* /*rect*/, bool /*erase*/) {}
   // Repaints the invalid area of the canvas at once.
   virtual void UpdateCanvas() {}
+  // The surface was drawn on directly (drag feedback): show it.
+  virtual void SurfaceDrawn() {}
   // Shows the canvas's scroll bars as ViewState says (range and position).
   virtual void ScrollBarsChanged() {}
   // Gives the keyboard focus to the canvas, unless the toolbar text box

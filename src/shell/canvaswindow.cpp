@@ -45,7 +45,7 @@ unsigned MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
 
 // --- Canvas -----------------------------------------------------------------
 
-CanvasWindow::CanvasWindow(Editor& ed, QWidget* parent) : QWidget(parent), ed_(ed) {
+CanvasWindow::CanvasWindow(Editor& ed, QWidget* parent) : QWidget(parent), ed_(ed), surface_(ed) {
   setObjectName("OrvanClient");
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
@@ -61,46 +61,20 @@ CanvasWindow::CanvasWindow(Editor& ed, QWidget* parent) : QWidget(parent), ed_(e
 }
 
 void CanvasWindow::Invalidate(const Rect16* rect, bool erase) {
-  Rect16 r = rect ? *rect : Rect16{0, 0, static_cast<i16>(clientW_), static_cast<i16>(clientH_)};
-  if (r.left > r.right) std::swap(r.left, r.right);
-  if (r.top > r.bottom) std::swap(r.top, r.bottom);
-  if (erase && !surface_.isNull()) {
-    QPainter p(&surface_);
-    p.fillRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::white);
-  }
-  if (!hasPending_) {
-    pending_ = r;
-    hasPending_ = true;
-  } else {
-    pending_.left = std::min(pending_.left, r.left);
-    pending_.top = std::min(pending_.top, r.top);
-    pending_.right = std::max(pending_.right, r.right);
-    pending_.bottom = std::max(pending_.bottom, r.bottom);
-  }
+  surface_.Invalidate(rect, erase);
   update();
 }
 
 void CanvasWindow::Flush() {
-  if (!hasPending_) return;
-  hasPending_ = false;
-  if (surface_.isNull()) return;
-  {
-    Dc screen(&surface_);
-    PaintCanvas(ed_, screen, pending_);
-    screen.Flush();
-  }
-  update();
+  if (surface_.Flush()) update();
 }
 
 void CanvasWindow::Place(const LayoutResult& layout) {
   setGeometry(layout.canvas.x, layout.canvas.y, std::max(0, layout.canvas.w), std::max(0, layout.canvas.h));
   clientW_ = std::max(0, layout.cxClient);
   clientH_ = std::max(0, layout.cyClient);
-  if (surface_.width() != clientW_ || surface_.height() != clientH_) {
-    surface_ = QImage(std::max(1, clientW_), std::max(1, clientH_), QImage::Format_RGB32);
-    surface_.fill(Qt::white);
-    Invalidate(nullptr, false);
-  }
+  surface_.Resize(clientW_, clientH_);
+  update();
   // The bars go into the room the layout made for them; a bar the layout
   // made no room for covers the edge of the client area.
   const int sb = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -151,7 +125,7 @@ void CanvasWindow::paintEvent(QPaintEvent* e) {
   Flush();
   QPainter p(this);
   const QRect client(0, 0, clientW_, clientH_);
-  p.drawImage(e->rect() & client, surface_, e->rect() & client);
+  p.drawImage(e->rect() & client, *surface_.Image(), e->rect() & client);
   // The square between the two scroll bars.
   QRegion rest = QRegion(e->rect()) - QRegion(client);
   for (const QRect& r : rest) p.fillRect(r, palette().window());

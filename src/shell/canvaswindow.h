@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include "editor/screensurface.h"
 #include "platform/types.h"
 #include "shell/layout.h"
 
@@ -22,7 +23,7 @@ class CanvasWindow : public QWidget {
 
   // The screen surface: a QImage of the client size. Window contexts draw
   // into it; invalidated areas are repainted into it from the page bitmap.
-  QImage* Surface() { return &surface_; }
+  QImage* Surface() { return surface_.Image(); }
   // Marks an area (device pixels; nullptr = all) for repainting.
   void Invalidate(const Rect16* rect, bool erase);
   // Repaints the marked area into the surface now and shows it.
@@ -50,9 +51,7 @@ class CanvasWindow : public QWidget {
   void Send(int message, QMouseEvent* e);
 
   Editor& ed_;
-  QImage surface_;
-  Rect16 pending_{};
-  bool hasPending_ = false;
+  ScreenSurface surface_;
   QScrollBar* hBar_;
   QScrollBar* vBar_;
   int clientW_ = 0, clientH_ = 0;

@@ -6,9 +6,13 @@
 #include <QUrl>
 #include <cstdlib>
 
+#include "canvas/canvasproc.h"
 #include "canvas/redraw.h"
+#include "canvas/zoom.h"
 #include "dialogs/aboutdlg.h"
+#include "dialogs/canvasdialogs.h"
 #include "dialogs/pagedlg.h"
+#include "dialogs/shapedlg.h"
 #include "editor/commandids.h"
 #include "editor/diagramio.h"
 #include "editor/editblock.h"
@@ -82,18 +86,6 @@ void ToggleOption(Editor& ed, int id) {
     default:
       break;
   }
-}
-
-void SetViewMode(Editor& ed, int mode) {
-  ed.view.nScrollX = 0;
-  ed.view.nScrollY = 0;
-  ed.view.nViewMode = static_cast<i16>(mode);
-  ed.Host().LayoutCanvas();
-  ed.Host().ScrollBarsChanged();
-  RedrawWholePage(ed);
-  EnableMenuItem(ed, kCmdZoom100, mode != 0);
-  EnableMenuItem(ed, kCmdZoom50, mode == 0);
-  ed.Host().InvalidateRulers();
 }
 
 void ToggleRuler(Editor& ed) {
@@ -172,6 +164,10 @@ bool IsConnectedCommand(int id) {
     case kCmdAllowOverlap:
     case kCmdRuler: case kCmdZoom100: case kCmdZoom50: case kCmdViewToggle:
     case kCmdHelpIndex: case kCmdUsingHelp: case kCmdAbout:
+    case kCmdShapeRectangle: case kCmdShapeEllipse: case kCmdShapeDiamond: case kCmdShapeHexagon:
+    case kCmdShapeOctagon: case kCmdShapeTriangleUp: case kCmdShapeTriangleDown:
+    case kCmdShapeTriangleLeft: case kCmdShapeTriangleRight:
+    case kCmdShapeDefault:
       return true;
     default:
       return false;
@@ -197,7 +193,18 @@ void Command(Editor& ed, int id) {
     case kCmdRefresh: RedrawWholePage(ed); break;
     case kCmdAlignMarker: ed.sel.hMarkerObject = ed.sel.hSelObject; break;
 
+    // Shape: a new shape filling the area selection.
+    case kCmdShapeRectangle: case kCmdShapeEllipse: case kCmdShapeDiamond: case kCmdShapeHexagon:
+    case kCmdShapeOctagon: case kCmdShapeTriangleUp: case kCmdShapeTriangleDown:
+    case kCmdShapeTriangleLeft: case kCmdShapeTriangleRight: {
+      if (!ed.sel.bGroupSelected) break;
+      DialogsForCanvas dialogs(ed);
+      ShapeFromSelection(ed, dialogs, id);
+      break;
+    }
+
     // Options.
+    case kCmdShapeDefault: EditShape(ed, true, false); break;
     case kCmdUseDefaultObject: case kCmdUseDefaultConnection: case kCmdUseDefaultShape:
     case kCmdTransparentText: case kCmdLockPosition: case kCmdShowConnection: case kCmdRulerGuide:
     case kCmdAllowOverlap:

@@ -18,9 +18,6 @@ bool IsConnectedCommand(int id);
 // with its check mark and what follows from it.
 void ToggleOption(Editor& ed, int id);
 
-// Zoom change to 0 (100 %) or 1 (50 %): scroll positions 0, layout, whole
-// redraw, the chosen View Mode item grayed and the other enabled.
-void SetViewMode(Editor& ed, int mode);
 
 // View > Ruler: shows or removes both rulers, then lays the canvas out
 // again.

@@ -20,6 +20,8 @@
 
 #include "canvas/redraw.h"
 #include "canvas/textbox.h"
+#include "canvas/canvasproc.h"
+#include "dialogs/canvasdialogs.h"
 #include "dialogs/passworddlg.h"
 #include "editor/diagramio.h"
 #include "editor/commandids.h"
@@ -48,6 +50,12 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
   setObjectName("Orvanta");
   ed_.SetHost(this);
   ed_.dialogs->SetParent(this);
+  // The canvas's mouse goes to the canvas procedure, with the real dialogs
+  // for its double clicks and connections.
+  ed_.shell.clientProc = [this](const WindowMessage& msg) {
+    DialogsForCanvas dialogs(ed_);
+    CanvasProc(ed_, dialogs, msg);
+  };
   client_ = new QWidget(this);
   client_->setAutoFillBackground(true);
   QPalette pal = client_->palette();
@@ -93,6 +101,7 @@ MainWindow::~MainWindow() {
   }
   while (waitDepth_ > 0) WaitCursor(false);
   if (ed_.dialogs->Parent() == this) ed_.dialogs->SetParent(nullptr);
+  ed_.shell.clientProc = nullptr;
   ed_.SetHost(nullptr);
 }
 
@@ -172,6 +181,22 @@ void MainWindow::SyncAction(int id) {
 void MainWindow::TitleChanged() { setWindowTitle(PathToQString(ed_.doc.title)); }
 
 void MainWindow::MenuChanged(int id) { SyncAction(id); }
+
+void MainWindow::SurfaceDrawn() {
+  if (canvas_) canvas_->ShowSurface();
+}
+
+void MainWindow::SetCanvasCursor(Cursor cursor) {
+  if (!canvas_) return;
+  switch (cursor) {
+    case Cursor::Hand: canvas_->setCursor(HandCursor(ed_)); break;
+    case Cursor::SizeNWSE: canvas_->setCursor(Qt::SizeFDiagCursor); break;
+    case Cursor::SizeNESW: canvas_->setCursor(Qt::SizeBDiagCursor); break;
+    case Cursor::SizeNS: canvas_->setCursor(Qt::SizeVerCursor); break;
+    case Cursor::SizeWE: canvas_->setCursor(Qt::SizeHorCursor); break;
+    case Cursor::Arrow: canvas_->setCursor(Qt::ArrowCursor); break;
+  }
+}
 
 void MainWindow::PageChanged() {
   LayoutCanvas();

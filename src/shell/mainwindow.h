@@ -82,6 +82,8 @@ class MainWindow : public QMainWindow, public WindowHost {
   bool TextBoxHasFocus() const override;
   void WaitCursor(bool on) override;
   void EnableCanvas(bool on) override;
+  void SurfaceDrawn() override;
+  void SetCanvasCursor(Cursor cursor) override;
   void Destroy() override;
 
  protected:

@@ -220,7 +220,9 @@ TEST(ExportCommand, APasswordComesOnStandardInputOnly) {
       test::Outcome o = test::RunOrvan(args, 60000, &c.input);
       EXPECT_EQ(o.status, c.status) << tool << " " << c.input.toStdString() << o.err.toStdString();
       EXPECT_TRUE(o.err.contains(c.err)) << o.err.toStdString();
-      if (c.status != 0) EXPECT_TRUE(o.out.isEmpty());
+      if (c.status != 0) {
+        EXPECT_TRUE(o.out.isEmpty());
+      }
       EXPECT_FALSE(o.out.contains("SECRET"));
     }
   }

@@ -1,0 +1,90 @@
+// Dragging an object on the canvas of a generated diagram: the feedback of
+// one mouse move (outline and the previews of the object's connections on
+// the screen surface) and the release (the move written and the page
+// redrawn inside the update area).
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "benchsupport.h"
+#include "canvas/canvasproc.h"
+#include "canvas/redraw.h"
+#include "editor/pagebitmap.h"
+#include "platform/pagesurface.h"
+
+namespace orv::bench {
+namespace {
+
+struct Dragged {
+  Handle object = 0;
+  int x = 0, y = 0;  // its centre on the canvas
+};
+
+// The object with the most connections, scrolled into the middle of the
+// canvas; the page drawn.
+Dragged Prepare(Editor& ed) {
+  std::vector<int> count(65536, 0);
+  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = ed.store.Connection(h);
+    ++count[c->fromObject];
+    ++count[c->toObject];
+  }
+  Dragged d;
+  for (Handle h : ed.store.Handles(ChainKind::Objects))
+    if (d.object == 0 || count[h] > count[d.object]) d.object = h;
+  ed.view.nViewMode = 0;
+  ed.view.nScrollX = ed.view.nScrollY = 0;
+  const Rect16& r = ed.store.Object(d.object)->pictureRect;
+  const Point centre = NewCanvasContext(ed)->LPtoDP(Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  ed.view.nScrollX = static_cast<i16>(std::max(0, centre.x - 512));
+  ed.view.nScrollY = static_cast<i16>(std::max(0, centre.y - 384));
+  SetMapping(ed, ed.page->dc());
+  RedrawDiagram(ed, ed.page->dc(), 1);
+  d.x = centre.x - ed.view.nScrollX;
+  d.y = centre.y - ed.view.nScrollY;
+  ed.DefaultDef.bShowConnection = 1;
+  ed.DefaultDef.bAllowOverlap = 1;
+  return d;
+}
+
+void Send(Editor& ed, int message, int x, int y, unsigned keys) {
+  CanvasDialogs none;
+  CanvasProc(ed, none, WindowMessage{message, keys, x, y});
+}
+
+void BM_DragStepWithPreviews(benchmark::State& state) {
+  Editor& ed = DiagramEditor(static_cast<int>(state.range(0)));
+  const Dragged d = Prepare(ed);
+  Send(ed, WM_LBUTTONDOWN, d.x, d.y, MK_LBUTTON);
+  int step = 0;
+  for (auto _ : state) {
+    const int dx = (step++ % 2) ? 30 : 10;
+    Send(ed, WM_MOUSEMOVE, d.x + dx, d.y + dx / 2, MK_LBUTTON);
+  }
+  Send(ed, WM_LBUTTONUP, d.x, d.y, 0);
+  state.counters["objects"] = static_cast<double>(state.range(0));
+}
+
+void BM_ReleaseRedraw(benchmark::State& state) {
+  Editor& ed = DiagramEditor(static_cast<int>(state.range(0)));
+  const Dragged d = Prepare(ed);
+  ed.DefaultDef.bShowConnection = 0;
+  bool there = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const int from = there ? 40 : 0, to = there ? 0 : 40;
+    Send(ed, WM_LBUTTONDOWN, d.x + from, d.y, MK_LBUTTON);
+    Send(ed, WM_MOUSEMOVE, d.x + (from + to) / 2, d.y, MK_LBUTTON);
+    Send(ed, WM_MOUSEMOVE, d.x + to, d.y, MK_LBUTTON);
+    state.ResumeTiming();
+    Send(ed, WM_LBUTTONUP, d.x + to, d.y, 0);
+    there = !there;
+  }
+  state.counters["objects"] = static_cast<double>(state.range(0));
+}
+
+BENCHMARK(BM_DragStepWithPreviews)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReleaseRedraw)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace orv::bench

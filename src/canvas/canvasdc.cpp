@@ -1,0 +1,84 @@
+#include "canvas/canvasdc.h"
+
+#include <QImage>
+#include <algorithm>
+#include <cstdlib>
+
+#include "diagram/rects.h"
+#include "editor/editor.h"
+#include "editor/pagebitmap.h"
+
+namespace orv {
+
+WindowDC::WindowDC(Editor& ed) : ed_(ed) {
+  QImage* surface = ed.Host().CanvasSurface();
+  drawable_ = surface != nullptr && !surface->isNull();
+  dc_ = drawable_ ? std::make_unique<Dc>(surface) : std::make_unique<Dc>(96, 96);
+  SetMapping(ed, *dc_);
+}
+
+WindowDC::~WindowDC() {
+  dc_->Flush();
+  if (drawable_) ed_.Host().SurfaceDrawn();
+}
+
+void WindowDC::Repaint(const Rect16& device) {
+  // The surface is repainted by another context: end this one's painting
+  // first.
+  dc_->Flush();
+  const Rect16 r = NormalizeRect(device, false);
+  ed_.Host().InvalidateCanvas(&r, false);
+  ed_.Host().UpdateCanvas();
+}
+
+void WindowDC::RepaintTwips(const Rect16& twips, int pixels) {
+  Repaint(InflateDevice(dc_->LPtoDP(twips), pixels));
+}
+
+Point PageToDevice(Editor& ed, Point twips) { return NewCanvasContext(ed)->LPtoDP(twips); }
+
+Point DeviceToPage(Editor& ed, Point device) { return NewCanvasContext(ed)->DPtoLP(device); }
+
+Rect16 DeviceRectOf(Editor& ed, const Rect16& twips) {
+  return NormalizeRect(NewCanvasContext(ed)->LPtoDP(twips), false);
+}
+
+Rect16 PageRectOf(Editor& ed, const Rect16& device) { return NewCanvasContext(ed)->DPtoLP(device); }
+
+Point DisplacementToTwips(Editor& ed, int dx, int dy) {
+  std::unique_ptr<Dc> dc = NewCanvasContext(ed);
+  dc->SetViewportOrg(0, 0);
+  dc->SetWindowOrg(0, 0);
+  Point m = dc->DPtoLP(Point{std::abs(dx), std::abs(dy)});
+  const int x = std::abs(m.x), y = std::abs(m.y);
+  return Point{dx < 0 ? -x : x, dy > 0 ? -y : y};
+}
+
+bool PointInRect(const Rect16& r, int x, int y) {
+  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+Rect16 InflateDevice(const Rect16& r, int n) {
+  Rect16 d = NormalizeRect(r, false);
+  auto cut = [](int v) { return static_cast<i16>(std::clamp(v, -32768, 32767)); };
+  return Rect16{cut(d.left - n), cut(d.top - n), cut(d.right + n), cut(d.bottom + n)};
+}
+
+void DrawDottedFrame(Dc& dc, const Rect16& device) {
+  const Rect16 t = dc.DPtoLP(device);
+  const LogBrush brush = dc.SelectBrush(GetStockBrush(NULL_BRUSH));
+  const LogPen pen = dc.SelectPen(CreatePen(PS_DOT, 1, Rgb(1, 1, 1)));
+  dc.Rectangle(t.left, t.top, t.right, t.bottom);
+  dc.SelectPen(pen);
+  dc.SelectBrush(brush);
+}
+
+void DrawHandleSquare(Dc& dc, const Rect16& twips) {
+  const LogPen pen = dc.SelectPen(CreatePen(PS_NULL, 0, 0));
+  const LogBrush brush = dc.SelectBrush(GetStockBrush(LTGRAY_BRUSH));
+  dc.Rectangle(twips.left, twips.top, twips.right, twips.bottom);
+  dc.SelectBrush(brush);
+  dc.SelectPen(pen);
+}
+
+}  // namespace orv

@@ -1,0 +1,458 @@
+#include "canvas/canvasproc.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "canvas/canvasdc.h"
+#include "canvas/dragging.h"
+#include "canvas/redraw.h"
+#include "canvas/selection.h"
+#include "canvas/zoom.h"
+#include "connections/upkeep.h"
+#include "diagram/rects.h"
+#include "editor/editor.h"
+#include "editor/menustate.h"
+#include "editor/messages.h"
+#include "editor/pagebitmap.h"
+#include "objects/bitmapfile.h"
+#include "objects/render.h"
+#include "platform/dc.h"
+#include "platform/pagesurface.h"
+
+namespace orv {
+
+namespace {
+
+using Cursor = WindowHost::Cursor;
+
+i16 Cut(int v) { return static_cast<i16>(std::clamp(v, -32768, 32767)); }
+
+void StorePointer(Editor& ed, const WindowMessage& m) {
+  ed.input.xCursor = Cut(m.x);
+  ed.input.yCursor = Cut(m.y);
+}
+
+void SetAnchor(Editor& ed, int x, int y) {
+  ed.input.xAnchor = Cut(x);
+  ed.input.yAnchor = Cut(y);
+}
+
+// The centre of the from-object in canvas pixels: where the rubber line of
+// a connection starts.
+Point FromCentre(Editor& ed, Dc& dc) {
+  const Rect16& r = ed.input.FromObject.pictureRect;
+  return dc.LPtoDP(Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+}
+
+// The rubber line of a connection gesture, from the from-object's centre to
+// the pointer.
+void ConnectionRubberLine(Editor& ed, WindowDC& w) {
+  CanvasInputState& in = ed.input;
+  if (in.bFromPicked == 0) return;
+  Dc& dc = w.dc();
+  const Point centre = FromCentre(ed, dc);
+  w.Repaint(InflateDevice(RectFromPoints(centre.x, centre.y, in.xLineEnd, in.yLineEnd), 10));
+  dc.SaveDC();
+  dc.SetMapMode(MM_TEXT);
+  dc.SetWindowOrg(0, 0);
+  dc.SetViewportOrg(0, 0);
+  dc.SelectPen(CreatePen(PS_DOT, 1, Rgb(1, 1, 1)));
+  dc.MoveTo(centre.x, centre.y);
+  dc.LineTo(in.xCursor, in.yCursor);
+  dc.RestoreDC(-1);
+  in.xLineEnd = in.xCursor;
+  in.yLineEnd = in.yCursor;
+}
+
+// FinishConnection: the release of a connection gesture.
+void FinishConnection(Editor& ed, CanvasDialogs& dialogs) {
+  CanvasInputState& in = ed.input;
+  {
+    WindowDC w(ed);
+    PickItem(ed, w);
+    if (in.bToPicked) {
+      ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, in.FromObject.pictureRect);
+      ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, in.ToObject.pictureRect);
+    } else if (in.bFromPicked) {
+      // Released away from any object: the gesture ends without a
+      // connection.
+      in.bFromPicked = 0;
+      ed.sel.nCurrentTool = 0;
+      const Point centre = FromCentre(ed, w.dc());
+      w.Repaint(InflateDevice(RectFromPoints(centre.x, centre.y, in.xCursor, in.yCursor), 2));
+    }
+  }
+  if (in.bToPicked) {
+    const int existed = FindConnection(ed);
+    if (existed || ed.DefaultDef.bUseDefaultConnection == 0 || in.hFromObject == in.hToObject)
+      dialogs.OpenConnectionList(0, existed);
+    RedrawPage(ed, false);
+    ed.doc.bSaved = 0;
+  }
+  in.bFromPicked = 0;
+  in.bToPicked = 0;
+  in.hFromObject = 0;
+  in.hToObject = 0;
+  ed.sel.bBandShown = 0;
+  ed.sel.bGroupSelected = 0;
+}
+
+void MouseMove(Editor& ed, const WindowMessage& m) {
+  CanvasInputState& in = ed.input;
+  in.xPrevCursor = in.xCursor;
+  in.yPrevCursor = in.yCursor;
+  StorePointer(ed, m);
+  if (in.nHotHandle == -1 && in.bHandlesShown) {
+    WindowDC w(ed);
+    HitHandle(ed, w, m.x, m.y);
+  }
+  const bool shift = (m.wParam & MK_SHIFT) != 0;
+  if ((m.wParam & (MK_LBUTTON | MK_RBUTTON)) == 0) return;
+
+  // Scrolling comes first: the window context maps the canvas as it then
+  // stands.
+  const bool dragsItem = ed.sel.nCurrentTool != 0 || (ed.sel.hSelShape != 0 && in.nHotHandle == -1);
+  if (dragsItem) AutoScroll(ed);
+  WindowDC w(ed);
+  if (ed.sel.nCurrentTool != 0) {
+    in.bDragged = 1;
+    if (ed.sel.nCurrentTool == 101) {
+      ConnectionRubberLine(ed, w);
+    } else if (in.nHotHandle == -1) {
+      ClearHandles(ed, w);
+      ed.Host().SetCanvasCursor(Cursor::Hand);
+      ObjectDragOutline(ed, w);
+    } else {
+      ResizeStep(ed, w, shift);
+    }
+  } else if (ed.sel.hSelShape != 0) {
+    if (in.nHotHandle == -1) {
+      // The shape's rectangle is its outline during the drag.
+      const Rect16 kept = ed.sel.rcSelection;
+      ClearHandles(ed, w);
+      ed.sel.rcSelection = kept;
+      ed.Host().SetCanvasCursor(Cursor::Hand);
+      ShapeDragOutline(ed, w);
+    } else {
+      ResizeStep(ed, w, shift);
+    }
+  } else if (in.nHotHandle == -1) {
+    ClearHandles(ed, w);
+    if (ed.sel.bGroupSelected) {
+      ed.Host().SetCanvasCursor(Cursor::Hand);
+      AreaDragOutline(ed, w);
+    } else {
+      RubberBandStep(ed, w);
+    }
+  } else {
+    ResizeStep(ed, w, shift);
+  }
+}
+
+void LeftDown(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m) {
+  CanvasInputState& in = ed.input;
+  ed.Host().CaptureMouse(true);
+  StorePointer(ed, m);
+  in.xPrevCursor = in.xCursor;
+  in.yPrevCursor = in.yCursor;
+  in.xLineEnd = in.xCursor;
+  in.yLineEnd = in.yCursor;
+  const int tool = ed.sel.nCurrentTool;
+  {
+    WindowDC w(ed);
+    if (in.nHotHandle != -1) {
+      HitHandle(ed, w, m.x, m.y);
+      if (in.nHotHandle != -1) {
+        // A resize begins.
+        in.xResizeLast = in.xCursor;
+        in.yResizeLast = in.yCursor;
+        return;
+      }
+    }
+    ClearHandles(ed, w);
+  }
+  ed.sel.rcUpdate = Rect16{};
+
+  if (tool == 0) {
+    WindowDC w(ed);
+    if (ed.sel.bGroupSelected || ed.DefaultDef.bLockPosition) {
+      const Rect16& s = ed.sel.rcSelection;
+      const bool inside = m.x >= s.left && m.x <= s.right && m.y >= s.top && m.y <= s.bottom;
+      if (inside) {
+        in.xDragStart = in.xCursor;
+        in.yDragStart = in.yCursor;
+      } else {
+        DropAreaSelection(ed, w);
+      }
+    } else {
+      PickItem(ed, w);
+      if (ed.sel.nCurrentTool == 0 && in.xAnchor == 0 && in.yAnchor == 0) SetAnchor(ed, m.x, m.y);
+      if (const ShapeRecord* s = ed.store.Shape(ed.sel.hSelShape)) {
+        ed.sel.rcSelection = w.dc().LPtoDP(s->rect);
+        in.xDragStart = in.xCursor;
+        in.yDragStart = in.yCursor;
+      }
+    }
+  } else if (tool == 101) {
+    if (!ed.sel.bGroupSelected) {
+      WindowDC w(ed);
+      PickItem(ed, w);
+    }
+  } else {
+    in.bObjectPicked = 0;
+    ed.sel.hSelShape = 0;
+    if (!TestOverlap(ed, OverlapFor::NewObject))
+      PlaceObject(ed);
+    else
+      ShowOverlapError(ed);
+  }
+  in.bDragged = 0;
+  (void)dialogs;
+}
+
+void LeftUp(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m) {
+  CanvasInputState& in = ed.input;
+  ed.Host().CaptureMouse(false);
+  StorePointer(ed, m);
+  ed.Host().SetCanvasCursor(Cursor::Arrow);
+
+  if (in.bHandlesShown && in.nHotHandle != -1) {
+    WindowDC w(ed);
+    FinishResize(ed, w);
+    return;
+  }
+  const int tool = ed.sel.nCurrentTool;
+  if (tool == 101) {
+    FinishConnection(ed, dialogs);
+  } else if (in.bDragged == 1 && tool != 0) {
+    // An object was dragged.
+    if (!TestOverlap(ed, OverlapFor::PickedObject)) {
+      FinishObjectMove(ed);
+    } else {
+      ShowOverlapError(ed);
+      ed.sel.rcUpdate = in.PickedObject.pictureRect;
+    }
+    RedrawPage(ed, false);
+    ed.sel.bBandShown = 0;
+    ed.sel.bGroupSelected = 0;
+  } else if (ed.sel.bBandShown && ed.sel.bGroupSelected) {
+    // An area was dragged, or clicked.
+    FinishAreaMove(ed);
+    RedrawPage(ed, false);
+    ed.sel.bBandShown = 0;
+    ed.sel.bGroupSelected = 0;
+    ed.sel.rcSelection = Rect16{};
+    UpdateGroupItems(ed, true);
+    ed.sel.nCurrentTool = 0;
+  } else if (ed.sel.bBandShown && !ed.sel.bGroupSelected) {
+    // A rubber band was drawn: it becomes the area selection, its outline
+    // staying on the canvas as the marker.
+    const Rect16 band = RectFromPoints(in.xAnchor, in.yAnchor, in.xCursor, in.yCursor);
+    ed.sel.rcSelection = band;
+    in.rcBand = band;
+    ed.sel.bGroupSelected = 1;
+    UpdateGroupItems(ed, false);
+  } else if (ed.sel.hSelShape != 0 && !in.bHandlesShown) {
+    // A shape was dragged.
+    FinishShapeMove(ed);
+    RedrawPage(ed, false);
+    ed.sel.hSelShape = 0;
+  }
+  in.bDragged = 0;
+  ed.sel.nCurrentTool = 0;
+  SetAnchor(ed, 0, 0);
+}
+
+void LeftDoubleClick(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m) {
+  CanvasInputState& in = ed.input;
+  StorePointer(ed, m);
+  {
+    WindowDC w(ed);
+    PickItem(ed, w);
+  }
+  if (ed.sel.hSelObject != 0) {
+    dialogs.EditObject(ed.sel.hSelObject);
+  } else if (ed.sel.hSelShape != 0) {
+    dialogs.EditShape(true);
+  } else if (TestOverlap(ed, OverlapFor::NewObject)) {
+    ShowOverlapError(ed);
+  } else {
+    ed.sel.nCurrentTool = 0;
+    if (ed.DefaultDef.bUseDefaultObject) {
+      ed.sel.nCurrentTool = -1;
+      PlaceObject(ed);
+    } else if (dialogs.ChooseObject() && ed.sel.nCurrentTool != 101) {
+      PlaceObject(ed);
+    }
+  }
+  if (ed.sel.nCurrentTool != 101) {
+    ed.sel.nCurrentTool = 0;
+    in.bObjectPicked = 0;
+  }
+}
+
+void RightDown(Editor& ed, const WindowMessage& m) {
+  ed.Host().CaptureMouse(true);
+  if (m.wParam & MK_SHIFT) return;
+  CanvasInputState& in = ed.input;
+  StorePointer(ed, m);
+  in.xPrevCursor = in.xCursor;
+  in.yPrevCursor = in.yCursor;
+  in.xLineEnd = in.xCursor;
+  in.yLineEnd = in.yCursor;
+  ed.sel.nCurrentTool = 101;
+  WindowDC w(ed);
+  PickItem(ed, w);
+}
+
+void RightUp(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m) {
+  ed.Host().CaptureMouse(false);
+  if (m.wParam & MK_SHIFT) return;
+  StorePointer(ed, m);
+  if (ed.sel.nCurrentTool == 101) FinishConnection(ed, dialogs);
+  ed.input.bDragged = 0;
+  SetAnchor(ed, 0, 0);
+}
+
+void RightDoubleClick(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m) {
+  StorePointer(ed, m);
+  ed.sel.nCurrentTool = 0;
+  {
+    WindowDC w(ed);
+    PickItem(ed, w);
+  }
+  if (ed.sel.hSelObject != 0) {
+    dialogs.FollowLink(ed.sel.hSelObject);
+    RedrawWholePage(ed);
+  } else {
+    SetViewMode(ed, ed.view.nViewMode == 0 ? 1 : 0);
+  }
+  ed.sel.nCurrentTool = 0;
+  ed.input.bObjectPicked = 0;
+}
+
+}  // namespace
+
+void CanvasProc(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& msg) {
+  switch (msg.message) {
+    case WM_MOUSEMOVE: MouseMove(ed, msg); break;
+    case WM_LBUTTONDOWN: LeftDown(ed, dialogs, msg); break;
+    case WM_LBUTTONUP: LeftUp(ed, dialogs, msg); break;
+    case WM_LBUTTONDBLCLK: LeftDoubleClick(ed, dialogs, msg); break;
+    case WM_RBUTTONDOWN: RightDown(ed, msg); break;
+    case WM_RBUTTONUP: RightUp(ed, dialogs, msg); break;
+    case WM_RBUTTONDBLCLK: RightDoubleClick(ed, dialogs, msg); break;
+    default: break;
+  }
+}
+
+void PlaceObject(Editor& ed) {
+  const int tool = ed.sel.nCurrentTool;
+  const bool useDefault = ed.DefaultDef.bUseDefaultObject != 0;
+  ObjectRecord o = ZeroRecord<ObjectRecord>();
+  int width, height;  // pixels at 100 %
+  if (useDefault) {
+    o = ed.DefaultDef.object;
+    const Rect16& r = o.pictureRect;
+    width = (r.right - r.left) * 96 / 1440;
+    height = (r.top - r.bottom) * 96 / 1440;
+    std::memcpy(ed.sel.szCurrentBitmap, o.pictureFile, sizeof ed.sel.szCurrentBitmap);
+  } else {
+    width = ed.sel.nCurrentWidth;
+    height = ed.sel.nCurrentHeight;
+  }
+  const int divisor = 2 * (ed.view.nViewMode + 1);
+  const int hw = width / divisor, hh = height / divisor;
+  const int x = ed.input.xCursor, y = ed.input.yCursor;
+  const Rect16 device{Cut(x - hw), Cut(y - hh), Cut(x + hw), Cut(y + hh)};
+  o.pictureRect = PageRectOf(ed, device);
+  o.extentRect = o.pictureRect;
+  o.next = 0;
+  bool textObject = false;
+  if (!useDefault) {
+    o.kind = -1;
+    o.style = ed.DefaultDef.style;
+    if (tool >= 102 && tool <= 112)
+      std::memcpy(o.pictureFile, ed.toolbox.slots[tool - 101].entryBitmap, sizeof o.pictureFile);
+    else
+      std::memcpy(o.pictureFile, ed.sel.szCurrentBitmap, sizeof o.pictureFile);
+    o.pictureFile[sizeof o.pictureFile - 1] = '\0';
+    textObject = IsTextPicture(o.pictureFile);
+    if (textObject) {
+      SetFieldText(o.name, "Text");
+      SetFieldText(o.text, "Text");
+    }
+  }
+  const Handle h = ed.store.AppendNew(o);
+  ed.doc.bSaved = 0;
+  if (h == 0) {
+    ShowMessage(ed, 5240);
+    return;
+  }
+  ObjectRecord* placed = ed.store.Object(h);
+  placed->number = static_cast<i16>(h);
+  if (ed.page) {
+    PictureDrawing pictures(ed);
+    Dc& page = ed.page->dc();
+    DrawObjectPicture(ed, page, *placed);
+    if (textObject || useDefault) {
+      Rect16 out = placed->pictureRect;
+      DrawObjectText(ed, page, *placed, out, 1);
+    }
+    page.Flush();
+  }
+  const Rect16 shown = DeviceRectOf(ed, UniteRects(placed->pictureRect, placed->extentRect));
+  ed.Host().InvalidateCanvas(&shown, false);
+  ed.sel.nCurrentTool = 0;
+  ed.sel.bPlaceFromList = 0;
+}
+
+void ShowOverlapError(Editor& ed) {
+  ShowMessage(ed, 5160);
+  ed.input.bObjectPicked = 0;
+  ed.sel.nCurrentTool = 0;
+}
+
+void ShapeFromSelection(Editor& ed, CanvasDialogs& dialogs, int kind) {
+  ShapeRecord s = ed.DefaultDef.shape;
+  s.next = 0;
+  s.shapeKind = static_cast<i16>(kind);
+  s.rect = PageRectOf(ed, ed.sel.rcSelection);
+  const Handle h = ed.store.AppendNew(s);
+  if (h == 0) {
+    ShowMessage(ed, 5240);
+    return;
+  }
+  ed.sel.hSelShape = h;
+  ed.doc.bSaved = 0;
+  if (ed.DefaultDef.bUseDefaultShape) {
+    ed.sel.rcUpdate = s.rect;
+    RedrawPage(ed, false);
+  } else {
+    dialogs.EditShape(false);
+  }
+  ed.sel.hSelShape = 0;
+  ed.sel.bBandShown = 0;
+  ed.sel.bGroupSelected = 0;
+  UpdateGroupItems(ed, true);
+  ed.doc.bSaved = 0;
+}
+
+void AutoScroll(Editor& ed) {
+  const int x = ed.input.xCursor, y = ed.input.yCursor;
+  bool scrolled = false;
+  if (x > ed.view.cxClient && x < ed.view.ptPageSizeX)
+    scrolled |= Scroll(ed, SB_HORZ, SB_LINEDOWN);
+  else if (x < 0 && ed.view.nScrollX > 0)
+    scrolled |= Scroll(ed, SB_HORZ, SB_LINEUP);
+  if (y > ed.view.cyClient && y < ed.view.ptPageSizeY)
+    scrolled |= Scroll(ed, SB_VERT, SB_LINEDOWN);
+  else if (y < 0 && ed.view.nScrollY > 0)
+    scrolled |= Scroll(ed, SB_VERT, SB_LINEUP);
+  if (scrolled) {
+    ed.Host().ScrollBarsChanged();
+    ed.Host().UpdateCanvas();
+  }
+}
+
+}  // namespace orv

@@ -1,0 +1,253 @@
+#include "canvas/dragging.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "canvas/canvasdc.h"
+#include "canvas/redraw.h"
+#include "canvas/selection.h"
+#include "connections/upkeep.h"
+#include "diagram/rects.h"
+#include "editor/editor.h"
+#include "editor/pagebitmap.h"
+
+namespace orv {
+
+namespace {
+
+i16 Cut(int v) { return static_cast<i16>(std::clamp(v, -32768, 32767)); }
+
+Rect16 Offset(const Rect16& r, int dx, int dy) {
+  return Rect16{Cut(r.left + dx), Cut(r.top + dy), Cut(r.right + dx), Cut(r.bottom + dy)};
+}
+
+// Unites the drawnBox of every connection of `object` into rcUpdate.
+void AddConnectionBoxes(Editor& ed, Handle object) { AddObjectConnectionsToUpdate(ed, object); }
+
+}  // namespace
+
+void ObjectDragOutline(Editor& ed, WindowDC& w) {
+  CanvasInputState& in = ed.input;
+  if (in.bObjectPicked == 0) return;
+  const ObjectRecord* o = ed.store.Object(ed.sel.hSelObject);
+  if (!o) return;
+  if (in.bOutlineShown)
+    w.RepaintTwips(in.rcOutline, 1);
+  else
+    in.bOutlineShown = 1;
+  const Rect16& p = o->pictureRect;
+  const int a = (p.right - p.left) / 2, b = (p.top - p.bottom) / 2;
+  const Point c = w.dc().DPtoLP(Point{in.xCursor, in.yCursor});
+  in.rcOutline = Rect16{Cut(c.x - a), Cut(c.y + b), Cut(c.x + a), Cut(c.y - b)};
+
+  if (ed.DefaultDef.bShowConnection)
+    PreviewConnections(ed, w.dc(), [&w](const Rect16& device) { w.Repaint(device); });
+
+  Dc& dc = w.dc();
+  dc.SetBkMode(TRANSPARENT);
+  const int rop = dc.SetROP2(R2_NOT);
+  if (ed.view.bRuler) DrawRulerGuides(ed, w);
+  // Under R2_NOT the frame and the inside are inverted, whatever colours
+  // lie there.
+  dc.Rectangle(in.rcOutline.left, in.rcOutline.top, in.rcOutline.right, in.rcOutline.bottom);
+  dc.SetROP2(rop);
+}
+
+void DrawRulerGuides(Editor& ed, WindowDC& w) {
+  if (!ed.view.bRulerGuide) return;
+  CanvasInputState& in = ed.input;
+  if (!IsRectEmpty(in.rcVGuide)) w.Repaint(in.rcVGuide);
+  if (!IsRectEmpty(in.rcHGuide)) w.Repaint(in.rcHGuide);
+  const int divisor = ed.view.nViewMode + 1;
+  const int pageW = ed.view.ptPageSizeX / divisor, pageH = ed.view.ptPageSizeY / divisor;
+  const int x = std::min<int>(in.xCursor, pageW), y = std::min<int>(in.yCursor, pageH);
+  // A plain window context: device pixels, copying pen.
+  Dc& dc = w.dc();
+  dc.SaveDC();
+  dc.SetMapMode(MM_TEXT);
+  dc.SetWindowOrg(0, 0);
+  dc.SetViewportOrg(0, 0);
+  dc.SetROP2(R2_COPYPEN);
+  dc.SelectPen(CreatePen(PS_DOT, 1, Rgb(255, 0, 0)));
+  if (in.xCursor < pageW) {
+    dc.MoveTo(x, 0);
+    dc.LineTo(x, y);
+    in.rcVGuide = Rect16{Cut(x - 1), 0, Cut(x + 1), Cut(y + 1)};
+  } else {
+    in.rcVGuide = Rect16{};
+  }
+  if (in.yCursor < pageH) {
+    dc.MoveTo(0, y);
+    dc.LineTo(x, y);
+    in.rcHGuide = Rect16{0, Cut(y - 1), Cut(x + 1), Cut(y + 1)};
+  } else {
+    in.rcHGuide = Rect16{};
+  }
+  dc.RestoreDC(-1);
+}
+
+void ShapeDragOutline(Editor& ed, WindowDC& w) {
+  Rect16& sel = ed.sel.rcSelection;
+  w.Repaint(InflateDevice(sel, 5));
+  sel = NormalizeRect(Offset(sel, ed.input.xCursor - ed.input.xPrevCursor, ed.input.yCursor - ed.input.yPrevCursor),
+                      false);
+  w.dc().SetBkMode(TRANSPARENT);
+  DrawDottedFrame(w.dc(), sel);
+}
+
+void AreaDragOutline(Editor& ed, WindowDC& w) {
+  Rect16& sel = ed.sel.rcSelection;
+  w.dc().SetBkMode(TRANSPARENT);
+  w.Repaint(InflateDevice(sel, 1));
+  sel = NormalizeRect(Offset(sel, ed.input.xCursor - ed.input.xPrevCursor, ed.input.yCursor - ed.input.yPrevCursor),
+                      false);
+  DrawDottedFrame(w.dc(), sel);
+}
+
+void ResizeStep(Editor& ed, WindowDC& w, bool shift) {
+  CanvasInputState& in = ed.input;
+  const int hot = in.nHotHandle;
+  if (hot < 0 || hot > 7) return;
+  ShowHandleCursor(ed, hot);
+  int dx = in.xCursor - in.xResizeLast, dy = in.yCursor - in.yResizeLast;
+  in.xResizeLast = in.xCursor;
+  in.yResizeLast = in.yCursor;
+  if (shift) {
+    // Corners keep their diagonal: each step's increment is made square.
+    if (hot == 0 || hot == 4) {
+      if (std::abs(dx) > std::abs(dy)) dy = dx; else dx = dy;
+    } else if (hot == 2 || hot == 6) {
+      if (std::abs(dx) > std::abs(dy)) dy = -dx; else dx = -dy;
+    }
+  }
+  const int hx = dx / 2, hy = dy / 2;
+
+  // Which squares move, and by how much, for each hot handle.
+  struct Move {
+    int square, x, y;
+  };
+  std::vector<Move> moves;
+  auto add = [&](std::initializer_list<int> squares, int x, int y) {
+    for (int s : squares) moves.push_back({s, x, y});
+  };
+  switch (hot) {
+    case 0: add({0}, dx, dy); add({1}, hx, dy); add({2}, 0, dy); add({6}, dx, 0); add({5}, hx, 0); add({7}, dx, hy); add({3}, 0, hy); break;
+    case 1: add({0, 1, 2}, 0, dy); add({3, 7}, 0, hy); break;
+    case 2: add({2}, dx, dy); add({1}, hx, dy); add({0}, 0, dy); add({4}, dx, 0); add({5}, hx, 0); add({3}, dx, hy); add({7}, 0, hy); break;
+    case 3: add({2, 3, 4}, dx, 0); add({1, 5}, hx, 0); break;
+    case 4: add({4}, dx, dy); add({5}, hx, dy); add({6}, 0, dy); add({2}, dx, 0); add({1}, hx, 0); add({3}, dx, hy); add({7}, 0, hy); break;
+    case 5: add({4, 5, 6}, 0, dy); add({3, 7}, 0, hy); break;
+    case 6: add({6}, dx, dy); add({5}, hx, dy); add({4}, 0, dy); add({0}, dx, 0); add({1}, hx, 0); add({7}, dx, hy); add({3}, 0, hy); break;
+    case 7: add({6, 7, 0}, dx, 0); add({1, 5}, hx, 0); break;
+  }
+  Dc& dc = w.dc();
+  for (const Move& m : moves) {
+    Rect16& square = in.rcHandle[m.square];
+    const Rect16 device = dc.LPtoDP(square);
+    w.Repaint(InflateDevice(device, 1));
+    square = dc.DPtoLP(Offset(device, m.x, m.y));
+  }
+  // Every square is drawn again: the moved ones at their new places, the
+  // others where repainting their neighbours may have touched them.
+  for (const Rect16& square : in.rcHandle) DrawHandleSquare(dc, square);
+}
+
+void FinishObjectMove(Editor& ed) {
+  CanvasInputState& in = ed.input;
+  in.bObjectPicked = 0;
+  const Handle h = ed.sel.hSelObject;
+  ObjectRecord* o = ed.store.Object(h);
+  if (!o) return;
+  const Point c = DeviceToPage(ed, Point{in.xCursor, in.yCursor});
+  const Rect16 old = o->pictureRect;
+  const int a = (old.right - old.left) / 2, b = (old.top - old.bottom) / 2;
+  const Rect16 moved{Cut(c.x - a), Cut(c.y + b), Cut(c.x + a), Cut(c.y - b)};
+  ed.sel.rcUpdate = InflateRect16(o->extentRect, 3, 3);
+  AddConnectionBoxes(ed, h);
+  const int dx = moved.left - old.left, dy = moved.top - old.top;
+  o->pictureRect = moved;
+  o->extentRect = Offset(o->extentRect, dx, dy);
+  ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, o->extentRect);
+  ed.sel.nCurrentTool = 0;
+  AddConnectionBoxes(ed, h);
+  ed.doc.bSaved = 0;
+}
+
+void FinishShapeMove(Editor& ed) {
+  ShapeRecord* s = ed.store.Shape(ed.sel.hSelShape);
+  if (s) {
+    const Point d = DisplacementToTwips(ed, ed.input.xCursor - ed.input.xDragStart,
+                                        ed.input.yCursor - ed.input.yDragStart);
+    ed.sel.rcUpdate = s->rect;
+    s->rect = Offset(s->rect, d.x, d.y);
+    ed.sel.rcUpdate = InflateRect16(UnionRect(ed.sel.rcUpdate, s->rect), 40, 40);
+    if (d.x != 0 || d.y != 0) ed.doc.bSaved = 0;
+  }
+  ed.sel.nCurrentTool = 0;
+  ed.sel.hSelShape = 0;
+}
+
+void FinishAreaMove(Editor& ed) {
+  const Point d = DisplacementToTwips(ed, ed.input.xCursor - ed.input.xDragStart,
+                                      ed.input.yCursor - ed.input.yDragStart);
+  ed.sel.rcUpdate = Rect16{};
+  std::unique_ptr<Dc> canvas = NewCanvasContext(ed);
+  const Rect16 band = NormalizeRect(ed.input.rcBand, false);
+  auto meets = [&](const Rect16& twips) {
+    const Rect16 r = NormalizeRect(canvas->LPtoDP(twips), false);
+    return std::max(r.left, band.left) < std::min(r.right, band.right) &&
+           std::max(r.top, band.top) < std::min(r.bottom, band.bottom);
+  };
+  for (Handle h : ed.store.Handles(ChainKind::Objects)) {
+    ObjectRecord* o = ed.store.Object(h);
+    if (!o || !meets(o->pictureRect)) continue;
+    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, o->extentRect);
+    AddConnectionBoxes(ed, h);
+    o->pictureRect = Offset(o->pictureRect, d.x, d.y);
+    o->extentRect = Offset(o->extentRect, d.x, d.y);
+    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, o->extentRect);
+    AddConnectionBoxes(ed, h);
+  }
+  for (Handle h : ed.store.Handles(ChainKind::Shapes)) {
+    ShapeRecord* s = ed.store.Shape(h);
+    if (!s || !meets(s->rect)) continue;
+    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, InflateRect16(s->rect, 20, 20));
+    s->rect = Offset(s->rect, d.x, d.y);
+    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, s->rect);
+  }
+  ed.sel.nCurrentTool = 0;
+  ed.doc.bSaved = 0;
+}
+
+void FinishResize(Editor& ed, WindowDC& w) {
+  Rect16* h = ed.input.rcHandle;
+  if (h[0].left > h[2].left) {
+    std::swap(h[0], h[2]);
+    std::swap(h[6], h[4]);
+  }
+  if (h[0].top < h[6].top) {
+    std::swap(h[0], h[6]);
+    std::swap(h[2], h[4]);
+  }
+  const Rect16 r{Cut((h[0].left + h[0].right) / 2), Cut((h[0].top + h[0].bottom) / 2),
+                 Cut((h[4].left + h[4].right) / 2), Cut((h[4].top + h[4].bottom) / 2)};
+  if (ed.sel.hSelShape == 0) {
+    if (ObjectRecord* o = ed.store.Object(ed.sel.hSelObject)) {
+      o->pictureRect = r;
+      o->extentRect = r;
+    }
+  } else if (ShapeRecord* s = ed.store.Shape(ed.sel.hSelShape)) {
+    s->rect = r;
+  }
+  // The whole visible canvas is redrawn: an object's text and its
+  // connections may reach anywhere.
+  ed.sel.rcUpdate = PageRectOf(ed, Rect16{0, 0, ed.view.cxClient, ed.view.cyClient});
+  w.dc().Flush();
+  RedrawPage(ed, false);
+  DrawHandles(ed, w, r);
+  ed.doc.bSaved = 0;
+}
+
+}  // namespace orv

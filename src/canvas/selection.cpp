@@ -1,0 +1,206 @@
+#include "canvas/selection.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "canvas/canvasdc.h"
+#include "connections/upkeep.h"
+#include "diagram/rects.h"
+#include "editor/commandids.h"
+#include "editor/editblock.h"
+#include "editor/editor.h"
+#include "editor/menustate.h"
+#include "editor/status.h"
+#include "platform/ascii.h"
+
+namespace orv {
+
+namespace {
+
+constexpr int kHandleHalf = 70;  // twips: handles reach 70 twips into the item
+
+WindowHost::Cursor HandleCursor(int index) {
+  switch (index) {
+    case 0: case 4: return WindowHost::Cursor::SizeNWSE;
+    case 1: case 5: return WindowHost::Cursor::SizeNS;
+    case 2: case 6: return WindowHost::Cursor::SizeNESW;
+    case 3: case 7: return WindowHost::Cursor::SizeWE;
+    default: return WindowHost::Cursor::Arrow;
+  }
+}
+
+i16 Cut(int v) { return static_cast<i16>(std::clamp(v, -32768, 32767)); }
+
+// IntersectRect on page rectangles (y up): true when they share an area.
+bool PageRectsOverlap(const Rect16& a, const Rect16& b) {
+  const Rect16 p = NormalizeRect(a, true), q = NormalizeRect(b, true);
+  return std::max(p.left, q.left) < std::min(p.right, q.right) &&
+         std::max(p.bottom, q.bottom) < std::min(p.top, q.top);
+}
+
+}  // namespace
+
+bool IsTextPicture(const char* pictureFile) {
+  std::size_t n = strnlen(pictureFile, 13);
+  return EqualsIgnoringAsciiCase(std::string_view(pictureFile, n), "text.bmp");
+}
+
+void HandleSquares(const Rect16& r, Rect16 out[8]) {
+  const int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+  const Point centres[8] = {{r.left, r.top},  {midX, r.top},    {r.right, r.top}, {r.right, midY},
+                            {r.right, r.bottom}, {midX, r.bottom}, {r.left, r.bottom}, {r.left, midY}};
+  for (int i = 0; i < 8; ++i) {
+    const Point c = centres[i];
+    out[i] = Rect16{Cut(c.x - kHandleHalf), Cut(c.y + kHandleHalf), Cut(c.x + kHandleHalf), Cut(c.y - kHandleHalf)};
+  }
+}
+
+void PickItem(Editor& ed, WindowDC& w) {
+  ed.input.bObjectPicked = 0;
+  ed.sel.hSelShape = 0;
+  ed.sel.hSelObject = 0;
+  Dc& dc = w.dc();
+  const int x = ed.input.xCursor, y = ed.input.yCursor;
+
+  for (Handle h : ed.store.Handles(ChainKind::Objects)) {
+    const ObjectRecord* o = ed.store.Object(h);
+    if (!o || !PointInRect(dc.LPtoDP(o->pictureRect), x, y)) continue;
+    if (ed.sel.nCurrentTool == 101) {
+      // The connection gesture: the first object hit is its start, the
+      // next its end.
+      if (ed.input.bFromPicked == 0) {
+        ed.input.FromObject = *o;
+        ed.input.hFromObject = h;
+        ed.input.bFromPicked = 1;
+        ed.input.bToPicked = 0;
+      } else {
+        ed.input.ToObject = *o;
+        ed.input.hToObject = h;
+        ed.input.bToPicked = 1;
+      }
+      return;
+    }
+    ed.sel.hSelObject = h;
+    ed.input.PickedObject = *o;
+    ed.input.bObjectPicked = 1;
+    ed.input.bOutlineShown = 0;
+    ed.sel.nCurrentTool = o->kind;
+    std::memcpy(ed.sel.szCurrentBitmap, o->pictureFile, sizeof ed.sel.szCurrentBitmap);
+    DrawHandles(ed, w, o->pictureRect);
+    EnableMenuItem(ed, kCmdAlignMarker, true);
+    ShowObjectInfo(ed);
+    return;
+  }
+
+  for (Handle h : ed.store.Handles(ChainKind::Shapes)) {
+    const ShapeRecord* s = ed.store.Shape(h);
+    if (!s || !PointInRect(dc.LPtoDP(s->rect), x, y)) continue;
+    ed.sel.hSelShape = h;
+    DrawHandles(ed, w, s->rect);
+    ShowShapeName(ed);
+    return;
+  }
+}
+
+void DrawHandles(Editor& ed, WindowDC& w, const Rect16& r) {
+  HandleSquares(r, ed.input.rcHandle);
+  Dc& dc = w.dc();
+  for (const Rect16& h : ed.input.rcHandle) DrawHandleSquare(dc, h);
+  ed.input.bHandlesShown = 1;
+  ed.sel.bGroupSelected = 1;
+  ed.sel.rcSelection = dc.LPtoDP(r);
+  UpdateGroupItems(ed, false);
+  ShowSelectedText(ed);
+}
+
+void ClearHandles(Editor& ed, WindowDC& w) {
+  const Rect16* h = ed.input.rcHandle;
+  w.RepaintTwips(Rect16{h[0].left, h[0].top, h[4].right, h[4].bottom}, 1);
+  ed.input.nHotHandle = -1;
+  if (ed.input.bHandlesShown) {
+    ed.sel.bGroupSelected = 0;
+    ed.sel.rcSelection = Rect16{};
+  }
+  ed.input.bHandlesShown = 0;
+  UpdateGroupItems(ed, true);
+  DisableTextBox(ed);
+  ShowOptionsSummary(ed);
+  EnableMenuItem(ed, kCmdAlignMarker, false);
+}
+
+void HitHandle(Editor& ed, WindowDC& w, int x, int y) {
+  ed.input.nHotHandle = -1;
+  for (int i = 0; i < 8; ++i) {
+    if (PointInRect(w.dc().LPtoDP(ed.input.rcHandle[i]), x, y)) {
+      ed.input.nHotHandle = static_cast<i16>(i);
+      break;
+    }
+  }
+  ShowHandleCursor(ed, ed.input.nHotHandle);
+}
+
+void ShowHandleCursor(Editor& ed, int index) { ed.Host().SetCanvasCursor(HandleCursor(index)); }
+
+bool TestOverlap(Editor& ed, OverlapFor kind) {
+  if (ed.DefaultDef.bAllowOverlap) return false;
+  const Point c = DeviceToPage(ed, Point{ed.input.xCursor, ed.input.yCursor});
+  int width, height;
+  const Handle self = kind == OverlapFor::PickedObject ? ed.sel.hSelObject : 0;
+  if (kind == OverlapFor::NewObject) {
+    width = height = ed.DefaultDef.nObjectSize * 144;
+  } else {
+    const ObjectRecord* picked = ed.store.Object(self);
+    if (!picked) return false;
+    width = picked->pictureRect.right - picked->pictureRect.left;
+    height = picked->pictureRect.top - picked->pictureRect.bottom;
+  }
+  const Rect16 candidate{Cut(c.x - width / 2), Cut(c.y + height / 2), Cut(c.x + width / 2),
+                         Cut(c.y - height / 2)};
+  for (Handle h : ed.store.Handles(ChainKind::Objects)) {
+    const ObjectRecord* o = ed.store.Object(h);
+    if (!o || h == self || IsTextPicture(o->pictureFile)) continue;
+    if (PageRectsOverlap(o->pictureRect, candidate)) return true;
+  }
+  return false;
+}
+
+void RubberBandStep(Editor& ed, WindowDC& w) {
+  CanvasInputState& in = ed.input;
+  if (in.xAnchor == 0 && in.yAnchor == 0) return;
+  const Rect16 old = RectFromPoints(in.xAnchor, in.yAnchor, in.xPrevCursor, in.yPrevCursor);
+  const Rect16 band = RectFromPoints(in.xAnchor, in.yAnchor, in.xCursor, in.yCursor);
+  Dc& dc = w.dc();
+  dc.SetBkMode(TRANSPARENT);
+  w.Repaint(InflateDevice(old, 1));
+  DrawDottedFrame(dc, band);
+  ed.sel.bBandShown = (band.left == band.right && band.top == band.bottom) ? 0 : 1;
+}
+
+void DropAreaSelection(Editor& ed, WindowDC& w) {
+  w.Repaint(InflateDevice(ed.sel.rcSelection, 1));
+  ed.sel.bBandShown = 0;
+  ed.sel.bGroupSelected = 0;
+  ed.sel.rcSelection = Rect16{};
+  UpdateGroupItems(ed, true);
+  ed.sel.hSelShape = 0;
+}
+
+void RemoveObject(Editor& ed) {
+  const Handle h = ed.sel.hSelObject;
+  if (const ObjectRecord* o = ed.store.Object(h)) {
+    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, o->extentRect);
+    ed.store.Unlink(ChainKind::Objects, h, [&ed](Handle gone) {
+      if (ed.sel.bCutMode != 1) return;
+      if (const ObjectRecord* r = ed.store.Object(gone)) {
+        ObjectRecord copy = *r;
+        copy.number = static_cast<i16>(gone);  // the key its connections name
+        AddObjectToBlock(ed, copy);
+      }
+    });
+    DeleteObjectConnections(ed, h);
+  }
+  ed.sel.hSelObject = 0;
+  ed.sel.nCurrentTool = 0;
+}
+
+}  // namespace orv

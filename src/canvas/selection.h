@@ -1,0 +1,55 @@
+// Selection and hit testing on the canvas: picking an object or a shape,
+// the eight sizing handles, the rubber band, the overlap test that keeps
+// objects apart, and removing an object with its connections.
+#pragma once
+
+#include "platform/types.h"
+
+namespace orv {
+
+struct Editor;
+class WindowDC;
+
+// PickItem: at (xCursor, yCursor). The first object (in chain order) whose
+// pictureRect holds the point is hit; with the connection tool it becomes
+// the from- or to-object, otherwise it is selected with its handles. With
+// no object hit, the first shape whose rect holds the point is selected.
+void PickItem(Editor& ed, WindowDC& w);
+
+// DrawHandles: the eight light grey handles around `twips`, which becomes
+// the single-item selection (rcSelection); the group items and the text box
+// are enabled.
+void DrawHandles(Editor& ed, WindowDC& w, const Rect16& twips);
+// ClearHandles: erases the handles and drops a single-item selection.
+void ClearHandles(Editor& ed, WindowDC& w);
+// HitHandle: nHotHandle (0..7, or -1) and the cursor for the point.
+void HitHandle(Editor& ed, WindowDC& w, int x, int y);
+// Shows the sizing cursor of handle `index` (the arrow for -1).
+void ShowHandleCursor(Editor& ed, int index);
+// The handle squares of a rectangle, in handle order (0 top-left, then
+// clockwise), each 140 twips square.
+void HandleSquares(const Rect16& twips, Rect16 out[8]);
+
+// TestOverlap: true when an object centred on the pointer would overlap
+// another object (text objects aside). A new object is nObjectSize tenths
+// of an inch square; the picked object keeps its size and is not tested
+// against itself. Always false while bAllowOverlap is on.
+enum class OverlapFor { NewObject, PickedObject };
+bool TestOverlap(Editor& ed, OverlapFor kind);
+
+// The rubber band step of a move: the dotted band from the anchor to the
+// pointer, the old one erased.
+void RubberBandStep(Editor& ed, WindowDC& w);
+
+// Drops an area selection: its outline erased, no group, no band, no
+// shape selected, the group items grayed.
+void DropAreaSelection(Editor& ed, WindowDC& w);
+
+// RemoveObject: hSelObject leaves the diagram with its connections (copied
+// to the edit block during a cut); rcUpdate grows by what they covered.
+void RemoveObject(Editor& ed);
+
+// True for the picture of a text object ("text.bmp", any letter case).
+bool IsTextPicture(const char* pictureFile);
+
+}  // namespace orv

@@ -1,0 +1,159 @@
+#include "connections/upkeep.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "connections/connection.h"
+#include "diagram/rects.h"
+#include "editor/editblock.h"
+#include "editor/editor.h"
+#include "editor/messages.h"
+#include "objects/render.h"
+#include "platform/dc.h"
+
+namespace orv {
+
+bool ConnectionJoins(const ConnectionRecord& c, Handle a, Handle b) {
+  return (c.fromObject == a && c.toObject == b) || (c.fromObject == b && c.toObject == a);
+}
+
+bool ConnectionOf(const ConnectionRecord& c, Handle object) {
+  return c.fromObject == object || c.toObject == object;
+}
+
+int FindConnection(Editor& ed) {
+  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = ed.store.Connection(h);
+    if (c && ConnectionJoins(*c, ed.input.hFromObject, ed.input.hToObject)) {
+      ed.sel.hSelConnection = h;
+      return 1;
+    }
+  }
+  CreateConnection(ed, ed.sel.rcUpdate);
+  return 0;
+}
+
+Handle CreateConnection(Editor& ed, const Rect16& area) {
+  const ConnectionRecord& d = ed.DefaultDef.connection;
+  ConnectionRecord c = ZeroRecord<ConnectionRecord>();
+  c.routing = d.routing;
+  c.lineStyle = d.lineStyle;
+  c.thickness = d.thickness;
+  c.color = d.color;
+  c.fromPoint = d.fromPoint;
+  c.toPoint = d.toPoint;
+  c.fromEdge = d.fromEdge;
+  c.toEdge = d.toEdge;
+  c.fromConnector = d.fromConnector;
+  c.toConnector = d.toConnector;
+  c.direct = d.direct;
+  c.extend = d.extend;
+  c.rounding = d.rounding;
+  c.fromObject = ed.input.hFromObject;
+  c.fromNumber = static_cast<i16>(ed.input.hFromObject);
+  c.toObject = ed.input.hToObject;
+  c.toNumber = static_cast<i16>(ed.input.hToObject);
+  c.style = ed.DefaultDef.style;
+  c.workBox = area;
+  c.drawnBox = area;
+  Handle h = ed.store.AppendNew(c);
+  if (h == 0) {
+    ShowMessage(ed, 5240);
+    return 0;
+  }
+  ed.sel.hSelConnection = h;
+  return h;
+}
+
+void DeleteSelectedConnection(Editor& ed) {
+  const Handle selected = ed.sel.hSelConnection;
+  if (const ConnectionRecord* c = ed.store.Connection(selected)) {
+    ed.sel.rcUpdate = c->drawnBox;
+    ed.store.Unlink(ChainKind::Connections, selected);
+  }
+  ed.sel.hSelConnection = 0;
+}
+
+void DeleteObjectConnections(Editor& ed, Handle object) {
+  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = ed.store.Connection(h);
+    if (!c || !ConnectionOf(*c, object)) continue;
+    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, c->drawnBox);
+    ed.store.Unlink(ChainKind::Connections, h, [&ed](Handle gone) {
+      if (ed.sel.bCutMode == 1)
+        if (const ConnectionRecord* r = ed.store.Connection(gone)) AddConnectionToBlock(ed, *r);
+    });
+  }
+  ed.sel.hSelConnection = 0;
+  ed.input.bFromPicked = 0;
+  ed.input.bToPicked = 0;
+}
+
+void AddObjectConnectionsToUpdate(Editor& ed, Handle object) {
+  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = ed.store.Connection(h);
+    if (c && ConnectionOf(*c, object)) ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, c->drawnBox);
+  }
+}
+
+void RedrawObjectConnections(Editor& ed, Dc& dc, Handle object) {
+  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
+    ConnectionRecord* c = ed.store.Connection(h);
+    if (!c || !ConnectionOf(*c, object)) continue;
+    const ObjectRecord* from = ed.store.Object(c->fromObject);
+    const ObjectRecord* to = ed.store.Object(c->toObject);
+    if (!from || !to) continue;
+    ed.input.FromObject = *from;
+    ed.input.ToObject = *to;
+    ed.sel.hSelConnection = h;
+    DrawConnection(ed, dc, h, *from, *to);
+    if ((c = ed.store.Connection(h))) {
+      Rect16 out{};
+      DrawConnectionText(ed, dc, *c, out);
+    }
+  }
+}
+
+void PreviewConnections(Editor& ed, Dc& dc, const std::function<void(const Rect16&)>& erase) {
+  const Handle dragged = ed.sel.hSelObject;
+  const ObjectRecord* object = ed.store.Object(dragged);
+  if (ed.DefaultDef.bShowConnection == 0 || !object) return;
+  // The previews of the last step go first.
+  auto cut = [](int v) { return static_cast<i16>(std::clamp(v, -32768, 32767)); };
+  if (!IsRectEmpty(ed.sel.rcUpdate)) {
+    const Rect16 d = NormalizeRect(dc.LPtoDP(ed.sel.rcUpdate), false);
+    erase(Rect16{cut(d.left - 5), cut(d.top - 5), cut(d.right + 5), cut(d.bottom + 5)});
+  }
+
+  const Point at = dc.DPtoLP(Point{ed.input.xCursor, ed.input.yCursor});
+  const Rect16& p = object->pictureRect;
+  const int w = (p.right - p.left) / 2, h = (p.top - p.bottom) / 2;
+  const Rect16 dragRect{cut(at.x - w), cut(at.y + h), cut(at.x + w), cut(at.y - h)};
+  ed.sel.rcUpdate = dragRect;
+
+  ObjectRecord moved = *object;
+  moved.pictureRect = dragRect;
+  ed.connDraw.bConnectionPreview = 1;
+  for (Handle hc : ed.store.Handles(ChainKind::Connections)) {
+    ConnectionRecord* c = ed.store.Connection(hc);
+    if (!c || !ConnectionOf(*c, dragged)) continue;
+    const ObjectRecord* other = ed.store.Object(c->fromObject == dragged ? c->toObject : c->fromObject);
+    if (!other) continue;
+    const ConnectionRecord kept = *c;
+    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, other->extentRect);
+    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, c->workBox);
+    c->lineStyle = 1;
+    c->thickness = 0;
+    DrawConnection(ed, dc, hc, moved, *other);
+    c = ed.store.Connection(hc);
+    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, c->drawnBox);
+    Rect16 caption{};
+    DrawConnectionText(ed, dc, *c, caption);
+    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, caption);
+    *c = kept;
+  }
+  ed.connDraw.bConnectionPreview = 0;
+}
+
+}  // namespace orv

@@ -1,0 +1,59 @@
+// The upkeep of connections as objects are joined, changed, dragged and
+// deleted: finding or making the connection between two objects, removing
+// connections with their objects, the update area of an object's
+// connections, and the live previews of a dragged object's connections.
+#pragma once
+
+#include <functional>
+
+#include "diagram/records.h"
+
+namespace orv {
+
+struct Editor;
+class Dc;
+
+// True when the connection joins `a` and `b` in either direction.
+bool ConnectionJoins(const ConnectionRecord& c, Handle a, Handle b);
+// True when the connection has `object` at either end.
+bool ConnectionOf(const ConnectionRecord& c, Handle object);
+
+// FindConnection: the first connection between hFromObject and hToObject
+// becomes hSelConnection (returns 1); without one, CreateConnection with
+// rcUpdate makes it (returns 0).
+int FindConnection(Editor& ed);
+
+// CreateConnection: a connection from hFromObject to hToObject made from the
+// default connection, with `area` as its first workBox and drawnBox,
+// appended and made hSelConnection. 5240 and nothing made when the store is
+// full; returns the new handle or 0.
+Handle CreateConnection(Editor& ed, const Rect16& area);
+
+// DeleteSelectedConnection: hSelConnection leaves the chain and is freed;
+// rcUpdate becomes its drawnBox; hSelConnection = 0.
+void DeleteSelectedConnection(Editor& ed);
+
+// DeleteObjectConnections: every connection of `object` (hSelObject by the
+// callers) leaves the chain; each one's drawnBox is united into rcUpdate and,
+// during a cut, it is copied into the edit block. Afterwards hSelConnection,
+// bFromPicked and bToPicked are 0.
+void DeleteObjectConnections(Editor& ed, Handle object);
+
+// AddObjectConnectionsToUpdate: unites the drawnBox of every connection of
+// `object` into rcUpdate.
+void AddObjectConnectionsToUpdate(Editor& ed, Handle object);
+
+// RedrawObjectConnections: routes and draws again every connection of
+// `object` on `dc`, with its caption.
+void RedrawObjectConnections(Editor& ed, Dc& dc, Handle object);
+
+// PreviewConnections: on the canvas context `dc`, the connections of
+// hSelObject as if the object stood centred at (xCursor, yCursor), in the
+// preview pen. The previews of the last step (rcUpdate, grown by 5 pixels)
+// are erased first through `erase`, which repaints that device rectangle
+// from the page bitmap. rcUpdate ends covering everything drawn.
+// Records are left exactly as they were. Nothing happens unless
+// bShowConnection is on and an object is selected.
+void PreviewConnections(Editor& ed, Dc& dc, const std::function<void(const Rect16&)>& erase);
+
+}  // namespace orv

@@ -1,0 +1,216 @@
+#include "dialogs/shapedlg.h"
+
+#include "canvas/redraw.h"
+#include "diagram/rects.h"
+#include "editor/editor.h"
+
+namespace orv {
+
+namespace {
+
+enum : int {
+  kIdDelete = 203,
+  kInnerFirst = kInnerThin,  // 1140..1180: the five inner line controls
+  kOuterFirst = kOuterThin,  // 1190..1230: the five outer line controls
+};
+
+class ShapeProc : public DialogProc {
+ public:
+  ShapeProc(Editor& ed, ShapeRecord& shape, bool isDefault, bool deleteButton)
+      : ed_(ed), s_(shape), isDefault_(isDefault), deleteButton_(deleteButton) {}
+
+  void Init() override {
+    SetCaption(isDefault_ ? "Default Shape Definition" : "Shape Definition");
+    Show(kIdDelete, !isDefault_ && deleteButton_);
+    // The stored choices are made again, one after the other, so that the
+    // rules between them hold afterwards.
+    if (isDefault_) {
+      for (int id : {s_.innerStyle, s_.innerWidth, s_.outerStyle, s_.outerWidth, s_.frameLines, s_.corners})
+        Choose(id);
+      return;
+    }
+    Choose(s_.outerStyle);
+    Choose(s_.outerWidth);
+    if (s_.shapeKind == kShapeRectangle) {
+      for (int id : {s_.corners, s_.innerStyle, s_.innerWidth, s_.frameLines}) Choose(id);
+    } else {
+      // Only the outer line of the other figures can change.
+      for (int id : {int(kCornersSquare), int(kCornersRound)}) {
+        Check(id, false);
+        Enable(id, false);
+      }
+      for (int id = kInnerFirst; id <= kInnerDot; id += 10) Enable(id, false);
+      Enable(kFrameDouble, false);
+      Enable(kCornersShadow, false);
+    }
+  }
+
+  void Command(int id, int notification) override {
+    if (notification != BN_CLICKED) return;
+    switch (id) {
+      case kIdOk:
+        s_.angle = 0;
+        if (!isDefault_) ed_.sel.rcUpdate = InflateRect16(s_.rect, 40, 40);
+        End(kIdOk);
+        break;
+      case kIdCancel:
+        if (isDefault_ || deleteButton_) {
+          s_ = kept_;
+          if (!isDefault_) ed_.sel.rcUpdate = s_.rect;
+          End(kIdCancel);
+        } else {
+          Delete();  // a shape just made and cancelled goes again
+          End(kIdCancel);
+        }
+        break;
+      case kIdDelete:
+        Delete();
+        End(kIdDelete);
+        break;
+      default:
+        Choose(id);
+        break;
+    }
+  }
+
+  void Keep(const ShapeRecord& kept) { kept_ = kept; }
+  bool deleted = false;
+
+ private:
+  void Only(int id, std::initializer_list<int> group) {
+    for (int other : group) Check(other, other == id);
+  }
+  void EnableRange(int first, bool on) {
+    for (int id = first; id < first + 50; id += 10) Enable(id, on);
+  }
+
+  void Choose(int id) {
+    switch (id) {
+      case kFrameSingle:
+      case kFrameDouble:
+        Only(id, {kFrameSingle, kFrameDouble});
+        Check(kCornersShadow, false);
+        s_.frameLines = static_cast<i16>(id);
+        if (s_.corners == kCornersShadow) {
+          s_.corners = kCornersSquare;
+          Only(kCornersSquare, {kCornersSquare, kCornersRound});
+        }
+        EnableRange(kOuterFirst, true);
+        EnableRange(kInnerFirst, id == kFrameDouble);
+        if (isDefault_ || s_.shapeKind == kShapeRectangle) {
+          Enable(kCornersSquare, true);
+          Enable(kCornersRound, true);
+        }
+        break;
+      case kCornersSquare:
+      case kCornersRound:
+        Only(id, {kCornersSquare, kCornersRound});
+        s_.corners = static_cast<i16>(id);
+        break;
+      case kInnerThin:
+      case kInnerMedium:
+      case kInnerThick:
+        Only(id, {kInnerThin, kInnerMedium, kInnerThick});
+        s_.innerWidth = static_cast<i16>(id);
+        if (id != kInnerThin) Choose(kInnerSolid);  // a wide line is solid
+        break;
+      case kInnerSolid:
+      case kInnerDot:
+        Only(id, {kInnerSolid, kInnerDot});
+        s_.innerStyle = static_cast<i16>(id);
+        if (id == kInnerDot) Choose(kInnerThin);  // a dotted line is thin
+        break;
+      case kOuterThin:
+      case kOuterMedium:
+      case kOuterThick:
+        Only(id, {kOuterThin, kOuterMedium, kOuterThick});
+        s_.outerWidth = static_cast<i16>(id);
+        if (id != kOuterThin) Choose(kOuterSolid);
+        break;
+      case kOuterSolid:
+      case kOuterDot:
+        Only(id, {kOuterSolid, kOuterDot});
+        s_.outerStyle = static_cast<i16>(id);
+        if (id == kOuterDot) Choose(kOuterThin);
+        break;
+      case kCornersShadow:
+        for (int other : {kFrameSingle, kFrameDouble, kCornersSquare, kCornersRound}) Check(other, false);
+        Check(kCornersShadow, true);
+        s_.corners = kCornersShadow;
+        s_.frameLines = 0;
+        EnableRange(kInnerFirst, false);
+        EnableRange(kOuterFirst, false);
+        Enable(kCornersSquare, false);
+        Enable(kCornersRound, false);
+        break;
+      default:
+        break;  // a stored value that names no choice
+    }
+  }
+
+  void Delete() {
+    ed_.sel.rcUpdate = s_.rect;
+    deleted = true;
+  }
+
+  Editor& ed_;
+  ShapeRecord& s_;
+  ShapeRecord kept_ = ZeroRecord<ShapeRecord>();
+  bool isDefault_, deleteButton_;
+};
+
+}  // namespace
+
+const DialogTemplate& ShapeTemplate() {
+  static const DialogTemplate tpl{
+      "SHAPE",
+      "Shape Definition",
+      410,
+      300,
+      {
+          {-1, ControlKind::GroupBox, "Frame Style", 10, 8, 390, 110},
+          {kFrameSingle, ControlKind::Radio, "Single Line", 24, 30, 150, 22, kGroup},
+          {kFrameDouble, ControlKind::Radio, "Double Lines", 24, 56, 150, 22},
+          {kCornersShadow, ControlKind::Radio, "Shadow", 24, 82, 150, 22},
+          {kCornersSquare, ControlKind::Radio, "Square Corners", 210, 30, 170, 22, kGroup},
+          {kCornersRound, ControlKind::Radio, "Round Corners", 210, 56, 170, 22},
+          {-1, ControlKind::GroupBox, "Line Style", 10, 124, 390, 124},
+          {-1, ControlKind::GroupBox, "Inner", 20, 144, 180, 96},
+          {kInnerThin, ControlKind::Radio, "Thin", 30, 166, 56, 22, kGroup},
+          {kInnerMedium, ControlKind::Radio, "Medium", 86, 166, 62, 22},
+          {kInnerThick, ControlKind::Radio, "Thick", 148, 166, 50, 22},
+          {kInnerSolid, ControlKind::Radio, "Solid", 30, 200, 70, 22, kGroup},
+          {kInnerDot, ControlKind::Radio, "Dot", 100, 200, 70, 22},
+          {-1, ControlKind::GroupBox, "Outer", 210, 144, 180, 96},
+          {kOuterThin, ControlKind::Radio, "Thin", 220, 166, 56, 22, kGroup},
+          {kOuterMedium, ControlKind::Radio, "Medium", 276, 166, 62, 22},
+          {kOuterThick, ControlKind::Radio, "Thick", 338, 166, 50, 22},
+          {kOuterSolid, ControlKind::Radio, "Solid", 220, 200, 70, 22, kGroup},
+          {kOuterDot, ControlKind::Radio, "Dot", 290, 200, 70, 22},
+          {kIdOk, ControlKind::DefButton, "&OK", 54, 260, 92, 28},
+          {kIdCancel, ControlKind::Button, "&Cancel", 160, 260, 92, 28},
+          {kIdDelete, ControlKind::Button, "&Delete", 266, 260, 92, 28},
+      }};
+  return tpl;
+}
+
+int EditShape(Editor& ed, bool isDefault, bool deleteButton) {
+  const Handle handle = ed.sel.hSelShape;
+  ShapeRecord* record = isDefault ? &ed.DefaultDef.shape : ed.store.Shape(handle);
+  if (!record || !ed.dialogs) return kIdCancel;
+  // The choices go straight into the record; the kept copy undoes them.
+  ShapeRecord& shape = *record;
+  ShapeProc proc(ed, shape, isDefault, deleteButton);
+  proc.Keep(shape);
+  const int result = ed.dialogs->Run(proc, ShapeTemplate());
+  if (isDefault) return result;
+  if (proc.deleted) {
+    ed.store.Unlink(ChainKind::Shapes, handle);
+    ed.sel.hSelShape = 0;
+  }
+  RedrawPage(ed, false);
+  ed.doc.bSaved = 0;
+  return result;
+}
+
+}  // namespace orv

@@ -1,0 +1,128 @@
+// The editor as a user meets it: the built program on a virtual X display,
+// driven with the mouse and keys through xdotool, and the file it saves
+// read back with `orvan dump`.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QThread>
+#include <string>
+
+#include "editor/diagramio.h"
+#include "editor/editor.h"
+#include "support/files.h"
+#include "support/testing.h"
+#include "support/xsession.h"
+
+namespace orv {
+namespace {
+
+// Where objects stand on the canvas at 100 % (pixels from its top left).
+constexpr int kAx = 200, kAy = 150;  // process.bmp, 80 x 44
+constexpr int kBx = 450, kBy = 350;
+
+Rect16 PictureAt(int x, int y, int w, int h) {
+  return Rect16{static_cast<i16>(x * 15), static_cast<i16>(-y * 15), static_cast<i16>((x + w) * 15),
+                static_cast<i16>(-(y + h) * 15)};
+}
+
+// The canvas's top left on the screen: found by the first object's picture,
+// whose top row is 80 black pixels with white above and to the left.
+bool FindCanvas(const QImage& screen, int* ox, int* oy) {
+  auto black = [&](int x, int y) { return (screen.pixel(x, y) & 0xFFFFFF) == 0; };
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 400; ++x) {
+      const int px = x + kAx, py = y + kAy;
+      if (py + 1 >= screen.height() || px + 80 >= screen.width()) continue;
+      if (!black(px, py) || !black(px + 79, py) || black(px - 1, py) || black(px, py - 1)) continue;
+      bool row = true;
+      for (int i = 0; i < 80 && row; i += 8) row = black(px + i, py);
+      if (!row) continue;
+      *ox = x;
+      *oy = y;
+      return true;
+    }
+  return false;
+}
+
+TEST(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
+  std::string error;
+  ASSERT_TRUE(test::HaveXdotool(&error)) << error;
+  test::VirtualDisplay x;
+  ASSERT_TRUE(x.Start(&error)) << error;
+
+  // A fixture diagram: two process boxes; new connections and shapes take
+  // the defaults, so no dialog opens.
+  test::TestEditor t;
+  ObjectRecord o = t.ed.DefaultDef.object;
+  o.kind = -1;
+  o.text[0] = '\0';
+  SetFieldText(o.pictureFile, "process.bmp");
+  o.pictureRect = o.extentRect = PictureAt(kAx, kAy, 80, 44);
+  t.ed.store.AppendNew(o);
+  o.pictureRect = o.extentRect = PictureAt(kBx, kBy, 80, 44);
+  t.ed.store.AppendNew(o);
+  t.ed.DefaultDef.bUseDefaultConnection = 1;
+  t.ed.DefaultDef.bUseDefaultShape = 1;
+  const std::string dir = test::TempDir();
+  const std::string file = dir + "/fixture.ov1";
+  t.ed.doc.szFileName = file;
+  ASSERT_EQ(SaveDiagram(t.ed), 1);
+
+  test::XUser user(x.display());
+  user.env().insert("HOME", QString::fromStdString(dir));
+  QProcess editor;
+  editor.setProcessEnvironment(user.env());
+  editor.start(ORVAN_BINARY, {QString::fromStdString(file)});
+  ASSERT_TRUE(editor.waitForStarted(10000));
+  // The title names the file once the logo has gone and it is open.
+  const QString window = user.WaitForWindow("FIXTURE\\.OV1", 20000);
+  ASSERT_FALSE(window.isEmpty()) << editor.readAllStandardError().toStdString();
+  user.Xdotool({"windowfocus", "--sync", window});
+  QThread::msleep(500);
+
+  int ox = 0, oy = 0;
+  ASSERT_TRUE(FindCanvas(user.Screenshot(), &ox, &oy)) << "the fixture's first object is not on the screen";
+  auto at = [&](int cx, int cy) { return QStringList{"mousemove", QString::number(ox + cx), QString::number(oy + cy)}; };
+  auto run = [&](const QList<QStringList>& steps) {
+    for (const QStringList& s : steps) {
+      user.Xdotool(s);
+      QThread::msleep(60);
+    }
+  };
+
+  // Drag the first box by its centre to (300, 250).
+  run({at(kAx + 40, kAy + 22), {"mousedown", "1"}, at(kAx + 60, kAy + 40), at(260, 200), at(300, 250),
+       {"mouseup", "1"}});
+  // Join it to the second with the right button.
+  run({at(300, 250), {"mousedown", "3"}, at(380, 300), at(kBx + 40, kBy + 22), {"mouseup", "3"}});
+  // A rubber band on empty canvas, framed by Shape > Rectangle.
+  run({at(60, 420), {"mousedown", "1"}, at(100, 460), at(160, 520), {"mouseup", "1"}});
+  run({{"key", "alt+s"}, {"key", "r"}});
+  // F3 saves under the file's name.
+  run({{"key", "F3"}});
+  QThread::msleep(500);
+  editor.kill();
+  editor.waitForFinished(5000);
+
+  test::Outcome dump = test::RunOrvan({"dump", QString::fromStdString(file)});
+  ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
+  const QJsonObject root = QJsonDocument::fromJson(dump.out).object();
+  const QJsonArray objects = root["objects"].toArray();
+  ASSERT_EQ(objects.size(), 2);
+  // The first box's centre is where it was released: (300, 250) pixels.
+  EXPECT_EQ(objects[0].toObject()["pictureRect"].toArray(), (QJsonArray{3900, -3420, 5100, -4080}));
+  const QJsonArray connections = root["connections"].toArray();
+  ASSERT_EQ(connections.size(), 1);
+  EXPECT_EQ(connections[0].toObject()["from"].toInt(), 1);
+  EXPECT_EQ(connections[0].toObject()["to"].toInt(), 2);
+  const QJsonArray shapes = root["shapes"].toArray();
+  ASSERT_EQ(shapes.size(), 1);
+  EXPECT_EQ(shapes[0].toObject()["shapeKind"].toInt(), 1800);
+  EXPECT_EQ(shapes[0].toObject()["rect"].toArray(), (QJsonArray{900, -6300, 2400, -7800}));
+}
+
+}  // namespace
+}  // namespace orv

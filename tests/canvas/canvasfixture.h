@@ -1,0 +1,140 @@
+// A canvas on a small page with pictures of its own: the real canvas
+// procedure driven by window messages, the real dialogs answered by
+// scripts, and the screen surface and page bitmap to look at.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <string>
+#include <vector>
+
+#include "canvas/canvasproc.h"
+#include "canvas/redraw.h"
+#include "dialogs/canvasdialogs.h"
+#include "editor/editor.h"
+#include "editor/pagebitmap.h"
+#include "platform/dialog.h"
+#include "platform/pagesurface.h"
+#include "platform/winmsg.h"
+#include "support/canvashost.h"
+#include "support/testing.h"
+
+namespace orv::test {
+
+// The real dialogs, with every call noted.
+class RecordingDialogs : public DialogsForCanvas {
+ public:
+  explicit RecordingDialogs(Editor& ed) : DialogsForCanvas(ed) {}
+  void EditObject(Handle object) override {
+    calls.push_back("EditObject " + std::to_string(object));
+    DialogsForCanvas::EditObject(object);
+  }
+  void FollowLink(Handle object) override {
+    calls.push_back("FollowLink " + std::to_string(object));
+    DialogsForCanvas::FollowLink(object);
+  }
+  void EditShape(bool deleteButton) override {
+    calls.push_back(deleteButton ? "EditShape delete" : "EditShape new");
+    DialogsForCanvas::EditShape(deleteButton);
+  }
+  bool ChooseObject() override {
+    calls.push_back("ChooseObject");
+    return DialogsForCanvas::ChooseObject();
+  }
+  void OpenConnectionList(int mode, int existed) override {
+    calls.push_back("OpenConnectionList " + std::to_string(existed));
+    DialogsForCanvas::OpenConnectionList(mode, existed);
+  }
+  std::vector<std::string> calls;
+};
+
+class CanvasTest : public ::testing::Test {
+ protected:
+  CanvasTest() : host(t.ed, 600, 500), dialogs(t.ed) {
+    ed.doc.szProgramDir = TempDir() + "/";
+    QImage box(32, 32, QImage::Format_RGB32);
+    box.fill(Qt::black);
+    box.save(QString::fromStdString(ed.doc.szProgramDir + "box.bmp"), "BMP");
+    EXPECT_TRUE(CreatePageBitmap(ed));
+    RedrawWholePage(ed);
+    host.Paint();
+  }
+
+  // An object of `w` x `h` pixels at 100 % whose top-left corner is the
+  // canvas pixel (x, y) at 100 % with no scrolling.
+  Handle AddObject(int x, int y, int w = 32, int h = 32, const char* picture = "box.bmp") {
+    ObjectRecord o = ed.DefaultDef.object;
+    o.kind = -1;
+    o.text[0] = '\0';
+    o.name[0] = '\0';
+    SetFieldText(o.pictureFile, picture);
+    o.pictureRect = Rect16{static_cast<i16>(x * 15), static_cast<i16>(-y * 15), static_cast<i16>((x + w) * 15),
+                           static_cast<i16>(-(y + h) * 15)};
+    o.extentRect = o.pictureRect;
+    Handle hd = ed.store.AppendNew(o);
+    ed.store.Object(hd)->number = static_cast<i16>(hd);
+    return hd;
+  }
+  Handle AddShape(int l, int t, int r, int b, i16 kind = kShapeRectangle) {
+    ShapeRecord s = ed.DefaultDef.shape;
+    s.shapeKind = kind;
+    s.rect = Rect16{static_cast<i16>(l * 15), static_cast<i16>(-t * 15), static_cast<i16>(r * 15),
+                    static_cast<i16>(-b * 15)};
+    return ed.store.AppendNew(s);
+  }
+  void Redraw() {
+    RedrawWholePage(ed);
+    host.Paint();
+  }
+
+  void Send(int message, int x, int y, unsigned keys = 0) {
+    CanvasProc(ed, dialogs, WindowMessage{message, keys, x, y});
+    host.Paint();
+  }
+  void Press(int x, int y, unsigned keys = 0) { Send(WM_LBUTTONDOWN, x, y, keys | MK_LBUTTON); }
+  void MoveTo(int x, int y, unsigned keys = MK_LBUTTON) { Send(WM_MOUSEMOVE, x, y, keys); }
+  void Release(int x, int y, unsigned keys = 0) { Send(WM_LBUTTONUP, x, y, keys); }
+  void Click(int x, int y) {
+    Press(x, y);
+    Release(x, y);
+  }
+  void DoubleClick(int x, int y) {
+    Click(x, y);
+    Send(WM_LBUTTONDBLCLK, x, y, MK_LBUTTON);
+    Release(x, y);
+  }
+  void Drag(int x0, int y0, int x1, int y1, int steps = 4, unsigned keys = 0) {
+    Press(x0, y0, keys);
+    for (int i = 1; i <= steps; ++i)
+      MoveTo(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps, MK_LBUTTON | keys);
+    Release(x1, y1, keys);
+  }
+  void RightDrag(int x0, int y0, int x1, int y1, unsigned keys = 0) {
+    Send(WM_RBUTTONDOWN, x0, y0, MK_RBUTTON | keys);
+    MoveTo((x0 + x1) / 2, (y0 + y1) / 2, MK_RBUTTON | keys);
+    MoveTo(x1, y1, MK_RBUTTON | keys);
+    Send(WM_RBUTTONUP, x1, y1, keys);
+  }
+
+  QRgb Screen(int x, int y) const { return host.Pixel(x, y); }
+  QRgb Page(int x, int y) const { return ed.page->image().pixel(x, y) & 0xFFFFFF; }
+  QImage PageImage() const { return ed.page->image().copy(); }
+  const ObjectRecord& Object(Handle hd) { return *ed.store.Object(hd); }
+  std::vector<std::string> Boxes() const {
+    std::vector<std::string> out;
+    for (const BoxRequest& b : t.boxes->shown) out.push_back(b.caption + ": " + b.text);
+    return out;
+  }
+
+  TestEditor t;
+  Editor& ed = t.ed;
+  CanvasHost host;
+  RecordingDialogs dialogs;
+};
+
+constexpr QRgb kWhite = 0xFFFFFF;
+constexpr QRgb kBlack = 0x000000;
+constexpr QRgb kLightGray = 0xC0C0C0;
+
+}  // namespace orv::test

@@ -1,0 +1,16 @@
+#include "support/canvashost.h"
+
+namespace orv::test {
+
+CanvasHost::CanvasHost(Editor& ed, int width, int height) : ed_(ed), surface_(ed) {
+  surface_.Resize(width, height);
+  ed.view.cxClient = static_cast<i16>(width);
+  ed.view.cyClient = static_cast<i16>(height);
+  ed.SetHost(this);
+}
+
+CanvasHost::~CanvasHost() {
+  if (&ed_.Host() == this) ed_.SetHost(nullptr);
+}
+
+}  // namespace orv::test

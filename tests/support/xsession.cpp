@@ -1,0 +1,101 @@
+#include "support/xsession.h"
+
+#include <QStandardPaths>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace orv::test {
+
+bool VirtualDisplay::Start(std::string* error) {
+  const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+  if (xvfb.isEmpty()) {
+    *error = "Xvfb is not installed (scripts/bootstrap.sh installs it)";
+    return false;
+  }
+  // -displayfd: the server picks a free display and prints its number.
+  server_.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+  if (!server_.waitForStarted(10000)) {
+    *error = "Xvfb did not start";
+    return false;
+  }
+  QByteArray number;
+  for (int i = 0; i < 100 && !number.contains('\n'); ++i) {
+    server_.waitForReadyRead(100);
+    number += server_.readAllStandardOutput();
+  }
+  if (!number.contains('\n')) {
+    *error = "Xvfb gave no display: " + server_.readAllStandardError().toStdString();
+    return false;
+  }
+  display_ = ":" + QString::fromLatin1(number.trimmed());
+  return true;
+}
+
+VirtualDisplay::~VirtualDisplay() {
+  server_.terminate();
+  if (!server_.waitForFinished(5000)) server_.kill();
+}
+
+XUser::XUser(const QString& display) {
+  env_ = QProcessEnvironment::systemEnvironment();
+  env_.insert("DISPLAY", display);
+  env_.insert("QT_QPA_PLATFORM", "xcb");
+  env_.insert("QT_SCALE_FACTOR", "1");
+  env_.remove("WAYLAND_DISPLAY");
+}
+
+std::string XUser::Xdotool(const QStringList& args, int timeoutMs) {
+  QProcess p;
+  p.setProcessEnvironment(env_);
+  p.start(QStandardPaths::findExecutable("xdotool"), args);
+  const bool done = p.waitForFinished(timeoutMs);
+  if (!done) p.kill();
+  EXPECT_TRUE(done && p.exitCode() == 0)
+      << "xdotool " << args.join(' ').toStdString() << ": " << p.readAllStandardError().toStdString();
+  return p.readAllStandardOutput().trimmed().toStdString();
+}
+
+QString XUser::WaitForWindow(const QString& name, int timeoutMs) {
+  for (int waited = 0; waited < timeoutMs; waited += 100) {
+    QProcess p;
+    p.setProcessEnvironment(env_);
+    p.start(QStandardPaths::findExecutable("xdotool"), {"search", "--onlyvisible", "--name", name});
+    p.waitForFinished(5000);
+    const QString id = QString::fromLatin1(p.readAllStandardOutput()).split('\n').first().trimmed();
+    if (!id.isEmpty()) return id;
+    QThread::msleep(100);
+  }
+  ADD_FAILURE() << "no window " << name.toStdString();
+  return {};
+}
+
+std::string XUser::WindowName(const QString& window) { return Xdotool({"getwindowname", window}); }
+
+void XUser::Click(const QString& window, int x, int y) {
+  Xdotool({"windowfocus", "--sync", window});
+  Xdotool({"mousemove", "--window", window, QString::number(x), QString::number(y)});
+  Xdotool({"click", "1"});
+}
+
+QImage XUser::Screenshot() {
+  QProcess p;
+  p.setProcessEnvironment(env_);
+  p.start(QStandardPaths::findExecutable("import"), {"-window", "root", "png:-"});
+  if (!p.waitForFinished(30000)) {
+    p.kill();
+    ADD_FAILURE() << "import did not finish";
+    return {};
+  }
+  QImage image;
+  image.loadFromData(p.readAllStandardOutput(), "PNG");
+  EXPECT_FALSE(image.isNull()) << "import: " << p.readAllStandardError().toStdString();
+  return image.convertToFormat(QImage::Format_RGB32);
+}
+
+bool HaveXdotool(std::string* error) {
+  if (!QStandardPaths::findExecutable("xdotool").isEmpty()) return true;
+  *error = "xdotool is not installed (scripts/bootstrap.sh installs it)";
+  return false;
+}
+
+}  // namespace orv::test

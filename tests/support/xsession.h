@@ -1,0 +1,54 @@
+// End-to-end tests on a virtual X display of their own: an Xvfb server on
+// a free display, and a user who drives the programs with xdotool (there is
+// no window manager: windows are focused with windowfocus --sync).
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <string>
+
+namespace orv::test {
+
+// A virtual X server on a free display, ended with the object.
+class VirtualDisplay {
+ public:
+  // False (with the reason) when the server cannot be started.
+  bool Start(std::string* error);
+  ~VirtualDisplay();
+  QString display() const { return display_; }
+
+ private:
+  QProcess server_;
+  QString display_;
+};
+
+class XUser {
+ public:
+  explicit XUser(const QString& display);
+  // The environment for programs shown on the display.
+  QProcessEnvironment& env() { return env_; }
+
+  // Runs xdotool with `args`; its output, trimmed. Fails the test when it
+  // does not succeed in time.
+  std::string Xdotool(const QStringList& args, int timeoutMs = 20000);
+  // The first visible window whose name matches `name` (a regular
+  // expression), waiting up to `timeoutMs` for it.
+  QString WaitForWindow(const QString& name, int timeoutMs = 10000);
+  // The window's name (title).
+  std::string WindowName(const QString& window);
+  // Clicks at (x, y) inside the window.
+  void Click(const QString& window, int x, int y);
+  // The whole screen as ImageMagick's import takes it.
+  QImage Screenshot();
+
+ private:
+  QProcessEnvironment env_;
+};
+
+// False (with the reason) when xdotool is missing.
+bool HaveXdotool(std::string* error);
+
+}  // namespace orv::test
