@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev time
   fonts-dejavu-core
   imagemagick poppler-utils
+  cups-daemon cups-client cups-filters printer-driver-cups-pdf libcups2-dev
   xvfb xauth xclip
   xdotool desktop-file-utils shared-mime-info libglib2.0-bin
 )

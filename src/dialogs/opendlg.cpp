@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "canvas/redraw.h"
@@ -41,20 +42,26 @@ std::string ResolvedPath(const Editor& ed, const std::string& name) {
   return fs::path(FullPathOf(ed, name)).lexically_normal().string();
 }
 
+// The OPEN template's procedure in its Open, Save and Link To forms (by
+// nFileDialogMode), or with `write` given, in its Export form: caption
+// "Export", its own "*.bmp" list pattern, ".bmp" added to a name without a
+// dot, and the chosen file handed to `write`.
 class OpenProc : public DialogProc {
  public:
-  explicit OpenProc(Editor& ed) : ed_(ed) {}
+  using WriteFn = std::function<bool(const std::string&)>;
+  explicit OpenProc(Editor& ed, const WriteFn* write = nullptr)
+      : ed_(ed), write_(write), pattern_(write ? exportPattern_ : ed.files.pattern) {}
   bool done = false;
 
   void Init() override {
     remembered_ = ed_.doc.bNamed == 1 ? ResolvedPath(ed_, ed_.doc.szFileName) : std::string();
     LimitText(kOpenName, 127);
     Fill();
-    SetItemText(kOpenName, ed_.files.pattern);
+    SetItemText(kOpenName, pattern_);
     SelectAllText(kOpenName);
     Focus(kOpenName);
     const int mode = ed_.doc.nFileDialogMode;
-    SetCaption(mode == 0 ? "Open" : mode == 1 ? "Save" : "Link To");
+    SetCaption(write_ ? "Export" : mode == 0 ? "Open" : mode == 1 ? "Save" : "Link To");
   }
 
   void Command(int id, int code) override {
@@ -71,7 +78,7 @@ class OpenProc : public DialogProc {
   void Fill() {
     const std::string dir = CurrentDirectory(ed_);
     ListClear(kOpenList);
-    for (const std::string& entry : DirectoryListing(dir, ed_.files.pattern)) {
+    for (const std::string& entry : DirectoryListing(dir, pattern_)) {
       bool isDir = entry.size() >= 2 && entry.front() == '[' && entry.back() == ']';
       ListAdd(kOpenList, entry, isDir ? 1 : 0);
     }
@@ -83,7 +90,7 @@ class OpenProc : public DialogProc {
     if (i < 0) return;
     std::string text = ListText(kOpenList, i);
     if (ListData(kOpenList, i) == 1)
-      SetItemText(kOpenName, text.substr(1, text.size() - 2) + "/" + ed_.files.pattern);
+      SetItemText(kOpenName, text.substr(1, text.size() - 2) + "/" + pattern_);
     else
       SetItemText(kOpenName, text);
     SelectAllText(kOpenName);
@@ -98,6 +105,10 @@ class OpenProc : public DialogProc {
     if (text.empty()) {
       ShowMessage(ed_, 5110);
       Focus(kOpenName);
+      return;
+    }
+    if (write_) {
+      Export(text);
       return;
     }
     std::size_t slash = text.rfind('/');
@@ -129,6 +140,17 @@ class OpenProc : public DialogProc {
     End(1);
   }
 
+  // Export: a name with no dot anywhere gets ".bmp"; an existing file is
+  // replaced only after the question; the dialog closes once the writer
+  // has run (it reports its own failure).
+  void Export(std::string text) {
+    if (text.find('.') == std::string::npos) text += ".bmp";
+    const std::string path = ResolvedPath(ed_, text);
+    if (Exists(path) && Ask(ed_, 5297) != IDYES) return;
+    done = (*write_)(path);
+    End(1);
+  }
+
   // A text with a wildcard: its directory part (up to the last "/") moves
   // the list, the rest becomes the pattern; the dialog stays open.
   void ChangePattern(const std::string& text) {
@@ -147,7 +169,7 @@ class OpenProc : public DialogProc {
       }
       ed_.files.currentDir = canonical.string();
     }
-    ed_.files.pattern = pattern;
+    pattern_ = pattern;
     Fill();
     SetItemText(kOpenName, pattern);
     SelectAllText(kOpenName);
@@ -155,6 +177,9 @@ class OpenProc : public DialogProc {
   }
 
   Editor& ed_;
+  const WriteFn* write_;
+  std::string exportPattern_ = "*.bmp";
+  std::string& pattern_;  // the list pattern: the Export form keeps its own
   std::string remembered_;
 };
 
@@ -186,6 +211,12 @@ int RunFileDialog(Editor& ed, bool& done) {
   done = result == 1 && proc.done;
   if (done && ed.doc.nFileDialogMode == 0) RedrawWholePage(ed);
   return result;
+}
+
+int ExportFileDialog(Editor& ed, const std::function<bool(const std::string&)>& write) {
+  if (!ed.dialogs) return 2;
+  OpenProc proc(ed, &write);
+  return ed.dialogs->Run(proc, OpenTemplate()) == 1 ? 1 : 2;
 }
 
 int FileDialog(Editor& ed) {

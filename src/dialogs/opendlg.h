@@ -3,6 +3,7 @@
 // following an object's link.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,12 @@ int RunFileDialog(Editor& ed, bool& done);
 // The OPEN dialog in the mode of `nFileDialogMode` (0 Open, 1 Save, 3 Link
 // To): 1 when a name was chosen (and saved or opened), 2 when cancelled.
 int FileDialog(Editor& ed);
+
+// The OPEN dialog in its Export form (EXPORTDLGPROC): caption "Export",
+// the "*.bmp" files listed, ".bmp" added to a name without any dot, 5297
+// before replacing a file; `write` writes the chosen path (it shows its
+// own failure). 1 once a name was chosen, 2 when cancelled.
+int ExportFileDialog(Editor& ed, const std::function<bool(const std::string&)>& write);
 
 // The unsaved-changes question (1000) of Open, New and following a link:
 // on Yes the diagram is saved (under its name, or through the OPEN dialog

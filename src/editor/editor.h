@@ -23,6 +23,7 @@ class DialogRunner;
 struct RoutePlan;
 class PageSurface;
 struct PictureCache;
+struct PrinterState;
 
 // The current document's file state.
 struct DocumentState {
@@ -173,6 +174,7 @@ struct Editor {
   std::shared_ptr<DialogRunner> dialogs;
   std::shared_ptr<PageSurface> page;  // the page bitmap and its context
   std::shared_ptr<PictureCache> pictureCache;  // pictures read (objects/bitmapfile)
+  std::shared_ptr<PrinterState> printer;  // the print queue's settings (output/print)
 
  private:
   std::shared_ptr<BoxPresenter> boxes_;

@@ -68,6 +68,9 @@ class WindowHost {
 
   // Shows the wait cursor while `on`.
   virtual void WaitCursor(bool /*on*/) {}
+  // Lets the canvas take mouse and keyboard input, or not (while a copy
+  // prints).
+  virtual void EnableCanvas(bool /*on*/) {}
 
   // Moves the keyboard focus to the canvas also from the toolbar text box,
   // which writes its text back into the selected object on losing it.

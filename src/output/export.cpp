@@ -13,7 +13,9 @@
 #include <unordered_map>
 
 #include "canvas/redraw.h"
+#include "dialogs/opendlg.h"
 #include "editor/editor.h"
+#include "editor/messages.h"
 #include "editor/pagebitmap.h"
 #include "output/bmpexport.h"
 #include "platform/ansi.h"
@@ -81,6 +83,16 @@ QImage WithPalette(const QImage& page) {
   return out;
 }
 
+bool WritePng(const QImage& page, const std::string& path, std::string* error) {
+  // A page of few colours is written with a palette (a third of the bytes
+  // to filter and compress), at the fastest deflate level; both are
+  // lossless, and a page is mostly white, so the file is hardly larger.
+  const QImage indexed = WithPalette(page);
+  const QImage& out = indexed.isNull() ? page : indexed;
+  return WriteFileAtomically(
+      path, [&out](QIODevice& file) { return out.save(&file, "PNG", kPngQuality); }, error);
+}
+
 bool ExportRaster(Editor& ed, const std::string& path, bool png, std::string* error) {
   ActualSize actual(ed, false);
   if (!CreatePageBitmap(ed)) {
@@ -94,13 +106,7 @@ bool ExportRaster(Editor& ed, const std::string& path, bool png, std::string* er
     if (error) *error = "the bitmap file could not be written";
     return false;
   }
-  // A page of few colours is written with a palette (a third of the bytes
-  // to filter and compress), at the fastest deflate level; both are
-  // lossless, and a page is mostly white, so the file is hardly larger.
-  const QImage indexed = WithPalette(page);
-  const QImage& out = indexed.isNull() ? page : indexed;
-  return WriteFileAtomically(
-      path, [&out](QIODevice& file) { return out.save(&file, "PNG", kPngQuality); }, error);
+  return WritePng(page, path, error);
 }
 
 bool ExportVector(Editor& ed, const std::string& path, bool pdf, std::string* error) {
@@ -167,6 +173,28 @@ ExportFormat ExportFormatOf(const std::string& path) {
   if (ends(".svg")) return ExportFormat::Svg;
   if (ends(".pdf")) return ExportFormat::Pdf;
   return ExportFormat::Unknown;
+}
+
+int ExportCommand(Editor& ed) {
+  return ExportFileDialog(ed, [&ed](const std::string& path) { return ExportCurrentPage(ed, path); });
+}
+
+bool ExportCurrentPage(Editor& ed, const std::string& path) {
+  const ExportFormat format = ExportFormatOf(path);
+  if (format == ExportFormat::Svg || format == ExportFormat::Pdf) {
+    if (ExportVector(ed, path, format == ExportFormat::Pdf, nullptr)) return true;
+    ShowMessage(ed, 5020);
+    return false;
+  }
+  if (!ed.page) {
+    ShowMessage(ed, 5020);
+    return false;
+  }
+  const QImage& page = ed.page->image();
+  if (format != ExportFormat::Png) return WriteBitmapFile(ed, page, path);
+  if (WritePng(page, path, nullptr)) return true;
+  ShowMessage(ed, 5020);
+  return false;
 }
 
 bool ExportPage(Editor& ed, const std::string& path, std::string* error) {

@@ -23,6 +23,18 @@ ExportFormat ExportFormatOf(const std::string& path);
 // itself go through the editor's presenter as usual).
 bool ExportPage(Editor& ed, const std::string& path, std::string* error = nullptr);
 
+// File > Export (command 1035): the OPEN dialog in its Export form, then
+// ExportCurrentPage for the chosen name. 1 when a name was chosen, 2 when
+// cancelled.
+int ExportCommand(Editor& ed);
+
+// Writes the page as it is now to `path`: for a name ending in .png the
+// page bitmap's pixels as PNG, for .svg or .pdf the drawing at actual size
+// in that format, for any other name the page bitmap as a Windows bitmap.
+// The diagram and the page bitmap are left as they are. Shows 5020 when
+// the file could not be written.
+bool ExportCurrentPage(Editor& ed, const std::string& path);
+
 // The SVG or PDF of the page as ExportPage writes it, in memory; empty when
 // nothing could be drawn (or for a format that is not a vector one).
 QByteArray VectorPageBytes(Editor& ed, ExportFormat format);

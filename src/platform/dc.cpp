@@ -53,6 +53,8 @@ void Dc::Flush() {
   }
 }
 
+bool Dc::Begin() { return Painter() != nullptr; }
+
 QPainter* Dc::Painter() {
   if (!device_) return nullptr;
   // A painter keeps writing into the pixel buffer it began on: begin anew

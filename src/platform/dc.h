@@ -208,6 +208,9 @@ class Dc {
   // Ends the painter the context keeps open between calls. Call before the
   // image is copied, saved or painted by anyone else; drawing reopens it.
   void Flush();
+  // Opens the painter now rather than at the first drawing: on a printer
+  // this starts the document. False when the device refuses it.
+  bool Begin();
 
   // A context for a printed (or printer-like) page: drawing code that must
   // convert screen pixel sizes asks this.

@@ -1,6 +1,8 @@
 #include "platform/dialog.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -704,8 +706,72 @@ std::vector<std::string> DialogSession::Items(int id) const {
 
 // --- Runner ---------------------------------------------------------------
 
+// A modeless dialog while it is open: its window and the script that plays
+// its user.
+struct DialogRunner::Modeless {
+  DialogProc* proc = nullptr;
+  std::unique_ptr<DialogWindow> window;
+  ScriptFn script;
+  DialogWindow* outer = nullptr;
+};
+
+DialogRunner::DialogRunner() = default;
+
+DialogRunner::~DialogRunner() {
+  while (!modeless_.empty()) Close(*modeless_.back()->proc);
+}
+
 void DialogRunner::Script(const std::string& name, ScriptFn script) {
   scripts_.emplace_back(name, std::move(script));
+}
+
+void DialogRunner::Open(DialogProc& proc, const DialogTemplate& tpl) {
+  Close(proc);
+  // Owned by the modal dialog in front, if any, so that it takes input.
+  QWidget* owner = QApplication::activeModalWidget();
+  if (!owner) owner = static_cast<QWidget*>(parent_);
+  auto m = std::make_unique<Modeless>();
+  m->proc = &proc;
+  m->window = std::make_unique<DialogWindow>(proc, tpl, owner);
+  m->outer = proc.window_;
+  proc.window_ = m->window.get();
+  proc.ended_ = false;
+  proc.result_ = 0;
+  ran.push_back(tpl.name);
+  auto it = std::find_if(scripts_.begin(), scripts_.end(), [&](const auto& s) { return s.first == tpl.name; });
+  bool scripted = it != scripts_.end();
+  if (scripted) {
+    m->script = std::move(it->second);
+    scripts_.erase(it);
+  }
+  DialogWindow* window = m->window.get();
+  modeless_.push_back(std::move(m));
+  proc.Init();
+  // Shown modal without a loop of its own: while it is up, the input of
+  // the program goes to it alone, and only when the caller pumps.
+  if (!scripted && !scriptedOnly && !proc.ended_) window->show();
+}
+
+void DialogRunner::Pump(DialogProc& proc) {
+  auto it = std::find_if(modeless_.begin(), modeless_.end(), [&](const auto& m) { return m->proc == &proc; });
+  if (it == modeless_.end()) return;
+  if ((*it)->script) {
+    if (!proc.ended_) {
+      DialogSession session(proc);
+      (*it)->script(session);
+    }
+  } else if (!scriptedOnly) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+}
+
+void DialogRunner::Close(DialogProc& proc) {
+  auto it = std::find_if(modeless_.begin(), modeless_.end(), [&](const auto& m) { return m->proc == &proc; });
+  if (it == modeless_.end()) return;
+  std::unique_ptr<Modeless> m = std::move(*it);
+  modeless_.erase(it);
+  m->window->hide();
+  proc.window_ = m->outer;
 }
 
 int DialogRunner::Run(DialogProc& proc, const DialogTemplate& tpl) {

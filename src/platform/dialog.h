@@ -173,11 +173,27 @@ class DialogSession {
 // returns the result. With a script queued for the template's name, the
 // script plays the user instead of the event loop (the dialog is never
 // shown); a script that leaves the dialog open ends it with Cancel.
+//
+// It also runs modeless dialogs, which the caller drives: Open builds the
+// dialog, calls Init and shows it without waiting; Pump lets it take the
+// input waiting for it; Close destroys it. A script queued for a modeless
+// dialog's name stays with it from Open to Close and plays the user once
+// at every Pump. A modeless dialog without a script in a scripted run sees
+// no input at all.
 class DialogRunner {
  public:
   using ScriptFn = std::function<void(DialogSession&)>;
 
+  DialogRunner();
+  ~DialogRunner();
+  DialogRunner(const DialogRunner&) = delete;
+  DialogRunner& operator=(const DialogRunner&) = delete;
+
   int Run(DialogProc& proc, const DialogTemplate& tpl);
+
+  void Open(DialogProc& proc, const DialogTemplate& tpl);
+  void Pump(DialogProc& proc);
+  void Close(DialogProc& proc);
 
   // The window (a QWidget*) that owns the dialogs: the main window once it
   // exists, else none.
@@ -194,7 +210,9 @@ class DialogRunner {
   std::vector<std::string> ran;
 
  private:
+  struct Modeless;
   std::deque<std::pair<std::string, std::function<void(DialogSession&)>>> scripts_;
+  std::vector<std::unique_ptr<Modeless>> modeless_;
   void* parent_ = nullptr;
 };
 

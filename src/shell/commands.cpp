@@ -35,6 +35,8 @@
 #include "editor/status.h"
 #include "editor/windowhost.h"
 #include "objects/toolbox.h"
+#include "output/export.h"
+#include "output/print.h"
 #include "platform/ansi.h"
 #include "platform/dialog.h"
 #include "platform/pagesurface.h"
@@ -84,6 +86,23 @@ void GroupFont(Editor& ed) {
   }
   ed.Host().InvalidateCanvas(nullptr, false);
   DropGroupSelection(ed);
+}
+
+// Commands that change the diagram are undo steps; those that only show,
+// store or print it, change the view or the libraries, or replace the
+// diagram are not.
+bool ChangesDiagram(int id) {
+  switch (id) {
+    case kCmdNew: case kCmdOpen: case kCmdSave: case kCmdSaveAs: case kCmdExport:
+    case kCmdPrint: case kCmdPrinterSetup: case kCmdDos: case kCmdExit:
+    case kCmdRefresh: case kCmdRuler: case kCmdZoom100: case kCmdZoom50: case kCmdViewToggle:
+    case kCmdRulerGuide: case kCmdObjects: case kCmdToolBox: case kCmdConfigureToolBox:
+    case kCmdObjectList: case kCmdConnectorList: case kCmdHelpIndex: case kCmdUsingHelp:
+    case kCmdAbout:
+      return false;
+    default:
+      return true;
+  }
 }
 
 }  // namespace
@@ -183,6 +202,7 @@ bool IsConnectedCommand(int id) {
   switch (id) {
     case kCmdUndo: case kCmdRedo:
     case kCmdNew: case kCmdOpen: case kCmdSave: case kCmdSaveAs: case kCmdPageSetup:
+    case kCmdExport: case kCmdPrint: case kCmdPrinterSetup:
     case kCmdDos: case kCmdExit:
     case kCmdClear: case kCmdCut: case kCmdPaste: case kCmdCopy:
     case kCmdRefresh: case kCmdCenter: case kCmdAlignMarker: case kCmdGroupFont:
@@ -214,9 +234,10 @@ void Command(Editor& ed, int id) {
     ed.Host().FocusCanvas();
     return;
   }
-  ed.history.Begin(ed);
+  const bool step = ChangesDiagram(id);
+  if (step) ed.history.Begin(ed);
   RunCommand(ed, id);
-  ed.history.End(ed);
+  if (step) ed.history.End(ed);
   if (!ed.shell.exitRequested) ed.Host().FocusCanvas();
 }
 
@@ -228,6 +249,9 @@ void RunCommand(Editor& ed, int id) {
     case kCmdSave: CommandSave(ed); break;
     case kCmdSaveAs: CommandSaveAs(ed); break;
     case kCmdPageSetup: PageDialog(ed, kPageFormSetup); break;
+    case kCmdExport: ExportCommand(ed); break;
+    case kCmdPrint: PrintCommand(ed); break;
+    case kCmdPrinterSetup: PrinterSetup(ed); break;
     case kCmdDos: StartTerminal(ed); break;
     case kCmdExit: ExitEditor(ed); break;
 

@@ -411,6 +411,10 @@ bool MainWindow::PutImageOnClipboard(const QImage& image) {
   return true;
 }
 
+void MainWindow::EnableCanvas(bool on) {
+  if (canvas_) canvas_->setEnabled(on);
+}
+
 void MainWindow::Destroy() {
   destroying_ = true;
   close();

@@ -84,6 +84,7 @@ class MainWindow : public QMainWindow, public WindowHost {
   void DisableTextBox() override;
   bool TextBoxHasFocus() const override;
   void WaitCursor(bool on) override;
+  void EnableCanvas(bool on) override;
   void SurfaceDrawn() override;
   void SetCanvasCursor(Cursor cursor) override;
   void ReturnFocusToCanvas() override;

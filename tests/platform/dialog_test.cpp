@@ -183,6 +183,51 @@ TEST(Dialog, RealWindowRunsModallyUntilOk) {
   EXPECT_EQ(proc.events, (std::vector<Event>{{kIdOk, BN_CLICKED}}));
 }
 
+// A modeless dialog is up from Open to Close, in front of the others, and
+// takes the user's input only when its caller pumps.
+TEST(Dialog, ModelessWindowTakesInputAtPump) {
+  test::TestEditor t;
+  t.ed.dialogs->scriptedOnly = false;
+  SampleProc proc;
+  t.ed.dialogs->Open(proc, SampleTemplate());
+  QWidget* w = QApplication::activeModalWidget();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(proc.ItemText(11), "init");
+  QPushButton* cancel = nullptr;
+  for (QPushButton* b : w->findChildren<QPushButton*>())
+    if (b->property("orvId").toInt() == kIdCancel) cancel = b;
+  ASSERT_NE(cancel, nullptr);
+  QTimer::singleShot(0, cancel, &QPushButton::click);
+  EXPECT_TRUE(proc.events.empty());  // nothing arrives between pumps
+  t.ed.dialogs->Pump(proc);
+  EXPECT_EQ(proc.events, (std::vector<Event>{{kIdCancel, BN_CLICKED}}));
+  t.ed.dialogs->Close(proc);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(proc.ItemText(11), "");  // the controls are gone
+}
+
+// A script queued for a modeless dialog plays its user at every pump.
+TEST(Dialog, ModelessScriptRunsAtEveryPump) {
+  test::TestEditor t;
+  SampleProc proc;
+  int runs = 0;
+  t.ed.dialogs->Script("SAMPLE", [&runs](DialogSession& s) {
+    if (++runs == 2) s.Click(20);
+  });
+  t.ed.dialogs->Open(proc, SampleTemplate());
+  EXPECT_EQ(runs, 0);
+  t.ed.dialogs->Pump(proc);
+  t.ed.dialogs->Pump(proc);
+  t.ed.dialogs->Pump(proc);
+  EXPECT_EQ(runs, 3);
+  EXPECT_EQ(proc.events, (std::vector<Event>{{20, BN_CLICKED}}));
+  t.ed.dialogs->Close(proc);
+  t.ed.dialogs->Pump(proc);  // closed: nothing runs
+  EXPECT_EQ(runs, 3);
+  EXPECT_TRUE(t.ed.dialogs->unscripted.empty());
+}
+
 // Controls hold record text in Windows-1252, or file paths in the local
 // 8-bit encoding when marked kPathText; both round-trip byte for byte.
 TEST(Dialog, TextsAreWindows1252AndPathsLocal8Bit) {

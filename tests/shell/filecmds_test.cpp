@@ -216,5 +216,30 @@ TEST_F(FileFlowTest, StartingWithAFileOpensItAfterTheLogo) {
   EXPECT_GT(DarkPixels(), 2000);
 }
 
+// The menu's Print, Printer Setup and Export reach their dialogs; Print
+// redraws the page whole when its dialog closes.
+TEST_F(FileFlowTest, PrintAndExportCommandsRunTheirDialogs) {
+  AddObject("Shown");
+  std::string caption;
+  Script("PRINT", [&](DialogSession& s) {
+    caption = s.proc().Caption();
+    s.Click(kIdCancel);
+  });
+  Command(ed(), 1040);
+  EXPECT_EQ(caption, "Print");
+  EXPECT_GT(DarkPixels(), 0);  // the object was drawn by the whole redraw
+
+  ed().files.currentDir = dir;
+  Script("OPEN", [&](DialogSession& s) {
+    caption = s.proc().Caption();
+    s.Type(440, "shot");
+    s.Click(kIdOk);
+  });
+  Command(ed(), 1035);
+  EXPECT_EQ(caption, "Export");
+  EXPECT_TRUE(fs::exists(fs::path(dir) / "shot.bmp"));
+  EXPECT_TRUE(IsConnectedCommand(1035) && IsConnectedCommand(1040) && IsConnectedCommand(1050));
+}
+
 }  // namespace
 }  // namespace orv::test

@@ -49,6 +49,11 @@ struct HostSpy : WindowHost {
     return true;
   }
   QImage clipboard;  // the last image put on the clipboard
+  void EnableCanvas(bool on) override {
+    calls.push_back(on ? "canvas-on" : "canvas-off");
+    canvasEnabled = on;
+  }
+  bool canvasEnabled = true;
   int Count(const std::string& call) const;
 };
 

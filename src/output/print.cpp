@@ -1,0 +1,253 @@
+#include "output/print.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPrintEngine>
+#include <QPrinter>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "canvas/redraw.h"
+#include "connections/connection.h"
+#include "dialogs/printdlg.h"
+#include "editor/editor.h"
+#include "editor/messages.h"
+#include "editor/pagebitmap.h"
+#include "objects/bitmapfile.h"
+#include "objects/render.h"
+#include "platform/ansi.h"
+#include "platform/dc.h"
+#include "platform/dialog.h"
+#include "platform/printsetup.h"
+#include "platform/printspool.h"
+#include "shapes/shapedraw.h"
+
+namespace orv {
+
+namespace {
+
+constexpr int kQuarterInch = 360;  // twips
+constexpr int kJobNameLength = 32;
+
+// Where Qt's print dialogs leave the queue's own options chosen in them
+// (name, value, name, value, ...) for the CUPS job.
+const auto kCupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// The settings for `queue`: those kept, or new ones when the default queue
+// is another one now. The page starts at the printable area (the margins
+// are the queue's least). Null when Qt cannot use the queue.
+QPrinter* SettingsFor(Editor& ed, const std::string& queue) {
+  PrinterState& state = PrinterStateOf(ed);
+  if (state.settings && state.queue == queue) return state.settings.get();
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  const QString name = QString::fromLocal8Bit(queue.c_str());
+  if (printer->printerName() != name) printer->setPrinterName(name);
+  if (!printer->isValid() || printer->printerName() != name) return nullptr;
+  const QPageLayout layout = printer->pageLayout();
+  printer->setPageMargins(layout.minimumMargins(), layout.units());
+  state.settings = std::move(printer);
+  state.queue = queue;
+  return state.settings.get();
+}
+
+// One copy on its way: the page is drawn into a PDF file, which goes to
+// the spooler only when the copy was drawn to its end.
+struct PrintJob {
+  std::string queue;
+  QTemporaryFile file{QDir::tempPath() + QStringLiteral("/orvan-print-XXXXXX.pdf")};
+  QPrinter printer{QPrinter::HighResolution};
+  std::unique_ptr<Dc> dc;
+  JobOptions options;
+};
+
+// The printer context of one copy, or null after 5200 when there is no
+// default queue, it takes no jobs, or it cannot be drawn on.
+std::unique_ptr<PrintJob> GetPrinterDC(Editor& ed) {
+  const PrintQueue queue = DefaultPrintQueue();
+  QPrinter* settings =
+      queue.name.empty() || !queue.accepting ? nullptr : SettingsFor(ed, queue.name);
+  auto job = std::make_unique<PrintJob>();
+  if (settings && job->file.open()) {
+    job->file.close();
+    job->queue = queue.name;
+    QPrinter& p = job->printer;
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(job->file.fileName());
+    p.setPageLayout(settings->pageLayout());
+    // The queue's own resolution: drawing sizes follow it, never the
+    // screen's.
+    const int dpi = queue.resolution > 0 ? queue.resolution : settings->resolution();
+    p.setResolution(dpi);
+    p.setDocName(QString::fromUtf8(PrintDocumentName(ed)));
+    p.setCreator(QStringLiteral("Orvanta"));
+    job->options.emplace_back("media", settings->pageLayout().pageSize().key().toStdString());
+    const QStringList chosen = settings->printEngine()->property(kCupsOptionsKey).toStringList();
+    for (qsizetype i = 0; i + 1 < chosen.size(); i += 2)
+      job->options.emplace_back(chosen[i].toStdString(), chosen[i + 1].toStdString());
+    job->dc = std::make_unique<Dc>(&p, p.resolution(), p.resolution());
+    job->dc->SetPrinterTarget(true);
+    if (job->dc->Begin()) return job;
+  }
+  ShowMessage(ed, 5200);
+  return nullptr;
+}
+
+void ShowItem(PrintProgress& progress, const char* kind, int counter) {
+  char line[64];
+  std::snprintf(line, sizeof line, "Diagram - %s %i . . . . .", kind, counter);
+  progress.SetLine(line);
+}
+
+// Draws the diagram item by item in print order, with the abort test
+// after each item. False when the user cancelled.
+bool PrintDiagram(Editor& ed, Dc& dc, PrintProgress& progress) {
+  PictureDrawing pictures(ed);
+  int counter = 0;
+  for (Handle h : ed.store.Handles(ChainKind::Objects)) {
+    if (progress.Aborted()) return false;
+    ObjectRecord* o = ed.store.Object(h);
+    if (!o) continue;
+    ShowItem(progress, "Object", ++counter);
+    ed.sel.nCurrentTool = o->kind;
+    if (FieldText(o->pictureFile) != "text.bmp") {
+      static_assert(sizeof ed.sel.szCurrentBitmap == sizeof o->pictureFile);
+      std::memcpy(ed.sel.szCurrentBitmap, o->pictureFile, sizeof o->pictureFile);
+    }
+    DrawObjectPicture(ed, dc, *o);
+    Rect16 out = o->pictureRect;
+    DrawObjectText(ed, dc, *o, out, 1);
+    if (!progress.Continue()) return false;
+  }
+
+  counter = 0;
+  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
+    if (progress.Aborted()) return false;
+    ConnectionRecord* c = ed.store.Connection(h);
+    if (!c) continue;
+    ShowItem(progress, "Connection", ++counter);
+    const ObjectRecord* from = ed.store.Object(c->fromObject);
+    const ObjectRecord* to = ed.store.Object(c->toObject);
+    if (from && to) {  // a connection without both ends is not drawn
+      ed.input.FromObject = *from;
+      ed.input.ToObject = *to;
+      ed.sel.hSelConnection = h;
+      DrawConnection(ed, dc, h, *from, *to);
+      if ((c = ed.store.Connection(h)) != nullptr) {
+        Rect16 out{};
+        DrawConnectionText(ed, dc, *c, out);
+      }
+    }
+    if (!progress.Continue()) return false;
+  }
+
+  counter = 0;
+  for (Handle h : ed.store.Handles(ChainKind::Shapes)) {
+    if (progress.Aborted()) return false;
+    const ShapeRecord* s = ed.store.Shape(h);
+    if (!s) continue;
+    ShowItem(progress, "Rectangle", ++counter);
+    DrawShape(dc, *s);
+    if (!progress.Continue()) return false;
+  }
+
+  if (progress.Aborted()) return false;
+  progress.SetLine("Diagram - Final Preparation . . . . .");
+  PageDefinition& page = ed.PageDef;
+  if (page.style.show != 0 && page.text[0] != '\0') {
+    SetTextBackground(ed, dc);
+    Rect16 anchor{0, 0, static_cast<i16>(std::min(page.width * 1440, 32767)),
+                  static_cast<i16>(std::max(page.height * -1440, -32768))};
+    Rect16 out{};
+    LayoutText(ed, dc, anchor, page.style, FieldText(page.text), out, page.style.show,
+               kPlaceInside);
+  }
+  return progress.Continue();
+}
+
+}  // namespace
+
+PrinterState::PrinterState() = default;
+PrinterState::~PrinterState() = default;
+
+PrinterState& PrinterStateOf(Editor& ed) {
+  if (!ed.printer) ed.printer = std::make_shared<PrinterState>();
+  return *ed.printer;
+}
+
+std::string PrintDocumentName(const Editor& ed) {
+  QString name = AnsiToQString(ed.doc.szAppTitle) + QLatin1Char('-') +
+                 PathToQString(ed.doc.szFileName) + QStringLiteral(" - Diagram");
+  if (name.size() > kJobNameLength) {
+    name.truncate(kJobNameLength);
+    if (name.back().isHighSurrogate()) name.chop(1);
+  }
+  return name.toStdString();
+}
+
+bool PrintOneCopy(Editor& ed) {
+  ed.view.bPrinting = 1;
+  std::unique_ptr<PrintJob> job = GetPrinterDC(ed);
+  if (!job) {
+    ShowMessage(ed, 5180);
+    ed.view.bPrinting = 0;
+    return false;
+  }
+  ed.Host().WaitCursor(true);
+  bool drawn = false;
+  {
+    PrintProgress progress(ed);
+    ed.Host().EnableCanvas(false);
+    Dc& dc = *job->dc;
+    SetMapping(ed, dc);
+    const Point origin = dc.LPtoDP(Point{kQuarterInch, -kQuarterInch});
+    dc.SetViewportOrg(origin.x, origin.y);
+    dc.SetWindowOrg(0, 0);
+    drawn = PrintDiagram(ed, dc, progress);
+    dc.Flush();
+    ed.Host().EnableCanvas(true);
+  }
+  bool sent = false;
+  if (drawn) {
+    std::string reason;
+    const std::string path = QFileInfo(job->file.fileName()).absoluteFilePath().toStdString();
+    sent = QFileInfo(job->file.fileName()).size() > 0 &&
+           SubmitPrintJob(job->queue, path, PrintDocumentName(ed), job->options, &reason) != 0;
+    // A job the spooler refused is not printed: say so rather than
+    // leave the user waiting for paper.
+    if (!sent) ShowMessage(ed, 5180);
+  }
+  job.reset();
+  ed.Host().WaitCursor(false);
+  ed.view.bPrinting = 0;
+  ed.sel.nCurrentTool = 0;
+  return sent;
+}
+
+void PrinterSetup(Editor& ed) {
+  const PrintQueue queue = DefaultPrintQueue();
+  if (queue.name.empty()) {
+    ShowMessage(ed, 5230);
+    return;
+  }
+  QPrinter* settings = SettingsFor(ed, queue.name);
+  if (!settings) {
+    ShowMessage(ed, 5220);
+    return;
+  }
+  PrinterState& state = PrinterStateOf(ed);
+  if (state.runSetup) {
+    state.runSetup(*settings);
+  } else {
+    RunPrinterSetupDialog(*settings, ed.dialogs ? ed.dialogs->Parent() : nullptr);
+  }
+}
+
+void PrintCommand(Editor& ed) {
+  PrintDialog(ed, [&ed] { PrintOneCopy(ed); }, [&ed] { PrinterSetup(ed); });
+  RedrawWholePage(ed);
+}
+
+}  // namespace orv

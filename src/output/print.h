@@ -1,0 +1,49 @@
+// Printing on the system's default print queue: File > Print with its
+// copies, File > Printer Setup, and one copy as one print job.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QPrinter;
+
+namespace orv {
+
+struct Editor;
+
+// What printing keeps between commands: the settings of the default queue
+// (paper, orientation, margins and the queue's own options), made when
+// first needed and kept while the default queue stays the same, so that
+// what Printer Setup chose is used by the next Print.
+struct PrinterState {
+  PrinterState();
+  ~PrinterState();
+  std::string queue;  // the queue the settings belong to
+  std::unique_ptr<QPrinter> settings;
+  // The set-up dialog, true when accepted; Qt's page set-up by default.
+  std::function<bool(QPrinter&)> runSetup;
+};
+PrinterState& PrinterStateOf(Editor& ed);
+
+// Command 1040: the PRINT dialog, then a whole redraw of the page.
+void PrintCommand(Editor& ed);
+
+// Command 1050 and the PRINT dialog's Setup: the set-up of the default
+// queue; returns when it closes. Without a default queue 5230; when its
+// settings cannot be read 5220.
+void PrinterSetup(Editor& ed);
+
+// One copy as one print job: the diagram at actual size, its top-left
+// corner a quarter inch right of and below the corner of the printable
+// area, drawn item by item (objects, connections, shapes, the page text)
+// with the progress dialog, whose Cancel ends this copy without output.
+// Without a usable default queue 5200 then 5180. Returns true when the
+// job was handed to the spooler.
+bool PrintOneCopy(Editor& ed);
+
+// The print job's name: szAppTitle-szFileName - Diagram, at most 32
+// characters.
+std::string PrintDocumentName(const Editor& ed);
+
+}  // namespace orv
