@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/headless.h"
 #include "app/toolargs.h"
@@ -37,7 +38,7 @@ int RunExportCommand(int argc, char** argv) {
   if (!OpenHeadless(ed, args.input, "export")) return 1;
   // Objects placed from the toolbox take their pictures from its table.
   for (Handle h : ed.store.Handles(ChainKind::Objects)) {
-    const ObjectRecord* o = ed.store.Object(h);
+    const ObjectRecord* o = std::as_const(ed.store).Object(h);
     if (o && o->kind >= 102 && o->kind <= 112) {
       LoadToolboxTable(ed);
       break;

@@ -4,10 +4,11 @@
 #include <cstdlib>
 #include <memory>
 #include <vector>
+#include <utility>
 
-#include "canvas/redraw.h"
 #include "canvas/canvasdc.h"
 #include "canvas/dragging.h"
+#include "canvas/redraw.h"
 #include "canvas/selecteditems.h"
 #include "connections/upkeep.h"
 #include "diagram/rects.h"
@@ -80,7 +81,7 @@ bool FitsToText(const ObjectRecord& o) {
 void AlignObjects(Editor& ed, int mode) {
   const std::vector<Handle> objects = SelectedObjects(ed);
   int rx = 0, ry = 0;
-  if (const ObjectRecord* marker = ed.store.Object(ed.sel.hMarkerObject)) {
+  if (const ObjectRecord* marker = std::as_const(ed.store).Object(ed.sel.hMarkerObject)) {
     rx = (marker->pictureRect.left + marker->pictureRect.right) / 2;
     ry = (marker->pictureRect.top + marker->pictureRect.bottom) / 2;
   } else {
@@ -122,7 +123,7 @@ void SpaceObjects(Editor& ed, int mode) {
   std::vector<Entry> entries;
   int widths = 0, heights = 0;
   for (Handle h : ArrangedObjects(ed)) {
-    const ObjectRecord* o = ed.store.Object(h);
+    const ObjectRecord* o = std::as_const(ed.store).Object(h);
     entries.push_back({mode == 1 ? o->pictureRect.left : o->pictureRect.top, h});
     const Rect16 d = DeviceRectOf(ed, o->pictureRect);
     widths += d.right - d.left;

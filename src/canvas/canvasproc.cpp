@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "canvas/canvasdc.h"
 #include "canvas/dragging.h"
@@ -187,7 +188,7 @@ void LeftDown(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m) {
     } else {
       PickItem(ed, w);
       if (ed.sel.nCurrentTool == 0 && in.xAnchor == 0 && in.yAnchor == 0) SetAnchor(ed, m.x, m.y);
-      if (const ShapeRecord* s = ed.store.Shape(ed.sel.hSelShape)) {
+      if (const ShapeRecord* s = std::as_const(ed.store).Shape(ed.sel.hSelShape)) {
         ed.sel.rcSelection = w.dc().LPtoDP(s->rect);
         in.xDragStart = in.xCursor;
         in.yDragStart = in.yCursor;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <vector>
+#include <utility>
 
 #include "canvas/canvasdc.h"
 #include "canvas/redraw.h"
@@ -31,7 +32,7 @@ void AddConnectionBoxes(Editor& ed, Handle object) { AddObjectConnectionsToUpdat
 void ObjectDragOutline(Editor& ed, WindowDC& w) {
   CanvasInputState& in = ed.input;
   if (in.bObjectPicked == 0) return;
-  const ObjectRecord* o = ed.store.Object(ed.sel.hSelObject);
+  const ObjectRecord* o = std::as_const(ed.store).Object(ed.sel.hSelObject);
   if (!o) return;
   if (in.bOutlineShown)
     w.RepaintTwips(in.rcOutline, 1);
@@ -201,8 +202,9 @@ void FinishAreaMove(Editor& ed) {
            std::max(r.top, band.top) < std::min(r.bottom, band.bottom);
   };
   for (Handle h : ed.store.Handles(ChainKind::Objects)) {
+    const ObjectRecord* seen = std::as_const(ed.store).Object(h);
+    if (!seen || !meets(seen->pictureRect)) continue;
     ObjectRecord* o = ed.store.Object(h);
-    if (!o || !meets(o->pictureRect)) continue;
     ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, o->extentRect);
     AddConnectionBoxes(ed, h);
     o->pictureRect = Offset(o->pictureRect, d.x, d.y);
@@ -211,8 +213,9 @@ void FinishAreaMove(Editor& ed) {
     AddConnectionBoxes(ed, h);
   }
   for (Handle h : ed.store.Handles(ChainKind::Shapes)) {
+    const ShapeRecord* seen = std::as_const(ed.store).Shape(h);
+    if (!seen || !meets(seen->rect)) continue;
     ShapeRecord* s = ed.store.Shape(h);
-    if (!s || !meets(s->rect)) continue;
     ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, InflateRect16(s->rect, 20, 20));
     s->rect = Offset(s->rect, d.x, d.y);
     ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, s->rect);

@@ -6,9 +6,10 @@
 #include <cstring>
 #include <set>
 #include <vector>
+#include <utility>
 
-#include "canvas/redraw.h"
 #include "canvas/canvasdc.h"
+#include "canvas/redraw.h"
 #include "canvas/selecteditems.h"
 #include "canvas/selection.h"
 #include "connections/upkeep.h"
@@ -40,7 +41,7 @@ std::vector<Handle> ConnectionsOf(Editor& ed, const std::vector<Handle>& objects
   std::set<Handle> of(objects.begin(), objects.end());
   std::vector<Handle> out;
   for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* c = ed.store.Connection(h);
+    const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
     if (c && (of.count(c->fromObject) || of.count(c->toObject))) out.push_back(h);
   }
   return out;
@@ -60,7 +61,7 @@ void CopySelection(Editor& ed) {
   bool full = false;
   const std::vector<Handle> objects = SelectedObjects(ed);
   for (Handle h : objects) {
-    const ObjectRecord* o = ed.store.Object(h);
+    const ObjectRecord* o = std::as_const(ed.store).Object(h);
     if (!o) continue;
     if (static_cast<int>(b.objects.size()) >= EditBlock::kMaxObjects) {
       full = true;
@@ -82,7 +83,7 @@ void CopySelection(Editor& ed) {
     }
   }
   for (Handle h : SelectedShapes(ed)) {
-    const ShapeRecord* s = ed.store.Shape(h);
+    const ShapeRecord* s = std::as_const(ed.store).Shape(h);
     if (!s) continue;
     if (static_cast<int>(b.shapes.size()) >= EditBlock::kMaxShapes) {
       full = true;
@@ -120,7 +121,7 @@ bool DeleteSelection(Editor& ed, int cut) {
     RemoveObject(ed);
   }
   for (Handle h : shapes) {
-    const ShapeRecord* s = ed.store.Shape(h);
+    const ShapeRecord* s = std::as_const(ed.store).Shape(h);
     if (!s) continue;
     ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, InflateRect16(s->rect, 2, 2));
     ed.sel.hSelShape = h;

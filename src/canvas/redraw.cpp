@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "connections/connection.h"
 #include "diagram/rects.h"
@@ -39,13 +40,16 @@ void RedrawDiagram(Editor& ed, Dc& dc, int whole) {
   };
 
   for (Handle h : ed.store.Handles(ChainKind::Shapes)) {
-    const ShapeRecord* s = ed.store.Shape(h);
+    const ShapeRecord* s = std::as_const(ed.store).Shape(h);
     if (s && visible(s->rect)) DrawShape(dc, *s);
   }
 
   for (Handle h : ed.store.Handles(ChainKind::Objects)) {
+    // Records are reached for writing only when they are drawn (what the
+    // undo journal keeps).
+    const ObjectRecord* seen = std::as_const(ed.store).Object(h);
+    if (!seen || !visible(seen->extentRect)) continue;
     ObjectRecord* o = ed.store.Object(h);
-    if (!o || !visible(o->extentRect)) continue;
     ed.sel.nCurrentTool = o->kind;
     static_assert(sizeof ed.sel.szCurrentBitmap == sizeof o->pictureFile);
     std::memcpy(ed.sel.szCurrentBitmap, o->pictureFile, sizeof o->pictureFile);
@@ -56,17 +60,17 @@ void RedrawDiagram(Editor& ed, Dc& dc, int whole) {
 
   Handle lastConnection = 0;
   for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    ConnectionRecord* c = ed.store.Connection(h);
+    const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
     if (!c || !visible(c->drawnBox)) continue;
-    const ObjectRecord* from = ed.store.Object(c->fromObject);
-    const ObjectRecord* to = ed.store.Object(c->toObject);
+    const ObjectRecord* from = std::as_const(ed.store).Object(c->fromObject);
+    const ObjectRecord* to = std::as_const(ed.store).Object(c->toObject);
     if (!from || !to) continue;  // a connection without both ends is not drawn
     DrawConnection(ed, dc, h, *from, *to);
     lastConnection = h;
-    c = ed.store.Connection(h);
-    if (!c) continue;
+    ConnectionRecord* drawn = ed.store.Connection(h);
+    if (!drawn) continue;
     Rect16 out{};
-    DrawConnectionText(ed, dc, *c, out);
+    DrawConnectionText(ed, dc, *drawn, out);
   }
   canvas.reset();
 
@@ -84,7 +88,7 @@ void RedrawDiagram(Editor& ed, Dc& dc, int whole) {
   // What the canvas code sees after a redraw: the ends of the last
   // connection drawn in routing order, and, on the page, no connection
   // selected and no end picked; the tool back to select.
-  if (const ConnectionRecord* c = ed.store.Connection(lastConnection)) {
+  if (const ConnectionRecord* c = std::as_const(ed.store).Connection(lastConnection)) {
     ed.input.FromObject = *ed.store.Object(c->fromObject);
     ed.input.ToObject = *ed.store.Object(c->toObject);
     OrderConnectionEnds(ed.input.FromObject, ed.input.ToObject);

@@ -1,6 +1,7 @@
 #include "canvas/selecteditems.h"
 
 #include <memory>
+#include <utility>
 
 #include "diagram/rects.h"
 #include "editor/editor.h"
@@ -27,7 +28,7 @@ std::vector<Handle> Meeting(Editor& ed, ChainKind chain, RectOf rectOf) {
 
 std::vector<Handle> SelectedObjects(Editor& ed) {
   return Meeting(ed, ChainKind::Objects, [&ed](Handle h, Rect16& r) {
-    const ObjectRecord* o = ed.store.Object(h);
+    const ObjectRecord* o = std::as_const(ed.store).Object(h);
     if (o) r = o->pictureRect;
     return o != nullptr;
   });
@@ -35,7 +36,7 @@ std::vector<Handle> SelectedObjects(Editor& ed) {
 
 std::vector<Handle> SelectedShapes(Editor& ed) {
   return Meeting(ed, ChainKind::Shapes, [&ed](Handle h, Rect16& r) {
-    const ShapeRecord* s = ed.store.Shape(h);
+    const ShapeRecord* s = std::as_const(ed.store).Shape(h);
     if (s) r = s->rect;
     return s != nullptr;
   });
@@ -43,7 +44,7 @@ std::vector<Handle> SelectedShapes(Editor& ed) {
 
 std::vector<Handle> SelectedConnections(Editor& ed) {
   return Meeting(ed, ChainKind::Connections, [&ed](Handle h, Rect16& r) {
-    const ConnectionRecord* c = ed.store.Connection(h);
+    const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
     if (c) r = c->workBox;
     return c != nullptr;
   });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "canvas/canvasdc.h"
 #include "connections/upkeep.h"
@@ -63,7 +64,7 @@ void PickItem(Editor& ed, WindowDC& w) {
   const int x = ed.input.xCursor, y = ed.input.yCursor;
 
   for (Handle h : ed.store.Handles(ChainKind::Objects)) {
-    const ObjectRecord* o = ed.store.Object(h);
+    const ObjectRecord* o = std::as_const(ed.store).Object(h);
     if (!o || !PointInRect(dc.LPtoDP(o->pictureRect), x, y)) continue;
     if (ed.sel.nCurrentTool == 101) {
       // The connection gesture: the first object hit is its start, the
@@ -93,7 +94,7 @@ void PickItem(Editor& ed, WindowDC& w) {
   }
 
   for (Handle h : ed.store.Handles(ChainKind::Shapes)) {
-    const ShapeRecord* s = ed.store.Shape(h);
+    const ShapeRecord* s = std::as_const(ed.store).Shape(h);
     if (!s || !PointInRect(dc.LPtoDP(s->rect), x, y)) continue;
     ed.sel.hSelShape = h;
     DrawHandles(ed, w, s->rect);
@@ -149,7 +150,7 @@ bool TestOverlap(Editor& ed, OverlapFor kind) {
   if (kind == OverlapFor::NewObject) {
     width = height = ed.DefaultDef.nObjectSize * 144;
   } else {
-    const ObjectRecord* picked = ed.store.Object(self);
+    const ObjectRecord* picked = std::as_const(ed.store).Object(self);
     if (!picked) return false;
     width = picked->pictureRect.right - picked->pictureRect.left;
     height = picked->pictureRect.top - picked->pictureRect.bottom;
@@ -157,7 +158,7 @@ bool TestOverlap(Editor& ed, OverlapFor kind) {
   const Rect16 candidate{Cut(c.x - width / 2), Cut(c.y + height / 2), Cut(c.x + width / 2),
                          Cut(c.y - height / 2)};
   for (Handle h : ed.store.Handles(ChainKind::Objects)) {
-    const ObjectRecord* o = ed.store.Object(h);
+    const ObjectRecord* o = std::as_const(ed.store).Object(h);
     if (!o || h == self || IsTextPicture(o->pictureFile)) continue;
     if (PageRectsOverlap(o->pictureRect, candidate)) return true;
   }
@@ -187,11 +188,11 @@ void DropAreaSelection(Editor& ed, WindowDC& w) {
 
 void RemoveObject(Editor& ed) {
   const Handle h = ed.sel.hSelObject;
-  if (const ObjectRecord* o = ed.store.Object(h)) {
+  if (const ObjectRecord* o = std::as_const(ed.store).Object(h)) {
     ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, o->extentRect);
     ed.store.Unlink(ChainKind::Objects, h, [&ed](Handle gone) {
       if (ed.sel.bCutMode != 1) return;
-      if (const ObjectRecord* r = ed.store.Object(gone)) {
+      if (const ObjectRecord* r = std::as_const(ed.store).Object(gone)) {
         ObjectRecord copy = *r;
         copy.number = static_cast<i16>(gone);  // the key its connections name
         AddObjectToBlock(ed, copy);

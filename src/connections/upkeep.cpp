@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#include <utility>
 
 #include "connections/connection.h"
 #include "diagram/rects.h"
@@ -24,7 +25,7 @@ bool ConnectionOf(const ConnectionRecord& c, Handle object) {
 
 int FindConnection(Editor& ed) {
   for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* c = ed.store.Connection(h);
+    const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
     if (c && ConnectionJoins(*c, ed.input.hFromObject, ed.input.hToObject)) {
       ed.sel.hSelConnection = h;
       return 1;
@@ -68,7 +69,7 @@ Handle CreateConnection(Editor& ed, const Rect16& area) {
 
 void DeleteSelectedConnection(Editor& ed) {
   const Handle selected = ed.sel.hSelConnection;
-  if (const ConnectionRecord* c = ed.store.Connection(selected)) {
+  if (const ConnectionRecord* c = std::as_const(ed.store).Connection(selected)) {
     ed.sel.rcUpdate = c->drawnBox;
     ed.store.Unlink(ChainKind::Connections, selected);
   }
@@ -77,12 +78,12 @@ void DeleteSelectedConnection(Editor& ed) {
 
 void DeleteObjectConnections(Editor& ed, Handle object) {
   for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* c = ed.store.Connection(h);
+    const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
     if (!c || !ConnectionOf(*c, object)) continue;
     ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, c->drawnBox);
     ed.store.Unlink(ChainKind::Connections, h, [&ed](Handle gone) {
       if (ed.sel.bCutMode != 1) return;
-      const ConnectionRecord* r = ed.store.Connection(gone);
+      const ConnectionRecord* r = std::as_const(ed.store).Connection(gone);
       if (!r) return;
       // In the block a connection names its ends by their keys: the
       // objects' handles, which the cut objects carry as their numbers.
@@ -99,32 +100,32 @@ void DeleteObjectConnections(Editor& ed, Handle object) {
 
 void AddObjectConnectionsToUpdate(Editor& ed, Handle object) {
   for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* c = ed.store.Connection(h);
+    const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
     if (c && ConnectionOf(*c, object)) ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, c->drawnBox);
   }
 }
 
 void RedrawObjectConnections(Editor& ed, Dc& dc, Handle object) {
   for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    ConnectionRecord* c = ed.store.Connection(h);
+    const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
     if (!c || !ConnectionOf(*c, object)) continue;
-    const ObjectRecord* from = ed.store.Object(c->fromObject);
-    const ObjectRecord* to = ed.store.Object(c->toObject);
+    const ObjectRecord* from = std::as_const(ed.store).Object(c->fromObject);
+    const ObjectRecord* to = std::as_const(ed.store).Object(c->toObject);
     if (!from || !to) continue;
     ed.input.FromObject = *from;
     ed.input.ToObject = *to;
     ed.sel.hSelConnection = h;
     DrawConnection(ed, dc, h, *from, *to);
-    if ((c = ed.store.Connection(h))) {
+    if (ConnectionRecord* drawn = ed.store.Connection(h)) {
       Rect16 out{};
-      DrawConnectionText(ed, dc, *c, out);
+      DrawConnectionText(ed, dc, *drawn, out);
     }
   }
 }
 
 void PreviewConnections(Editor& ed, Dc& dc, const std::function<void(const Rect16&)>& erase) {
   const Handle dragged = ed.sel.hSelObject;
-  const ObjectRecord* object = ed.store.Object(dragged);
+  const ObjectRecord* object = std::as_const(ed.store).Object(dragged);
   if (ed.DefaultDef.bShowConnection == 0 || !object) return;
   // The previews of the last step go first.
   auto cut = [](int v) { return static_cast<i16>(std::clamp(v, -32768, 32767)); };
@@ -143,9 +144,10 @@ void PreviewConnections(Editor& ed, Dc& dc, const std::function<void(const Rect1
   moved.pictureRect = dragRect;
   ed.connDraw.bConnectionPreview = 1;
   for (Handle hc : ed.store.Handles(ChainKind::Connections)) {
+    if (const ConnectionRecord* seen = std::as_const(ed.store).Connection(hc); !seen || !ConnectionOf(*seen, dragged))
+      continue;
     ConnectionRecord* c = ed.store.Connection(hc);
-    if (!c || !ConnectionOf(*c, dragged)) continue;
-    const ObjectRecord* other = ed.store.Object(c->fromObject == dragged ? c->toObject : c->fromObject);
+    const ObjectRecord* other = std::as_const(ed.store).Object(c->fromObject == dragged ? c->toObject : c->fromObject);
     if (!other) continue;
     const ConnectionRecord kept = *c;
     ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, other->extentRect);

@@ -5,10 +5,11 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "canvas/redraw.h"
-#include "connections/upkeep.h"
 #include "connections/connectorlib.h"
+#include "connections/upkeep.h"
 #include "diagram/rects.h"
 #include "dialogs/ctextdlg.h"
 #include "editor/editor.h"
@@ -449,14 +450,14 @@ void ConnectionDialogLoop(Editor& ed, int defaultMode, int existing, int pairCou
 }
 
 int EditConnection(Editor& ed, Handle connection) {
-  const ConnectionRecord* c = ed.store.Connection(connection);
+  const ConnectionRecord* c = std::as_const(ed.store).Connection(connection);
   if (!c) return kConnectionNone;
   ed.sel.hSelConnection = connection;
   ed.input.hFromObject = c->fromObject;
   ed.input.hToObject = c->toObject;
   int pairs = 0;
   for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* p = ed.store.Connection(h);
+    const ConnectionRecord* p = std::as_const(ed.store).Connection(h);
     if (p && ((p->fromObject == c->fromObject && p->toObject == c->toObject) ||
               (p->fromObject == c->toObject && p->toObject == c->fromObject)))
       ++pairs;
@@ -467,10 +468,10 @@ int EditConnection(Editor& ed, Handle connection) {
 
   // The old areas, then the new ones of what the dialogs left.
   RedrawPage(ed, false);
-  if (const ConnectionRecord* now = ed.store.Connection(connection)) {
+  if (const ConnectionRecord* now = std::as_const(ed.store).Connection(connection)) {
     ed.sel.rcUpdate = now->drawnBox;
     for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-      const ConnectionRecord* p = ed.store.Connection(h);
+      const ConnectionRecord* p = std::as_const(ed.store).Connection(h);
       if (p && h != connection && p->fromObject == now->fromObject && p->toObject == now->toObject)
         ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, p->drawnBox);
     }

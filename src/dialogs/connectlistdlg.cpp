@@ -1,6 +1,7 @@
 #include "dialogs/connectlistdlg.h"
 
 #include <array>
+#include <utility>
 
 #include "connections/upkeep.h"
 #include "editor/editor.h"
@@ -34,7 +35,7 @@ class ConnectListProc : public DialogProc {
   void Init() override {
     const Handle a = ed_.input.hFromObject, b = ed_.input.hToObject;
     for (Handle h : ed_.store.Handles(ChainKind::Connections)) {
-      const ConnectionRecord* c = ed_.store.Connection(h);
+      const ConnectionRecord* c = std::as_const(ed_.store).Connection(h);
       if (!c || !ConnectionJoins(*c, a, b)) continue;
       if (pairCount == kMaxListed) break;
       ed_.sel.hSelConnection = h;

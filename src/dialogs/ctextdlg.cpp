@@ -1,5 +1,7 @@
 #include "dialogs/ctextdlg.h"
 
+#include <utility>
+
 #include "diagram/definitions.h"
 #include "diagram/rects.h"
 #include "dialogs/fontdlg.h"
@@ -20,7 +22,7 @@ class ConnectionTextProc : public DialogProc {
   ConnectionTextProc(Editor& ed, Handle connection) : ed_(ed), connection_(connection) {}
 
   void Init() override {
-    const ConnectionRecord* c = ed_.store.Connection(connection_);
+    const ConnectionRecord* c = std::as_const(ed_.store).Connection(connection_);
     if (!c) return;
     LimitText(kIdCaption, 149);
     SetItemText(kIdCaption, FieldText(c->caption));

@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 #include <vector>
+#include <utility>
 
 #include "canvas/redraw.h"
 #include "connections/upkeep.h"
@@ -93,7 +94,7 @@ class EncyProc : public DialogProc {
     for (const Item& item : items_) {
       if (item.block) {
         records.push_back(*item.block);
-      } else if (const ObjectRecord* o = ed_.store.Object(item.object)) {
+      } else if (const ObjectRecord* o = std::as_const(ed_.store).Object(item.object)) {
         records.push_back(*o);
       }
     }
@@ -202,7 +203,7 @@ class EncyProc : public DialogProc {
   }
 
   void Add() {
-    const ObjectRecord* o = ed_.store.Object(ed_.sel.hSelObject);
+    const ObjectRecord* o = std::as_const(ed_.store).Object(ed_.sel.hSelObject);
     if (!o || key_.empty()) return;
     Item item;
     item.object = ed_.sel.hSelObject;

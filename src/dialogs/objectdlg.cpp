@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "canvas/redraw.h"
 #include "canvas/selection.h"
@@ -152,7 +153,7 @@ class ObjectProc : public DialogProc {
   // Stores the name and text fields, after adding the old text box to
   // rcUpdate.
   void Store() {
-    const ObjectRecord* before = ed_.store.Object(object_);
+    const ObjectRecord* before = std::as_const(ed_.store).Object(object_);
     if (!before) return;
     ed_.sel.rcUpdate = UnionRect(ed_.sel.rcUpdate, TextBoxOf(ed_, *before));
     ObjectRecord* o = ed_.store.Object(object_);
@@ -221,7 +222,7 @@ const DialogTemplate& ObjectTemplate() {
 }
 
 int EditObject(Editor& ed, Handle object) {
-  const ObjectRecord* o = ed.store.Object(object);
+  const ObjectRecord* o = std::as_const(ed.store).Object(object);
   if (!o || !ed.dialogs) return kObjectNone;
   ed.sel.hSelObject = object;
   ed.sel.rcUpdate = o->pictureRect;
@@ -252,7 +253,7 @@ int EditObject(Editor& ed, Handle object) {
 }
 
 int FollowLink(Editor& ed, Handle object) {
-  const ObjectRecord* o = ed.store.Object(object);
+  const ObjectRecord* o = std::as_const(ed.store).Object(object);
   if (!o) return 0;
   const std::string link = FieldText(o->linkFile);
   if (link.empty()) return 0;

@@ -1,5 +1,7 @@
 #include "editor/editor.h"
 
+#include <utility>
+
 #include "editor/messages.h"
 #include "platform/dialog.h"
 
@@ -44,7 +46,7 @@ void FreeAllShapes(Editor& ed) {
 void DeleteSelectedShape(Editor& ed) {
   ed.store.Unlink(ChainKind::Shapes, ed.sel.hSelShape, [&ed](Handle h) {
     if (ed.sel.bCutMode == 1) {
-      if (const ShapeRecord* s = ed.store.Shape(h)) AddShapeToBlock(ed, *s);
+      if (const ShapeRecord* s = std::as_const(ed.store).Shape(h)) AddShapeToBlock(ed, *s);
     }
   });
   ed.sel.hSelShape = 0;

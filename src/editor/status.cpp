@@ -1,5 +1,7 @@
 #include "editor/status.h"
 
+#include <utility>
+
 #include "diagram/definitions.h"
 #include "editor/editor.h"
 #include "editor/strings.h"
@@ -48,7 +50,7 @@ void MenuClosed(Editor& ed) {
 }
 
 void ShowObjectInfo(Editor& ed) {
-  const ObjectRecord* o = ed.store.Object(ed.sel.hSelObject);
+  const ObjectRecord* o = std::as_const(ed.store).Object(ed.sel.hSelObject);
   if (!o) return;
   ed.status.szStatusSaved = ed.status.szStatusText;
   std::string link = FieldText(o->linkFile);
@@ -71,7 +73,7 @@ std::string ShapeKindName(int kind) {
 }
 
 void ShowShapeName(Editor& ed) {
-  const ShapeRecord* s = ed.store.Shape(ed.sel.hSelShape);
+  const ShapeRecord* s = std::as_const(ed.store).Shape(ed.sel.hSelShape);
   if (!s) return;
   ed.status.szStatusSaved = ed.status.szStatusText;
   SetStatusText(ed, ShapeKindName(s->shapeKind));
@@ -79,7 +81,7 @@ void ShowShapeName(Editor& ed) {
 
 void ShowSelectedText(Editor& ed) {
   // A selected shape shows the text of the object selected last.
-  const ObjectRecord* o = ed.store.Object(ed.sel.hSelObject);
+  const ObjectRecord* o = std::as_const(ed.store).Object(ed.sel.hSelObject);
   const ObjectRecord& shown = o ? *o : ed.input.PickedObject;
   ed.Host().EditSelectedText(FieldText(shown.text).c_str());
 }

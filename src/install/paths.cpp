@@ -1,7 +1,6 @@
 #include "install/paths.h"
 
 #include <sys/stat.h>
-
 #include <filesystem>
 
 #include "install/texts.h"

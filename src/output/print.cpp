@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "canvas/redraw.h"
 #include "connections/connection.h"
@@ -128,8 +129,8 @@ bool PrintDiagram(Editor& ed, Dc& dc, PrintProgress& progress) {
     ConnectionRecord* c = ed.store.Connection(h);
     if (!c) continue;
     ShowItem(progress, "Connection", ++counter);
-    const ObjectRecord* from = ed.store.Object(c->fromObject);
-    const ObjectRecord* to = ed.store.Object(c->toObject);
+    const ObjectRecord* from = std::as_const(ed.store).Object(c->fromObject);
+    const ObjectRecord* to = std::as_const(ed.store).Object(c->toObject);
     if (from && to) {  // a connection without both ends is not drawn
       ed.input.FromObject = *from;
       ed.input.ToObject = *to;
@@ -146,7 +147,7 @@ bool PrintDiagram(Editor& ed, Dc& dc, PrintProgress& progress) {
   counter = 0;
   for (Handle h : ed.store.Handles(ChainKind::Shapes)) {
     if (progress.Aborted()) return false;
-    const ShapeRecord* s = ed.store.Shape(h);
+    const ShapeRecord* s = std::as_const(ed.store).Shape(h);
     if (!s) continue;
     ShowItem(progress, "Rectangle", ++counter);
     DrawShape(dc, *s);

@@ -1,5 +1,4 @@
 #include "platform/dc.h"
-
 #include "platform/dcimpl.h"
 
 namespace orv {

@@ -1,7 +1,6 @@
 #include "platform/printspool.h"
 
 #include <cups/cups.h>
-
 #include <cstring>
 
 namespace orv {

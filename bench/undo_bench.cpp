@@ -1,0 +1,106 @@
+// Undo on generated diagrams: recording the step of one object move, and
+// undoing and redoing it with the redraw of what changed.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "benchsupport.h"
+#include "canvas/redraw.h"
+#include "canvas/undo.h"
+#include "editor/pagebitmap.h"
+#include "platform/pagesurface.h"
+
+namespace orv::bench {
+namespace {
+
+// An object in the middle of the chain, scrolled into view; returns its
+// centre on the canvas.
+Point Centre(Editor& ed, Handle* object) {
+  std::vector<Handle> objects = ed.store.Handles(ChainKind::Objects);
+  *object = objects[objects.size() / 2];
+  ed.view.nViewMode = 0;
+  ed.view.nScrollX = ed.view.nScrollY = 0;
+  const Rect16& r = ed.store.Object(*object)->pictureRect;
+  Point c = NewCanvasContext(ed)->LPtoDP(Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  ed.view.nScrollX = static_cast<i16>(std::max(0, c.x - 512));
+  ed.view.nScrollY = static_cast<i16>(std::max(0, c.y - 384));
+  SetMapping(ed, ed.page->dc());
+  RedrawDiagram(ed, ed.page->dc(), 1);
+  ed.DefaultDef.bAllowOverlap = 1;
+  ed.DefaultDef.bShowConnection = 0;
+  return Point{c.x - ed.view.nScrollX, c.y - ed.view.nScrollY};
+}
+
+// What recording adds to an action: the journal of the records one object
+// move touches (the object, its connections, what the partial redraw lays
+// out again) and the step made of it.
+void BM_RecordObjectMoveStep(benchmark::State& state) {
+  Editor& ed = DiagramEditor(static_cast<int>(state.range(0)));
+  Handle moved = 0;
+  Centre(ed, &moved);
+  int d = 15;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ed.sel.rcUpdate = ed.store.Object(moved)->extentRect;
+    state.ResumeTiming();
+    ed.history.Begin(ed);
+    ObjectRecord* o = ed.store.Object(moved);
+    o->pictureRect.left = static_cast<i16>(o->pictureRect.left + d);
+    o->pictureRect.right = static_cast<i16>(o->pictureRect.right + d);
+    RedrawPage(ed, false);
+    ed.history.End(ed);
+    state.PauseTiming();
+    d = -d;
+    state.ResumeTiming();
+  }
+  state.counters["objects"] = static_cast<double>(state.range(0));
+}
+
+// The same move without recording, for comparison.
+void BM_ObjectMoveWithoutRecording(benchmark::State& state) {
+  Editor& ed = DiagramEditor(static_cast<int>(state.range(0)));
+  Handle moved = 0;
+  Centre(ed, &moved);
+  int d = 15;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ed.sel.rcUpdate = ed.store.Object(moved)->extentRect;
+    state.ResumeTiming();
+    ObjectRecord* o = ed.store.Object(moved);
+    o->pictureRect.left = static_cast<i16>(o->pictureRect.left + d);
+    o->pictureRect.right = static_cast<i16>(o->pictureRect.right + d);
+    RedrawPage(ed, false);
+    state.PauseTiming();
+    d = -d;
+    state.ResumeTiming();
+  }
+}
+
+// Undo, then Redo, of one object move, each with its partial redraw.
+void BM_UndoRedoObjectMove(benchmark::State& state) {
+  Editor& ed = DiagramEditor(static_cast<int>(state.range(0)));
+  Handle moved = 0;
+  Centre(ed, &moved);
+  ed.history.Clear();
+  ed.sel.rcUpdate = ed.store.Object(moved)->extentRect;
+  ed.history.Begin(ed);
+  ObjectRecord* o = ed.store.Object(moved);
+  o->pictureRect.left = static_cast<i16>(o->pictureRect.left + 300);
+  o->pictureRect.right = static_cast<i16>(o->pictureRect.right + 300);
+  RedrawPage(ed, false);
+  ed.history.End(ed);
+  if (!ed.history.CanUndo()) state.SkipWithError("the move made no step");
+  for (auto _ : state) {
+    UndoChange(ed);
+    RedoChange(ed);
+  }
+  UndoChange(ed);
+  state.counters["objects"] = static_cast<double>(state.range(0));
+}
+
+BENCHMARK(BM_RecordObjectMoveStep)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ObjectMoveWithoutRecording)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UndoRedoObjectMove)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace orv::bench
