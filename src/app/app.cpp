@@ -13,6 +13,7 @@
 #include "app/export_cmd.h"
 #include "app/headless.h"
 #include "editor/editor.h"
+#include "editor/recovery.h"
 #include "platform/ansi.h"
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
@@ -96,6 +97,13 @@ int RunEditor(int argc, char** argv) {
   ed.SetBoxes(boxes);
   MainWindowOptions options;
   options.programDir = ProgramDirOf(QStringToPath(QCoreApplication::applicationFilePath()));
+  if (!quitAfterOpen) {
+    // Unsaved work is kept in the user's data folder; ORVAN_RECOVERY_SECONDS
+    // shortens the minute between copies (for tests).
+    options.recoveryDir = RecoveryDirectory();
+    if (const char* s = std::getenv("ORVAN_RECOVERY_SECONDS"); s && std::atoi(s) > 0)
+      options.recoveryIntervalMs = std::atoi(s) * 1000;
+  }
   MainWindow w(ed, options);
   if (!w.started()) return 1;
   boxes->SetOwner(&w);

@@ -74,6 +74,7 @@ void History::End(Editor& ed) {
   bytes_ += step.bytes;
   steps_.push_back(std::move(step));
   ++position_;
+  ++made_;
   // The oldest steps go first when the history holds too much (the step
   // just made always stays).
   while (bytes_ > kMaxBytes && steps_.size() > 1) {

@@ -55,8 +55,10 @@ class History {
 
   std::size_t Steps() const { return steps_.size(); }
   std::size_t Bytes() const { return bytes_; }
-  // The records touched by the last step ended (for "large change").
+  // The records the last step changed, and how many steps have been made
+  // (for "a large change since the last look").
   std::size_t LastStepRecords() const { return lastRecords_; }
+  std::size_t StepsMade() const { return made_; }
 
  private:
   std::deque<HistoryStep> steps_;
@@ -64,6 +66,7 @@ class History {
   long saved_ = 0;            // the position of the saved state, -1 when gone
   std::size_t bytes_ = 0;
   std::size_t lastRecords_ = 0;
+  std::size_t made_ = 0;
   int depth_ = 0;
   bool discard_ = false;
   PageDefinition pageBefore_ = ZeroRecord<PageDefinition>();

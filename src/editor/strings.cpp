@@ -15,6 +15,7 @@ struct Entry {
 constexpr Entry kStrings[] = {
     {1000, "File has not been saved. Save file before proceed ?"},
     {1005, "File was not read whole. Saving it will lose records. Save anyway ?"},
+    {1006, "A diagram was not saved when Orvanta last ended. Restore it ?"},
     {1010, "Are you sure to clear current image ?"},
     {5010, "Insufficent memory to create bitmap"},
     {5020, "Bitmap file not found"},

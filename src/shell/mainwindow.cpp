@@ -39,6 +39,7 @@
 #include "shell/commands.h"
 #include "shell/menus.h"
 #include "shell/panes.h"
+#include "shell/recoverykeeper.h"
 #include "shell/ruler.h"
 #include "shell/startup.h"
 #include "shell/toolbar.h"
@@ -79,6 +80,8 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
   std::string programDir = options_.programDir;
   started_ = StartEditor(ed_, programDir);
   setWindowIcon(ProgramIcon(ed_));
+  if (started_ && !options_.recoveryDir.empty())
+    recovery_ = std::make_unique<RecoveryKeeper>(ed_, options_.recoveryDir, options_.recoveryIntervalMs, this);
 
   // The logo, shown at the first paint; its picture lies in the program
   // directory, known from here on.
@@ -255,6 +258,8 @@ void MainWindow::FinishLogo() {
       ed_.doc.szFileName = before;
     }
   }
+  // Work an editor lost when it ended without saving is offered now.
+  if (recovery_) recovery_->OfferOrphans();
 }
 
 void MainWindow::CreateToolbar() {

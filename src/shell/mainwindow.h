@@ -29,11 +29,16 @@ class StatusBarWindow;
 class ToolButton;
 class ToolboxWindow;
 class TextBox;
+class RecoveryKeeper;
 
 struct MainWindowOptions {
   std::string programDir;       // ends in a separator
   int logoMilliseconds = 3000;  // how long the logo stays
   bool quitOnDestroy = true;    // Exit ends the application's event loop
+  // Where recovery copies of unsaved work go; empty keeps none (and offers
+  // none at start).
+  std::string recoveryDir;
+  int recoveryIntervalMs = 60000;
 };
 
 class MainWindow : public QMainWindow, public WindowHost {
@@ -123,6 +128,7 @@ class MainWindow : public QMainWindow, public WindowHost {
   std::vector<QMenu*> topMenus_;
   LayoutResult layout_;
   std::string startFile_;
+  std::unique_ptr<RecoveryKeeper> recovery_;
 };
 
 }  // namespace orv

@@ -3,6 +3,7 @@
 // read back with `orvan dump`.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -122,6 +123,87 @@ TEST(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
   ASSERT_EQ(shapes.size(), 1);
   EXPECT_EQ(shapes[0].toObject()["shapeKind"].toInt(), 1800);
   EXPECT_EQ(shapes[0].toObject()["rect"].toArray(), (QJsonArray{900, -6300, 2400, -7800}));
+}
+
+// Work in progress survives the editor being killed: the next start offers
+// the recovery copy and restores it under the diagram's name; a clean exit
+// leaves no copy behind.
+TEST(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) {
+  std::string error;
+  ASSERT_TRUE(test::HaveXdotool(&error)) << error;
+  test::VirtualDisplay x;
+  ASSERT_TRUE(x.Start(&error)) << error;
+
+  test::TestEditor t;
+  ObjectRecord o = t.ed.DefaultDef.object;
+  o.kind = -1;
+  o.text[0] = '\0';
+  SetFieldText(o.pictureFile, "process.bmp");
+  o.pictureRect = o.extentRect = PictureAt(kAx, kAy, 80, 44);
+  t.ed.store.AppendNew(o);
+  const std::string dir = test::TempDir();
+  const std::string file = dir + "/fixture.ov1";
+  t.ed.doc.szFileName = file;
+  ASSERT_EQ(SaveDiagram(t.ed), 1);
+  const std::string recovery = dir + "/data/orvan/recovery";
+  auto copies = [&] {
+    int n = 0;
+    QDir d(QString::fromStdString(recovery));
+    for (const QString& f : d.entryList({"*.ov1"}, QDir::Files)) n += !f.isEmpty();
+    return n;
+  };
+
+  test::XUser user(x.display());
+  user.env().insert("HOME", QString::fromStdString(dir));
+  user.env().insert("XDG_DATA_HOME", QString::fromStdString(dir + "/data"));
+  user.env().insert("ORVAN_RECOVERY_SECONDS", "1");
+  auto run = [&](const QList<QStringList>& steps) {
+    for (const QStringList& s : steps) {
+      user.Xdotool(s);
+      QThread::msleep(60);
+    }
+  };
+
+  QProcess first;
+  first.setProcessEnvironment(user.env());
+  first.start(ORVAN_BINARY, {QString::fromStdString(file)});
+  ASSERT_TRUE(first.waitForStarted(10000));
+  QString window = user.WaitForWindow("FIXTURE\\.OV1", 20000);
+  ASSERT_FALSE(window.isEmpty());
+  user.Xdotool({"windowfocus", "--sync", window});
+  QThread::msleep(500);
+  int ox = 0, oy = 0;
+  ASSERT_TRUE(FindCanvas(user.Screenshot(), &ox, &oy));
+  auto at = [&](int cx, int cy) { return QStringList{"mousemove", QString::number(ox + cx), QString::number(oy + cy)}; };
+  run({at(kAx + 40, kAy + 22), {"mousedown", "1"}, at(kAx + 60, kAy + 40), at(300, 250), {"mouseup", "1"}});
+  for (int i = 0; i < 100 && copies() == 0; ++i) QThread::msleep(100);
+  ASSERT_EQ(copies(), 1) << "no recovery copy was written";
+  first.kill();  // SIGKILL: no chance to clean up
+  first.waitForFinished(5000);
+
+  QProcess second;
+  second.setProcessEnvironment(user.env());
+  second.start(ORVAN_BINARY, {});
+  ASSERT_TRUE(second.waitForStarted(10000));
+  const QString prompt = user.WaitForWindow("Prompt - 1006", 20000);
+  ASSERT_FALSE(prompt.isEmpty());
+  user.Xdotool({"windowfocus", "--sync", prompt});
+  run({{"key", "Return"}});
+  window = user.WaitForWindow("FIXTURE\\.OV1", 20000);
+  ASSERT_FALSE(window.isEmpty()) << "the copy was not restored under its name";
+  EXPECT_EQ(copies(), 1);  // the restored work is kept by the new editor
+  user.Xdotool({"windowfocus", "--sync", window});
+  run({{"key", "F3"}});
+  QThread::msleep(500);
+  test::Outcome dump = test::RunOrvan({"dump", QString::fromStdString(file)});
+  ASSERT_EQ(dump.status, 0);
+  const QJsonArray objects = QJsonDocument::fromJson(dump.out).object()["objects"].toArray();
+  ASSERT_EQ(objects.size(), 1);
+  EXPECT_EQ(objects[0].toObject()["pictureRect"].toArray(), (QJsonArray{3900, -3420, 5100, -4080}));
+  // Saved, then a clean exit: no copy is left.
+  run({{"key", "alt+f"}, {"key", "e"}});
+  EXPECT_TRUE(second.waitForFinished(10000));
+  EXPECT_EQ(copies(), 0);
 }
 
 }  // namespace
