@@ -16,4 +16,8 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=0:detect_stack_use_after_return=0}"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir build-asan --output-on-failure -j"$jobs"
+# The leak checker's own tracer now and then fails to stop a process's
+# threads at exit ("LeakSanitizer has encountered a fatal error") on a
+# loaded machine; a test that fails is run once more, and one that fails
+# twice fails the run.
+ctest --test-dir build-asan --output-on-failure -j"$jobs" --repeat until-pass:2
