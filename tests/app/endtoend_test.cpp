@@ -7,10 +7,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPoint>
 #include <QProcess>
 #include <QThread>
 #include <string>
 
+#include "dialogs/objectdlg.h"
 #include "editor/diagramio.h"
 #include "editor/editor.h"
 #include "support/files.h"
@@ -27,6 +29,14 @@ constexpr int kBx = 450, kBy = 350;
 Rect16 PictureAt(int x, int y, int w, int h) {
   return Rect16{static_cast<i16>(x * 15), static_cast<i16>(-y * 15), static_cast<i16>((x + w) * 15),
                 static_cast<i16>(-(y + h) * 15)};
+}
+
+// The centre of control `id` in a dialog template.
+QPoint Centre(const DialogTemplate& tpl, int id) {
+  for (const ControlDef& c : tpl.controls)
+    if (c.id == id) return {c.x + c.w / 2, c.y + c.h / 2};
+  ADD_FAILURE() << "no control " << id;
+  return {};
 }
 
 // The canvas's top left on the screen: found by the first object's picture,
@@ -102,6 +112,22 @@ TEST(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
   // A rubber band on empty canvas, framed by Shape > Rectangle.
   run({at(60, 420), {"mousedown", "1"}, at(100, 460), at(160, 520), {"mouseup", "1"}});
   run({{"key", "alt+s"}, {"key", "r"}});
+  // A process box from the toolbox, renamed in its Object Definition.
+  run({{"key", "ctrl+t"}});
+  const QString toolbox = user.WaitForWindow("^ToolBox$");
+  ASSERT_FALSE(toolbox.isEmpty());
+  user.Click(toolbox, 2 + 44 + 21, 2 + 10);  // the second button: Process
+  user.Xdotool({"windowfocus", "--sync", window});
+  run({at(600, 160), {"click", "1"}});
+  run({at(600, 160), {"click", "--repeat", "2", "--delay", "80", "1"}});
+  const QString definition = user.WaitForWindow("^Object Definition$");
+  ASSERT_FALSE(definition.isEmpty());
+  const QPoint name = Centre(ObjectTemplate(), 201), ok = Centre(ObjectTemplate(), kIdOk);
+  user.Click(definition, name.x(), name.y());
+  run({{"key", "ctrl+a"}, {"type", "Placed"}});
+  user.Click(definition, ok.x(), ok.y());
+  user.Xdotool({"windowfocus", "--sync", window});
+  QThread::msleep(300);
   // F3 saves under the file's name.
   run({{"key", "F3"}});
   QThread::msleep(500);
@@ -112,9 +138,14 @@ TEST(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
   ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
   const QJsonObject root = QJsonDocument::fromJson(dump.out).object();
   const QJsonArray objects = root["objects"].toArray();
-  ASSERT_EQ(objects.size(), 2);
+  ASSERT_EQ(objects.size(), 3);
   // The first box's centre is where it was released: (300, 250) pixels.
   EXPECT_EQ(objects[0].toObject()["pictureRect"].toArray(), (QJsonArray{3900, -3420, 5100, -4080}));
+  // The box from the toolbox, centred on the click and named.
+  const QJsonObject placed = objects[2].toObject();
+  EXPECT_EQ(placed["pictureFile"].toString(), "process.bmp");
+  EXPECT_EQ(placed["name"].toString(), "Placed");
+  EXPECT_EQ(placed["pictureRect"].toArray(), (QJsonArray{8400, -2070, 9600, -2730}));
   const QJsonArray connections = root["connections"].toArray();
   ASSERT_EQ(connections.size(), 1);
   EXPECT_EQ(connections[0].toObject()["from"].toInt(), 1);
