@@ -25,6 +25,10 @@ void RedrawDiagram(Editor& ed, Dc& dc, int whole) {
   std::unique_ptr<Dc> canvas = NewCanvasContext(ed);
 
   LogBrush previousBrush = dc.SelectBrush(GetStockBrush(WHITE_BRUSH));
+  // The update area in twips, widened by two canvas pixels: a record that
+  // misses it cannot meet the area in canvas pixels either, so the exact
+  // test below is made only for records near it.
+  Rect16 near{};
   if (whole == 1) {
     int k = ed.view.nViewMode == 1 ? 2 : 1;
     dc.PatBlt(0, 0, ed.PageDef.width * k * 1440, ed.PageDef.height * k * -1440, PATCOPY);
@@ -32,11 +36,16 @@ void RedrawDiagram(Editor& ed, Dc& dc, int whole) {
     Rect16& u = ed.sel.rcUpdate;
     u = InflateRect16(u, 72, 72);
     dc.PatBlt(u.left, u.top, u.right - u.left, u.bottom - u.top, PATCOPY);
+    const int slack = 2 * 1440 / 96 * (ed.view.nViewMode + 1);
+    near = NormalizeRect(InflateRect16(u, slack, slack), true);
     u = NormalizeRect(canvas->LPtoDP(u), false);
   }
   dc.SelectBrush(previousBrush);
   auto visible = [&](const Rect16& r) {
-    return whole == 1 || RectsIntersect(NormalizeRect(canvas->LPtoDP(r), false), ed.sel.rcUpdate);
+    if (whole == 1) return true;
+    const Rect16 t = NormalizeRect(r, true);
+    if (t.right < near.left || t.left > near.right || t.top < near.bottom || t.bottom > near.top) return false;
+    return RectsIntersect(NormalizeRect(canvas->LPtoDP(r), false), ed.sel.rcUpdate);
   };
 
   for (Handle h : ed.store.Handles(ChainKind::Shapes)) {
