@@ -58,6 +58,22 @@ bool FindCanvas(const QImage& screen, int* ox, int* oy) {
   return false;
 }
 
+// A diagram of process boxes at the given canvas places, saved in a new
+// folder as fixture.ov1; returns its path.
+std::string SaveFixture(test::TestEditor& t, std::initializer_list<std::pair<int, int>> boxes) {
+  ObjectRecord o = t.ed.DefaultDef.object;
+  o.kind = -1;
+  o.text[0] = '\0';
+  SetFieldText(o.pictureFile, "process.bmp");
+  for (auto [x, y] : boxes) {
+    o.pictureRect = o.extentRect = PictureAt(x, y, 80, 44);
+    t.ed.store.AppendNew(o);
+  }
+  t.ed.doc.szFileName = test::TempDir() + "/fixture.ov1";
+  EXPECT_EQ(SaveDiagram(t.ed), 1);
+  return t.ed.doc.szFileName;
+}
+
 TEST(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
   std::string error;
   ASSERT_TRUE(test::HaveXdotool(&error)) << error;
@@ -67,20 +83,10 @@ TEST(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
   // A fixture diagram: two process boxes; new connections and shapes take
   // the defaults, so no dialog opens.
   test::TestEditor t;
-  ObjectRecord o = t.ed.DefaultDef.object;
-  o.kind = -1;
-  o.text[0] = '\0';
-  SetFieldText(o.pictureFile, "process.bmp");
-  o.pictureRect = o.extentRect = PictureAt(kAx, kAy, 80, 44);
-  t.ed.store.AppendNew(o);
-  o.pictureRect = o.extentRect = PictureAt(kBx, kBy, 80, 44);
-  t.ed.store.AppendNew(o);
   t.ed.DefaultDef.bUseDefaultConnection = 1;
   t.ed.DefaultDef.bUseDefaultShape = 1;
-  const std::string dir = test::TempDir();
-  const std::string file = dir + "/fixture.ov1";
-  t.ed.doc.szFileName = file;
-  ASSERT_EQ(SaveDiagram(t.ed), 1);
+  const std::string file = SaveFixture(t, {{kAx, kAy}, {kBx, kBy}});
+  const std::string dir = file.substr(0, file.rfind('/'));
 
   test::XUser user(x.display());
   user.env().insert("HOME", QString::fromStdString(dir));
@@ -166,16 +172,8 @@ TEST(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) {
   ASSERT_TRUE(x.Start(&error)) << error;
 
   test::TestEditor t;
-  ObjectRecord o = t.ed.DefaultDef.object;
-  o.kind = -1;
-  o.text[0] = '\0';
-  SetFieldText(o.pictureFile, "process.bmp");
-  o.pictureRect = o.extentRect = PictureAt(kAx, kAy, 80, 44);
-  t.ed.store.AppendNew(o);
-  const std::string dir = test::TempDir();
-  const std::string file = dir + "/fixture.ov1";
-  t.ed.doc.szFileName = file;
-  ASSERT_EQ(SaveDiagram(t.ed), 1);
+  const std::string file = SaveFixture(t, {{kAx, kAy}});
+  const std::string dir = file.substr(0, file.rfind('/'));
   const std::string recovery = dir + "/data/orvan/recovery";
   auto copies = [&] {
     int n = 0;

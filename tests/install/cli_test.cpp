@@ -27,7 +27,7 @@ QProcessEnvironment UserEnvironment(const std::string& home) {
 // the installer as.
 Tree ReadableProduct() {
   Tree tree = SmallProduct();
-  for (auto& [rel, spec] : tree) spec.mode |= spec.dir ? 0555 : 0444;
+  for (auto& [rel, file] : tree) file.mode |= file.dir ? 0555 : 0444;
   return tree;
 }
 

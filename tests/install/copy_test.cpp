@@ -45,14 +45,14 @@ TEST(InstallCopy, NewTargetHoldsEveryFileByteForByteWithItsMode) {
   EXPECT_EQ(seen.statuses.front(), "Copying " + source + "/install to " + target + "/install ....");
   // The bar grows with every piece to the sum of the file sizes.
   std::uint64_t total = 0;
-  for (const auto& [rel, spec] : SmallProduct()) total += spec.bytes.size();
+  for (const auto& [rel, file] : SmallProduct()) total += file.bytes.size();
   EXPECT_EQ(seen.total, total);
   ASSERT_FALSE(seen.copied.empty());
   EXPECT_TRUE(std::is_sorted(seen.copied.begin(), seen.copied.end()));
   EXPECT_EQ(seen.copied.back(), total);
   // One step per piece of 10,240 bytes (the program: three pieces and a rest).
   std::size_t pieces = 0;
-  for (const auto& [rel, spec] : SmallProduct()) pieces += (spec.bytes.size() + kPieceSize - 1) / kPieceSize;
+  for (const auto& [rel, file] : SmallProduct()) pieces += (file.bytes.size() + kPieceSize - 1) / kPieceSize;
   EXPECT_EQ(seen.copied.size(), pieces);
 }
 

@@ -34,14 +34,14 @@ std::string OpenTempDir() {
 
 void WriteTree(const std::string& root, const Tree& tree) {
   fs::create_directories(root);
-  for (const auto& [rel, spec] : tree) {
+  for (const auto& [rel, file] : tree) {
     const std::string path = root + "/" + rel;
     fs::create_directories(fs::path(path).parent_path());
-    if (spec.dir) {
+    if (file.dir) {
       fs::create_directories(path);
     } else {
       std::ofstream(path, std::ios::binary | std::ios::trunc)
-          .write(spec.bytes.data(), static_cast<std::streamsize>(spec.bytes.size()));
+          .write(file.bytes.data(), static_cast<std::streamsize>(file.bytes.size()));
     }
   }
   // Modes last, deepest first, so read-only directories still took their files.
@@ -56,14 +56,14 @@ Tree ReadTree(const std::string& root) {
     const std::string rel = fs::relative(it->path(), root).string();
     struct stat st {};
     if (::lstat(it->path().c_str(), &st) != 0) continue;
-    FileSpec spec;
-    spec.mode = st.st_mode & 07777;
-    spec.dir = S_ISDIR(st.st_mode);
-    if (!spec.dir) {
+    FileSpec file;
+    file.mode = st.st_mode & 07777;
+    file.dir = S_ISDIR(st.st_mode);
+    if (!file.dir) {
       std::ifstream in(it->path(), std::ios::binary);
-      spec.bytes.assign(std::istreambuf_iterator<char>(in), {});
+      file.bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
-    tree[rel] = spec;
+    tree[rel] = file;
   }
   return tree;
 }
