@@ -18,10 +18,20 @@ std::string NameOf(const LibraryEntry& e) { return FieldText(e.entryName); }
 std::string NameOf(const ConnectorEntry& e) { return FieldText(e.name); }
 std::string BitmapOf(const LibraryEntry& e) { return FieldText(e.entryBitmap); }
 std::string BitmapOf(const ConnectorEntry& e) { return FieldText(e.bitmapFile); }
+std::string CategoryOf(const LibraryEntry& e) { return FieldText(e.entryCategory); }
+std::string CategoryOf(const ConnectorEntry& e) { return FieldText(e.category); }
 i16 WidthOf(const LibraryEntry& e) { return e.entryWidth; }
 i16 WidthOf(const ConnectorEntry& e) { return e.width; }
 i16 HeightOf(const LibraryEntry& e) { return e.entryHeight; }
 i16 HeightOf(const ConnectorEntry& e) { return e.height; }
+void SetNameAndCategory(LibraryEntry& e, std::string_view name, std::string_view category) {
+  SetFieldText(e.entryName, name);
+  SetFieldText(e.entryCategory, category);
+}
+void SetNameAndCategory(ConnectorEntry& e, std::string_view name, std::string_view category) {
+  SetFieldText(e.name, name);
+  SetFieldText(e.category, category);
+}
 
 template <typename Entry>
 void TakePreviewEntry(Editor& ed, const Entry& e) {
@@ -208,5 +218,40 @@ void LibraryListProc<Entry>::Ok() {
 
 template class LibraryListProc<LibraryEntry>;
 template class LibraryListProc<ConnectorEntry>;
+
+// --- The definition dialog ---------------------------------------------------
+
+using namespace entry_definition;
+
+template <typename Entry>
+void EntryDefinitionProc<Entry>::Init() {
+  SetItemText(kIdName, NameOf(entry_));
+  SetItemText(kIdBitmap, BitmapOf(entry_));
+  SetItemText(kIdCategory, CategoryOf(entry_));
+  SetItemText(kIdWidth, std::to_string(WidthOf(entry_)));
+  SetItemText(kIdHeight, std::to_string(HeightOf(entry_)));
+  LimitText(kIdName, nameChars_);
+  LimitText(kIdCategory, 20);
+  LimitText(kIdWidth, sizeChars_);
+  LimitText(kIdHeight, sizeChars_);
+  Focus(kIdName);
+}
+
+template <typename Entry>
+void EntryDefinitionProc<Entry>::Command(int id, int code) {
+  if (code != BN_CLICKED) return;
+  if (id == kIdOk) Ok();
+  else if (id == kIdCancel) End(kIdCancel);
+}
+
+template <typename Entry>
+void EntryDefinitionProc<Entry>::Ok() {
+  SetNameAndCategory(entry_, ItemText(kIdName, nameChars_), ItemText(kIdCategory, 19));
+  if (!StoreSizes()) return;
+  End(kIdOk);
+}
+
+template class EntryDefinitionProc<LibraryEntry>;
+template class EntryDefinitionProc<ConnectorEntry>;
 
 }  // namespace orv

@@ -1,6 +1,8 @@
 // What the object and connector library dialogs share. Configure Object
 // (COBJLST) and Configure Connector (CONNECTOR) are one list dialog over
-// their library's entries, written once for either kind of entry
+// their library's entries; Configure Object Definition (COBJDEF) and
+// Configure Connector Definition (CCTRDEF) are one definition dialog on an
+// entry. Both procedures are written once for either kind of entry
 // (LibraryEntry, ConnectorEntry); each dialog adds what is its own.
 #pragma once
 
@@ -29,6 +31,17 @@ enum : int {
 };
 constexpr int kPreviewSize = 90;
 }  // namespace library_list
+
+// The controls of the entry definition dialogs.
+namespace entry_definition {
+enum : int {
+  kIdName = 1400,
+  kIdWidth = 1410,
+  kIdHeight = 1420,
+  kIdBitmap = 1430,
+  kIdCategory = 1990,
+};
+}  // namespace entry_definition
 
 // The list dialog's controls: the pictures, the entries (headed
 // `listLabel`), their previews and buttons, then `extra` below Delete.
@@ -91,5 +104,46 @@ class LibraryListProc : public DialogProc {
 
 extern template class LibraryListProc<LibraryEntry>;
 extern template class LibraryListProc<ConnectorEntry>;
+
+// The entry definition dialog: the entry's name, picture file, category and
+// size, the focus on the name. OK stores the name (at most `nameChars`
+// characters) and the category (at most 19) at once, then the sizes when
+// the dialog's own check accepts them, and ends the dialog; otherwise the
+// dialog stays. Cancel ends it.
+template <typename Entry>
+class EntryDefinitionProc : public DialogProc {
+ public:
+  // `sizeChars`: the digits a size field takes.
+  EntryDefinitionProc(Editor& ed, Entry& entry, int nameChars, int sizeChars)
+      : ed_(ed), entry_(entry), nameChars_(nameChars), sizeChars_(sizeChars) {}
+
+  void Init() override;
+  void Command(int id, int code) override;
+
+ protected:
+  // Checks the size fields and stores them in the entry; false, after the
+  // message of the first field refused and with the focus on it, leaves the
+  // entry's sizes as they were.
+  virtual bool StoreSizes() = 0;
+
+  // The text of a size field, as far as it takes digits.
+  std::string SizeText(int id) const { return ItemText(id, sizeChars_); }
+  // Puts the focus on a refused field; false.
+  bool Refuse(int id) {
+    Focus(id);
+    return false;
+  }
+
+  Editor& ed_;
+  Entry& entry_;
+
+ private:
+  void Ok();
+
+  int nameChars_, sizeChars_;
+};
+
+extern template class EntryDefinitionProc<LibraryEntry>;
+extern template class EntryDefinitionProc<ConnectorEntry>;
 
 }  // namespace orv
