@@ -2,65 +2,39 @@
 
 #include <string>
 
+#include "dialogs/librarydlg.h"
 #include "editor/editor.h"
 #include "editor/messages.h"
 
 namespace orv {
 
+using namespace entry_definition;
+
 namespace {
 
-enum : int {
-  kIdName = 1400,
-  kIdWidth = 1410,
-  kIdHeight = 1420,
-  kIdBitmap = 1430,
-  kIdCategory = 1990,
-};
-
-class ConnectorDefinitionProc : public DialogProc {
+// The definition dialog on a connector library entry: a name of 20
+// characters, sizes of 2 digits from 5 to 30 and equal.
+class ConnectorDefinitionProc : public EntryDefinitionProc<ConnectorEntry> {
  public:
-  ConnectorDefinitionProc(Editor& ed, ConnectorEntry& entry) : ed_(ed), entry_(entry) {}
+  ConnectorDefinitionProc(Editor& ed, ConnectorEntry& entry) : EntryDefinitionProc(ed, entry, 20, 2) {}
 
-  void Init() override {
-    SetItemText(kIdName, FieldText(entry_.name));
-    SetItemText(kIdBitmap, FieldText(entry_.bitmapFile));
-    SetItemText(kIdCategory, FieldText(entry_.category));
-    SetItemText(kIdWidth, std::to_string(entry_.width));
-    SetItemText(kIdHeight, std::to_string(entry_.height));
-    LimitText(kIdName, 20);
-    LimitText(kIdCategory, 20);
-    LimitText(kIdWidth, 2);
-    LimitText(kIdHeight, 2);
-    Focus(kIdName);
-  }
-
-  void Command(int id, int code) override {
-    if (code != BN_CLICKED) return;
-    if (id == kIdOk) Ok();
-    else if (id == kIdCancel) End(kIdCancel);
-  }
-
- private:
-  void Ok() {
-    SetFieldText(entry_.name, ItemText(kIdName, 20));
-    SetFieldText(entry_.category, ItemText(kIdCategory, 19));
-    const std::string width = ItemText(kIdWidth, 2), height = ItemText(kIdHeight, 2);
-    if (!CheckFormat(ed_, width, 1)) return Focus(kIdWidth);
-    if (!CheckFormat(ed_, height, 1)) return Focus(kIdHeight);
+ protected:
+  // Both fields numeric, then both within range, then equal (5291).
+  bool StoreSizes() override {
+    const std::string width = SizeText(kIdWidth), height = SizeText(kIdHeight);
+    if (!CheckFormat(ed_, width, 1)) return Refuse(kIdWidth);
+    if (!CheckFormat(ed_, height, 1)) return Refuse(kIdHeight);
     const i16 w = ToNumber(width), h = ToNumber(height);
-    if (!CheckRange(ed_, w, 5, 30)) return Focus(kIdWidth);
-    if (!CheckRange(ed_, h, 5, 30)) return Focus(kIdHeight);
+    if (!CheckRange(ed_, w, 5, 30)) return Refuse(kIdWidth);
+    if (!CheckRange(ed_, h, 5, 30)) return Refuse(kIdHeight);
     if (w != h) {
       ShowMessage(ed_, 5291);
-      return;
+      return false;
     }
     entry_.width = w;
     entry_.height = h;
-    End(kIdOk);
+    return true;
   }
-
-  Editor& ed_;
-  ConnectorEntry& entry_;
 };
 
 }  // namespace

@@ -2,74 +2,41 @@
 
 #include <string>
 
+#include "dialogs/librarydlg.h"
 #include "editor/editor.h"
 #include "editor/messages.h"
 
 namespace orv {
 
+using namespace entry_definition;
+
 namespace {
 
-enum : int {
-  kIdName = 1400,
-  kIdWidth = 1410,
-  kIdHeight = 1420,
-  kIdBitmap = 1430,
-  kIdCategory = 1990,
-};
-
-class ObjectDefinitionProc : public DialogProc {
+// The definition dialog on an object library entry: a name of 12
+// characters, sizes of 3 digits from 5 to 196.
+class ObjectDefinitionProc : public EntryDefinitionProc<LibraryEntry> {
  public:
-  ObjectDefinitionProc(Editor& ed, LibraryEntry& entry) : ed_(ed), entry_(entry) {}
+  ObjectDefinitionProc(Editor& ed, LibraryEntry& entry) : EntryDefinitionProc(ed, entry, 12, 3) {}
 
-  void Init() override {
-    SetItemText(kIdName, FieldText(entry_.entryName));
-    SetItemText(kIdBitmap, FieldText(entry_.entryBitmap));
-    SetItemText(kIdCategory, FieldText(entry_.entryCategory));
-    SetItemText(kIdWidth, std::to_string(entry_.entryWidth));
-    SetItemText(kIdHeight, std::to_string(entry_.entryHeight));
-    LimitText(kIdName, 12);
-    LimitText(kIdCategory, 20);
-    LimitText(kIdWidth, 3);
-    LimitText(kIdHeight, 3);
-    Focus(kIdName);
-  }
-
-  void Command(int id, int code) override {
-    if (code != BN_CLICKED) return;
-    if (id == kIdOk) Ok();
-    else if (id == kIdCancel) End(kIdCancel);
-  }
-
- private:
-  // A size field: numeric and within 5 to 196, else its message and the
-  // focus on it.
-  bool ReadSize(int id, i16* value) {
-    const std::string text = ItemText(id, 3);
-    if (!CheckFormat(ed_, text, 1)) {
-      Focus(id);
-      return false;
-    }
-    const i16 v = ToNumber(text);
-    if (!CheckRange(ed_, v, 5, 196)) {
-      Focus(id);
-      return false;
-    }
-    *value = v;
+ protected:
+  // Each field in turn: numeric, then within range.
+  bool StoreSizes() override {
+    i16 width = 0, height = 0;
+    if (!ReadSize(kIdWidth, &width) || !ReadSize(kIdHeight, &height)) return false;
+    entry_.entryWidth = width;
+    entry_.entryHeight = height;
     return true;
   }
 
-  void Ok() {
-    SetFieldText(entry_.entryName, ItemText(kIdName, 12));
-    SetFieldText(entry_.entryCategory, ItemText(kIdCategory, 19));
-    i16 width = 0, height = 0;
-    if (!ReadSize(kIdWidth, &width) || !ReadSize(kIdHeight, &height)) return;
-    entry_.entryWidth = width;
-    entry_.entryHeight = height;
-    End(kIdOk);
+ private:
+  bool ReadSize(int id, i16* value) {
+    const std::string text = SizeText(id);
+    if (!CheckFormat(ed_, text, 1)) return Refuse(id);
+    const i16 v = ToNumber(text);
+    if (!CheckRange(ed_, v, 5, 196)) return Refuse(id);
+    *value = v;
+    return true;
   }
-
-  Editor& ed_;
-  LibraryEntry& entry_;
 };
 
 }  // namespace

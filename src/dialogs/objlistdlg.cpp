@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/librarydlg.h"
 #include "editor/editor.h"
 #include "objects/library.h"
 #include "objects/preview.h"
@@ -87,12 +88,7 @@ class ObjectListProc : public DialogProc {
     }
   }
 
-  const LibraryEntry* SelectedEntry() const {
-    int sel = ListSel(kIdEntries);
-    if (sel < 0) return nullptr;
-    std::size_t index = static_cast<std::size_t>(ListData(kIdEntries, sel));
-    return index < entries_.size() ? &entries_[index] : nullptr;
-  }
+  const LibraryEntry* SelectedEntry() const { return SelectedLibraryEntry(*this, kIdEntries, entries_); }
 
   void Selected() {
     const LibraryEntry* e = SelectedEntry();

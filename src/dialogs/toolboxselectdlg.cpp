@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/librarydlg.h"
 #include "editor/editor.h"
 #include "objects/library.h"
 #include "objects/preview.h"
@@ -57,20 +58,13 @@ class ToolboxSelectProc : public DialogProc {
     for (int id = kFirstToolButton + 1; id <= kLastToolButton; ++id) Enable(id, on);
   }
 
-  const LibraryEntry* SelectedEntry() const {
-    int sel = ListSel(kIdEntries);
-    if (sel < 0) return nullptr;
-    std::size_t index = static_cast<std::size_t>(ListData(kIdEntries, sel));
-    return index < entries_.size() ? &entries_[index] : nullptr;
-  }
+  const LibraryEntry* SelectedEntry() const { return SelectedLibraryEntry(*this, kIdEntries, entries_); }
 
   void Selected() {
     const LibraryEntry* e = SelectedEntry();
     EnableButtons(e != nullptr);
     if (!e) return;
-    SetFieldText(ed_.sel.szCurrentBitmap, FieldText(e->entryBitmap));
-    ed_.sel.nCurrentWidth = e->entryWidth;
-    ed_.sel.nCurrentHeight = e->entryHeight;
+    SetPreviewEntry(ed_, *e);
     SetItemImage(kIdPreview, DrawPreview(ed_, kPreviewSize, kPreviewSize));
   }
 

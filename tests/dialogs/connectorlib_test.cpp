@@ -9,6 +9,7 @@
 #include "connections/connectorlib.h"
 #include "dialogs/cctrdefdlg.h"
 #include "dialogs/connectordlg.h"
+#include "dialogs/libraryfixture.h"
 #include "editor/commandids.h"
 #include "platform/dialog.h"
 #include "shell/commands.h"
@@ -29,27 +30,10 @@ ConnectorEntry Ctr(const char* name, const char* bitmap, int size, const char* c
   return e;
 }
 
-class ConnectorLibraryTest : public ::testing::Test {
+class ConnectorLibraryTest : public LibraryFixture {
  protected:
-  ConnectorLibraryTest() {
-    dir = ProgramDirCopy();
-    t.ed.doc.szProgramDir = dir;
-  }
   std::string Library() const { return ReadBytes(dir + "connect.dat"); }
   void WriteLibrary(const std::vector<ConnectorEntry>& list) { WriteBytes(dir + "connect.dat", ConnectorFileBytes(list)); }
-  int FileIndex(DialogSession& s, const std::string& name) {
-    auto files = s.Items(1300);
-    auto it = std::find(files.begin(), files.end(), name);
-    EXPECT_NE(it, files.end()) << name;
-    return static_cast<int>(it - files.begin());
-  }
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> out;
-    for (const BoxRequest& b : t.boxes->shown) out.push_back(b.text);
-    return out;
-  }
-  TestEditor t;
-  std::string dir;
 };
 
 TEST_F(ConnectorLibraryTest, AddingA32PixelPictureNeedsItsSizeBroughtTo30) {

@@ -7,6 +7,7 @@
 
 #include "dialogs/cobjdefdlg.h"
 #include "dialogs/cobjlistdlg.h"
+#include "dialogs/libraryfixture.h"
 #include "dialogs/objlistdlg.h"
 #include "editor/commandids.h"
 #include "objects/bitmapfile.h"
@@ -31,22 +32,11 @@ LibraryEntry Lib(const char* name, const char* bitmap, const char* category, int
   return e;
 }
 
-class LibraryDialogTest : public ::testing::Test {
+class LibraryDialogTest : public LibraryFixture {
  protected:
-  LibraryDialogTest() {
-    dir = ProgramDirCopy();
-    t.ed.doc.szProgramDir = dir;
-    t.ed.doc.bSaved = 1;
-  }
+  LibraryDialogTest() { t.ed.doc.bSaved = 1; }
   void WriteObjects(const std::vector<LibraryEntry>& list) { WriteBytes(dir + "object.dat", LibraryFileBytes(list)); }
   std::string Objects() const { return ReadBytes(dir + "object.dat"); }
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> out;
-    for (const BoxRequest& b : t.boxes->shown) out.push_back(b.text);
-    return out;
-  }
-  TestEditor t;
-  std::string dir;
 };
 
 // --- Object List -------------------------------------------------------------
@@ -152,7 +142,7 @@ TEST_F(ConfigureObjectTest, AddingAPictureNamesItAfterTheFileAndWritesTheSortedL
     EXPECT_FALSE(s.Enabled(702));
     EXPECT_FALSE(s.Enabled(440));
     EXPECT_FALSE(s.Enabled(203));
-    s.Select(1300, static_cast<int>(std::find(files.begin(), files.end(), "a.b.bmp") - files.begin()));
+    s.Select(1300, FileIndex(s, "a.b.bmp"));
     EXPECT_TRUE(s.Enabled(702));
     t.ed.dialogs->Script("COBJDEF", [&](DialogSession& d) {
       EXPECT_EQ(d.Text(1400), "A");
@@ -184,8 +174,7 @@ TEST_F(ConfigureObjectTest, APictureThatCannotBeReadIsNotAdded) {
   WriteBytes(dir + "bad.bmp", "BM not really a bitmap");
   const std::string old = Objects();
   t.ed.dialogs->Script("COBJLST", [&](DialogSession& s) {
-    auto files = s.Items(1300);
-    const int bad = static_cast<int>(std::find(files.begin(), files.end(), "bad.bmp") - files.begin());
+    const int bad = FileIndex(s, "bad.bmp");
     const int before = s.proc().ListCount(801);
     s.Select(1300, bad);
     s.Click(702);

@@ -23,6 +23,7 @@
 #include "shell/commands.h"
 #include "shell/mainwindow.h"
 #include "support/testing.h"
+#include "support/xsession.h"
 
 namespace orv::test {
 namespace {
@@ -31,44 +32,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kChildVariable = "ORVAN_CLIPBOARD_CHILD";
 constexpr const char* kChildTest = "ClipboardOnX.HoldsTheCopiedArea";
-
-// A virtual X server on a free display, ended with the test.
-class VirtualDisplay {
- public:
-  bool Start(std::string* error) {
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    if (xvfb.isEmpty()) {
-      *error = "Xvfb is not installed (scripts/bootstrap.sh installs it)";
-      return false;
-    }
-    // -displayfd: the server picks a free display and prints its number.
-    server_.start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    if (!server_.waitForStarted(10000)) {
-      *error = "Xvfb did not start";
-      return false;
-    }
-    QByteArray number;
-    for (int i = 0; i < 100 && !number.contains('\n'); ++i) {
-      server_.waitForReadyRead(100);
-      number += server_.readAllStandardOutput();
-    }
-    if (!number.contains('\n')) {
-      *error = "Xvfb gave no display: " + server_.readAllStandardError().toStdString();
-      return false;
-    }
-    display_ = ":" + QString::fromLatin1(number.trimmed());
-    return true;
-  }
-  ~VirtualDisplay() {
-    server_.terminate();
-    if (!server_.waitForFinished(5000)) server_.kill();
-  }
-  QString display() const { return display_; }
-
- private:
-  QProcess server_;
-  QString display_;
-};
 
 bool WaitForFile(const std::string& path, QProcess& child, int ms) {
   for (int waited = 0; waited < ms; waited += 50) {
@@ -128,14 +91,10 @@ TEST(ClipboardOnX, OtherProgramsPasteTheCopiedAreaAsPng) {
   ASSERT_FALSE(xclip.isEmpty()) << "xclip is not installed (scripts/bootstrap.sh installs it)";
   VirtualDisplay x;
   std::string error;
-  ASSERT_TRUE(x.Start(&error)) << error;
+  ASSERT_TRUE(x.Start(&error, "1024x768x24")) << error;
 
   const std::string dir = TempDir();
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", x.display());
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  env.insert("QT_SCALE_FACTOR", "1");
-  env.remove("WAYLAND_DISPLAY");
+  QProcessEnvironment env = XUser(x.display()).env();
   env.insert(kChildVariable, QString::fromStdString(dir));
   QProcess child;
   child.setProcessEnvironment(env);

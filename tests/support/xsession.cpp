@@ -6,14 +6,14 @@
 
 namespace orv::test {
 
-bool VirtualDisplay::Start(std::string* error) {
+bool VirtualDisplay::Start(std::string* error, const QString& screen) {
   const QString xvfb = QStandardPaths::findExecutable("Xvfb");
   if (xvfb.isEmpty()) {
     *error = "Xvfb is not installed (scripts/bootstrap.sh installs it)";
     return false;
   }
   // -displayfd: the server picks a free display and prints its number.
-  server_.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+  server_.start(xvfb, {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
   if (!server_.waitForStarted(10000)) {
     *error = "Xvfb did not start";
     return false;

@@ -1,4 +1,4 @@
-// End-to-end tests on a virtual X display of their own: an Xvfb server on
+// Tests on a virtual X display of their own: an Xvfb server on
 // a free display, and a user who drives the programs with xdotool (there is
 // no window manager: windows are focused with windowfocus --sync).
 #pragma once
@@ -15,8 +15,9 @@ namespace orv::test {
 // A virtual X server on a free display, ended with the object.
 class VirtualDisplay {
  public:
-  // False (with the reason) when the server cannot be started.
-  bool Start(std::string* error);
+  // False (with the reason) when the server cannot be started. `screen`:
+  // the screen's width x height x depth.
+  bool Start(std::string* error, const QString& screen = "1280x1024x24");
   ~VirtualDisplay();
   QString display() const { return display_; }
 
