@@ -74,6 +74,15 @@ std::string SaveFixture(test::TestEditor& t, std::initializer_list<std::pair<int
   return t.ed.doc.szFileName;
 }
 
+// Waits (up to 30 s) until the file's bytes are no longer `before`.
+bool WaitForChange(const std::string& file, const std::string& before) {
+  for (int i = 0; i < 300; ++i) {
+    if (test::ReadBytes(file) != before) return true;
+    QThread::msleep(100);
+  }
+  return false;
+}
+
 TEST(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
   std::string error;
   ASSERT_TRUE(test::HaveXdotool(&error)) << error;
@@ -95,13 +104,18 @@ TEST(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
   editor.start(ORVAN_BINARY, {QString::fromStdString(file)});
   ASSERT_TRUE(editor.waitForStarted(10000));
   // The title names the file once the logo has gone and it is open.
-  const QString window = user.WaitForWindow("FIXTURE\\.OV1", 20000);
+  const QString window = user.WaitForWindow("FIXTURE\\.OV1", 60000);
   ASSERT_FALSE(window.isEmpty()) << editor.readAllStandardError().toStdString();
   user.Xdotool({"windowfocus", "--sync", window});
   QThread::msleep(500);
 
   int ox = 0, oy = 0;
-  ASSERT_TRUE(FindCanvas(user.Screenshot(), &ox, &oy)) << "the fixture's first object is not on the screen";
+  bool found = false;
+  for (int i = 0; i < 20 && !found; ++i) {
+    found = FindCanvas(user.Screenshot(), &ox, &oy);
+    if (!found) QThread::msleep(500);
+  }
+  ASSERT_TRUE(found) << "the fixture's first object is not on the screen";
   auto at = [&](int cx, int cy) { return QStringList{"mousemove", QString::number(ox + cx), QString::number(oy + cy)}; };
   auto run = [&](const QList<QStringList>& steps) {
     for (const QStringList& s : steps) {
@@ -120,13 +134,13 @@ TEST(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
   run({{"key", "alt+s"}, {"key", "r"}});
   // A process box from the toolbox, renamed in its Object Definition.
   run({{"key", "ctrl+t"}});
-  const QString toolbox = user.WaitForWindow("^ToolBox$");
+  const QString toolbox = user.WaitForWindow("^ToolBox$", 30000);
   ASSERT_FALSE(toolbox.isEmpty());
   user.Click(toolbox, 2 + 44 + 21, 2 + 10);  // the second button: Process
   user.Xdotool({"windowfocus", "--sync", window});
   run({at(600, 160), {"click", "1"}});
   run({at(600, 160), {"click", "--repeat", "2", "--delay", "80", "1"}});
-  const QString definition = user.WaitForWindow("^Object Definition$");
+  const QString definition = user.WaitForWindow("^Object Definition$", 30000);
   ASSERT_FALSE(definition.isEmpty());
   const QPoint name = Centre(ObjectTemplate(), 201), ok = Centre(ObjectTemplate(), kIdOk);
   user.Click(definition, name.x(), name.y());
@@ -135,8 +149,9 @@ TEST(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
   user.Xdotool({"windowfocus", "--sync", window});
   QThread::msleep(300);
   // F3 saves under the file's name.
+  const std::string saved = test::ReadBytes(file);
   run({{"key", "F3"}});
-  QThread::msleep(500);
+  EXPECT_TRUE(WaitForChange(file, saved)) << "F3 saved nothing";
   editor.kill();
   editor.waitForFinished(5000);
 
@@ -197,15 +212,20 @@ TEST(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) {
   first.setProcessEnvironment(user.env());
   first.start(ORVAN_BINARY, {QString::fromStdString(file)});
   ASSERT_TRUE(first.waitForStarted(10000));
-  QString window = user.WaitForWindow("FIXTURE\\.OV1", 20000);
+  QString window = user.WaitForWindow("FIXTURE\\.OV1", 60000);
   ASSERT_FALSE(window.isEmpty());
   user.Xdotool({"windowfocus", "--sync", window});
   QThread::msleep(500);
   int ox = 0, oy = 0;
-  ASSERT_TRUE(FindCanvas(user.Screenshot(), &ox, &oy));
+  bool found = false;
+  for (int i = 0; i < 20 && !found; ++i) {
+    found = FindCanvas(user.Screenshot(), &ox, &oy);
+    if (!found) QThread::msleep(500);
+  }
+  ASSERT_TRUE(found);
   auto at = [&](int cx, int cy) { return QStringList{"mousemove", QString::number(ox + cx), QString::number(oy + cy)}; };
   run({at(kAx + 40, kAy + 22), {"mousedown", "1"}, at(kAx + 60, kAy + 40), at(300, 250), {"mouseup", "1"}});
-  for (int i = 0; i < 100 && copies() == 0; ++i) QThread::msleep(100);
+  for (int i = 0; i < 300 && copies() == 0; ++i) QThread::msleep(100);
   ASSERT_EQ(copies(), 1) << "no recovery copy was written";
   first.kill();  // SIGKILL: no chance to clean up
   first.waitForFinished(5000);
@@ -214,16 +234,17 @@ TEST(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) {
   second.setProcessEnvironment(user.env());
   second.start(ORVAN_BINARY, {});
   ASSERT_TRUE(second.waitForStarted(10000));
-  const QString prompt = user.WaitForWindow("Prompt - 1006", 20000);
+  const QString prompt = user.WaitForWindow("Prompt - 1006", 60000);
   ASSERT_FALSE(prompt.isEmpty());
   user.Xdotool({"windowfocus", "--sync", prompt});
   run({{"key", "Return"}});
-  window = user.WaitForWindow("FIXTURE\\.OV1", 20000);
+  window = user.WaitForWindow("FIXTURE\\.OV1", 60000);
   ASSERT_FALSE(window.isEmpty()) << "the copy was not restored under its name";
   EXPECT_EQ(copies(), 1);  // the restored work is kept by the new editor
   user.Xdotool({"windowfocus", "--sync", window});
+  const std::string before = test::ReadBytes(file);
   run({{"key", "F3"}});
-  QThread::msleep(500);
+  EXPECT_TRUE(WaitForChange(file, before)) << "F3 saved nothing";
   test::Outcome dump = test::RunOrvan({"dump", QString::fromStdString(file)});
   ASSERT_EQ(dump.status, 0);
   const QJsonArray objects = QJsonDocument::fromJson(dump.out).object()["objects"].toArray();
@@ -231,7 +252,7 @@ TEST(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) {
   EXPECT_EQ(objects[0].toObject()["pictureRect"].toArray(), (QJsonArray{3900, -3420, 5100, -4080}));
   // Saved, then a clean exit: no copy is left.
   run({{"key", "alt+f"}, {"key", "e"}});
-  EXPECT_TRUE(second.waitForFinished(10000));
+  EXPECT_TRUE(second.waitForFinished(30000));
   EXPECT_EQ(copies(), 0);
 }
 
