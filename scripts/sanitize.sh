@@ -16,8 +16,8 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=0:detect_stack_use_after_return=0}"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# The leak checker's own tracer now and then fails to stop a process's
-# threads at exit ("LeakSanitizer has encountered a fatal error") on a
-# loaded machine; a test that fails is run once more, and one that fails
-# twice fails the run.
-ctest --test-dir build-asan --output-on-failure -j"$jobs" --repeat until-pass:2
+# Qt's GLib event loop leaves GLib threads whose dynamic thread-local
+# storage the leak checker's tracer cannot read ("LeakSanitizer has
+# encountered a fatal error"); Qt's own event loop has none.
+export QT_NO_GLIB=1
+ctest --test-dir build-asan --output-on-failure -j"$jobs"
