@@ -225,7 +225,18 @@ ShapeRecord* Store::WalkShapes(bool end, Handle* out) {
 
 std::vector<Handle> Store::Handles(ChainKind c) const {
   std::vector<Handle> out;
-  for (Handle h = Head(c); h != 0 && out.size() <= kCapacity; h = NextOf(c, h)) out.push_back(h);
+  out.reserve(static_cast<std::size_t>(live_));
+  // Straight along the blocks: the redraw walks every chain each time.
+  for (Handle h = Head(c); h != 0 && out.size() <= kCapacity;) {
+    const Block* b = h < blocks_.size() ? blocks_[h].get() : nullptr;
+    if (!b || b->kind != c) break;
+    out.push_back(h);
+    switch (c) {
+      case ChainKind::Objects: h = b->object.next; break;
+      case ChainKind::Connections: h = b->connection.next; break;
+      default: h = b->shape.next; break;
+    }
+  }
   return out;
 }
 
