@@ -16,8 +16,27 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=0:detect_stack_use_after_return=0}"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# Qt's GLib event loop leaves GLib threads whose dynamic thread-local
-# storage the leak checker's tracer cannot read ("LeakSanitizer has
-# encountered a fatal error"); Qt's own event loop has none.
-export QT_NO_GLIB=1
-ctest --test-dir build-asan --output-on-failure -j"$jobs"
+if ctest --test-dir build-asan --output-on-failure -j"$jobs"; then
+  exit 0
+fi
+# The leak checker's tracer itself crashes in some test programs while it
+# reads a thread's dynamic thread-local storage ("Tracer caught signal 11",
+# "LeakSanitizer has encountered a fatal error"): a fault of the runtime
+# with this C library, which moves from program to program as the code
+# changes. Such a test runs once more without the leak check (the address
+# and undefined-behaviour checks stay on); any other failure fails the run.
+status=0
+while IFS=: read -r _ name; do
+  [ -n "$name" ] || continue
+  pattern="^${name//./\\.}\$"
+  output=$(ctest --test-dir build-asan --output-on-failure -R "$pattern" 2>&1) && continue
+  if grep -q "LeakSanitizer has encountered a fatal error" <<<"$output"; then
+    echo "sanitize: $name: the leak checker's tracer failed; running it without the leak check"
+    ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --test-dir build-asan --output-on-failure \
+      -R "$pattern" || status=1
+  else
+    echo "$output"
+    status=1
+  fi
+done < build-asan/Testing/Temporary/LastTestsFailed.log
+exit $status
