@@ -235,7 +235,11 @@ TEST(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) {
   second.start(ORVAN_BINARY, {});
   ASSERT_TRUE(second.waitForStarted(10000));
   const QString prompt = user.WaitForWindow("Prompt - 1006", 60000);
-  ASSERT_FALSE(prompt.isEmpty());
+  if (prompt.isEmpty()) second.waitForFinished(1000);
+  ASSERT_FALSE(prompt.isEmpty()) << "recovery folder: "
+                                 << QDir(QString::fromStdString(recovery)).entryList(QDir::Files).join(' ').toStdString()
+                                 << "\neditor's state " << second.state() << ", exit " << second.exitCode() << "/" << second.exitStatus()
+                                 << "\neditor's output:\n" << second.readAllStandardError().toStdString();
   user.Xdotool({"windowfocus", "--sync", prompt});
   run({{"key", "Return"}});
   window = user.WaitForWindow("FIXTURE\\.OV1", 60000);

@@ -1,5 +1,7 @@
 #include "support/xsession.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -13,7 +15,9 @@ bool VirtualDisplay::Start(std::string* error, const QString& screen) {
     return false;
   }
   // -displayfd: the server picks a free display and prints its number.
-  server_.start(xvfb, {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
+  // -noreset: the server otherwise resets when its last client leaves (a
+  // killed editor), refusing whoever connects meanwhile.
+  server_.start(xvfb, {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
   if (!server_.waitForStarted(10000)) {
     *error = "Xvfb did not start";
     return false;
@@ -65,7 +69,16 @@ QString XUser::WaitForWindow(const QString& name, int timeoutMs) {
     if (!id.isEmpty()) return id;
     QThread::msleep(100);
   }
-  ADD_FAILURE() << "no window " << name.toStdString();
+  // What the screen shows instead: the names of the visible windows.
+  QProcess list;
+  list.setProcessEnvironment(env_);
+  list.start(QStandardPaths::findExecutable("xdotool"),
+             {"search", "--onlyvisible", "--name", ".", "getwindowname", "%@"});
+  list.waitForFinished(5000);
+  ADD_FAILURE() << "no window " << name.toStdString() << "; visible windows:\n"
+                << list.readAllStandardOutput().toStdString();
+  const QString shot = QDir::temp().filePath("xsession-" + QString::number(QCoreApplication::applicationPid()) + ".png");
+  if (Screenshot().save(shot)) ADD_FAILURE() << "the screen then: " << shot.toStdString();
   return {};
 }
 
