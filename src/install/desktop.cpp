@@ -63,8 +63,7 @@ std::string DirectoryEntryText() {
 // Merged into the applications menu: a submenu "Orvanta" described by the
 // directory entry, holding the editor's entry.
 std::string MenuText() {
-  return "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-         " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<Menu>\n"
          "  <Name>Applications</Name>\n"
          "  <Menu>\n"
