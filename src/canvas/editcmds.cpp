@@ -24,12 +24,6 @@ namespace orv {
 
 namespace {
 
-i16 Cut16(int v) { return static_cast<i16>(v); }
-
-Rect16 Shifted(const Rect16& r, int dx, int dy) {
-  return Rect16{Cut16(r.left + dx), Cut16(r.top + dy), Cut16(r.right + dx), Cut16(r.bottom + dy)};
-}
-
 bool BlockHolds(const EditBlock& b, const ConnectionRecord& c) {
   for (const ConnectionRecord& have : b.connections)
     if (std::memcmp(&have, &c, sizeof c) == 0) return true;
@@ -138,27 +132,19 @@ bool PasteEditBlock(Editor& ed) {
   EditBlock& b = ed.editBlock;
   const Rect16 t = PageRectOf(ed, ed.sel.rcSelection);
 
-  int left = 32767, top = -32768, right = -32768, bottom = 32767;
-  auto extend = [&](const Rect16& r) {
-    left = std::min<int>(left, r.left);
-    top = std::max<int>(top, r.top);
-    right = std::max<int>(right, r.right);
-    bottom = std::min<int>(bottom, r.bottom);
-  };
-  for (const ObjectRecord& o : b.objects) extend(o.pictureRect);
-  for (const ShapeRecord& s : b.shapes) extend(s.rect);
-  if (t.right - t.left < right - left || t.top - t.bottom < top - bottom) {
+  const Rect16 e = ExtentOfRecords(b.objects, b.shapes);
+  if (t.right - t.left < e.right - e.left || t.top - t.bottom < e.top - e.bottom) {
     ShowMessage(ed, 5290);
     return false;
   }
-  const int dx = t.left - left, dy = t.top - top;
+  const int dx = t.left - e.left, dy = t.top - e.top;
 
   EditBlock pasted;
   std::vector<std::pair<i16, Handle>> keys;  // old key, new handle
   bool storeFull = false;
   for (ObjectRecord o : b.objects) {
-    o.pictureRect = Shifted(o.pictureRect, dx, dy);
-    o.extentRect = Shifted(o.extentRect, dx, dy);
+    o.pictureRect = OffsetRect16(o.pictureRect, dx, dy);
+    o.extentRect = OffsetRect16(o.extentRect, dx, dy);
     o.next = 0;
     const Handle h = ed.store.AppendNew(o);
     if (!h) {
@@ -171,7 +157,7 @@ bool PasteEditBlock(Editor& ed) {
     pasted.objects.push_back(*rec);
   }
   for (ShapeRecord s : b.shapes) {
-    s.rect = Shifted(s.rect, dx, dy);
+    s.rect = OffsetRect16(s.rect, dx, dy);
     s.next = 0;
     const Handle h = ed.store.AppendNew(s);
     if (!h) {
@@ -186,8 +172,8 @@ bool PasteEditBlock(Editor& ed) {
     return 0;
   };
   for (ConnectionRecord c : b.connections) {
-    c.workBox = Shifted(c.workBox, dx, dy);
-    c.drawnBox = Shifted(c.drawnBox, dx, dy);
+    c.workBox = OffsetRect16(c.workBox, dx, dy);
+    c.drawnBox = OffsetRect16(c.drawnBox, dx, dy);
     c.next = 0;
     const Handle from = newHandle(c.fromNumber), to = newHandle(c.toNumber);
     if (from) c.fromObject = from, c.fromNumber = static_cast<i16>(from);

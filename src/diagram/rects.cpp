@@ -43,6 +43,24 @@ Rect16 InflateRect16(const Rect16& r, double dx, double dy) {
   return Rect16{Cut16(r.left - dx), Cut16(r.top + dy), Cut16(r.right + dx), Cut16(r.bottom - dy)};
 }
 
+Rect16 OffsetRect16(const Rect16& r, int dx, int dy) {
+  return Rect16{static_cast<i16>(r.left + dx), static_cast<i16>(r.top + dy), static_cast<i16>(r.right + dx),
+                static_cast<i16>(r.bottom + dy)};
+}
+
+Rect16 ExtentOfRecords(const std::vector<ObjectRecord>& objects, const std::vector<ShapeRecord>& shapes) {
+  Rect16 e{32767, -32768, -32768, 32767};
+  auto extend = [&e](const Rect16& r) {
+    e.left = std::min(e.left, r.left);
+    e.top = std::max(e.top, r.top);
+    e.right = std::max(e.right, r.right);
+    e.bottom = std::min(e.bottom, r.bottom);
+  };
+  for (const ObjectRecord& o : objects) extend(o.pictureRect);
+  for (const ShapeRecord& s : shapes) extend(s.rect);
+  return e;
+}
+
 Rect16 ObjectRect(const ObjectRecord& o) { return o.pictureRect; }
 
 bool RectsIntersect(const Rect16& a, const Rect16& b) {

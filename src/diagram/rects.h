@@ -2,6 +2,8 @@
 // of page and device rectangles.
 #pragma once
 
+#include <vector>
+
 #include "diagram/records.h"
 
 namespace orv {
@@ -27,6 +29,13 @@ Rect16 RectFromPoints(int px, int py, int qx, int qy);
 // Grows a page rectangle: left - dx, top + dy, right + dx, bottom - dy,
 // truncated to integers.
 Rect16 InflateRect16(const Rect16& r, double dx, double dy);
+
+// Moves a rectangle by (dx, dy), each value kept to 16 bits as stored.
+Rect16 OffsetRect16(const Rect16& r, int dx, int dy);
+
+// The page rectangle (y up) holding the pictures of `objects` and the
+// `shapes`; right < left when there are none.
+Rect16 ExtentOfRecords(const std::vector<ObjectRecord>& objects, const std::vector<ShapeRecord>& shapes);
 
 // The rectangle of an object (its pictureRect).
 Rect16 ObjectRect(const ObjectRecord& o);

@@ -9,6 +9,7 @@
 #include "canvas/editcmds.h"
 #include "canvas/redraw.h"
 #include "connections/connection.h"
+#include "diagram/rects.h"
 #include "diagram/template.h"
 #include "dialogs/opendlg.h"
 #include "editor/editor.h"
@@ -46,11 +47,6 @@ class ForwardedBoxes : public BoxPresenter {
  private:
   BoxPresenter& to_;
 };
-
-Rect16 Shifted(const Rect16& r, int dx, int dy) {
-  return Rect16{static_cast<i16>(r.left + dx), static_cast<i16>(r.top + dy),
-                static_cast<i16>(r.right + dx), static_cast<i16>(r.bottom + dy)};
-}
 
 }  // namespace
 
@@ -91,26 +87,18 @@ bool DrawTemplatePreview(Editor& ed, const std::string& name, QImage& image) {
   preview.pictureCache = ed.pictureCache;
   preview.view.nViewMode = 1;
 
-  int left = 32767, top = -32768, right = -32768, bottom = 32767;
-  auto extend = [&](const Rect16& r) {
-    left = std::min<int>(left, r.left);
-    top = std::max<int>(top, r.top);
-    right = std::max<int>(right, r.right);
-    bottom = std::min<int>(bottom, r.bottom);
-  };
-  for (const ObjectRecord& o : records.objects) extend(o.pictureRect);
-  for (const ShapeRecord& s : records.shapes) extend(s.rect);
-  if (right < left) return true;  // nothing with a place
-  const int dx = 500 - left, dy = -500 - top;
+  const Rect16 e = ExtentOfRecords(records.objects, records.shapes);
+  if (e.right < e.left) return true;  // nothing with a place
+  const int dx = 500 - e.left, dy = -500 - e.top;
 
   Store& store = preview.store;
   for (ObjectRecord o : records.objects) {
-    o.pictureRect = Shifted(o.pictureRect, dx, dy);
-    o.extentRect = Shifted(o.extentRect, dx, dy);
+    o.pictureRect = OffsetRect16(o.pictureRect, dx, dy);
+    o.extentRect = OffsetRect16(o.extentRect, dx, dy);
     if (!store.AppendNew(o)) break;
   }
   for (ShapeRecord s : records.shapes) {
-    s.rect = Shifted(s.rect, dx, dy);
+    s.rect = OffsetRect16(s.rect, dx, dy);
     if (!store.AppendNew(s)) break;
   }
   auto byKey = [&store](i16 key) -> Handle {
@@ -122,8 +110,8 @@ bool DrawTemplatePreview(Editor& ed, const std::string& name, QImage& image) {
     c.fromObject = byKey(c.fromNumber);
     c.toObject = byKey(c.toNumber);
     if (!c.fromObject || !c.toObject) continue;
-    c.workBox = Shifted(c.workBox, dx, dy);
-    c.drawnBox = Shifted(c.drawnBox, dx, dy);
+    c.workBox = OffsetRect16(c.workBox, dx, dy);
+    c.drawnBox = OffsetRect16(c.drawnBox, dx, dy);
     if (!store.AppendNew(c)) break;
   }
 
