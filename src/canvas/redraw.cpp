@@ -83,16 +83,8 @@ void RedrawDiagram(Editor& ed, Dc& dc, int whole) {
   }
   canvas.reset();
 
-  PageDefinition& page = ed.PageDef;
-  if (page.style.show != 0 && page.text[0] != '\0') {
-    SetTextBackground(ed, dc);
-    Rect16 anchor{0, 0, static_cast<i16>(std::min(page.width * 1440, 32767)),
-                  static_cast<i16>(std::max(page.height * -1440, -32768))};
-    Rect16 out{};
-    LayoutText(ed, dc, anchor, page.style, FieldText(page.text), out, page.style.show,
-               kPlaceInside);
-    page.textRect = out;
-  }
+  Rect16 pageText{};
+  if (DrawPageText(ed, dc, pageText)) ed.PageDef.textRect = pageText;
 
   // What the canvas code sees after a redraw: the ends of the last
   // connection drawn in routing order, and, on the page, no connection

@@ -122,6 +122,17 @@ void DrawTextLine(Dc& dc, int x, int y, std::string_view text, Rect16& box, int 
   box = Rect16{Cut16(left), Cut16(y), Cut16(right), Cut16(static_cast<long long>(y) - h)};
 }
 
+bool DrawPageText(Editor& ed, Dc& dc, Rect16& outRect) {
+  const PageDefinition& page = ed.PageDef;
+  if (page.style.show == 0 || page.text[0] == '\0') return false;
+  SetTextBackground(ed, dc);
+  const Rect16 anchor{0, 0, static_cast<i16>(std::min(page.width * 1440, 32767)),
+                      static_cast<i16>(std::max(page.height * -1440, -32768))};
+  outRect = Rect16{};
+  LayoutText(ed, dc, anchor, page.style, FieldText(page.text), outRect, page.style.show, kPlaceInside);
+  return true;
+}
+
 void LayoutText(Editor& ed, Dc& dc, const Rect16& anchor, const TextStyle& style,
                 std::string_view text, Rect16& outRect, int draw, int placement) {
   bool ownFont = style.font.lfFaceName[0] != '\0';

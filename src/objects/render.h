@@ -46,6 +46,10 @@ void DrawConnectionText(Editor& ed, Dc& dc, ConnectionRecord& connection, Rect16
 void LayoutText(Editor& ed, Dc& dc, const Rect16& anchor, const TextStyle& style,
                 std::string_view text, Rect16& outRect, int draw, int placement);
 
+// The page's own text, when it is shown and not empty: laid out inside the
+// page and drawn. Returns whether it was drawn; `outRect` then holds its box.
+bool DrawPageText(Editor& ed, Dc& dc, Rect16& outRect);
+
 // One line at the reference point with the alignment already set on the
 // context: draws it when draw is 1 and sets `box` to its extent (left alone
 // for an hAlign other than 310, 320 and 330).

@@ -156,15 +156,8 @@ bool PrintDiagram(Editor& ed, Dc& dc, PrintProgress& progress) {
 
   if (progress.Aborted()) return false;
   progress.SetLine("Diagram - Final Preparation . . . . .");
-  PageDefinition& page = ed.PageDef;
-  if (page.style.show != 0 && page.text[0] != '\0') {
-    SetTextBackground(ed, dc);
-    Rect16 anchor{0, 0, static_cast<i16>(std::min(page.width * 1440, 32767)),
-                  static_cast<i16>(std::max(page.height * -1440, -32768))};
-    Rect16 out{};
-    LayoutText(ed, dc, anchor, page.style, FieldText(page.text), out, page.style.show,
-               kPlaceInside);
-  }
+  Rect16 pageText{};
+  DrawPageText(ed, dc, pageText);
   return progress.Continue();
 }
 
