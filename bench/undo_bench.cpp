@@ -31,10 +31,9 @@ Point Centre(Editor& ed, Handle* object) {
   return Point{c.x - ed.view.nScrollX, c.y - ed.view.nScrollY};
 }
 
-// What recording adds to an action: the journal of the records one object
-// move touches (the object, its connections, what the partial redraw lays
-// out again) and the step made of it.
-void BM_RecordObjectMoveStep(benchmark::State& state) {
+// One object moved back and forth with its partial redraw, recorded as a
+// step when `record` is set.
+void MoveObjectRepeatedly(benchmark::State& state, bool record) {
   Editor& ed = DiagramEditor(static_cast<int>(state.range(0)));
   Handle moved = 0;
   Centre(ed, &moved);
@@ -43,12 +42,12 @@ void BM_RecordObjectMoveStep(benchmark::State& state) {
     state.PauseTiming();
     ed.sel.rcUpdate = ed.store.Object(moved)->extentRect;
     state.ResumeTiming();
-    ed.history.Begin(ed);
+    if (record) ed.history.Begin(ed);
     ObjectRecord* o = ed.store.Object(moved);
     o->pictureRect.left = static_cast<i16>(o->pictureRect.left + d);
     o->pictureRect.right = static_cast<i16>(o->pictureRect.right + d);
     RedrawPage(ed, false);
-    ed.history.End(ed);
+    if (record) ed.history.End(ed);
     state.PauseTiming();
     d = -d;
     state.ResumeTiming();
@@ -56,25 +55,13 @@ void BM_RecordObjectMoveStep(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(state.range(0));
 }
 
+// What recording adds to an action: the journal of the records one object
+// move touches (the object, its connections, what the partial redraw lays
+// out again) and the step made of it.
+void BM_RecordObjectMoveStep(benchmark::State& state) { MoveObjectRepeatedly(state, true); }
+
 // The same move without recording, for comparison.
-void BM_ObjectMoveWithoutRecording(benchmark::State& state) {
-  Editor& ed = DiagramEditor(static_cast<int>(state.range(0)));
-  Handle moved = 0;
-  Centre(ed, &moved);
-  int d = 15;
-  for (auto _ : state) {
-    state.PauseTiming();
-    ed.sel.rcUpdate = ed.store.Object(moved)->extentRect;
-    state.ResumeTiming();
-    ObjectRecord* o = ed.store.Object(moved);
-    o->pictureRect.left = static_cast<i16>(o->pictureRect.left + d);
-    o->pictureRect.right = static_cast<i16>(o->pictureRect.right + d);
-    RedrawPage(ed, false);
-    state.PauseTiming();
-    d = -d;
-    state.ResumeTiming();
-  }
-}
+void BM_ObjectMoveWithoutRecording(benchmark::State& state) { MoveObjectRepeatedly(state, false); }
 
 // Undo, then Redo, of one object move, each with its partial redraw.
 void BM_UndoRedoObjectMove(benchmark::State& state) {
