@@ -58,6 +58,18 @@ bool FindCanvas(const QImage& screen, int* ox, int* oy) {
   return false;
 }
 
+// Focuses the editor's window and waits (up to 10 s) until its canvas is
+// on the screen; false when it does not show.
+bool FocusCanvas(test::XUser& user, const QString& window, int* ox, int* oy) {
+  user.Xdotool({"windowfocus", "--sync", window});
+  QThread::msleep(500);
+  for (int i = 0; i < 20; ++i) {
+    if (FindCanvas(user.Screenshot(), ox, oy)) return true;
+    QThread::msleep(500);
+  }
+  return false;
+}
+
 // A diagram of process boxes at the given canvas places, saved in a new
 // folder as fixture.ov1; returns its path.
 std::string SaveFixture(test::TestEditor& t, std::initializer_list<std::pair<int, int>> boxes) {
@@ -106,51 +118,37 @@ TEST(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
   // The title names the file once the logo has gone and it is open.
   const QString window = user.WaitForWindow("FIXTURE\\.OV1", 60000);
   ASSERT_FALSE(window.isEmpty()) << editor.readAllStandardError().toStdString();
-  user.Xdotool({"windowfocus", "--sync", window});
-  QThread::msleep(500);
-
   int ox = 0, oy = 0;
-  bool found = false;
-  for (int i = 0; i < 20 && !found; ++i) {
-    found = FindCanvas(user.Screenshot(), &ox, &oy);
-    if (!found) QThread::msleep(500);
-  }
-  ASSERT_TRUE(found) << "the fixture's first object is not on the screen";
+  ASSERT_TRUE(FocusCanvas(user, window, &ox, &oy)) << "the fixture's first object is not on the screen";
   auto at = [&](int cx, int cy) { return QStringList{"mousemove", QString::number(ox + cx), QString::number(oy + cy)}; };
-  auto run = [&](const QList<QStringList>& steps) {
-    for (const QStringList& s : steps) {
-      user.Xdotool(s);
-      QThread::msleep(60);
-    }
-  };
 
   // Drag the first box by its centre to (300, 250).
-  run({at(kAx + 40, kAy + 22), {"mousedown", "1"}, at(kAx + 60, kAy + 40), at(260, 200), at(300, 250),
+  user.Run({at(kAx + 40, kAy + 22), {"mousedown", "1"}, at(kAx + 60, kAy + 40), at(260, 200), at(300, 250),
        {"mouseup", "1"}});
   // Join it to the second with the right button.
-  run({at(300, 250), {"mousedown", "3"}, at(380, 300), at(kBx + 40, kBy + 22), {"mouseup", "3"}});
+  user.Run({at(300, 250), {"mousedown", "3"}, at(380, 300), at(kBx + 40, kBy + 22), {"mouseup", "3"}});
   // A rubber band on empty canvas, framed by Shape > Rectangle.
-  run({at(60, 420), {"mousedown", "1"}, at(100, 460), at(160, 520), {"mouseup", "1"}});
-  run({{"key", "alt+s"}, {"key", "r"}});
+  user.Run({at(60, 420), {"mousedown", "1"}, at(100, 460), at(160, 520), {"mouseup", "1"}});
+  user.Run({{"key", "alt+s"}, {"key", "r"}});
   // A process box from the toolbox, renamed in its Object Definition.
-  run({{"key", "ctrl+t"}});
+  user.Run({{"key", "ctrl+t"}});
   const QString toolbox = user.WaitForWindow("^ToolBox$", 30000);
   ASSERT_FALSE(toolbox.isEmpty());
   user.Click(toolbox, 2 + 44 + 21, 2 + 10);  // the second button: Process
   user.Xdotool({"windowfocus", "--sync", window});
-  run({at(600, 160), {"click", "1"}});
-  run({at(600, 160), {"click", "--repeat", "2", "--delay", "80", "1"}});
+  user.Run({at(600, 160), {"click", "1"}});
+  user.Run({at(600, 160), {"click", "--repeat", "2", "--delay", "80", "1"}});
   const QString definition = user.WaitForWindow("^Object Definition$", 30000);
   ASSERT_FALSE(definition.isEmpty());
   const QPoint name = Centre(ObjectTemplate(), 201), ok = Centre(ObjectTemplate(), kIdOk);
   user.Click(definition, name.x(), name.y());
-  run({{"key", "ctrl+a"}, {"type", "Placed"}});
+  user.Run({{"key", "ctrl+a"}, {"type", "Placed"}});
   user.Click(definition, ok.x(), ok.y());
   user.Xdotool({"windowfocus", "--sync", window});
   QThread::msleep(300);
   // F3 saves under the file's name.
   const std::string saved = test::ReadBytes(file);
-  run({{"key", "F3"}});
+  user.Run({{"key", "F3"}});
   EXPECT_TRUE(WaitForChange(file, saved)) << "F3 saved nothing";
   editor.kill();
   editor.waitForFinished(5000);
@@ -201,12 +199,6 @@ TEST(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) {
   user.env().insert("HOME", QString::fromStdString(dir));
   user.env().insert("XDG_DATA_HOME", QString::fromStdString(dir + "/data"));
   user.env().insert("ORVAN_RECOVERY_SECONDS", "1");
-  auto run = [&](const QList<QStringList>& steps) {
-    for (const QStringList& s : steps) {
-      user.Xdotool(s);
-      QThread::msleep(60);
-    }
-  };
 
   QProcess first;
   first.setProcessEnvironment(user.env());
@@ -214,17 +206,10 @@ TEST(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) {
   ASSERT_TRUE(first.waitForStarted(10000));
   QString window = user.WaitForWindow("FIXTURE\\.OV1", 60000);
   ASSERT_FALSE(window.isEmpty());
-  user.Xdotool({"windowfocus", "--sync", window});
-  QThread::msleep(500);
   int ox = 0, oy = 0;
-  bool found = false;
-  for (int i = 0; i < 20 && !found; ++i) {
-    found = FindCanvas(user.Screenshot(), &ox, &oy);
-    if (!found) QThread::msleep(500);
-  }
-  ASSERT_TRUE(found);
+  ASSERT_TRUE(FocusCanvas(user, window, &ox, &oy));
   auto at = [&](int cx, int cy) { return QStringList{"mousemove", QString::number(ox + cx), QString::number(oy + cy)}; };
-  run({at(kAx + 40, kAy + 22), {"mousedown", "1"}, at(kAx + 60, kAy + 40), at(300, 250), {"mouseup", "1"}});
+  user.Run({at(kAx + 40, kAy + 22), {"mousedown", "1"}, at(kAx + 60, kAy + 40), at(300, 250), {"mouseup", "1"}});
   for (int i = 0; i < 300 && copies() == 0; ++i) QThread::msleep(100);
   ASSERT_EQ(copies(), 1) << "no recovery copy was written";
   first.kill();  // SIGKILL: no chance to clean up
@@ -241,13 +226,13 @@ TEST(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) {
                                  << "\neditor's state " << second.state() << ", exit " << second.exitCode() << "/" << second.exitStatus()
                                  << "\neditor's output:\n" << second.readAllStandardError().toStdString();
   user.Xdotool({"windowfocus", "--sync", prompt});
-  run({{"key", "Return"}});
+  user.Run({{"key", "Return"}});
   window = user.WaitForWindow("FIXTURE\\.OV1", 60000);
   ASSERT_FALSE(window.isEmpty()) << "the copy was not restored under its name";
   EXPECT_EQ(copies(), 1);  // the restored work is kept by the new editor
   user.Xdotool({"windowfocus", "--sync", window});
   const std::string before = test::ReadBytes(file);
-  run({{"key", "F3"}});
+  user.Run({{"key", "F3"}});
   EXPECT_TRUE(WaitForChange(file, before)) << "F3 saved nothing";
   test::Outcome dump = test::RunOrvan({"dump", QString::fromStdString(file)});
   ASSERT_EQ(dump.status, 0);
@@ -255,7 +240,7 @@ TEST(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) {
   ASSERT_EQ(objects.size(), 1);
   EXPECT_EQ(objects[0].toObject()["pictureRect"].toArray(), (QJsonArray{3900, -3420, 5100, -4080}));
   // Saved, then a clean exit: no copy is left.
-  run({{"key", "alt+f"}, {"key", "e"}});
+  user.Run({{"key", "alt+f"}, {"key", "e"}});
   EXPECT_TRUE(second.waitForFinished(30000));
   EXPECT_EQ(copies(), 0);
 }

@@ -59,6 +59,13 @@ std::string XUser::Xdotool(const QStringList& args, int timeoutMs) {
   return p.readAllStandardOutput().trimmed().toStdString();
 }
 
+void XUser::Run(const QList<QStringList>& steps, int pauseMs) {
+  for (const QStringList& s : steps) {
+    Xdotool(s);
+    QThread::msleep(pauseMs);
+  }
+}
+
 QString XUser::WaitForWindow(const QString& name, int timeoutMs) {
   for (int waited = 0; waited < timeoutMs; waited += 100) {
     QProcess p;

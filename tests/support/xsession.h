@@ -35,6 +35,9 @@ class XUser {
   // Runs xdotool with `args`; its output, trimmed. Fails the test when it
   // does not succeed in time.
   std::string Xdotool(const QStringList& args, int timeoutMs = 20000);
+  // Runs xdotool once for each of `steps`, pausing `pauseMs` after each so
+  // that the program sees them as separate events.
+  void Run(const QList<QStringList>& steps, int pauseMs = 60);
   // The first visible window whose name matches `name` (a regular
   // expression), waiting up to `timeoutMs` for it.
   QString WaitForWindow(const QString& name, int timeoutMs = 10000);
