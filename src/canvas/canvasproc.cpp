@@ -103,10 +103,7 @@ void MouseMove(Editor& ed, const WindowMessage& m) {
   in.xPrevCursor = in.xCursor;
   in.yPrevCursor = in.yCursor;
   StorePointer(ed, m);
-  if (in.nHotHandle == -1 && in.bHandlesShown) {
-    WindowDC w(ed);
-    HitHandle(ed, w, m.x, m.y);
-  }
+  if (in.nHotHandle == -1 && in.bHandlesShown) HitHandle(ed, m.x, m.y);
   const bool shift = (m.wParam & MK_SHIFT) != 0;
   if ((m.wParam & (MK_LBUTTON | MK_RBUTTON)) == 0) return;
 
@@ -162,7 +159,7 @@ void LeftDown(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m) {
   {
     WindowDC w(ed);
     if (in.nHotHandle != -1) {
-      HitHandle(ed, w, m.x, m.y);
+      HitHandle(ed, m.x, m.y);
       if (in.nHotHandle != -1) {
         // A resize begins.
         in.xResizeLast = in.xCursor;

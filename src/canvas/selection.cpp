@@ -11,6 +11,7 @@
 #include "editor/editblock.h"
 #include "editor/editor.h"
 #include "editor/menustate.h"
+#include "editor/pagebitmap.h"
 #include "editor/status.h"
 #include "platform/ascii.h"
 
@@ -129,10 +130,13 @@ void ClearHandles(Editor& ed, WindowDC& w) {
   EnableMenuItem(ed, kCmdAlignMarker, false);
 }
 
-void HitHandle(Editor& ed, WindowDC& w, int x, int y) {
+void HitHandle(Editor& ed, int x, int y) {
+  // Only the mapping is needed: a context on the canvas surface would
+  // repaint the canvas when it ends.
+  std::unique_ptr<Dc> mapping = NewCanvasContext(ed);
   ed.input.nHotHandle = -1;
   for (int i = 0; i < 8; ++i) {
-    if (PointInRect(w.dc().LPtoDP(ed.input.rcHandle[i]), x, y)) {
+    if (PointInRect(mapping->LPtoDP(ed.input.rcHandle[i]), x, y)) {
       ed.input.nHotHandle = static_cast<i16>(i);
       break;
     }

@@ -23,7 +23,7 @@ void DrawHandles(Editor& ed, WindowDC& w, const Rect16& twips);
 // ClearHandles: erases the handles and drops a single-item selection.
 void ClearHandles(Editor& ed, WindowDC& w);
 // HitHandle: nHotHandle (0..7, or -1) and the cursor for the point.
-void HitHandle(Editor& ed, WindowDC& w, int x, int y);
+void HitHandle(Editor& ed, int x, int y);
 // Shows the sizing cursor of handle `index` (the arrow for -1).
 void ShowHandleCursor(Editor& ed, int index);
 // The handle squares of a rectangle, in handle order (0 top-left, then
