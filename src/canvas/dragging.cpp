@@ -24,9 +24,6 @@ Rect16 Offset(const Rect16& r, int dx, int dy) {
   return Rect16{Cut(r.left + dx), Cut(r.top + dy), Cut(r.right + dx), Cut(r.bottom + dy)};
 }
 
-// Unites the drawnBox of every connection of `object` into rcUpdate.
-void AddConnectionBoxes(Editor& ed, Handle object) { AddObjectConnectionsToUpdate(ed, object); }
-
 }  // namespace
 
 void ObjectDragOutline(Editor& ed, WindowDC& w) {
@@ -166,13 +163,12 @@ void FinishObjectMove(Editor& ed) {
   const int a = (old.right - old.left) / 2, b = (old.top - old.bottom) / 2;
   const Rect16 moved{Cut(c.x - a), Cut(c.y + b), Cut(c.x + a), Cut(c.y - b)};
   ed.sel.rcUpdate = InflateRect16(o->extentRect, 3, 3);
-  AddConnectionBoxes(ed, h);
+  AddObjectConnectionsToUpdate(ed, h);
   const int dx = moved.left - old.left, dy = moved.top - old.top;
   o->pictureRect = moved;
   o->extentRect = Offset(o->extentRect, dx, dy);
   ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, o->extentRect);
   ed.sel.nCurrentTool = 0;
-  AddConnectionBoxes(ed, h);
   ed.doc.bSaved = 0;
 }
 
@@ -195,22 +191,16 @@ void FinishAreaMove(Editor& ed) {
                                       ed.input.yCursor - ed.input.yDragStart);
   ed.sel.rcUpdate = Rect16{};
   std::unique_ptr<Dc> canvas = NewCanvasContext(ed);
-  const Rect16 band = NormalizeRect(ed.input.rcBand, false);
-  auto meets = [&](const Rect16& twips) {
-    const Rect16 r = NormalizeRect(canvas->LPtoDP(twips), false);
-    return std::max(r.left, band.left) < std::min(r.right, band.right) &&
-           std::max(r.top, band.top) < std::min(r.bottom, band.bottom);
-  };
+  auto meets = [&](const Rect16& twips) { return RectsIntersect(canvas->LPtoDP(twips), ed.input.rcBand); };
   for (Handle h : ed.store.Handles(ChainKind::Objects)) {
     const ObjectRecord* seen = std::as_const(ed.store).Object(h);
     if (!seen || !meets(seen->pictureRect)) continue;
     ObjectRecord* o = ed.store.Object(h);
     ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, o->extentRect);
-    AddConnectionBoxes(ed, h);
+    AddObjectConnectionsToUpdate(ed, h);
     o->pictureRect = Offset(o->pictureRect, d.x, d.y);
     o->extentRect = Offset(o->extentRect, d.x, d.y);
     ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, o->extentRect);
-    AddConnectionBoxes(ed, h);
   }
   for (Handle h : ed.store.Handles(ChainKind::Shapes)) {
     const ShapeRecord* seen = std::as_const(ed.store).Shape(h);

@@ -33,13 +33,6 @@ WindowHost::Cursor HandleCursor(int index) {
 
 i16 Cut(int v) { return static_cast<i16>(std::clamp(v, -32768, 32767)); }
 
-// IntersectRect on page rectangles (y up): true when they share an area.
-bool PageRectsOverlap(const Rect16& a, const Rect16& b) {
-  const Rect16 p = NormalizeRect(a, true), q = NormalizeRect(b, true);
-  return std::max(p.left, q.left) < std::min(p.right, q.right) &&
-         std::max(p.bottom, q.bottom) < std::min(p.top, q.top);
-}
-
 }  // namespace
 
 bool IsTextPicture(const char* pictureFile) {
@@ -164,7 +157,7 @@ bool TestOverlap(Editor& ed, OverlapFor kind) {
   for (Handle h : ed.store.Handles(ChainKind::Objects)) {
     const ObjectRecord* o = std::as_const(ed.store).Object(h);
     if (!o || h == self || IsTextPicture(o->pictureFile)) continue;
-    if (PageRectsOverlap(o->pictureRect, candidate)) return true;
+    if (RectsIntersect(o->pictureRect, candidate)) return true;
   }
   return false;
 }

@@ -40,7 +40,8 @@ Rect16 ExtentOfRecords(const std::vector<ObjectRecord>& objects, const std::vect
 // The rectangle of an object (its pictureRect).
 Rect16 ObjectRect(const ObjectRecord& o);
 
-// True when two device rectangles (top <= bottom) share at least one pixel.
+// True when two rectangles share an area; either may have its corners in
+// any order, so page (y up) and device rectangles both work.
 bool RectsIntersect(const Rect16& a, const Rect16& b);
 
 }  // namespace orv
