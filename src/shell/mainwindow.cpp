@@ -194,7 +194,10 @@ void MainWindow::SurfaceDrawn() {
 void MainWindow::SetCanvasCursor(Cursor cursor) {
   if (!canvas_) return;
   switch (cursor) {
-    case Cursor::Hand: canvas_->setCursor(HandCursor(ed_)); break;
+    case Cursor::Hand:
+      if (!handCursor_) handCursor_ = HandCursor(ed_);
+      canvas_->setCursor(*handCursor_);
+      break;
     case Cursor::SizeNWSE: canvas_->setCursor(Qt::SizeFDiagCursor); break;
     case Cursor::SizeNESW: canvas_->setCursor(Qt::SizeBDiagCursor); break;
     case Cursor::SizeNS: canvas_->setCursor(Qt::SizeVerCursor); break;

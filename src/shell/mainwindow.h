@@ -4,10 +4,12 @@
 // it about changes through the WindowHost interface.
 #pragma once
 
+#include <QCursor>
 #include <QImage>
 #include <QMainWindow>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "editor/windowhost.h"
@@ -129,6 +131,8 @@ class MainWindow : public QMainWindow, public WindowHost {
   LayoutResult layout_;
   std::string startFile_;
   std::unique_ptr<RecoveryKeeper> recovery_;
+  // The program's hand, made from its pictures at the first drag.
+  std::optional<QCursor> handCursor_;
 };
 
 }  // namespace orv
