@@ -335,27 +335,39 @@ StoreDelta Store::EndJournal() {
   return delta;
 }
 
-void Store::Restore(Handle h, const StoreDelta::Image& image) {
+bool Store::Restore(Handle h, const StoreDelta::Image& image) {
   if (!image.present) {
     if (h < blocks_.size() && blocks_[h]) {
       blocks_[h].reset();
       freeHandles_.push_back(h);
       --live_;
     }
-    return;
+    return false;
   }
   if (h >= blocks_.size()) blocks_.resize(std::size_t(h) + 1);
-  if (!blocks_[h]) {
+  const bool revived = !blocks_[h];
+  if (revived) {
     blocks_[h] = std::make_unique<Block>();
-    freeHandles_.erase(std::remove(freeHandles_.begin(), freeHandles_.end(), h), freeHandles_.end());
     ++live_;
   }
   blocks_[h]->kind = image.kind;
   std::memcpy(&blocks_[h]->object, image.bytes.data(), image.bytes.size());
+  return revived;
 }
 
 void Store::Apply(const StoreDelta& delta, bool after) {
-  for (const StoreDelta::Entry& e : delta.entries) Restore(e.handle, after ? e.after : e.before);
+  // A delta names each handle once, so the revived handles can leave the
+  // free list in one pass at the end, the others keeping their order.
+  std::vector<bool> revived;
+  bool anyRevived = false;
+  for (const StoreDelta::Entry& e : delta.entries) {
+    if (!Restore(e.handle, after ? e.after : e.before)) continue;
+    if (revived.size() <= e.handle) revived.resize(std::size_t(e.handle) + 1);
+    revived[e.handle] = true;
+    anyRevived = true;
+  }
+  if (anyRevived)
+    std::erase_if(freeHandles_, [&revived](Handle h) { return h < revived.size() && revived[h]; });
   const Handle* ends = after ? delta.endsAfter : delta.endsBefore;
   hObjectHead = ends[0];
   hObjectTail = ends[1];

@@ -127,7 +127,9 @@ class Store {
   }
   void Note(Handle h);
   StoreDelta::Image ImageOf(Handle h) const;
-  void Restore(Handle h, const StoreDelta::Image& image);
+  // Puts `image` back at `h`; true when that brought a free handle back to
+  // life (the caller takes it off the free list).
+  bool Restore(Handle h, const StoreDelta::Image& image);
   void Ends(Handle out[6]) const;
   void* Bytes(Handle h, ChainKind kind) const;
   Handle& HeadRef(ChainKind c);
