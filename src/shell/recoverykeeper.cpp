@@ -69,7 +69,9 @@ bool RecoveryKeeper::OfferOrphans() {
     }
     RecoverySession::Discard(orphan);
   }
-  if (restored) Tick();
+  // The restored work is this editor's now: its copy is written at once,
+  // so that it is not lost should this editor end before the interval.
+  if (restored && session_->Write(ed_)) lastWrite_ = QDateTime::currentMSecsSinceEpoch();
   return restored;
 }
 
