@@ -52,12 +52,11 @@ void PrintHelp() {
       "\n"
       "Sub-commands (they need no display):\n"
       "  --help                 show this text\n");
+  for (const SubCommand& c : kSubCommands) std::printf("  %s\n", c.usage);
   std::printf(
       "\n"
       "A diagram with a password is read by a sub-command only with\n"
-      "--password-stdin and the password on the first line of standard input.\n"
-      "\n");
-  for (const SubCommand& c : kSubCommands) std::printf("  %s\n", c.usage);
+      "--password-stdin and the password on the first line of standard input.\n");
 }
 
 bool HasDisplay() {
