@@ -217,15 +217,19 @@ int OpenDiagram(Editor& ed, const PasswordGate& gate) {
   const std::string path = FullPathOf(ed, ed.doc.szFileName);
   if (!LoadDiagramFile(ed, path, gate)) return 0;
   ed.doc.incompleteFile = ed.doc.readIncomplete ? path : std::string();
-  ed.sel.nCurrentTool = 0;
-  SetTitle(ed);
   ed.doc.bNamed = 1;
   ed.doc.bSaved = 1;
   ed.history.MarkSaved();
+  ShowLoadedDiagram(ed);
+  return 1;
+}
+
+void ShowLoadedDiagram(Editor& ed) {
+  ed.sel.nCurrentTool = 0;
+  SetTitle(ed);
   UpdateUndoItems(ed);
   SyncOptionMenu(ed);
   ShowOptionsSummary(ed);
-  return 1;
 }
 
 // --- Names and the title -------------------------------------------------

@@ -42,6 +42,9 @@ using PasswordGate = std::function<bool(const PageDefinition&)>;
 // title, flags, check marks and options summary follow the file. Returns
 // 1 when a diagram was read. The page is not redrawn (the caller's part).
 int OpenDiagram(Editor& ed, const PasswordGate& gate);
+// After a diagram was read in under its name: the select tool, the title,
+// the undo items, the option marks and the options summary.
+void ShowLoadedDiagram(Editor& ed);
 
 // The reading part of open() for a given path: steps up to the last
 // record, without the title, flags and menu update. A file with a password

@@ -7,10 +7,8 @@
 #include "editor/diagramio.h"
 #include "editor/editor.h"
 #include "editor/history.h"
-#include "editor/menustate.h"
 #include "editor/messages.h"
 #include "editor/recovery.h"
-#include "editor/status.h"
 
 namespace orv {
 
@@ -59,11 +57,7 @@ bool RecoveryKeeper::OfferOrphans() {
       ed_.doc.szFileName = orphan.fileName;
       ed_.doc.bNamed = orphan.named ? 1 : 0;
       ed_.doc.bSaved = 0;
-      ed_.sel.nCurrentTool = 0;
-      SetTitle(ed_);
-      UpdateUndoItems(ed_);
-      SyncOptionMenu(ed_);
-      ShowOptionsSummary(ed_);
+      ShowLoadedDiagram(ed_);
       RedrawWholePage(ed_);
       restored = true;
     }
