@@ -68,7 +68,7 @@ void BM_UndoRedoObjectMove(benchmark::State& state) {
   Editor& ed = DiagramEditor(static_cast<int>(state.range(0)));
   Handle moved = 0;
   Centre(ed, &moved);
-  ed.history.Clear();
+  ed.history.Clear(ed);
   ed.sel.rcUpdate = ed.store.Object(moved)->extentRect;
   ed.history.Begin(ed);
   ObjectRecord* o = ed.store.Object(moved);

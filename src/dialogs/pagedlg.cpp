@@ -84,7 +84,7 @@ class PageProc : public DialogProc {
     int paper = ListSel(kIdPaper);
     if (paper >= 0) ApplyPaperChoice(page, paper, page.layout);
     if (form_ == kPageFormNew) {
-      ed_.history.Clear();
+      ed_.history.Clear(ed_);
       FreeAllObjects(ed_);
       FreeAllConnections(ed_);
       FreeAllShapes(ed_);

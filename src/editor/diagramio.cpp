@@ -161,7 +161,7 @@ int LoadDiagramStream(Editor& ed, std::FILE* file, const PasswordGate& gate) {
 
   WaitCursor wait(ed);
   // Another diagram: the history of this one ends here.
-  ed.history.Clear();
+  ed.history.Clear(ed);
   FreeAllObjects(ed);
   FreeAllConnections(ed);
   FreeAllShapes(ed);

@@ -106,12 +106,15 @@ const HistoryStep* History::Redo(Editor& ed) {
   return &step;
 }
 
-void History::Clear() {
+void History::Clear(Editor& ed) {
   steps_.clear();
   position_ = 0;
   saved_ = 0;
   bytes_ = 0;
-  if (depth_ > 0) discard_ = true;
+  if (depth_ > 0) {
+    discard_ = true;
+    if (ed.store.Journaling()) ed.store.EndJournal();
+  }
 }
 
 void UpdateUndoItems(Editor& ed) {

@@ -46,8 +46,9 @@ class History {
   bool CanRedo() const { return position_ < steps_.size(); }
 
   // A new or opened diagram starts an empty history, at its saved state.
-  // Within a step, the step is dropped too.
-  void Clear();
+  // Within a step, the step is dropped too, and the store stops noting
+  // what the rest of it changes.
+  void Clear(Editor& ed);
   // The diagram was saved: this is its saved state.
   void MarkSaved() { saved_ = static_cast<long>(position_); }
   // True when the diagram is back where it was last saved.

@@ -150,7 +150,7 @@ void ToggleRuler(Editor& ed) {
 }
 
 void DestroyEditor(Editor& ed) {
-  ed.history.Clear();
+  ed.history.Clear(ed);
   FreeAllObjects(ed);
   FreeAllConnections(ed);
   FreeAllShapes(ed);
