@@ -24,9 +24,7 @@ bool BlockReader::ReadTag(std::string& text) {
   char tag[kTagSize] = {};
   std::size_t got = Read(tag, kTagSize);
   if (got == 0) return false;
-  std::size_t len = 0;
-  while (len < kTagSize && tag[len] != '\0') ++len;
-  text.assign(tag, len);
+  text = FieldText(tag);
   return true;
 }
 

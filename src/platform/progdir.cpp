@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/ansi.h"
 #include "platform/ascii.h"
 
 namespace orv {
@@ -75,7 +76,7 @@ std::optional<std::string> FileTargetInDirectory(const std::string& dir, std::st
 std::optional<std::string> ReadFileInDirectory(const std::string& dir, std::string_view name) {
   std::optional<std::string> path = FindFileInDirectory(dir, name);
   if (!path) return std::nullopt;
-  QFile file(QFile::decodeName(path->c_str()));
+  QFile file(PathToQString(*path));
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return std::nullopt;
