@@ -4,7 +4,7 @@
 
 #include "editor/messages.h"
 #include "editor/programfiles.h"
-#include "platform/ascii.h"
+#include "objects/library.h"
 #include "platform/progdir.h"
 
 namespace orv {
@@ -24,13 +24,7 @@ bool ReadConnectorLibrary(Editor& ed, std::vector<ConnectorEntry>* entries) {
   return true;
 }
 
-std::string ConnectorFileBytes(const std::vector<ConnectorEntry>& entries) {
-  std::string bytes;
-  bytes.reserve(entries.size() * sizeof(ConnectorEntry));
-  for (const ConnectorEntry& e : entries)
-    bytes.append(reinterpret_cast<const char*>(RecordBytes(e)), sizeof e);
-  return bytes;
-}
+std::string ConnectorFileBytes(const std::vector<ConnectorEntry>& entries) { return RecordsToBytes(entries); }
 
 bool WriteConnectorLibrary(Editor& ed, const std::vector<ConnectorEntry>& entries) {
   if (WriteProgramFile(ed, "connect.dat", ConnectorFileBytes(entries))) return true;
@@ -41,9 +35,7 @@ bool WriteConnectorLibrary(Editor& ed, const std::vector<ConnectorEntry>& entrie
 ConnectorEntry NewConnectorEntry(std::string_view bitmap, int width, int height) {
   ConnectorEntry e = ZeroRecord<ConnectorEntry>();
   SetFieldText(e.bitmapFile, bitmap);
-  std::string name(bitmap.substr(0, bitmap.find('.')));
-  if (!name.empty()) name[0] = AsciiUpper(name[0]);
-  SetFieldText(e.name, name);
+  SetFieldText(e.name, EntryNameOf(bitmap));
   e.width = static_cast<i16>(std::clamp(width, -32768, 32767));
   e.height = static_cast<i16>(std::clamp(height, -32768, 32767));
   return e;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -279,6 +280,15 @@ static_assert(offsetof(LibraryEntry, entryWidth) == 47);
 static_assert(offsetof(LibraryEntry, entryHeight) == 49);
 
 #pragma pack(pop)
+
+// The bytes of a flat record file holding `records`, one after another.
+template <typename T>
+std::string RecordsToBytes(const std::vector<T>& records) {
+  std::string bytes;
+  bytes.reserve(records.size() * sizeof(T));
+  for (const T& r : records) bytes.append(reinterpret_cast<const char*>(RecordBytes(r)), sizeof(T));
+  return bytes;
+}
 
 // The records held by the bytes of a flat record file: whole records until
 // the end; a short last record is kept with its missing bytes zero (never

@@ -27,13 +27,7 @@ bool ReadLibraryFile(Editor& ed, std::string_view name, std::vector<LibraryEntry
   return true;
 }
 
-std::string LibraryFileBytes(const std::vector<LibraryEntry>& entries) {
-  std::string bytes;
-  bytes.reserve(entries.size() * sizeof(LibraryEntry));
-  for (const LibraryEntry& e : entries)
-    bytes.append(reinterpret_cast<const char*>(RecordBytes(e)), sizeof e);
-  return bytes;
-}
+std::string LibraryFileBytes(const std::vector<LibraryEntry>& entries) { return RecordsToBytes(entries); }
 
 bool WriteLibraryFile(Editor& ed, std::string_view name, const std::vector<LibraryEntry>& entries) {
   if (WriteProgramFile(ed, name, LibraryFileBytes(entries))) return true;
@@ -41,12 +35,16 @@ bool WriteLibraryFile(Editor& ed, std::string_view name, const std::vector<Libra
   return false;
 }
 
+std::string EntryNameOf(std::string_view bitmap) {
+  std::string name(bitmap.substr(0, bitmap.find('.')));
+  if (!name.empty()) name[0] = AsciiUpper(name[0]);
+  return name;
+}
+
 LibraryEntry NewLibraryEntry(std::string_view bitmap, int width, int height) {
   LibraryEntry e = ZeroRecord<LibraryEntry>();
   SetFieldText(e.entryBitmap, bitmap);
-  std::string name(bitmap.substr(0, bitmap.find('.')));
-  if (!name.empty()) name[0] = AsciiUpper(name[0]);
-  SetFieldText(e.entryName, name);
+  SetFieldText(e.entryName, EntryNameOf(bitmap));
   e.entryWidth = static_cast<i16>(std::clamp(width, -32768, 32767));
   e.entryHeight = static_cast<i16>(std::clamp(height, -32768, 32767));
   return e;

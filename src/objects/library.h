@@ -33,6 +33,8 @@ bool WriteLibraryFile(Editor& ed, std::string_view name, const std::vector<Libra
 // name up to its first "." with its first letter in upper case (at most 12
 // characters), the category empty, the size the picture's pixel size.
 LibraryEntry NewLibraryEntry(std::string_view bitmap, int width, int height);
+// The name of the entry for picture file `bitmap`, as above (not cut).
+std::string EntryNameOf(std::string_view bitmap);
 
 // The picture files of the program directory a library entry can name:
 // plain files matching "*.bmp" (any letter case) whose names fit the

@@ -36,13 +36,7 @@ bool ReadReferList(Editor& ed, std::vector<ObjectRecord>* entries) {
   return true;
 }
 
-std::string ReferFileBytes(const std::vector<ObjectRecord>& entries) {
-  std::string bytes;
-  bytes.reserve(entries.size() * sizeof(ObjectRecord));
-  for (const ObjectRecord& e : entries)
-    bytes.append(reinterpret_cast<const char*>(RecordBytes(e)), sizeof e);
-  return bytes;
-}
+std::string ReferFileBytes(const std::vector<ObjectRecord>& entries) { return RecordsToBytes(entries); }
 
 bool WriteReferList(Editor& ed, const std::vector<ObjectRecord>& entries) {
   if (WriteProgramFile(ed, "ency.dat", ReferFileBytes(entries))) return true;
