@@ -35,8 +35,6 @@ void WindowDC::RepaintTwips(const Rect16& twips, int pixels) {
   Repaint(InflateDevice(dc_->LPtoDP(twips), pixels));
 }
 
-Point PageToDevice(Editor& ed, Point twips) { return NewCanvasContext(ed)->LPtoDP(twips); }
-
 Point DeviceToPage(Editor& ed, Point device) { return NewCanvasContext(ed)->DPtoLP(device); }
 
 Rect16 DeviceRectOf(Editor& ed, const Rect16& twips) {

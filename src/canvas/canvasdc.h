@@ -41,7 +41,6 @@ class WindowDC {
 // Device pixels <-> twips on the canvas mapping. Rectangles convert corner
 // by corner; DeviceRectOf returns the device rectangle normalised (left <=
 // right, top <= bottom), PageRectOf takes any corner order.
-Point PageToDevice(Editor& ed, Point twips);
 Point DeviceToPage(Editor& ed, Point device);
 Rect16 DeviceRectOf(Editor& ed, const Rect16& twips);
 Rect16 PageRectOf(Editor& ed, const Rect16& device);

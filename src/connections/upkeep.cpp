@@ -105,24 +105,6 @@ void AddObjectConnectionsToUpdate(Editor& ed, Handle object) {
   }
 }
 
-void RedrawObjectConnections(Editor& ed, Dc& dc, Handle object) {
-  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
-    if (!c || !ConnectionOf(*c, object)) continue;
-    const ObjectRecord* from = std::as_const(ed.store).Object(c->fromObject);
-    const ObjectRecord* to = std::as_const(ed.store).Object(c->toObject);
-    if (!from || !to) continue;
-    ed.input.FromObject = *from;
-    ed.input.ToObject = *to;
-    ed.sel.hSelConnection = h;
-    DrawConnection(ed, dc, h, *from, *to);
-    if (ConnectionRecord* drawn = ed.store.Connection(h)) {
-      Rect16 out{};
-      DrawConnectionText(ed, dc, *drawn, out);
-    }
-  }
-}
-
 void PreviewConnections(Editor& ed, Dc& dc, const std::function<void(const Rect16&)>& erase) {
   const Handle dragged = ed.sel.hSelObject;
   const ObjectRecord* object = std::as_const(ed.store).Object(dragged);

@@ -43,10 +43,6 @@ void DeleteObjectConnections(Editor& ed, Handle object);
 // `object` into rcUpdate.
 void AddObjectConnectionsToUpdate(Editor& ed, Handle object);
 
-// RedrawObjectConnections: routes and draws again every connection of
-// `object` on `dc`, with its caption.
-void RedrawObjectConnections(Editor& ed, Dc& dc, Handle object);
-
 // PreviewConnections: on the canvas context `dc`, the connections of
 // hSelObject as if the object stood centred at (xCursor, yCursor), in the
 // preview pen. The previews of the last step (rcUpdate, grown by 5 pixels)

@@ -91,8 +91,9 @@ bool WriteToolboxTable(Editor& ed) {
 
 namespace {
 
-// DrawToolButton with the slot's picture already read (null: not readable).
-void DrawToolButtonWith(Editor& ed, Dc& dc, const Rect16& rect, int id, bool normal,
+// Fills `rect` (device pixels) with the context's current brush and draws
+// `picture` (the slot's, already read; null or empty: not readable) inside.
+void DrawToolButton(Editor& ed, Dc& dc, const Rect16& rect, int id, bool normal,
                         const QImage* picture) {
   const int index = id - kFirstToolButton;
   if (index < 0 || index >= 12) return;
@@ -126,7 +127,7 @@ QImage ButtonImage(Editor& ed, int id, int width, int height, bool normal, const
   image.fill(QColor(192, 192, 192));
   Dc dc(&image);
   dc.SelectBrush(GetStockBrush(LTGRAY_BRUSH));
-  DrawToolButtonWith(ed, dc,
+  DrawToolButton(ed, dc,
                      Rect16{0, 0, static_cast<i16>(image.width()), static_cast<i16>(image.height())}, id,
                      normal, &picture);
   dc.Flush();
@@ -134,11 +135,6 @@ QImage ButtonImage(Editor& ed, int id, int width, int height, bool normal, const
 }
 
 }  // namespace
-
-void DrawToolButton(Editor& ed, Dc& dc, const Rect16& rect, int id, bool normal) {
-  const QImage picture = SlotPicture(ed, id);
-  DrawToolButtonWith(ed, dc, rect, id, normal, &picture);
-}
 
 QImage ToolButtonPicture(Editor& ed, int id, int width, int height, bool normal) {
   return ButtonImage(ed, id, width, height, normal, SlotPicture(ed, id));

@@ -38,12 +38,10 @@ std::string ToolboxFileText(ToolboxTable& table);
 // and the old file stays whole. Returns success.
 bool WriteToolboxTable(Editor& ed);
 
-// DrawToolButton: fills `rect` (device pixels) with the context's current
-// brush and draws the picture of button `id`'s slot inside it, 4 pixels in,
-// scaled as the preview does; inverted when `normal` is false. Nothing
-// for an empty slot; nothing more when the picture cannot be read.
-void DrawToolButton(Editor& ed, Dc& dc, const Rect16& rect, int id, bool normal);
-// The same on a light gray button of the given size, as an image.
+// A light gray button of the given size, as an image, with the picture of
+// button `id`'s slot inside it, 4 pixels in, scaled as the preview does;
+// inverted when `normal` is false. Plain for an empty slot or a picture
+// that cannot be read.
 QImage ToolButtonPicture(Editor& ed, int id, int width, int height, bool normal);
 // Both images of a button from one reading of its picture.
 void ToolButtonPictures(Editor& ed, int id, int width, int height, QImage* normal, QImage* selected);
