@@ -46,15 +46,6 @@ enum : int {
 constexpr int kPreviewSize = 40;
 constexpr int kEdgeAutoItem = 0, kEdgeTopItem = 2, kEdgeBottomItem = 4;
 
-// Decimal value as atoi reads it: leading blanks, a sign, digits up to the
-// first other character; 0 without digits.
-i16 AtoiValue(const std::string& text) {
-  long v = std::strtol(text.c_str(), nullptr, 10);
-  if (v > 32767) v = 32767;
-  if (v < -32768) v = -32768;
-  return static_cast<i16>(v);
-}
-
 class ConnectProc : public DialogProc {
  public:
   ConnectProc(Editor& ed, Handle connection, int defaultMode, int existing, int pairCount)
@@ -318,8 +309,8 @@ class ConnectProc : public DialogProc {
   void Ok() {
     ConnectionRecord* c = Record();
     if (!c) return;
-    if (int sel = ListSel(kIdFromPoint); sel >= 0) c->fromPoint = AtoiValue(ListText(kIdFromPoint, sel));
-    if (int sel = ListSel(kIdToPoint); sel >= 0) c->toPoint = AtoiValue(ListText(kIdToPoint, sel));
+    if (int sel = ListSel(kIdFromPoint); sel >= 0) c->fromPoint = AtoiNumber(ListText(kIdFromPoint, sel));
+    if (int sel = ListSel(kIdToPoint); sel >= 0) c->toPoint = AtoiNumber(ListText(kIdToPoint, sel));
     if (!ReadEdge(kIdFromEdge, &c->fromEdge, 5292)) return;
     if (!ReadEdge(kIdToEdge, &c->toEdge, 5293)) return;
     if (const ConnectorEntry* e = SelectedConnector(kIdFromConnector)) c->fromConnector = *e;
@@ -327,12 +318,12 @@ class ConnectProc : public DialogProc {
     if (int sel = ListSel(kIdLineStyle); sel >= 0) c->lineStyle = static_cast<i16>(ListData(kIdLineStyle, sel));
     if (int sel = ListSel(kIdThickness); sel >= 0) c->thickness = static_cast<i16>(ListData(kIdThickness, sel));
     if (int sel = ListSel(kIdColor); sel >= 0) c->color = static_cast<i16>(ListData(kIdColor, sel));
-    c->extend = AtoiValue(ItemText(kIdExtend, 3));
+    c->extend = AtoiNumber(ItemText(kIdExtend, 3));
     if (c->routing == kRoutingCustom && !CheckRange(ed_, c->extend, 20, 400)) {
       Focus(kIdExtend);
       return;
     }
-    c->rounding = AtoiValue(ItemText(kIdRound, 3));
+    c->rounding = AtoiNumber(ItemText(kIdRound, 3));
     if (!CheckRange(ed_, c->rounding, 0, 20)) {
       Focus(kIdRound);
       return;

@@ -1,6 +1,8 @@
 #include "editor/messages.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "editor/editor.h"
 #include "editor/strings.h"
@@ -80,6 +82,10 @@ i16 ToNumber(const std::string& text) {
     value = value * 10 + static_cast<unsigned>(text[i] - '0');
   if (negative) value = 0u - value;
   return static_cast<i16>(static_cast<u16>(value));
+}
+
+i16 AtoiNumber(const std::string& text) {
+  return static_cast<i16>(std::clamp(std::strtol(text.c_str(), nullptr, 10), -32768L, 32767L));
 }
 
 }  // namespace orv

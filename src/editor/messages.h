@@ -31,5 +31,8 @@ bool CheckFormat(Editor& ed, const std::string& text, int kind);
 bool CheckRange(Editor& ed, int value, int low, int high);
 // Decimal conversion with an optional leading minus, to 16 bits.
 i16 ToNumber(const std::string& text);
+// Decimal value as atoi reads it (leading blanks, a sign, digits up to the
+// first other character; 0 without digits), kept within 16 bits.
+i16 AtoiNumber(const std::string& text);
 
 }  // namespace orv

@@ -35,14 +35,6 @@ bool ReadWord(std::FILE* f, std::string& word, std::size_t max = 255) {
   return true;
 }
 
-// Decimal value of a word as atoi reads it, kept within 16 bits.
-i16 WordValue(const std::string& word) {
-  long v = std::strtol(word.c_str(), nullptr, 10);
-  if (v > 32767) v = 32767;
-  if (v < -32768) v = -32768;
-  return static_cast<i16>(v);
-}
-
 }  // namespace
 
 void LoadToolboxTable(Editor& ed) {
@@ -62,8 +54,8 @@ void LoadToolboxTable(Editor& ed) {
     LibraryEntry& e = table.slots[slot++];
     SetFieldText(e.entryName, name);
     SetFieldText(e.entryBitmap, bitmap);
-    e.entryWidth = WordValue(width);
-    e.entryHeight = WordValue(height);
+    e.entryWidth = AtoiNumber(width);
+    e.entryHeight = AtoiNumber(height);
   }
   std::fclose(f);
 }
