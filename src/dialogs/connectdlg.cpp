@@ -12,6 +12,7 @@
 #include "connections/upkeep.h"
 #include "diagram/rects.h"
 #include "dialogs/ctextdlg.h"
+#include "dialogs/librarydlg.h"
 #include "editor/editor.h"
 #include "editor/messages.h"
 #include "objects/preview.h"
@@ -283,9 +284,7 @@ class ConnectProc : public DialogProc {
   void Preview(int list, int preview) {
     const ConnectorEntry* e = SelectedConnector(list);
     if (!e) return;
-    SetFieldText(ed_.sel.szCurrentBitmap, FieldText(e->bitmapFile));
-    ed_.sel.nCurrentWidth = e->width;
-    ed_.sel.nCurrentHeight = e->height;
+    SetPreviewEntry(ed_, *e);
     if (FieldText(e->name) == "None" || FieldText(e->bitmapFile) == "None") {
       SetItemImage(preview, BlankPreview(kPreviewSize, kPreviewSize));
       return;
@@ -449,9 +448,7 @@ int EditConnection(Editor& ed, Handle connection) {
   int pairs = 0;
   for (Handle h : ed.store.Handles(ChainKind::Connections)) {
     const ConnectionRecord* p = std::as_const(ed.store).Connection(h);
-    if (p && ((p->fromObject == c->fromObject && p->toObject == c->toObject) ||
-              (p->fromObject == c->toObject && p->toObject == c->fromObject)))
-      ++pairs;
+    if (p && ConnectionJoins(*p, c->fromObject, c->toObject)) ++pairs;
   }
   ed.sel.rcUpdate = c->drawnBox;
   const int first = RunConnectionDialog(ed, 0, 1, pairs);
