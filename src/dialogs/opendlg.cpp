@@ -258,12 +258,8 @@ std::vector<std::string> DirectoryListing(const std::string& dir, std::string_vi
       files.push_back(name);
     }
   }
-  auto byName = [](const std::string& a, const std::string& b) {
-    std::string la = AsciiLowered(a), lb = AsciiLowered(b);
-    return la != lb ? la < lb : a < b;
-  };
-  std::sort(files.begin(), files.end(), byName);
-  std::sort(dirs.begin(), dirs.end(), byName);
+  std::sort(files.begin(), files.end(), AsciiNameLess);
+  std::sort(dirs.begin(), dirs.end(), AsciiNameLess);
   std::vector<std::string> out = std::move(files);
   if (fs::path(dir).lexically_normal() != fs::path("/")) out.push_back("[..]");
   for (const std::string& d : dirs) out.push_back("[" + d + "]");

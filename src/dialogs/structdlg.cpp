@@ -58,10 +58,7 @@ std::vector<std::string> TemplateNames(const Editor& ed) {
     std::error_code typeEc;
     if (it->is_regular_file(typeEc) && MatchesPattern(name, "*.stp")) names.push_back(name);
   }
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    const std::string la = AsciiLowered(a), lb = AsciiLowered(b);
-    return la != lb ? la < lb : a < b;
-  });
+  std::sort(names.begin(), names.end(), AsciiNameLess);
   return names;
 }
 

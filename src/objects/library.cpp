@@ -63,10 +63,7 @@ std::vector<std::string> ProgramPictureFiles(const Editor& ed) {
     if (!EqualsIgnoringAsciiCase(name.substr(name.size() - 4), ".bmp")) continue;
     names.push_back(name);
   }
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    std::string la = AsciiLowered(a), lb = AsciiLowered(b);
-    return la != lb ? la < lb : a < b;
-  });
+  std::sort(names.begin(), names.end(), AsciiNameLess);
   return names;
 }
 

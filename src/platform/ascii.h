@@ -30,4 +30,11 @@ inline bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The order of name lists: without regard to letter case, and names that
+// differ only in case in byte order.
+inline bool AsciiNameLess(std::string_view a, std::string_view b) {
+  const std::string la = AsciiLowered(a), lb = AsciiLowered(b);
+  return la != lb ? la < lb : a < b;
+}
+
 }  // namespace orv
