@@ -1,7 +1,6 @@
 #include "dialogs/structdlg.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -118,8 +117,6 @@ bool DrawTemplatePreview(Editor& ed, const std::string& name, QImage& image) {
   for (Handle h : store.Handles(ChainKind::Shapes)) DrawShape(dc, *store.Shape(h));
   for (Handle h : store.Handles(ChainKind::Objects)) {
     ObjectRecord& o = *store.Object(h);
-    preview.sel.nCurrentTool = o.kind;
-    std::memcpy(preview.sel.szCurrentBitmap, o.pictureFile, sizeof o.pictureFile);
     DrawObjectPicture(preview, dc, o);
     Rect16 out = o.pictureRect;
     DrawObjectText(preview, dc, o, out, 1);
