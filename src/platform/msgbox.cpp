@@ -65,4 +65,16 @@ int ScriptedBoxPresenter::Present(const BoxRequest& box) {
   return b;
 }
 
+std::vector<std::string> ScriptedBoxPresenter::Texts() const {
+  std::vector<std::string> out;
+  for (const BoxRequest& b : shown) out.push_back(b.text);
+  return out;
+}
+
+std::vector<std::string> ScriptedBoxPresenter::Captions() const {
+  std::vector<std::string> out;
+  for (const BoxRequest& b : shown) out.push_back(b.caption);
+  return out;
+}
+
 }  // namespace orv

@@ -64,6 +64,9 @@ class ScriptedBoxPresenter : public BoxPresenter {
   int Present(const BoxRequest& box) override;
   void Answer(int button) { script_.push_back(button); }
   std::vector<BoxRequest> shown;
+  // The texts, or the captions, of the boxes shown so far, in order.
+  std::vector<std::string> Texts() const;
+  std::vector<std::string> Captions() const;
   int defaultAnswer = IDOK;
 
  private:

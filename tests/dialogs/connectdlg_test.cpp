@@ -70,11 +70,7 @@ class ConnectDialogTest : public ::testing::Test {
   }
   void Script(std::function<void(DialogSession&)> script) { t.ed.dialogs->Script("CONNECT", std::move(script)); }
   ConnectionRecord& Conn(Handle h) { return *t.ed.store.Connection(h); }
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> out;
-    for (const BoxRequest& box : t.boxes->shown) out.push_back(box.text);
-    return out;
-  }
+  std::vector<std::string> Texts() const { return t.boxes->Texts(); }
   TestEditor t;
   Handle a, b, c;
 };

@@ -140,9 +140,7 @@ TEST_F(ReferTest, AnEncyDatThatCannotBeReadIsNotOverwritten) {
   fs::create_directory(EncyPath());
   Script([&](DialogSession& s) { s.Click(kAdd); });
   ReferObject(t.ed, "Mine");
-  std::vector<std::string> texts;
-  for (const BoxRequest& b : t.boxes->shown) texts.push_back(b.text);
-  EXPECT_EQ(texts, (std::vector<std::string>{"Unable to load ENCY.DAT", "ENCY.DAT not found"}));
+  EXPECT_EQ(t.boxes->Texts(), (std::vector<std::string>{"Unable to load ENCY.DAT", "ENCY.DAT not found"}));
   EXPECT_TRUE(fs::is_directory(EncyPath()));
 }
 

@@ -39,11 +39,7 @@ struct ExportDialogTest : ::testing::Test {
       return true;
     });
   }
-  std::vector<std::string> Boxes() const {
-    std::vector<std::string> out;
-    for (const BoxRequest& b : t.boxes->shown) out.push_back(b.caption);
-    return out;
-  }
+  std::vector<std::string> Boxes() const { return t.boxes->Captions(); }
 };
 
 TEST_F(ExportDialogTest, OpensOnTheBitmapsWithItsOwnCaptionAndPattern) {

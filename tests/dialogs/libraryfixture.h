@@ -21,11 +21,7 @@ class LibraryFixture : public ::testing::Test {
     t.ed.doc.szProgramDir = dir;
   }
   // The texts of the message boxes shown, in order.
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> out;
-    for (const BoxRequest& b : t.boxes->shown) out.push_back(b.text);
-    return out;
-  }
+  std::vector<std::string> Texts() const { return t.boxes->Texts(); }
   // The index of the picture file `name` in a list dialog's list of the
   // program directory's pictures (1300); fails the test when it is missing.
   int FileIndex(DialogSession& s, const std::string& name) {

@@ -53,11 +53,7 @@ class ObjectDialogTest : public ::testing::Test {
   }
   ObjectRecord& Obj(Handle h) { return *t.ed.store.Object(h); }
   void Script(std::function<void(DialogSession&)> script) { t.ed.dialogs->Script("OBJECT", std::move(script)); }
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> out;
-    for (const BoxRequest& b : t.boxes->shown) out.push_back(b.text);
-    return out;
-  }
+  std::vector<std::string> Texts() const { return t.boxes->Texts(); }
   TestEditor t;
   Handle object;
 };

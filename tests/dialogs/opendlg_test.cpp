@@ -66,11 +66,7 @@ struct OpenDialogTest : ::testing::Test {
     return o ? FieldText(o->name) : std::string();
   }
 
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> out;
-    for (const BoxRequest& b : t.boxes->shown) out.push_back(b.text);
-    return out;
-  }
+  std::vector<std::string> Texts() const { return t.boxes->Texts(); }
 
   int Run(int mode, DialogRunner::ScriptFn script) {
     ed.doc.nFileDialogMode = static_cast<i16>(mode);

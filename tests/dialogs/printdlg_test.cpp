@@ -20,11 +20,7 @@ struct PrintDialogTest : ::testing::Test {
     t.ed.dialogs->Script("PRINT", std::move(script));
     return PrintDialog(t.ed, [this] { ++copiesPrinted; }, [this] { ++setups; });
   }
-  std::vector<std::string> Boxes() const {
-    std::vector<std::string> out;
-    for (const BoxRequest& b : t.boxes->shown) out.push_back(b.caption);
-    return out;
-  }
+  std::vector<std::string> Boxes() const { return t.boxes->Captions(); }
 };
 
 TEST_F(PrintDialogTest, ShowsTheCopiesAndPrintsThatManyOnOk) {

@@ -115,11 +115,7 @@ struct FileTest : ::testing::Test {
     ed.doc.szFileName = Path(name);
     return OpenDiagram(ed, PasswordDialogGate(ed));
   }
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> out;
-    for (const BoxRequest& b : t.boxes->shown) out.push_back(b.text);
-    return out;
-  }
+  std::vector<std::string> Texts() const { return t.boxes->Texts(); }
 };
 
 TEST_F(FileTest, EmptyDiagramSavesAsTwoTaggedDefinitionBlocks) {

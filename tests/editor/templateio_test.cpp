@@ -55,11 +55,7 @@ struct TemplateTest : ::testing::Test {
   Editor& ed = t.ed;
   fs::path programDir = test::TempDir();
   void SetUp() override { ed.doc.szProgramDir = programDir.string() + "/"; }
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> out;
-    for (const BoxRequest& b : t.boxes->shown) out.push_back(b.text);
-    return out;
-  }
+  std::vector<std::string> Texts() const { return t.boxes->Texts(); }
 };
 
 TEST(TemplateName, CutAtDotOrSpaceThenAfterEightCharacters) {

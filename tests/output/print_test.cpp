@@ -73,11 +73,7 @@ struct Diagram {
     });
     PrintCommand(t.ed);
   }
-  std::vector<std::string> BoxTexts() const {
-    std::vector<std::string> texts;
-    for (const BoxRequest& b : t.boxes->shown) texts.push_back(b.text);
-    return texts;
-  }
+  std::vector<std::string> BoxTexts() const { return t.boxes->Texts(); }
   test::HostSpy host;
   test::TestEditor t;
 };

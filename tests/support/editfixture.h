@@ -100,11 +100,7 @@ class EditFixture {
     return t.ed.page->image().pixel(p.x + t.ed.view.nScrollX, p.y + t.ed.view.nScrollY);
   }
 
-  std::vector<std::string> Messages() const {
-    std::vector<std::string> out;
-    for (const BoxRequest& b : t.boxes->shown) out.push_back(b.text);
-    return out;
-  }
+  std::vector<std::string> Messages() const { return t.boxes->Texts(); }
 
   TestEditor t;
   HostSpy host;
