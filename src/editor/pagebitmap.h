@@ -6,6 +6,7 @@
 
 #include "diagram/records.h"
 #include "platform/dc.h"
+#include "platform/winmsg.h"
 
 namespace orv {
 
@@ -44,17 +45,6 @@ enum : int {
   SB_BOTTOM = 7,
   SB_ENDSCROLL = 8,
 };
-// Navigation keys.
-enum : int {
-  VK_PRIOR = 0x21,
-  VK_NEXT = 0x22,
-  VK_END = 0x23,
-  VK_HOME = 0x24,
-  VK_LEFT = 0x25,
-  VK_UP = 0x26,
-  VK_RIGHT = 0x27,
-  VK_DOWN = 0x28,
-};
 
 // The upper end of a bar's range (the lower is 0); 0 means the bar is
 // hidden. From ptPageSize, the zoom and cxClient / cyClient.
@@ -66,7 +56,7 @@ void SetScrollRanges(Editor& ed);
 // nScrollX or nScrollY, invalidates the canvas (and the rulers when shown)
 // and returns true.
 bool Scroll(Editor& ed, int bar, int request, int thumb = 0);
-// The navigation keys: returns true when the key scrolled (it acts only
+// The navigation keys (VK_ codes): returns true when the key scrolled (it acts only
 // while the canvas shows that bar).
 bool ScrollByKey(Editor& ed, int virtualKey, bool ctrl);
 

@@ -24,6 +24,18 @@ enum : unsigned {
   MK_CONTROL = 0x0008,
 };
 
+// Virtual keys of WM_KEYDOWN: the navigation keys.
+enum : int {
+  VK_PRIOR = 0x21,
+  VK_NEXT = 0x22,
+  VK_END = 0x23,
+  VK_HOME = 0x24,
+  VK_LEFT = 0x25,
+  VK_UP = 0x26,
+  VK_RIGHT = 0x27,
+  VK_DOWN = 0x28,
+};
+
 struct WindowMessage {
   int message = 0;
   unsigned wParam = 0;  // MK_ flags, or the virtual key of WM_KEYDOWN
