@@ -32,15 +32,21 @@ QImage PicturePreview(Editor& ed, std::string_view bitmap, int width, int height
   int pw = 0, ph = 0;
   bool loaded = LoadProgramBitmap(ed, bitmap, &picture, &pw, &ph);
   QImage image = Framed(frameWidth, frameHeight);
-  const int m = std::max(width, height);
-  if (!loaded || picture.isNull() || m <= 0) return image;
-  const int areaW = image.width() - 8, areaH = image.height() - 8;
-  if (areaW <= 0 || areaH <= 0) return image;
+  if (!loaded || picture.isNull()) return image;
   Dc dc(&image);
-  dc.StretchBlt(4, 4, width * areaW / m, height * areaH / m, picture, 0, 0, picture.width(),
-                picture.height(), SRCCOPY);
+  DrawScaledPicture(dc, Rect16{0, 0, static_cast<i16>(image.width()), static_cast<i16>(image.height())}, width,
+                    height, picture, SRCCOPY);
   dc.Flush();
   return image;
+}
+
+void DrawScaledPicture(Dc& dc, const Rect16& frame, int width, int height, const QImage& picture,
+                       std::uint32_t rop) {
+  const int m = std::max(width, height);
+  const int areaW = frame.right - frame.left - 8, areaH = frame.bottom - frame.top - 8;
+  if (m <= 0 || areaW <= 0 || areaH <= 0) return;
+  dc.StretchBlt(frame.left + 4, frame.top + 4, width * areaW / m, height * areaH / m, picture, 0, 0,
+                picture.width(), picture.height(), rop);
 }
 
 QImage DrawPreview(Editor& ed, int frameWidth, int frameHeight) {

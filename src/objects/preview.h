@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <cstdint>
 #include <string_view>
 
 #include "diagram/records.h"
@@ -12,6 +13,14 @@
 namespace orv {
 
 struct Editor;
+class Dc;
+
+// Draws `picture`, for a picture size of `width` x `height` pixels, into
+// `frame` (device pixels) as the preview does: its longer side fills the
+// frame within a 4-pixel margin, at the margin's top left. Nothing for a
+// size of 0 x 0 or a frame with no room inside.
+void DrawScaledPicture(Dc& dc, const Rect16& frame, int width, int height, const QImage& picture,
+                       std::uint32_t rop);
 
 // The preview of the picture file `bitmap` (a bare name in the program
 // directory) for a picture size of `width` x `height` pixels, in a frame of

@@ -12,6 +12,7 @@
 #include "editor/messages.h"
 #include "editor/programfiles.h"
 #include "objects/bitmapfile.h"
+#include "objects/preview.h"
 #include "platform/dc.h"
 #include "platform/progdir.h"
 
@@ -95,12 +96,7 @@ void DrawToolButton(Editor& ed, Dc& dc, const Rect16& rect, int id, bool normal,
   dc.Rectangle(rect.left, rect.top, rect.right, rect.bottom);
   dc.SelectPen(pen);
   if (!picture || picture->isNull()) return;
-  const int left = rect.left + 4, top = rect.top + 4;
-  const int width = rect.right - rect.left - 8, height = rect.bottom - rect.top - 8;
-  const int m = std::max(slot.entryWidth, slot.entryHeight);
-  if (m <= 0 || width <= 0 || height <= 0) return;
-  dc.StretchBlt(left, top, slot.entryWidth * width / m, slot.entryHeight * height / m, *picture, 0, 0,
-                picture->width(), picture->height(), normal ? SRCCOPY : NOTSRCCOPY);
+  DrawScaledPicture(dc, rect, slot.entryWidth, slot.entryHeight, *picture, normal ? SRCCOPY : NOTSRCCOPY);
 }
 
 // The slot's picture, read once; a null image (after its error box) when it
