@@ -207,8 +207,7 @@ void MainWindow::SetCanvasCursor(Cursor cursor) {
 }
 
 void MainWindow::PageChanged() {
-  LayoutCanvas();
-  ScrollBarsChanged();
+  LayoutCanvas();  // the scroll bars and rulers follow
   InvalidateCanvas(nullptr, true);
 }
 
@@ -246,16 +245,14 @@ void MainWindow::FinishLogo() {
     CreateToolbar();
     CreateStatusBar();
     LayoutCanvas();
-    ScrollBarsChanged();
     canvas_->setFocus();
   }
   if (!startFile_.empty()) {
     const std::string before = ed_.doc.szFileName;
     ed_.doc.szFileName = startFile_;
     startFile_.clear();
+    // Opening lays the canvas out for the new page; what is left is to draw it.
     if (OpenDiagram(ed_, PasswordDialogGate(ed_))) {
-      LayoutCanvas();
-      ScrollBarsChanged();
       RedrawWholePage(ed_);
     } else {
       ed_.doc.szFileName = before;
