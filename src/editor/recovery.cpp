@@ -74,7 +74,9 @@ bool RecoverySession::Write(Editor& ed) {
   // The name the diagram had: its full path when it was saved or opened.
   const std::string name =
       ed.doc.bNamed == 1 ? "1\n" + FullPathOf(ed, ed.doc.szFileName) + "\n" : std::string("0\nUntitled\n");
-  if (!WriteFileAtomically(diagram_, DiagramFileBytes(ed)) || !WriteFileAtomically(name_, name)) return false;
+  // The name goes first: a copy is found by its diagram file, which must
+  // never stand without its name, also when the editor dies in between.
+  if (!WriteFileAtomically(name_, name) || !WriteFileAtomically(diagram_, DiagramFileBytes(ed))) return false;
   hasCopy_ = true;
   return true;
 }
