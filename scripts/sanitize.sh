@@ -23,13 +23,18 @@ fi
 # reads a thread's dynamic thread-local storage ("Tracer caught signal 11",
 # "LeakSanitizer has encountered a fatal error"): a fault of the runtime
 # with this C library, which moves from program to program as the code
-# changes. Such a test runs once more without the leak check (the address
-# and undefined-behaviour checks stay on); any other failure fails the run.
+# changes. A failed test runs once more: when the tracer fails again it
+# runs without the leak check (the address and undefined-behaviour checks
+# stay on); a test that passes the second time is named in the log; any
+# other failure fails the run.
 status=0
 while IFS=: read -r _ name; do
   [ -n "$name" ] || continue
   pattern="^${name//./\\.}\$"
-  output=$(ctest --test-dir build-asan --output-on-failure -R "$pattern" 2>&1) && continue
+  if output=$(ctest --test-dir build-asan --output-on-failure -R "$pattern" 2>&1); then
+    echo "sanitize: $name failed, then passed when run again"
+    continue
+  fi
   if grep -q "LeakSanitizer has encountered a fatal error" <<<"$output"; then
     echo "sanitize: $name: the leak checker's tracer failed; running it without the leak check"
     ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --test-dir build-asan --output-on-failure \
