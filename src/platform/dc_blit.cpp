@@ -86,7 +86,16 @@ bool Dc::BlitFromImage(int dl, int dt, int dw, int dh, const QImage& src, int sl
     // A paint device that is not an image: draw the source picture.
     QPainter* p = Painter();
     if (!p) return false;
-    QImage part = src.copy(sl, st, sw, sh).convertToFormat(QImage::Format_ARGB32);
+    // Only the part of the source rectangle inside the picture is drawn (a
+    // size read from a file may name far more than the picture holds),
+    // into the matching part of the destination; the rest stays.
+    const QRect inside = QRect(sl, st, sw, sh).intersected(src.rect());
+    if (inside.isEmpty()) return true;
+    const double kx = double(dw) / sw, ky = double(dh) / sh;
+    const int fromLeft = flipX ? sl + sw - (inside.x() + inside.width()) : inside.x() - sl;
+    const int fromTop = flipY ? st + sh - (inside.y() + inside.height()) : inside.y() - st;
+    const QRectF target(dl + fromLeft * kx, dt + fromTop * ky, inside.width() * kx, inside.height() * ky);
+    QImage part = src.copy(inside).convertToFormat(QImage::Format_ARGB32);
     if (flipX || flipY) part = part.mirrored(flipX, flipY);
     if (code == 0x33) {
       part.invertPixels(QImage::InvertRgb);
@@ -102,7 +111,7 @@ bool Dc::BlitFromImage(int dl, int dt, int dw, int dh, const QImage& src, int sl
     }
     ApplyClip(*p);
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p->drawImage(QRectF(dl, dt, dw, dh), part);
+    p->drawImage(target, part);
     return true;
   }
 

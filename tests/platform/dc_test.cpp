@@ -251,6 +251,35 @@ TEST(DcBlits, NegativeExtentsMirror) {
   EXPECT_EQ(u.Px(0, 1), kWhite);
 }
 
+// Drawing for vector output (a painter, not an image in memory): a source
+// rectangle larger than the picture draws the picture into its share of
+// the destination and leaves the rest, also when the size is absurd.
+TEST(DcBlits, OnAVectorDeviceOnlyThePictureItselfIsDrawn) {
+  QImage black(10, 10, QImage::Format_RGB32);
+  black.fill(Qt::black);
+  auto px = [](const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
+  struct Case {
+    int x, width;    // destination origin and extent (negative: mirrored)
+    int blackX, whiteX;
+  } cases[] = {{0, 80, 5, 60}, {79, -80, 70, 30}};
+  for (const Case& k : cases) {
+    QImage page(100, 100, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+      Dc dc(static_cast<QPaintDevice*>(&page), 96, 96);
+      EXPECT_TRUE(dc.StretchBlt(k.x, 0, k.width, 80, black, 0, 0, 40, 40, SRCCOPY));
+      dc.Flush();
+    }
+    EXPECT_EQ(px(page, k.blackX, 5), 0u) << k.x;
+    EXPECT_EQ(px(page, k.whiteX, 5), 0xFFFFFFu) << k.x;
+    EXPECT_EQ(px(page, k.blackX, 60), 0xFFFFFFu) << k.x;
+  }
+  QImage page(100, 100, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  Dc dc(static_cast<QPaintDevice*>(&page), 96, 96);
+  EXPECT_TRUE(dc.StretchBlt(0, 0, 100, 100, black, 0, 0, 32767, 32767, SRCCOPY));
+}
+
 TEST(DcBlits, ShrinkKeepsBlackLines) {
   // A one-pixel black column survives halving (BLACKONWHITE).
   QImage p(8, 8, QImage::Format_RGB32);
