@@ -61,8 +61,9 @@ class WindowHost {
   virtual void CaptureMouse(bool /*on*/) {}
 
   // The toolbar text box: enables it with `text` and the focus, or empties
-  // and disables it.
-  virtual void EditSelectedText(const char* /*text*/) {}
+  // and disables it. What the user types there is written back into
+  // `object` only (0: the text of a picked shape, which nothing takes).
+  virtual void EditSelectedText(const char* /*text*/, Handle /*object*/) {}
   virtual void DisableTextBox() {}
   virtual bool TextBoxHasFocus() const { return false; }
 

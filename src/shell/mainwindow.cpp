@@ -58,6 +58,8 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
   ed_.shell.clientProc = [this](const WindowMessage& msg) {
     DialogsForCanvas dialogs(ed_);
     CanvasProc(ed_, dialogs, msg);
+    // A dialog of the gesture may have changed the picked object's text.
+    if (textBox_) textBox_->Refresh();
   };
   client_ = new QWidget(this);
   client_->setAutoFillBackground(true);
@@ -125,10 +127,7 @@ void MainWindow::BuildMenu() {
         QAction* a = menu->addAction(AnsiToQString(item.text));
         a->setData(item.id);
         const int id = item.id;
-        QObject::connect(a, &QAction::triggered, this, [this, id] {
-          Command(ed_, id);
-          SyncAction(id);
-        });
+        QObject::connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
         QObject::connect(a, &QAction::hovered, this, [this, id] { ShowHelp(ed_, id); });
         actions_[id] = a;
       }
@@ -150,10 +149,7 @@ void MainWindow::BuildAccelerators() {
     auto* sc = new QShortcut(QKeySequence(acc.key), this);
     sc->setContext(Qt::WindowShortcut);
     const int id = acc.id;
-    QObject::connect(sc, &QShortcut::activated, this, [this, id] {
-      Command(ed_, id);
-      SyncAction(id);
-    });
+    QObject::connect(sc, &QShortcut::activated, this, [this, id] { RunCommand(id); });
   }
 }
 
@@ -171,6 +167,14 @@ QAction* MainWindow::MenuAction(int id) const {
 
 QMenu* MainWindow::TopMenu(int index) const {
   return index >= 0 && index < static_cast<int>(topMenus_.size()) ? topMenus_[index] : nullptr;
+}
+
+void MainWindow::RunCommand(int id) {
+  // The command works on what the user typed into the box so far.
+  if (textBox_) textBox_->CommitTyped();
+  Command(ed_, id);
+  SyncAction(id);
+  if (textBox_) textBox_->Refresh();
 }
 
 void MainWindow::SyncAction(int id) {
@@ -266,10 +270,7 @@ void MainWindow::CreateToolbar() {
   for (const ToolbarButtonDef& def : ToolbarButtons()) {
     auto* b = new ToolButton(ed_, def, client_);
     const int id = def.id;
-    QObject::connect(b, &QAbstractButton::clicked, this, [this, id] {
-      Command(ed_, id);
-      SyncAction(id);
-    });
+    QObject::connect(b, &QAbstractButton::clicked, this, [this, id] { RunCommand(id); });
     b->show();
     buttons_[def.id] = b;
   }
@@ -382,18 +383,19 @@ void MainWindow::FocusCanvas() {
     setFocus();
 }
 
-void MainWindow::EditSelectedText(const char* text) {
-  if (!textBox_) return;
-  textBox_->setEnabled(true);
-  textBox_->setText(AnsiToQString(text));
-  textBox_->setFocus();
+void MainWindow::EditSelectedText(const char* text, Handle object) {
+  if (textBox_) textBox_->Fill(AnsiToQString(text), object);
 }
 
 void MainWindow::DisableTextBox() {
   if (textBox_) textBox_->setEnabled(false);
 }
 
-bool MainWindow::TextBoxHasFocus() const { return textBox_ && textBox_->hasFocus(); }
+// Also while a dialog or another window is active: the box gets the focus
+// back when the main window does.
+bool MainWindow::TextBoxHasFocus() const {
+  return textBox_ && (textBox_->hasFocus() || focusWidget() == textBox_);
+}
 
 void MainWindow::WaitCursor(bool on) {
   if (on) {

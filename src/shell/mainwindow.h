@@ -87,7 +87,7 @@ class MainWindow : public QMainWindow, public WindowHost {
   void UpdateCanvas() override;
   void ScrollBarsChanged() override;
   void FocusCanvas() override;
-  void EditSelectedText(const char* text) override;
+  void EditSelectedText(const char* text, Handle object) override;
   void DisableTextBox() override;
   bool TextBoxHasFocus() const override;
   void WaitCursor(bool on) override;
@@ -109,6 +109,9 @@ class MainWindow : public QMainWindow, public WindowHost {
   void CreateToolbar();
   void CreateStatusBar();
   void ClientResized();
+  // A menu item, accelerator or toolbar button: the command, with what was
+  // typed into the text box written first.
+  void RunCommand(int id);
   void SyncAction(int id);
 
   Editor& ed_;

@@ -40,8 +40,8 @@ const std::vector<MenuItemDef>& MainMenu() {
             }),
       Popup("&Edit",
             {
-                Item(1502, "&Undo\tCtrl+Z"),
-                Item(1503, "&Redo\tCtrl+Y"),
+                Item(1502, "U&ndo\tCtrl+Z"),
+                Item(1503, "Re&do\tCtrl+Y"),
                 Separator(),
                 Item(1510, "C&ut\tShift+Del"),
                 Item(1517, "C&opy\tCtrl+Ins"),

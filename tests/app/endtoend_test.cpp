@@ -72,12 +72,16 @@ bool FocusCanvas(test::XUser& user, const QString& window, int* ox, int* oy) {
 
 // A diagram of process boxes at the given canvas places, saved in a new
 // folder as fixture.ov1; returns its path.
-std::string SaveFixture(test::TestEditor& t, std::initializer_list<std::pair<int, int>> boxes) {
+// `texts`: the boxes' texts, in order (none: empty).
+std::string SaveFixture(test::TestEditor& t, std::initializer_list<std::pair<int, int>> boxes,
+                        std::vector<std::string> texts = {}) {
   ObjectRecord o = t.ed.DefaultDef.object;
   o.kind = -1;
-  o.text[0] = '\0';
   SetFieldText(o.pictureFile, "process.bmp");
+  size_t i = 0;
   for (auto [x, y] : boxes) {
+    SetFieldText(o.text, i < texts.size() ? texts[i] : std::string());
+    ++i;
     o.pictureRect = o.extentRect = PictureAt(x, y, 80, 44);
     t.ed.store.AppendNew(o);
   }
@@ -173,6 +177,60 @@ TEST(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
   ASSERT_EQ(shapes.size(), 1);
   EXPECT_EQ(shapes[0].toObject()["shapeKind"].toInt(), 1800);
   EXPECT_EQ(shapes[0].toObject()["rect"].toArray(), (QJsonArray{900, -6300, 2400, -7800}));
+}
+
+// The toolbar text box keeps an object's text through a menu and a dialog
+// rename, and the editor's keys work while it has the focus.
+TEST(EditorEndToEnd, TheTextBoxKeepsTextsThroughMenusAndDialogsAndDeleteClears) {
+  std::string error;
+  ASSERT_TRUE(test::HaveXdotool(&error)) << error;
+  test::VirtualDisplay x;
+  ASSERT_TRUE(x.Start(&error)) << error;
+
+  test::TestEditor t;
+  const std::string file = SaveFixture(t, {{kAx, kAy}, {kBx, kBy}, {kBx + 150, kAy}}, {"A", "B", "C"});
+  const std::string dir = file.substr(0, file.rfind('/'));
+  test::XUser user(x.display());
+  user.env().insert("HOME", QString::fromStdString(dir));
+  QProcess editor;
+  editor.setProcessEnvironment(user.env());
+  editor.start(ORVAN_BINARY, {QString::fromStdString(file)});
+  ASSERT_TRUE(editor.waitForStarted(10000));
+  const QString window = user.WaitForWindow("FIXTURE\\.OV1", 60000);
+  ASSERT_FALSE(window.isEmpty()) << editor.readAllStandardError().toStdString();
+  int ox = 0, oy = 0;
+  ASSERT_TRUE(FocusCanvas(user, window, &ox, &oy));
+  auto at = [&](int cx, int cy) { return QStringList{"mousemove", QString::number(ox + cx), QString::number(oy + cy)}; };
+  const QStringList onA = at(kAx + 40, kAy + 22), onB = at(kBx + 40, kBy + 22), onC = at(kBx + 190, kAy + 22);
+  const QStringList empty = at(100, 520);
+
+  // A picked, the Edit menu opened and closed, then empty canvas clicked.
+  user.Run({onA, {"click", "1"}, {"key", "alt+e"}, {"key", "Escape"}, {"key", "Escape"}, empty, {"click", "1"}});
+  // A renamed in its Object Definition dialog, then B picked.
+  user.Run({onA, {"click", "--repeat", "2", "--delay", "80", "1"}});
+  const QString definition = user.WaitForWindow("^Object Definition$", 30000);
+  ASSERT_FALSE(definition.isEmpty());
+  const QPoint text = Centre(ObjectTemplate(), 202), ok = Centre(ObjectTemplate(), kIdOk);
+  user.Click(definition, text.x(), text.y());
+  user.Run({{"key", "ctrl+a"}, {"type", "Alpha"}});
+  user.Click(definition, ok.x(), ok.y());
+  user.Xdotool({"windowfocus", "--sync", window});
+  QThread::msleep(300);
+  user.Run({onB, {"click", "1"}, empty, {"click", "1"}});
+  // C picked: Delete clears it although the text box has the focus.
+  user.Run({onC, {"click", "1"}, {"key", "Delete"}});
+  const std::string saved = test::ReadBytes(file);
+  user.Run({{"key", "F3"}});
+  EXPECT_TRUE(WaitForChange(file, saved)) << "F3 saved nothing";
+  editor.kill();
+  editor.waitForFinished(5000);
+
+  test::Outcome dump = test::RunOrvan({"dump", QString::fromStdString(file)});
+  ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
+  const QJsonArray objects = QJsonDocument::fromJson(dump.out).object()["objects"].toArray();
+  ASSERT_EQ(objects.size(), 2);
+  EXPECT_EQ(objects[0].toObject()["text"].toString(), "Alpha");
+  EXPECT_EQ(objects[1].toObject()["text"].toString(), "B");
 }
 
 // Work in progress survives the editor being killed: the next start offers

@@ -84,9 +84,10 @@ TEST_F(EditCommands, CutTakesTheTextTypedIntoTheBoxWithTheObject) {
   ed().sel.hSelObject = h;
   ed().input.PickedObject = *ed().store.Object(h);
   SelectTwips(ed().store.Object(h)->pictureRect);
-  w->EditSelectedText("Step");
+  w->EditSelectedText("Step", h);
   ASSERT_TRUE(w->TextBoxHasFocus());
-  w->TextBoxWidget()->setText("Typed before the cut");
+  w->TextBoxWidget()->selectAll();
+  w->TextBoxWidget()->insert("Typed before the cut");
   Command(ed(), kCmdCut);
   ASSERT_EQ(ed().editBlock.objects.size(), 1u);
   EXPECT_EQ(FieldText(ed().editBlock.objects[0].text), "Typed before the cut");
