@@ -118,6 +118,8 @@ struct Interruption {
   const char* savedA;
 };
 
+void PrintTo(const Interruption& c, std::ostream* os) { *os << c.name; }
+
 class TextBoxInterrupted : public TextBoxTest, public ::testing::WithParamInterface<Interruption> {};
 
 TEST_P(TextBoxInterrupted, KeepsTheObjectsTextOrWhatWasTyped) {
@@ -246,6 +248,8 @@ struct KeyCase {
   bool shape;  // a shape picked, else object A
   std::function<void(TextBoxTest&)> check;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class PickedKeys : public TextBoxTest, public ::testing::WithParamInterface<KeyCase> {
  protected:
