@@ -142,6 +142,7 @@ const std::vector<AcceleratorDef>& Accelerators() {
   static const std::vector<AcceleratorDef> table = {
       {key(Qt::CTRL | Qt::Key_N), 1000},
       {key(Qt::Key_F3), 1020},
+      {key(Qt::CTRL | Qt::Key_S), 1020},
       {key(Qt::ALT | Qt::Key_F4), 1080},
       {key(Qt::Key_Delete), 1500},
       {key(Qt::SHIFT | Qt::Key_Delete), 1510},
