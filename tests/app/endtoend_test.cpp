@@ -245,5 +245,58 @@ TEST(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) {
   EXPECT_EQ(copies(), 0);
 }
 
+// The keys of the dialogs and of the main window: Tab into the object's
+// text selects it, so "Beta" typed replaces "B"; Ctrl+S saves as F3 does.
+TEST(EditorEndToEnd, TabIntoATextFieldReplacesItAndCtrlSSaves) {
+  std::string error;
+  ASSERT_TRUE(test::HaveXdotool(&error)) << error;
+  test::VirtualDisplay x;
+  ASSERT_TRUE(x.Start(&error)) << error;
+  test::TestEditor t;
+  ObjectRecord o = t.ed.DefaultDef.object;
+  o.kind = -1;
+  SetFieldText(o.pictureFile, "process.bmp");
+  SetFieldText(o.name, "Start");
+  SetFieldText(o.text, "B");
+  o.pictureRect = o.extentRect = PictureAt(kAx, kAy, 80, 44);
+  t.ed.store.AppendNew(o);
+  t.ed.doc.szFileName = test::TempDir() + "/fixture.ov1";
+  ASSERT_EQ(SaveDiagram(t.ed), 1);
+  const std::string file = t.ed.doc.szFileName;
+
+  test::XUser user(x.display());
+  user.env().insert("HOME", QString::fromStdString(file.substr(0, file.rfind('/'))));
+  QProcess editor;
+  editor.setProcessEnvironment(user.env());
+  editor.start(ORVAN_BINARY, {QString::fromStdString(file)});
+  ASSERT_TRUE(editor.waitForStarted(10000));
+  const QString window = user.WaitForWindow("FIXTURE\\.OV1", 60000);
+  ASSERT_FALSE(window.isEmpty());
+  int ox = 0, oy = 0;
+  ASSERT_TRUE(FocusCanvas(user, window, &ox, &oy));
+  user.Run({{"mousemove", QString::number(ox + kAx + 40), QString::number(oy + kAy + 22)},
+            {"click", "--repeat", "2", "--delay", "80", "1"}});
+  const QString definition = user.WaitForWindow("^Object Definition$", 30000);
+  ASSERT_FALSE(definition.isEmpty());
+  const QPoint name = Centre(ObjectTemplate(), 201), ok = Centre(ObjectTemplate(), kIdOk);
+  user.Click(definition, name.x(), name.y());
+  user.Run({{"key", "Tab"}, {"type", "Beta"}});
+  user.Click(definition, ok.x(), ok.y());
+  user.Xdotool({"windowfocus", "--sync", window});
+  QThread::msleep(300);
+  const std::string saved = test::ReadBytes(file);
+  user.Run({{"key", "ctrl+s"}});
+  EXPECT_TRUE(WaitForChange(file, saved)) << "Ctrl+S saved nothing";
+  editor.kill();
+  editor.waitForFinished(5000);
+
+  test::Outcome dump = test::RunOrvan({"dump", QString::fromStdString(file)});
+  ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
+  const QJsonArray objects = QJsonDocument::fromJson(dump.out).object()["objects"].toArray();
+  ASSERT_EQ(objects.size(), 1);
+  EXPECT_EQ(objects[0].toObject()["text"].toString(), "Beta");
+  EXPECT_EQ(objects[0].toObject()["name"].toString(), "Start");
+}
+
 }  // namespace
 }  // namespace orv
