@@ -2,9 +2,11 @@
 
 #include <QCloseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "editor/editor.h"
 #include "objects/toolbox.h"
+#include "platform/caption.h"
 
 namespace orv {
 
@@ -38,12 +40,17 @@ void ToolboxButton::focusOutEvent(QFocusEvent* e) {
 ToolboxWindow::ToolboxWindow(Editor& ed, QWidget* owner) : QWidget(owner, Qt::Tool), ed_(ed) {
   setWindowTitle(QStringLiteral("ToolBox"));
   setObjectName(QStringLiteral("ToolBox"));
+  // Two columns of buttons, centred in a window wide enough for the window
+  // manager to show its caption.
+  const int grid = kGap + 2 * (kToolButtonWidth + kGap);
+  const int width = std::max(grid, CaptionWidth(windowTitle(), 1));
+  const int left = (width - grid) / 2;
   for (int k = 0; k < 12; ++k) {
     auto* b = new ToolboxButton(ed_, kFirstToolButton + k, this);
-    b->move(kGap + (k % 2) * (kToolButtonWidth + kGap), kGap + (k / 2) * (kToolButtonHeight + kGap));
+    b->move(left + kGap + (k % 2) * (kToolButtonWidth + kGap), kGap + (k / 2) * (kToolButtonHeight + kGap));
     buttons_[k] = b;
   }
-  setFixedSize(kGap + 2 * (kToolButtonWidth + kGap), kGap + 6 * (kToolButtonHeight + kGap));
+  setFixedSize(width, kGap + 6 * (kToolButtonHeight + kGap));
 }
 
 ToolboxButton* ToolboxWindow::Button(int id) const {

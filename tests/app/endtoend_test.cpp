@@ -7,7 +7,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QPoint>
+#include <QRect>
 #include <QProcess>
 #include <QThread>
 #include <string>
@@ -86,6 +88,19 @@ std::string SaveFixture(test::TestEditor& t, std::initializer_list<std::pair<int
   return t.ed.doc.szFileName;
 }
 
+// A window's place and size on the screen, as xdotool reports them.
+QRect WindowGeometry(test::XUser& user, const QString& window) {
+  const QString shell = QString::fromStdString(user.Xdotool({"getwindowgeometry", "--shell", window}));
+  QMap<QString, int> v;
+  for (const QString& line : shell.split('\n')) {
+    const int eq = line.indexOf('=');
+    if (eq > 0) v[line.left(eq)] = line.mid(eq + 1).toInt();
+  }
+  return QRect(v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]);
+}
+
+int WindowWidth(test::XUser& user, const QString& window) { return WindowGeometry(user, window).width(); }
+
 // Waits (up to 30 s) until the file's bytes are no longer `before`.
 bool WaitForChange(const std::string& file, const std::string& before) {
   for (int i = 0; i < 300; ++i) {
@@ -134,7 +149,9 @@ TEST(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
   user.Run({{"key", "ctrl+t"}});
   const QString toolbox = user.WaitForWindow("^ToolBox$", 30000);
   ASSERT_FALSE(toolbox.isEmpty());
-  user.Click(toolbox, 2 + 44 + 21, 2 + 10);  // the second button: Process
+  // The second button (Process), in the two columns centred in the window.
+  const int toolboxLeft = (WindowWidth(user, toolbox) - (2 + 2 * 44)) / 2;
+  user.Click(toolbox, toolboxLeft + 2 + 44 + 21, 2 + 10);
   user.Xdotool({"windowfocus", "--sync", window});
   user.Run({at(600, 160), {"click", "1"}});
   user.Run({at(600, 160), {"click", "--repeat", "2", "--delay", "80", "1"}});
