@@ -87,6 +87,7 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
   // directory, known from here on.
   QImage logo = LoadResourceBitmap(ed_, "logo");
   auto* label = new QLabel(this, Qt::Tool | Qt::FramelessWindowHint);
+  label->setWindowTitle(QStringLiteral("Logo"));
   if (!logo.isNull()) {
     label->setPixmap(QPixmap::fromImage(logo));
     label->resize(logo.size());
@@ -215,13 +216,31 @@ void MainWindow::StatusChanged() {
   if (status_) status_->update();
 }
 
+// Over the middle of the main window with its frame, where it is now: the
+// window manager may still place the window after it was shown.
+void MainWindow::CentreLogo() {
+  if (!logo_) return;
+  const QPoint c = frameGeometry().center();
+  logo_->move(c.x() - logo_->width() / 2, c.y() - logo_->height() / 2);
+}
+
+void MainWindow::moveEvent(QMoveEvent* e) {
+  QMainWindow::moveEvent(e);
+  if (logo_ && logo_->isVisible()) CentreLogo();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  if (logo_ && logo_->isVisible()) CentreLogo();
+}
+
 void MainWindow::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
   if (logo_ && !logo_->isVisible() && !logoTimer_) {
-    // Centre the logo over the main window, show it without activating it,
-    // and keep the main window disabled while it stays.
-    QPoint c = geometry().center();
-    logo_->move(c.x() - logo_->width() / 2, c.y() - logo_->height() / 2);
+    // Centre the logo over the main window (and again wherever the window
+    // manager places it), show it without activating it, and keep the main
+    // window disabled while it stays.
+    CentreLogo();
     logo_->setAttribute(Qt::WA_ShowWithoutActivating);
     logo_->show();
     setEnabled(false);

@@ -101,9 +101,12 @@ class MainWindow : public QMainWindow, public WindowHost {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* obj, QEvent* e) override;
 
  private:
+  void CentreLogo();
   void BuildMenu();
   void BuildAccelerators();
   void CreateToolbar();

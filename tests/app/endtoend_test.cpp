@@ -315,5 +315,35 @@ TEST(EditorEndToEnd, TabIntoATextFieldReplacesItAndCtrlSSaves) {
   EXPECT_EQ(objects[0].toObject()["name"].toString(), "Start");
 }
 
+// Where the window manager puts the main window after it was shown (here
+// moved as a window manager would), the logo is centred on it; the
+// windows carry the class the desktop entry names.
+TEST(EditorEndToEnd, TheLogoIsCentredOnTheWindowAsPlaced) {
+  std::string error;
+  ASSERT_TRUE(test::HaveXdotool(&error)) << error;
+  test::VirtualDisplay x;
+  ASSERT_TRUE(x.Start(&error)) << error;
+  test::XUser user(x.display());
+  user.env().insert("HOME", QString::fromStdString(test::TempDir()));
+  QProcess editor;
+  editor.setProcessEnvironment(user.env());
+  editor.start(ORVAN_BINARY, {});
+  ASSERT_TRUE(editor.waitForStarted(10000));
+  const QString logo = user.WaitForWindow("^Logo$", 60000);
+  ASSERT_FALSE(logo.isEmpty());
+  const QString main = user.WaitForWindow("^ORVANTA - ", 10000);
+  ASSERT_FALSE(main.isEmpty());
+  user.Xdotool({"windowmove", "--sync", main, "210", "140"});
+  QThread::msleep(300);
+  const QRect placed = WindowGeometry(user, main), shown = WindowGeometry(user, logo);
+  EXPECT_EQ(placed.topLeft(), QPoint(210, 140));
+  EXPECT_LE((shown.center() - placed.center()).manhattanLength(), 2)
+      << "logo at " << shown.x() << "," << shown.y() << ", window at " << placed.x() << "," << placed.y();
+  const std::string byClass = user.Xdotool({"search", "--class", "^orvan$"});
+  EXPECT_NE(byClass.find(main.toStdString()), std::string::npos) << byClass;
+  editor.kill();
+  editor.waitForFinished(5000);
+}
+
 }  // namespace
 }  // namespace orv

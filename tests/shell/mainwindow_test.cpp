@@ -487,5 +487,23 @@ TEST_F(LogoTest, TheLogoShowsTheLogoBitmap) {
   EXPECT_EQ(logo.convertToFormat(QImage::Format_RGB32), file.convertToFormat(QImage::Format_RGB32));
 }
 
+// The window manager places the window after it is shown: the logo
+// stays centred on the window where it is.
+TEST_F(LogoTest, TheLogoIsCentredOnTheWindowWhereverItIsPlaced) {
+  w->show();
+  QApplication::processEvents();
+  ASSERT_TRUE(w->LogoShown());
+  ASSERT_TRUE(w->Logo()->isVisible());
+  for (const QPoint& at : {QPoint(140, 90), QPoint(20, 300)}) {
+    w->move(at);
+    QApplication::processEvents();
+    EXPECT_LE((w->Logo()->geometry().center() - w->frameGeometry().center()).manhattanLength(), 2)
+        << at.x() << "," << at.y();
+  }
+  w->resize(600, 500);
+  QApplication::processEvents();
+  EXPECT_LE((w->Logo()->geometry().center() - w->frameGeometry().center()).manhattanLength(), 2);
+}
+
 }  // namespace
 }  // namespace orv::test
