@@ -260,6 +260,7 @@ void MainWindow::FinishLogo() {
   QApplication::restoreOverrideCursor();
   if (!canvas_) {
     canvas_ = new CanvasWindow(ed_, client_);
+    canvas_->setAccessibleName(QStringLiteral("Diagram"));
     canvas_->show();
     CreateToolbar();
     CreateStatusBar();
@@ -285,6 +286,9 @@ void MainWindow::CreateToolbar() {
   for (const ToolbarButtonDef& def : ToolbarButtons()) {
     auto* b = new ToolButton(ed_, def, client_);
     const int id = def.id;
+    // Named for the user's pointer and for screen readers.
+    b->setToolTip(QString::fromStdString(CommandToolTip(id)));
+    b->setAccessibleName(QString::fromStdString(CommandName(id)));
     QObject::connect(b, &QAbstractButton::clicked, this, [this, id] {
       Command(ed_, id);
       SyncAction(id);
@@ -293,6 +297,8 @@ void MainWindow::CreateToolbar() {
     buttons_[def.id] = b;
   }
   textBox_ = new TextBox(ed_, client_);
+  textBox_->setAccessibleName(QStringLiteral("Object text"));
+  textBox_->setToolTip(QStringLiteral("Text of the selected object"));
   textBox_->show();
   for (int id : {kCmdCopy, kCmdCut, kCmdPaste}) EnableToolbarButton(ed_, id, false);
   for (const ToolbarButtonDef& def : ToolbarButtons()) SyncAction(def.id);

@@ -176,4 +176,27 @@ const ToolbarButtonDef* FindToolbarButton(int id) {
   return nullptr;
 }
 
+std::string CommandName(int id) {
+  // The toolbar's view button has no menu item.
+  if (id == 5040) return "100% or 50%";
+  const MenuItemDef* item = FindMenuItem(id);
+  if (!item) return {};
+  std::string name;
+  for (char c : item->text.substr(0, item->text.find('\t')))
+    if (c != '&') name += c;
+  while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+  return name;
+}
+
+std::string CommandToolTip(int id) {
+  std::string keys;
+  for (const AcceleratorDef& acc : Accelerators()) {
+    if (acc.id != id) continue;
+    if (!keys.empty()) keys += ", ";
+    keys += QKeySequence(acc.key).toString(QKeySequence::NativeText).toStdString();
+  }
+  const std::string name = CommandName(id);
+  return keys.empty() ? name : name + " (" + keys + ")";
+}
+
 }  // namespace orv

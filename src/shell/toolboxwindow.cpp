@@ -6,6 +6,7 @@
 
 #include "editor/editor.h"
 #include "objects/toolbox.h"
+#include "platform/ansi.h"
 #include "platform/caption.h"
 
 namespace orv {
@@ -19,6 +20,16 @@ ToolboxButton::ToolboxButton(Editor& ed, int id, QWidget* parent) : QAbstractBut
   setFixedSize(kToolButtonWidth, kToolButtonHeight);
   setObjectName(QStringLiteral("tool%1").arg(id));
   ToolButtonPictures(ed_, id_, kToolButtonWidth, kToolButtonHeight, &normal_, &selected_);
+  // Named by its slot's entry ("&" stands for a blank in select.dat).
+  const int k = id - kFirstToolButton;
+  QString name = k >= 0 && k < 12 ? AnsiToQString(FieldText(ed_.toolbox.slots[k].entryName)) : QString();
+  name.replace(QLatin1Char('&'), QLatin1Char(' '));
+  if (!name.trimmed().isEmpty()) {
+    setToolTip(name);
+    setAccessibleName(name);
+  } else {
+    setAccessibleName(QStringLiteral("Empty"));
+  }
 }
 
 void ToolboxButton::paintEvent(QPaintEvent*) {

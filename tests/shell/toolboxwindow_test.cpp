@@ -53,5 +53,20 @@ TEST_F(ShellTest, ToolboxWindowShowsItsCaptionWhole) {
   EXPECT_TRUE(box->rect().contains(box->Button(112)->geometry()));
 }
 
+// A toolbox button is named by its slot's entry, as tool tip and for
+// screen readers.
+TEST_F(ShellTest, ToolboxButtonsAreNamedByTheirEntries) {
+  Command(ed(), kCmdToolBox);
+  ToolboxWindow* box = w->Toolbox();
+  ASSERT_NE(box, nullptr);
+  for (int id = 101; id <= 112; ++id) {
+    QString name = QString::fromLatin1(FieldText(ed().toolbox.slots[id - 101].entryName)).replace('&', ' ');
+    if (name.trimmed().isEmpty()) continue;
+    EXPECT_EQ(box->Button(id)->toolTip(), name) << id;
+    EXPECT_EQ(box->Button(id)->accessibleName(), name) << id;
+  }
+  EXPECT_FALSE(box->Button(102)->toolTip().isEmpty());
+}
+
 }  // namespace
 }  // namespace orv::test
