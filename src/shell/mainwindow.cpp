@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -47,6 +48,12 @@
 
 namespace orv {
 
+namespace {
+// The clipboard format of a copied block: its records, laid out as a
+// template file.
+const QString kBlockMimeType = QStringLiteral("application/x-orvanta-block");
+}  // namespace
+
 // --- Main window ----------------------------------------------------------
 
 MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), options_(options) {
@@ -70,6 +77,8 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
 
   BuildMenu();
   BuildAccelerators();
+  if (QClipboard* clipboard = QGuiApplication::clipboard())
+    QObject::connect(clipboard, &QClipboard::dataChanged, this, [this] { ClipboardChanged(); });
 
   // Default size: room for a good part of a Letter page.
   QRect avail = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
@@ -434,11 +443,34 @@ void MainWindow::ReturnFocusToCanvas() {
   if (canvas_) canvas_->setFocus();
 }
 
-bool MainWindow::PutImageOnClipboard(const QImage& image) {
+bool MainWindow::PutImageOnClipboard(const QImage& image, const std::string& blockRecords) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard) return false;
-  clipboard->setImage(image);
+  auto* data = new QMimeData;
+  data->setImageData(image);
+  if (!blockRecords.empty())
+    data->setData(kBlockMimeType, QByteArray(blockRecords.data(), static_cast<qsizetype>(blockRecords.size())));
+  clipboard->setMimeData(data);
   return true;
+}
+
+bool MainWindow::ClipboardBlock(std::string* records) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) return false;
+  const bool newer = clipboardForeign_ && foreignSinceBlock_ == ed_.editBlock.generation;
+  if (!ed_.editBlock.empty() && !newer) return false;
+  const QMimeData* data = clipboard->mimeData();
+  if (!data || !data->hasFormat(kBlockMimeType)) return false;
+  const QByteArray bytes = data->data(kBlockMimeType);
+  records->assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  return !records->empty();
+}
+
+void MainWindow::ClipboardChanged() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard || clipboard->ownsClipboard()) return;
+  clipboardForeign_ = true;
+  foreignSinceBlock_ = ed_.editBlock.generation;
 }
 
 void MainWindow::EnableCanvas(bool on) {

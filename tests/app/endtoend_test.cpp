@@ -345,5 +345,67 @@ TEST(EditorEndToEnd, TheLogoIsCentredOnTheWindowAsPlaced) {
   editor.waitForFinished(5000);
 }
 
+// Two editors on one display: a block copied in the first pastes in the
+// second, whose own edit block is empty, through the clipboard.
+TEST(EditorEndToEnd, ABlockCopiedInOneEditorPastesInAnother) {
+  std::string error;
+  ASSERT_TRUE(test::HaveXdotool(&error)) << error;
+  test::VirtualDisplay x;
+  ASSERT_TRUE(x.Start(&error)) << error;
+  test::TestEditor from;
+  const std::string source = SaveFixture(from, {{kAx, kAy}});
+  const std::string dir = source.substr(0, source.rfind('/'));
+  // The second diagram has a box at the same place, by which the test
+  // finds its canvas on the screen.
+  test::TestEditor to;
+  ObjectRecord marker = *std::as_const(from.ed.store).Object(from.ed.store.Handles(ChainKind::Objects)[0]);
+  to.ed.store.AppendNew(marker);
+  to.ed.doc.szFileName = dir + "/target.ov1";
+  ASSERT_EQ(SaveDiagram(to.ed), 1);
+  const std::string target = to.ed.doc.szFileName;
+
+  test::XUser user(x.display());
+  user.env().insert("HOME", QString::fromStdString(dir));
+  QProcess first, second;
+  for (QProcess* p : {&first, &second}) p->setProcessEnvironment(user.env());
+  first.start(ORVAN_BINARY, {QString::fromStdString(source)});
+  ASSERT_TRUE(first.waitForStarted(10000));
+  const QString one = user.WaitForWindow("FIXTURE\\.OV1", 60000);
+  ASSERT_FALSE(one.isEmpty());
+  int ox = 0, oy = 0;
+  ASSERT_TRUE(FocusCanvas(user, one, &ox, &oy));
+  auto at = [&](int cx, int cy) { return QStringList{"mousemove", QString::number(ox + cx), QString::number(oy + cy)}; };
+  // A rubber band around the box, then Copy.
+  user.Run({at(kAx - 20, kAy - 20), {"mousedown", "1"}, at(kAx + 40, kAy + 30), at(kAx + 100, kAy + 64),
+            {"mouseup", "1"}});
+  user.Run({{"key", "ctrl+Insert"}});
+
+  // The second editor over the first: the same place on the screen.
+  second.start(ORVAN_BINARY, {QString::fromStdString(target)});
+  ASSERT_TRUE(second.waitForStarted(10000));
+  const QString two = user.WaitForWindow("TARGET\\.OV1", 60000);
+  ASSERT_FALSE(two.isEmpty());
+  user.Xdotool({"windowraise", two});
+  ASSERT_TRUE(FocusCanvas(user, two, &ox, &oy));
+  user.Run({at(300, 300), {"mousedown", "1"}, at(360, 340), at(420, 400), {"mouseup", "1"}});
+  user.Run({{"key", "shift+Insert"}});
+  QThread::msleep(300);
+  const std::string saved = test::ReadBytes(target);
+  user.Run({{"key", "F3"}});
+  EXPECT_TRUE(WaitForChange(target, saved)) << "F3 saved nothing";
+  for (QProcess* p : {&first, &second}) {
+    p->kill();
+    p->waitForFinished(5000);
+  }
+
+  test::Outcome dump = test::RunOrvan({"dump", QString::fromStdString(target)});
+  ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
+  const QJsonArray objects = QJsonDocument::fromJson(dump.out).object()["objects"].toArray();
+  ASSERT_EQ(objects.size(), 2);
+  EXPECT_EQ(objects[1].toObject()["pictureFile"].toString(), "process.bmp");
+  // Pasted with the block's top left on the area's top left (300, 300).
+  EXPECT_EQ(objects[1].toObject()["pictureRect"].toArray(), (QJsonArray{4500, -4500, 5700, -5160}));
+}
+
 }  // namespace
 }  // namespace orv
