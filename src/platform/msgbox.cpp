@@ -1,10 +1,13 @@
 #include "platform/msgbox.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QWidget>
 #include <cstdio>
 
 #include "platform/ansi.h"
+#include "platform/caption.h"
 
 namespace orv {
 
@@ -41,6 +44,14 @@ int QtBoxPresenter::Present(const BoxRequest& box) {
   }
   mb.setStandardButtons(buttons);
   if (escape != QMessageBox::NoButton) mb.setEscapeButton(escape);
+  // Wide enough for its caption ("Error - 5296" over a short text): a
+  // spacer across the box's grid, which the box keeps when it sizes itself.
+  if (auto* grid = qobject_cast<QGridLayout*>(mb.layout())) {
+    const int margins = grid->contentsMargins().left() + grid->contentsMargins().right();
+    grid->addItem(new QSpacerItem(CaptionWidth(mb.windowTitle(), 3) - margins, 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
   switch (mb.exec()) {
     case QMessageBox::Ok: return IDOK;
     case QMessageBox::Cancel: return IDCANCEL;

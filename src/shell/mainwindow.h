@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QImage>
 #include <QMainWindow>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -95,15 +96,20 @@ class MainWindow : public QMainWindow, public WindowHost {
   void SurfaceDrawn() override;
   void SetCanvasCursor(Cursor cursor) override;
   void ReturnFocusToCanvas() override;
-  bool PutImageOnClipboard(const QImage& image) override;
+  bool PutImageOnClipboard(const QImage& image, const std::string& blockRecords) override;
+  bool ClipboardBlock(std::string* records) override;
   void Destroy() override;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* obj, QEvent* e) override;
 
  private:
+  void CentreLogo();
+  void ClipboardChanged();
   void BuildMenu();
   void BuildAccelerators();
   void CreateToolbar();
@@ -136,6 +142,10 @@ class MainWindow : public QMainWindow, public WindowHost {
   std::unique_ptr<RecoveryKeeper> recovery_;
   // The program's hand, made from its pictures at the first drag.
   std::optional<QCursor> handCursor_;
+  // Another program took the clipboard while the edit block was of this
+  // generation.
+  bool clipboardForeign_ = false;
+  std::uint64_t foreignSinceBlock_ = 0;
 };
 
 }  // namespace orv
