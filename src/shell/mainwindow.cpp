@@ -490,9 +490,9 @@ void MainWindow::closeEvent(QCloseEvent* e) {
     e->accept();
     return;
   }
-  // Closing the window is the Exit command.
+  // Closing the window is the Exit command, on the text typed so far.
   e->ignore();
-  Command(ed_, 1080);
+  RunCommand(1080);
 }
 
 }  // namespace orv

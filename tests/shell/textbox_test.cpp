@@ -376,15 +376,25 @@ const KeyCase kKeys[] = {
 INSTANTIATE_TEST_SUITE_P(Picked, PickedKeys, ::testing::ValuesIn(kKeys),
                          [](const ::testing::TestParamInfo<KeyCase>& i) { return std::string(i.param.name); });
 
+// Closing the window with a text typed and not yet written asks about the
+// unsaved change instead of dropping it.
+TEST_F(TextBoxTest, ClosingTheWindowWritesTheTypedTextFirst) {
+  Click(kA);
+  Type("Typed");
+  t.boxes->Answer(IDCANCEL);
+  w->close();
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(t.boxes->Texts(), std::vector<std::string>{"File has not been saved. Save file before proceed ?"});
+  EXPECT_EQ(Text(a), "Typed");
+}
+
 TEST_F(TextBoxTest, UndoAndRedoHaveMnemonicsNoOtherEditItemUses) {
   std::map<QChar, int> seen;
   for (QAction* item : w->TopMenu(1)->actions()) {
     const QString text = item->text();
     const int amp = text.indexOf('&');
     if (amp < 0 || amp + 1 >= text.size()) continue;
-    const QChar key = text[amp + 1].toLower();
-    if (item->data().toInt() == kCmdUndo || item->data().toInt() == kCmdRedo) EXPECT_EQ(seen.count(key), 0u) << text.toStdString();
-    ++seen[key];
+    ++seen[text[amp + 1].toLower()];
   }
   for (int id : {kCmdUndo, kCmdRedo, kCmdCut}) {
     const QString text = w->MenuAction(id)->text();
