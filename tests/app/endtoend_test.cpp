@@ -177,8 +177,11 @@ TEST(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
 
 // Work in progress survives the editor being killed: the next start offers
 // the recovery copy and restores it under the diagram's name; a clean exit
-// leaves no copy behind.
-TEST(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) {
+// leaves no copy behind. With `defaultDelay` the editor runs with its own
+// settings and is killed 5 s after the change, without waiting for the
+// copy; else it writes copies within a second and is killed once its copy
+// is there.
+void KilledEditorsChangeIsOffered(bool defaultDelay) {
   std::string error;
   ASSERT_TRUE(test::HaveXdotool(&error)) << error;
   test::VirtualDisplay x;
@@ -198,7 +201,7 @@ TEST(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) {
   test::XUser user(x.display());
   user.env().insert("HOME", QString::fromStdString(dir));
   user.env().insert("XDG_DATA_HOME", QString::fromStdString(dir + "/data"));
-  user.env().insert("ORVAN_RECOVERY_SECONDS", "1");
+  if (!defaultDelay) user.env().insert("ORVAN_RECOVERY_SECONDS", "1");
 
   QProcess first;
   first.setProcessEnvironment(user.env());
@@ -210,8 +213,12 @@ TEST(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) {
   ASSERT_TRUE(FocusCanvas(user, window, &ox, &oy));
   auto at = [&](int cx, int cy) { return QStringList{"mousemove", QString::number(ox + cx), QString::number(oy + cy)}; };
   user.Run({at(kAx + 40, kAy + 22), {"mousedown", "1"}, at(kAx + 60, kAy + 40), at(300, 250), {"mouseup", "1"}});
-  for (int i = 0; i < 300 && copies() == 0; ++i) QThread::msleep(100);
-  ASSERT_EQ(copies(), 1) << "no recovery copy was written";
+  if (defaultDelay) {
+    QThread::msleep(5000);
+  } else {
+    for (int i = 0; i < 300 && copies() == 0; ++i) QThread::msleep(100);
+    ASSERT_EQ(copies(), 1) << "no recovery copy was written";
+  }
   first.kill();  // SIGKILL: no chance to clean up
   first.waitForFinished(5000);
 
@@ -244,6 +251,12 @@ TEST(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) {
   EXPECT_TRUE(second.waitForFinished(30000));
   EXPECT_EQ(copies(), 0);
 }
+
+TEST(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) { KilledEditorsChangeIsOffered(false); }
+
+// The default settings: a change made 5 s before the editor is killed is
+// in the copy offered at the next start.
+TEST(EditorEndToEnd, AChangeFiveSecondsBeforeAKillIsOfferedAtTheNextStart) { KilledEditorsChangeIsOffered(true); }
 
 }  // namespace
 }  // namespace orv
