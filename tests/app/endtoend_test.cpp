@@ -258,5 +258,33 @@ TEST(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) { KilledEdit
 // in the copy offered at the next start.
 TEST(EditorEndToEnd, AChangeFiveSecondsBeforeAKillIsOfferedAtTheNextStart) { KilledEditorsChangeIsOffered(true); }
 
+// F1 shows the help in the editor's own window, on any machine (there is
+// no web browser here).
+TEST(EditorEndToEnd, F1ShowsTheHelpWindow) {
+  std::string error;
+  ASSERT_TRUE(test::HaveXdotool(&error)) << error;
+  test::VirtualDisplay x;
+  ASSERT_TRUE(x.Start(&error)) << error;
+  test::TestEditor t;
+  const std::string file = SaveFixture(t, {{kAx, kAy}});
+  test::XUser user(x.display());
+  user.env().insert("HOME", QString::fromStdString(file.substr(0, file.rfind('/'))));
+  user.env().insert("BROWSER", "false");
+  QProcess editor;
+  editor.setProcessEnvironment(user.env());
+  editor.start(ORVAN_BINARY, {QString::fromStdString(file)});
+  ASSERT_TRUE(editor.waitForStarted(10000));
+  const QString window = user.WaitForWindow("FIXTURE\\.OV1", 60000);
+  ASSERT_FALSE(window.isEmpty());
+  int ox = 0, oy = 0;
+  ASSERT_TRUE(FocusCanvas(user, window, &ox, &oy));
+  user.Run({{"key", "F1"}});
+  const QString help = user.WaitForWindow("^Orvanta Help$", 30000);
+  EXPECT_FALSE(help.isEmpty()) << "F1 showed no help";
+  EXPECT_EQ(editor.state(), QProcess::Running);
+  editor.kill();
+  editor.waitForFinished(5000);
+}
+
 }  // namespace
 }  // namespace orv
