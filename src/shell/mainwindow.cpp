@@ -92,7 +92,7 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
   started_ = StartEditor(ed_, programDir);
   setWindowIcon(ProgramIcon(ed_));
   if (started_ && !options_.recoveryDir.empty())
-    recovery_ = std::make_unique<RecoveryKeeper>(ed_, options_.recoveryDir, options_.recoveryIntervalMs, this);
+    recovery_ = std::make_unique<RecoveryKeeper>(ed_, options_.recoveryDir, options_.recoveryDelayMs, this);
 
   // The logo, shown at the first paint; its picture lies in the program
   // directory, known from here on.

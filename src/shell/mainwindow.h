@@ -41,7 +41,8 @@ struct MainWindowOptions {
   // Where recovery copies of unsaved work go; empty keeps none (and offers
   // none at start).
   std::string recoveryDir;
-  int recoveryIntervalMs = 60000;
+  // How long a change may wait for its recovery copy (the keeper's default).
+  int recoveryDelayMs = 2500;
 };
 
 class MainWindow : public QMainWindow, public WindowHost {

@@ -252,8 +252,11 @@ TEST(EditorEndToEnd, TheTextBoxKeepsTextsThroughMenusAndDialogsAndDeleteClears) 
 
 // Work in progress survives the editor being killed: the next start offers
 // the recovery copy and restores it under the diagram's name; a clean exit
-// leaves no copy behind.
-TEST(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) {
+// leaves no copy behind. With `defaultDelay` the editor runs with its own
+// settings and is killed 5 s after the change, without waiting for the
+// copy; else it writes copies within a second and is killed once its copy
+// is there.
+void KilledEditorsChangeIsOffered(bool defaultDelay) {
   std::string error;
   ASSERT_TRUE(test::HaveXdotool(&error)) << error;
   test::VirtualDisplay x;
@@ -273,7 +276,7 @@ TEST(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) {
   test::XUser user(x.display());
   user.env().insert("HOME", QString::fromStdString(dir));
   user.env().insert("XDG_DATA_HOME", QString::fromStdString(dir + "/data"));
-  user.env().insert("ORVAN_RECOVERY_SECONDS", "1");
+  if (!defaultDelay) user.env().insert("ORVAN_RECOVERY_SECONDS", "1");
 
   QProcess first;
   first.setProcessEnvironment(user.env());
@@ -285,8 +288,12 @@ TEST(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) {
   ASSERT_TRUE(FocusCanvas(user, window, &ox, &oy));
   auto at = [&](int cx, int cy) { return QStringList{"mousemove", QString::number(ox + cx), QString::number(oy + cy)}; };
   user.Run({at(kAx + 40, kAy + 22), {"mousedown", "1"}, at(kAx + 60, kAy + 40), at(300, 250), {"mouseup", "1"}});
-  for (int i = 0; i < 300 && copies() == 0; ++i) QThread::msleep(100);
-  ASSERT_EQ(copies(), 1) << "no recovery copy was written";
+  if (defaultDelay) {
+    QThread::msleep(5000);
+  } else {
+    for (int i = 0; i < 300 && copies() == 0; ++i) QThread::msleep(100);
+    ASSERT_EQ(copies(), 1) << "no recovery copy was written";
+  }
   first.kill();  // SIGKILL: no chance to clean up
   first.waitForFinished(5000);
 
@@ -318,6 +325,40 @@ TEST(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) {
   user.Run({{"key", "alt+f"}, {"key", "e"}});
   EXPECT_TRUE(second.waitForFinished(30000));
   EXPECT_EQ(copies(), 0);
+}
+
+TEST(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) { KilledEditorsChangeIsOffered(false); }
+
+// The default settings: a change made 5 s before the editor is killed is
+// in the copy offered at the next start.
+TEST(EditorEndToEnd, AChangeFiveSecondsBeforeAKillIsOfferedAtTheNextStart) { KilledEditorsChangeIsOffered(true); }
+
+// F1 shows the help in the editor's own window, on any machine (there is
+// no web browser here).
+TEST(EditorEndToEnd, F1ShowsTheHelpWindow) {
+  std::string error;
+  ASSERT_TRUE(test::HaveXdotool(&error)) << error;
+  test::VirtualDisplay x;
+  ASSERT_TRUE(x.Start(&error)) << error;
+  test::TestEditor t;
+  const std::string file = SaveFixture(t, {{kAx, kAy}});
+  test::XUser user(x.display());
+  user.env().insert("HOME", QString::fromStdString(file.substr(0, file.rfind('/'))));
+  user.env().insert("BROWSER", "false");
+  QProcess editor;
+  editor.setProcessEnvironment(user.env());
+  editor.start(ORVAN_BINARY, {QString::fromStdString(file)});
+  ASSERT_TRUE(editor.waitForStarted(10000));
+  const QString window = user.WaitForWindow("FIXTURE\\.OV1", 60000);
+  ASSERT_FALSE(window.isEmpty());
+  int ox = 0, oy = 0;
+  ASSERT_TRUE(FocusCanvas(user, window, &ox, &oy));
+  user.Run({{"key", "F1"}});
+  const QString help = user.WaitForWindow("^Orvanta Help$", 30000);
+  EXPECT_FALSE(help.isEmpty()) << "F1 showed no help";
+  EXPECT_EQ(editor.state(), QProcess::Running);
+  editor.kill();
+  editor.waitForFinished(5000);
 }
 
 // The keys of the dialogs and of the main window: Tab into the object's

@@ -151,10 +151,8 @@ TEST_F(ShellTest, AcceleratorsReachTheirCommands) {
     EXPECT_EQ(ed().shell.commandTrace.front(), acc.id);
     w->FocusCanvas();
   }
-  // Ctrl+N opened the PAGE dialog in its New form; F1 the help index.
+  // Ctrl+N opened the PAGE dialog in its New form.
   EXPECT_NE(std::find(t.ed.dialogs->ran.begin(), t.ed.dialogs->ran.end(), "PAGE"), t.ed.dialogs->ran.end());
-  ASSERT_FALSE(urls.empty());
-  EXPECT_NE(urls.back().find("orvan.html"), std::string::npos);
 
   ed().shell.commandTrace.clear();
   Key(Qt::ALT | Qt::Key_F4);
@@ -416,10 +414,7 @@ TEST_F(ShellTest, ExitOfASavedDiagramAsksNothing) {
   EXPECT_TRUE(ed().shell.exitRequested);
 }
 
-TEST_F(ShellTest, HelpAndDosStartTheirPrograms) {
-  Command(ed(), 9030);
-  ASSERT_EQ(urls.size(), 1u);
-  EXPECT_NE(urls[0].find("orvan.html#using-help"), std::string::npos);
+TEST_F(ShellTest, DosAndAboutStartTheirPrograms) {
   Command(ed(), 1070);
   ASSERT_FALSE(programs.empty());
   Command(ed(), 9040);
