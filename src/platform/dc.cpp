@@ -157,13 +157,13 @@ void Dc::DPtoLP(Point* points, int count) const {
 Rect16 Dc::LPtoDP(const Rect16& r) const {
   Point a = LPtoDP(Point{r.left, r.top});
   Point b = LPtoDP(Point{r.right, r.bottom});
-  return Rect16{Cut16(a.x), Cut16(a.y), Cut16(b.x), Cut16(b.y)};
+  return Rect16{ClampI16(a.x), ClampI16(a.y), ClampI16(b.x), ClampI16(b.y)};
 }
 
 Rect16 Dc::DPtoLP(const Rect16& r) const {
   Point a = DPtoLP(Point{r.left, r.top});
   Point b = DPtoLP(Point{r.right, r.bottom});
-  return Rect16{Cut16(a.x), Cut16(a.y), Cut16(b.x), Cut16(b.y)};
+  return Rect16{ClampI16(a.x), ClampI16(a.y), ClampI16(b.x), ClampI16(b.y)};
 }
 
 int Dc::DeviceLength(int logicalX) const {
