@@ -53,8 +53,6 @@ Rect16 ExtentOfRecords(const std::vector<ObjectRecord>& objects, const std::vect
   return e;
 }
 
-Rect16 ObjectRect(const ObjectRecord& o) { return o.pictureRect; }
-
 bool RectsIntersect(const Rect16& a, const Rect16& b) {
   Rect16 x = NormalizeRect(a, false), y = NormalizeRect(b, false);
   return std::max(x.left, y.left) < std::min(x.right, y.right) &&

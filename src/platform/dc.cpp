@@ -220,12 +220,6 @@ unsigned Dc::SetTextAlign(unsigned flags) {
   return previous;
 }
 
-int Dc::SetStretchBltMode(int mode) {
-  int previous = state_.stretchMode;
-  state_.stretchMode = mode;
-  return previous;
-}
-
 int Dc::SaveDC() {
   saved_.push_back(state_);
   return static_cast<int>(saved_.size());
@@ -384,21 +378,6 @@ bool Dc::LineTo(int x, int y) {
   ApplyPen(*p, false);
   if (a == b) return true;
   p->drawLine(QPoint(a.x, a.y), QPoint(b.x, b.y));
-  return true;
-}
-
-bool Dc::Polyline(const Point* points, int count) {
-  if (count < 2) return false;
-  QPainter* p = Painter();
-  if (!p) return false;
-  if (state_.rop2 == R2_NOP || state_.pen.style == PS_NULL) return true;
-  QPolygon poly;
-  for (int i = 0; i < count; ++i) {
-    Point d = LPtoDP(points[i]);
-    poly << QPoint(d.x, d.y);
-  }
-  ApplyPen(*p, false);
-  p->drawPolyline(poly);
   return true;
 }
 

@@ -138,7 +138,7 @@ using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
 struct RealFont {
   QFont font;
   QFontMetrics metrics{QFont()};
-  int ascent = 0, descent = 0, height = 0, internalLeading = 0;
+  int ascent = 0, descent = 0, height = 0;
   TextMap<int> widths;  // advance in pixels per text
   TextMap<TextMask> masks;
   std::size_t maskBytes = 0;
