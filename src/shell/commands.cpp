@@ -302,7 +302,7 @@ const CommandDef* FindCommand(int id) {
 bool IsConnectedCommand(int id) { return FindCommand(id) != nullptr; }
 
 void Command(Editor& ed, int id) {
-  ed.shell.commandTrace.push_back(id);
+  if (ed.shell.onCommand) ed.shell.onCommand(id);
   const CommandDef* command = FindCommand(id);
   // Each command that changes the diagram is one undo step.
   const bool step = command && command->effect == kChangesDiagram;

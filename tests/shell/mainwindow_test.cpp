@@ -145,10 +145,10 @@ TEST_F(ShellTest, StartUpGraysTheItemsItShould) {
 TEST_F(ShellTest, AcceleratorsReachTheirCommands) {
   for (const AcceleratorDef& acc : Accelerators()) {
     if (acc.id == 1080) continue;  // ends the window; below
-    ed().shell.commandTrace.clear();
+    commands.clear();
     Key(QKeyCombination::fromCombined(acc.key));
-    ASSERT_FALSE(ed().shell.commandTrace.empty()) << "command " << acc.id;
-    EXPECT_EQ(ed().shell.commandTrace.front(), acc.id);
+    ASSERT_FALSE(commands.empty()) << "command " << acc.id;
+    EXPECT_EQ(commands.front(), acc.id);
     w->FocusCanvas();
   }
   // Ctrl+N opened the PAGE dialog in its New form; F1 the help index.
@@ -156,9 +156,9 @@ TEST_F(ShellTest, AcceleratorsReachTheirCommands) {
   ASSERT_FALSE(urls.empty());
   EXPECT_NE(urls.back().find("orvan.html"), std::string::npos);
 
-  ed().shell.commandTrace.clear();
+  commands.clear();
   Key(Qt::ALT | Qt::Key_F4);
-  EXPECT_EQ(ed().shell.commandTrace, std::vector<int>{1080});
+  EXPECT_EQ(commands, std::vector<int>{1080});
 }
 
 TEST_F(ShellTest, ZoomCommandsChangeTheLayoutAndResetScrolling) {

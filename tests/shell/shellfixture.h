@@ -34,6 +34,7 @@ class ShellTest : public ::testing::Test {
       programs.push_back(program);
       return true;
     };
+    t.ed.shell.onCommand = [this](int id) { commands.push_back(id); };
     MainWindowOptions o;
     o.programDir = ORVAN_PROGRAM_DIR "/";
     o.quitOnDestroy = false;
@@ -62,6 +63,7 @@ class ShellTest : public ::testing::Test {
   bool showLogo = false;
   std::vector<std::string> urls;
   std::vector<std::string> programs;
+  std::vector<int> commands;  // every command id dispatched, in order
 };
 
 }  // namespace orv::test
