@@ -10,6 +10,7 @@
 #include "editor/pagebitmap.h"
 #include "platform/dc.h"
 #include "platform/pagesurface.h"
+#include "support/diagramfixture.h"
 #include "support/testing.h"
 
 namespace orv {
@@ -27,19 +28,9 @@ struct Fixture {
     t.ed.SetHost(&host);
   }
   Handle AddObject(const char* text, Rect16 rect, const char* picture = "box.bmp") {
-    ObjectRecord o = t.ed.DefaultDef.object;
-    SetFieldText(o.text, text);
-    SetFieldText(o.pictureFile, picture);
-    o.pictureRect = rect;
-    o.extentRect = rect;
-    Handle h = t.ed.store.AppendNew(o);
-    return h;
+    return test::AddObject(t.ed, {rect, picture, text});
   }
-  void AddShape(Rect16 rect) {
-    ShapeRecord s = t.ed.DefaultDef.shape;
-    s.rect = rect;
-    t.ed.store.AppendNew(s);
-  }
+  void AddShape(Rect16 rect) { test::AddShape(t.ed, rect); }
   void Fill(ColorRef c) {
     Dc& dc = t.ed.page->dc();
     LogBrush old = dc.SelectBrush(CreateSolidBrush(c));

@@ -17,6 +17,7 @@
 #include "platform/pagesurface.h"
 #include "shell/commands.h"
 #include "support/files.h"
+#include "support/diagramfixture.h"
 #include "support/testing.h"
 
 namespace orv::test {
@@ -43,21 +44,11 @@ class ConnectDialogTest : public ::testing::Test {
     c = AddObject(1440, -4320);
   }
   Handle AddObject(int x, int y) {
-    ObjectRecord o = t.ed.DefaultDef.object;
-    o.kind = -1;
-    SetFieldText(o.pictureFile, "process.bmp");
-    SetFieldText(o.text, "");
-    o.pictureRect = {static_cast<i16>(x), static_cast<i16>(y), static_cast<i16>(x + 1200),
-                     static_cast<i16>(y - 660)};
-    o.extentRect = o.pictureRect;
-    return t.ed.store.AppendNew(o);
+    const Rect16 rect{static_cast<i16>(x), static_cast<i16>(y), static_cast<i16>(x + 1200), static_cast<i16>(y - 660)};
+    return test::AddObject(t.ed, {rect, "process.bmp"});
   }
   Handle Connect(Handle from, Handle to) {
-    ConnectionRecord r = t.ed.DefaultDef.connection;
-    r.fromObject = from;
-    r.toObject = to;
-    r.style = t.ed.DefaultDef.style;
-    return t.ed.store.AppendNew(r);
+    return test::Connect(t.ed, from, to, [this](ConnectionRecord& r) { r.style = t.ed.DefaultDef.style; });
   }
   // The dialog as the Connection List opens it after a gesture from `from`
   // to `to` on `connection`.

@@ -15,6 +15,7 @@
 #include "platform/dialog.h"
 #include "platform/pagesurface.h"
 #include "support/files.h"
+#include "support/diagramfixture.h"
 #include "support/testing.h"
 
 namespace orv::test {
@@ -34,23 +35,10 @@ class ObjectDialogTest : public ::testing::Test {
     object = AddObject("process.bmp", "Step", "Do it", 1440, -1440);
   }
   Handle AddObject(const char* picture, const char* name, const char* text, int x, int y) {
-    ObjectRecord o = ZeroRecord<ObjectRecord>();
-    o.kind = -1;
-    SetFieldText(o.pictureFile, picture);
-    SetFieldText(o.name, name);
-    SetFieldText(o.text, text);
-    o.pictureRect = Rect16{static_cast<i16>(x), static_cast<i16>(y), static_cast<i16>(x + 1080),
-                           static_cast<i16>(y - 660)};
-    o.extentRect = o.pictureRect;
-    o.style = t.ed.DefaultDef.style;
-    return t.ed.store.AppendNew(o);
+    const Rect16 rect{static_cast<i16>(x), static_cast<i16>(y), static_cast<i16>(x + 1080), static_cast<i16>(y - 660)};
+    return test::AddObject(t.ed, {rect, picture, text, name});
   }
-  Handle Connect(Handle from, Handle to) {
-    ConnectionRecord c = t.ed.DefaultDef.connection;
-    c.fromObject = from;
-    c.toObject = to;
-    return t.ed.store.AppendNew(c);
-  }
+  Handle Connect(Handle from, Handle to) { return test::Connect(t.ed, from, to); }
   ObjectRecord& Obj(Handle h) { return *t.ed.store.Object(h); }
   void Script(std::function<void(DialogSession&)> script) { t.ed.dialogs->Script("OBJECT", std::move(script)); }
   std::vector<std::string> Texts() const { return t.boxes->Texts(); }

@@ -7,6 +7,7 @@
 #include "dialogs/pagedlg.h"
 #include "platform/dialog.h"
 #include "shell/filecmds.h"
+#include "support/diagramfixture.h"
 #include "support/testing.h"
 
 namespace orv::test {
@@ -17,11 +18,7 @@ class PageDialogTest : public ::testing::Test {
   PageDialogTest() { t.ed.doc.bSaved = 1; }
   void Script(std::function<void(DialogSession&)> script) { t.ed.dialogs->Script("PAGE", std::move(script)); }
   PageDefinition& Page() { return t.ed.PageDef; }
-  Handle AddObject() {
-    ObjectRecord o = ZeroRecord<ObjectRecord>();
-    Handle h = t.ed.store.AppendNew(o);
-    return h;
-  }
+  Handle AddObject() { return test::AddObject(t.ed, {}); }
   TestEditor t;
 };
 

@@ -12,6 +12,7 @@
 #include "editor/pagebitmap.h"
 #include "platform/dialog.h"
 #include "platform/pagesurface.h"
+#include "support/diagramfixture.h"
 #include "support/testing.h"
 
 namespace orv {
@@ -20,10 +21,7 @@ namespace {
 struct ShapeDialog : ::testing::Test {
   ShapeDialog() { EXPECT_TRUE(CreatePageBitmap(ed)); }
   Handle AddShape(i16 kind) {
-    ShapeRecord s = ed.DefaultDef.shape;
-    s.shapeKind = kind;
-    s.rect = Rect16{1440, -1440, 2880, -2880};
-    ed.sel.hSelShape = ed.store.AppendNew(s);
+    ed.sel.hSelShape = test::AddShape(ed, Rect16{1440, -1440, 2880, -2880}, kind);
     return ed.sel.hSelShape;
   }
   ShapeRecord& Shape(Handle h) { return *ed.store.Shape(h); }
@@ -158,12 +156,10 @@ TEST_F(ShapeDialog, TheDefaultShapeShowsItsStoredChoices) {
 
 struct ConnectionList : ::testing::Test {
   Handle Connect(Handle a, Handle b, i16 fromEdge, i16 toEdge) {
-    ConnectionRecord c = ed.DefaultDef.connection;
-    c.fromObject = a;
-    c.toObject = b;
-    c.fromEdge = fromEdge;
-    c.toEdge = toEdge;
-    return ed.store.AppendNew(c);
+    return test::Connect(ed, a, b, [&](ConnectionRecord& c) {
+      c.fromEdge = fromEdge;
+      c.toEdge = toEdge;
+    });
   }
   test::TestEditor t;
   Editor& ed = t.ed;

@@ -13,6 +13,7 @@
 #include "platform/dialog.h"
 #include "platform/pagesurface.h"
 #include "support/imagemagick.h"
+#include "support/diagramfixture.h"
 #include "support/testing.h"
 
 namespace orv {
@@ -21,15 +22,7 @@ namespace {
 struct Page {
   Page() {
     EXPECT_TRUE(CreatePageBitmap(t.ed));
-    ShapeRecord s = t.ed.DefaultDef.shape;
-    s.rect = Rect16{720, -720, 5040, -3600};
-    t.ed.store.AppendNew(s);
-    ObjectRecord o = t.ed.DefaultDef.object;
-    SetFieldText(o.text, "Start");
-    SetFieldText(o.pictureFile, "process.bmp");
-    o.pictureRect = Rect16{1440, -1440, 2160, -2160};
-    o.extentRect = o.pictureRect;
-    t.ed.store.AppendNew(o);
+    test::AddShapeAndObject(t.ed, "process.bmp", "Start");
     t.ed.files.currentDir = dir;
   }
   // File > Export with `name` typed.

@@ -32,13 +32,7 @@ class FileFlowTest : public ShellTest {
     });
   }
   Handle AddObject(const char* name) {
-    ObjectRecord o = ed().DefaultDef.object;
-    SetFieldText(o.name, name);
-    SetFieldText(o.pictureFile, "process.bmp");
-    o.pictureRect = Rect16{1440, -1440, 2640, -2100};
-    o.extentRect = o.pictureRect;
-    Handle h = ed().store.AppendNew(o);
-    return h;
+    return test::AddObject(ed(), {Rect16{1440, -1440, 2640, -2100}, "process.bmp", "Text", name});
   }
   // Dark pixels on the canvas's screen surface.
   int DarkPixels() {

@@ -19,6 +19,7 @@
 #include "shell/mainwindow.h"
 #include "shell/menus.h"
 #include "shell/panes.h"
+#include "support/diagramfixture.h"
 #include "support/testing.h"
 
 namespace orv::test {
