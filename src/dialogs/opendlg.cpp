@@ -19,14 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum : int {
-  kOpenSpecLabel = 400,
-  kOpenFileLabel = 410,
-  kOpenList = 420,
-  kOpenDirectory = 430,
-  kOpenName = 440,
-};
-
 bool IsDirectory(const fs::path& p) {
   std::error_code ec;
   return fs::is_directory(p, ec);

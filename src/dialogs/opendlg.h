@@ -15,6 +15,15 @@ namespace orv {
 
 struct Editor;
 
+// The controls of the OPEN dialog.
+enum : int {
+  kOpenSpecLabel = 400,
+  kOpenFileLabel = 410,
+  kOpenList = 420,
+  kOpenDirectory = 430,
+  kOpenName = 440,
+};
+
 const DialogTemplate& OpenTemplate();
 
 // The OPEN dialog: 1 when a name was chosen, 2 when cancelled. `done`

@@ -94,7 +94,7 @@ TEST_F(ShapeDialog, CancelPutsAnExistingShapeBackAndRemovesANewOne) {
 
   // A shape just made (no Delete button): Cancel removes it.
   ed.dialogs->Script("SHAPE", [](DialogSession& s) {
-    EXPECT_FALSE(s.Enabled(203) && s.proc().IsChecked(203));
+    EXPECT_FALSE(s.Enabled(shape_dialog::kIdDelete) && s.proc().IsChecked(shape_dialog::kIdDelete));
     s.Click(kIdCancel);
   });
   EditShape(ed, false, false);
@@ -106,7 +106,7 @@ TEST_F(ShapeDialog, DeleteRemovesTheShape) {
   Handle h = AddShape(kShapeRectangle);
   RedrawWholePage(ed);
   ASSERT_EQ(ed.page->image().pixel(96, 130) & 0xFFFFFF, 0u);
-  ed.dialogs->Script("SHAPE", [](DialogSession& s) { s.Click(203); });
+  ed.dialogs->Script("SHAPE", [](DialogSession& s) { s.Click(shape_dialog::kIdDelete); });
   EXPECT_EQ(EditShape(ed, false, true), 203);
   EXPECT_EQ(ed.store.Shape(h), nullptr);
   EXPECT_EQ(ed.store.Count(ChainKind::Shapes), 0);
@@ -193,9 +193,9 @@ TEST_F(ConnectionList, SeveralConnectionsAreListedToChooseFrom) {
     return counts.size() == 1 ? 1 : 0;  // Add once, then OK
   };
   ed.dialogs->Script("CONNECTLIST", [](DialogSession& s) {
-    EXPECT_EQ(s.Items(2010), (std::vector<std::string>{"Left To Right", "Top To Bottom"}));
+    EXPECT_EQ(s.Items(connection_list::kIdList), (std::vector<std::string>{"Left To Right", "Top To Bottom"}));
     EXPECT_FALSE(s.Enabled(kIdOk));
-    s.Select(2010, 1);
+    s.Select(connection_list::kIdList, 1);
     EXPECT_TRUE(s.Enabled(kIdOk));
     s.Click(kIdOk);
   });

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "canvas/redraw.h"
+#include "dialogs/opendlg.h"
 #include "editor/pagebitmap.h"
 #include "output/export.h"
 #include "platform/dialog.h"
@@ -28,7 +29,7 @@ struct Page {
   // File > Export with `name` typed.
   int Export(const std::string& name) {
     t.ed.dialogs->Script("OPEN", [name](DialogSession& s) {
-      s.Type(440, name);
+      s.Type(kOpenName, name);
       s.Click(kIdOk);
     });
     return ExportCommand(t.ed);

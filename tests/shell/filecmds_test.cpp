@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "canvas/redraw.h"
+#include "dialogs/opendlg.h"
+#include "dialogs/pagedlg.h"
 #include "editor/diagramio.h"
 #include "editor/status.h"
 #include "platform/dialog.h"
@@ -27,7 +29,7 @@ class FileFlowTest : public ShellTest {
   }
   void ScriptOpenName(const std::string& name) {
     Script("OPEN", [name](DialogSession& s) {
-      s.Type(440, name);
+      s.Type(kOpenName, name);
       s.Click(kIdOk);
     });
   }
@@ -94,7 +96,7 @@ TEST_F(FileFlowTest, SaveOfANewDiagramAsksForANameAndRetitles) {
   std::string caption;
   Script("OPEN", [&](DialogSession& s) {
     caption = s.proc().Caption();
-    s.Type(440, dir + "/first");
+    s.Type(kOpenName, dir + "/first");
     s.Click(kIdOk);
   });
   Key(QKeyCombination(Qt::Key_F3));
@@ -130,7 +132,7 @@ TEST_F(FileFlowTest, SaveAsOverAnotherFileAsksFirst) {
   std::ofstream(dir + "/other.ov1") << "keep";
   ed().doc.bSaved = 0;
   Script("OPEN", [&](DialogSession& s) {
-    s.Type(440, dir + "/other.ov1");
+    s.Type(kOpenName, dir + "/other.ov1");
     t.boxes->Answer(IDNO);
     s.Click(kIdOk);  // No keeps the dialog open
     EXPECT_FALSE(s.Ended());
@@ -153,7 +155,7 @@ TEST_F(FileFlowTest, NewWithUnsavedChangesSavesOnYesThenStartsAnEmptyDiagram) {
   ed().doc.bSaved = 0;
   t.boxes->Answer(IDYES);
   Script("PAGE", [](DialogSession& s) {
-    s.Click(920);  // Wide
+    s.Click(page_dialog::kIdWide);  // Wide
     s.Click(kIdOk);
   });
   Key(Qt::CTRL | Qt::Key_N);
@@ -240,7 +242,7 @@ TEST_F(FileFlowTest, PrintAndExportCommandsRunTheirDialogs) {
   ed().files.currentDir = dir;
   Script("OPEN", [&](DialogSession& s) {
     caption = s.proc().Caption();
-    s.Type(440, "shot");
+    s.Type(kOpenName, "shot");
     s.Click(kIdOk);
   });
   Command(ed(), 1035);
