@@ -125,10 +125,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 10: {
         std::vector<orv::Point> points(in.ConsumeIntegralInRange<int>(0, 8));
         for (orv::Point& p : points) p = orv::Point{Coord(in), Coord(in)};
-        if (in.ConsumeBool())
+        if (in.ConsumeBool()) {
           dc.Polygon(points.data(), static_cast<int>(points.size()));
-        else
-          dc.Polyline(points.data(), static_cast<int>(points.size()));
+        } else {
+          // An open line through the points, as the connections draw one.
+          for (std::size_t i = 0; i < points.size(); ++i) {
+            if (i == 0)
+              dc.MoveTo(points[i].x, points[i].y);
+            else
+              dc.LineTo(points[i].x, points[i].y);
+          }
+        }
         break;
       }
       case 11: {
@@ -153,7 +160,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         dc.SetROP2(in.ConsumeIntegralInRange<int>(0, 17));
         dc.SetBkMode(in.ConsumeIntegralInRange<int>(0, 3));
         dc.SetTextAlign(in.ConsumeIntegral<std::uint8_t>());
-        dc.SetStretchBltMode(in.ConsumeBool() ? orv::BLACKONWHITE : orv::COLORONCOLOR);
         break;
       case 15: {
         orv::LogFont lf = orv::ZeroRecord<orv::LogFont>();

@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;  // 1440 twips per inch at 96 pixels per inch
 
-i16 Clamp16(long v) { return static_cast<i16>(std::clamp<long>(v, -32768, 32767)); }
 
 const char* const kWords[] = {"Check", "order", "Review", "stock", "Send", "invoice", "Update",
                               "record", "Approve", "request", "Print", "report", "Store", "data"};
@@ -119,7 +118,7 @@ bool GenerateDiagram(Editor& ed, int n, unsigned seed, std::string* error) {
     long top = -(row * cellH + (cellH - ph) / 2 + pick(61) - 30);
     left = std::clamp<long>(left, 0, std::max(0, pageW * 1440 - pw));
     top = std::clamp<long>(top, -std::max(0, pageH * 1440 - ph), 0);
-    o.pictureRect = Rect16{Clamp16(left), Clamp16(top), Clamp16(left + pw), Clamp16(top - ph)};
+    o.pictureRect = Rect16{ClampI16(left), ClampI16(top), ClampI16(left + pw), ClampI16(top - ph)};
     o.extentRect = o.pictureRect;
     o.number = static_cast<i16>(i + 1);
     Handle h = ed.store.AppendNew(o);
@@ -172,8 +171,8 @@ bool GenerateDiagram(Editor& ed, int n, unsigned seed, std::string* error) {
     int col = pick(std::max(1, cols - 2)), row = pick(std::max(1, rows - 1));
     long left = col * cellW, top = -(row * cellH);
     r.rect =
-        Rect16{Clamp16(left), Clamp16(top), Clamp16(std::min<long>(left + 3 * cellW, pageW * 1440)),
-               Clamp16(std::max<long>(top - 2 * cellH, -pageH * 1440))};
+        Rect16{ClampI16(left), ClampI16(top), ClampI16(std::min<long>(left + 3 * cellW, pageW * 1440)),
+               ClampI16(std::max<long>(top - 2 * cellH, -pageH * 1440))};
     ed.store.AppendNew(r);
   }
 

@@ -60,8 +60,7 @@ bool PointInRect(const Rect16& r, int x, int y) {
 
 Rect16 InflateDevice(const Rect16& r, int n) {
   Rect16 d = NormalizeRect(r, false);
-  auto cut = [](int v) { return static_cast<i16>(std::clamp(v, -32768, 32767)); };
-  return Rect16{cut(d.left - n), cut(d.top - n), cut(d.right + n), cut(d.bottom + n)};
+  return Rect16{ClampI16(d.left - n), ClampI16(d.top - n), ClampI16(d.right + n), ClampI16(d.bottom + n)};
 }
 
 void DrawDottedFrame(Dc& dc, const Rect16& device) {

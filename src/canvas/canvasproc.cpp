@@ -26,16 +26,14 @@ namespace {
 
 using Cursor = WindowHost::Cursor;
 
-i16 Cut(int v) { return static_cast<i16>(std::clamp(v, -32768, 32767)); }
-
 void StorePointer(Editor& ed, const WindowMessage& m) {
-  ed.input.xCursor = Cut(m.x);
-  ed.input.yCursor = Cut(m.y);
+  ed.input.xCursor = ClampI16(m.x);
+  ed.input.yCursor = ClampI16(m.y);
 }
 
 void SetAnchor(Editor& ed, int x, int y) {
-  ed.input.xAnchor = Cut(x);
-  ed.input.yAnchor = Cut(y);
+  ed.input.xAnchor = ClampI16(x);
+  ed.input.yAnchor = ClampI16(y);
 }
 
 // The centre of the from-object in canvas pixels: where the rubber line of
@@ -396,7 +394,7 @@ void PlaceObject(Editor& ed) {
   const int divisor = 2 * (ed.view.nViewMode + 1);
   const int hw = width / divisor, hh = height / divisor;
   const int x = ed.input.xCursor, y = ed.input.yCursor;
-  const Rect16 device{Cut(x - hw), Cut(y - hh), Cut(x + hw), Cut(y + hh)};
+  const Rect16 device{ClampI16(x - hw), ClampI16(y - hh), ClampI16(x + hw), ClampI16(y + hh)};
   o.pictureRect = PageRectOf(ed, device);
   o.extentRect = o.pictureRect;
   o.next = 0;

@@ -18,10 +18,9 @@ namespace orv {
 
 namespace {
 
-i16 Cut(int v) { return static_cast<i16>(std::clamp(v, -32768, 32767)); }
-
 Rect16 Offset(const Rect16& r, int dx, int dy) {
-  return Rect16{Cut(r.left + dx), Cut(r.top + dy), Cut(r.right + dx), Cut(r.bottom + dy)};
+  return Rect16{ClampI16(r.left + dx), ClampI16(r.top + dy), ClampI16(r.right + dx),
+                ClampI16(r.bottom + dy)};
 }
 
 }  // namespace
@@ -38,7 +37,7 @@ void ObjectDragOutline(Editor& ed, WindowDC& w) {
   const Rect16& p = o->pictureRect;
   const int a = (p.right - p.left) / 2, b = (p.top - p.bottom) / 2;
   const Point c = w.dc().DPtoLP(Point{in.xCursor, in.yCursor});
-  in.rcOutline = Rect16{Cut(c.x - a), Cut(c.y + b), Cut(c.x + a), Cut(c.y - b)};
+  in.rcOutline = Rect16{ClampI16(c.x - a), ClampI16(c.y + b), ClampI16(c.x + a), ClampI16(c.y - b)};
 
   if (ed.DefaultDef.bShowConnection)
     PreviewConnections(ed, w.dc(), [&w](const Rect16& device) { w.Repaint(device); });
@@ -72,14 +71,14 @@ void DrawRulerGuides(Editor& ed, WindowDC& w) {
   if (in.xCursor < pageW) {
     dc.MoveTo(x, 0);
     dc.LineTo(x, y);
-    in.rcVGuide = Rect16{Cut(x - 1), 0, Cut(x + 1), Cut(y + 1)};
+    in.rcVGuide = Rect16{ClampI16(x - 1), 0, ClampI16(x + 1), ClampI16(y + 1)};
   } else {
     in.rcVGuide = Rect16{};
   }
   if (in.yCursor < pageH) {
     dc.MoveTo(0, y);
     dc.LineTo(x, y);
-    in.rcHGuide = Rect16{0, Cut(y - 1), Cut(x + 1), Cut(y + 1)};
+    in.rcHGuide = Rect16{0, ClampI16(y - 1), ClampI16(x + 1), ClampI16(y + 1)};
   } else {
     in.rcHGuide = Rect16{};
   }
@@ -161,7 +160,7 @@ void FinishObjectMove(Editor& ed) {
   const Point c = DeviceToPage(ed, Point{in.xCursor, in.yCursor});
   const Rect16 old = o->pictureRect;
   const int a = (old.right - old.left) / 2, b = (old.top - old.bottom) / 2;
-  const Rect16 moved{Cut(c.x - a), Cut(c.y + b), Cut(c.x + a), Cut(c.y - b)};
+  const Rect16 moved{ClampI16(c.x - a), ClampI16(c.y + b), ClampI16(c.x + a), ClampI16(c.y - b)};
   ed.sel.rcUpdate = InflateRect16(o->extentRect, 3, 3);
   AddObjectConnectionsToUpdate(ed, h);
   const int dx = moved.left - old.left, dy = moved.top - old.top;
@@ -224,8 +223,8 @@ void FinishResize(Editor& ed, WindowDC& w) {
     std::swap(h[0], h[6]);
     std::swap(h[2], h[4]);
   }
-  const Rect16 r{Cut((h[0].left + h[0].right) / 2), Cut((h[0].top + h[0].bottom) / 2),
-                 Cut((h[4].left + h[4].right) / 2), Cut((h[4].top + h[4].bottom) / 2)};
+  const Rect16 r{ClampI16((h[0].left + h[0].right) / 2), ClampI16((h[0].top + h[0].bottom) / 2),
+                 ClampI16((h[4].left + h[4].right) / 2), ClampI16((h[4].top + h[4].bottom) / 2)};
   if (ed.sel.hSelShape == 0) {
     if (ObjectRecord* o = ed.store.Object(ed.sel.hSelObject)) {
       o->pictureRect = r;

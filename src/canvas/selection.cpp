@@ -31,8 +31,6 @@ WindowHost::Cursor HandleCursor(int index) {
   }
 }
 
-i16 Cut(int v) { return static_cast<i16>(std::clamp(v, -32768, 32767)); }
-
 }  // namespace
 
 bool IsTextPicture(const char* pictureFile) {
@@ -46,7 +44,8 @@ void HandleSquares(const Rect16& r, Rect16 out[8]) {
                             {r.right, r.bottom}, {midX, r.bottom}, {r.left, r.bottom}, {r.left, midY}};
   for (int i = 0; i < 8; ++i) {
     const Point c = centres[i];
-    out[i] = Rect16{Cut(c.x - kHandleHalf), Cut(c.y + kHandleHalf), Cut(c.x + kHandleHalf), Cut(c.y - kHandleHalf)};
+    out[i] = Rect16{ClampI16(c.x - kHandleHalf), ClampI16(c.y + kHandleHalf), ClampI16(c.x + kHandleHalf),
+                    ClampI16(c.y - kHandleHalf)};
   }
 }
 
@@ -152,8 +151,8 @@ bool TestOverlap(Editor& ed, OverlapFor kind) {
     width = picked->pictureRect.right - picked->pictureRect.left;
     height = picked->pictureRect.top - picked->pictureRect.bottom;
   }
-  const Rect16 candidate{Cut(c.x - width / 2), Cut(c.y + height / 2), Cut(c.x + width / 2),
-                         Cut(c.y - height / 2)};
+  const Rect16 candidate{ClampI16(c.x - width / 2), ClampI16(c.y + height / 2), ClampI16(c.x + width / 2),
+                         ClampI16(c.y - height / 2)};
   for (Handle h : ed.store.Handles(ChainKind::Objects)) {
     const ObjectRecord* o = std::as_const(ed.store).Object(h);
     if (!o || h == self || IsTextPicture(o->pictureFile)) continue;

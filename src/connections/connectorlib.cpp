@@ -39,8 +39,8 @@ ConnectorEntry NewConnectorEntry(std::string_view bitmap, int width, int height)
   ConnectorEntry e = ZeroRecord<ConnectorEntry>();
   SetFieldText(e.bitmapFile, bitmap);
   SetFieldText(e.name, EntryNameOf(bitmap));
-  e.width = static_cast<i16>(std::clamp(width, -32768, 32767));
-  e.height = static_cast<i16>(std::clamp(height, -32768, 32767));
+  e.width = ClampI16(width);
+  e.height = ClampI16(height);
   return e;
 }
 

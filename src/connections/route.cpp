@@ -19,10 +19,6 @@ std::int32_t Truncated(double v) {
   return static_cast<std::int32_t>(std::trunc(std::clamp(v, kCoordMin, kCoordMax)));
 }
 
-std::int16_t Clamp16(std::int64_t v) {
-  return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, -32768, 32767));
-}
-
 // An edge code as the custom choice reads it: 0 is Auto, 1 to 3 name their
 // side and every other value counts as Bottom.
 i16 EdgeClass(i16 edge) {
@@ -335,7 +331,7 @@ void PlanRoute(const RouteInput& in, RoutePlan& out) {
 }
 
 Rect16 ClampedRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
-  return Rect16{Clamp16(left), Clamp16(top), Clamp16(right), Clamp16(bottom)};
+  return Rect16{ClampI16(left), ClampI16(top), ClampI16(right), ClampI16(bottom)};
 }
 
 }  // namespace orv

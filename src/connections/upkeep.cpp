@@ -110,16 +110,15 @@ void PreviewConnections(Editor& ed, Dc& dc, const std::function<void(const Rect1
   const ObjectRecord* object = std::as_const(ed.store).Object(dragged);
   if (ed.DefaultDef.bShowConnection == 0 || !object) return;
   // The previews of the last step go first.
-  auto cut = [](int v) { return static_cast<i16>(std::clamp(v, -32768, 32767)); };
   if (!IsRectEmpty(ed.sel.rcUpdate)) {
     const Rect16 d = NormalizeRect(dc.LPtoDP(ed.sel.rcUpdate), false);
-    erase(Rect16{cut(d.left - 5), cut(d.top - 5), cut(d.right + 5), cut(d.bottom + 5)});
+    erase(Rect16{ClampI16(d.left - 5), ClampI16(d.top - 5), ClampI16(d.right + 5), ClampI16(d.bottom + 5)});
   }
 
   const Point at = dc.DPtoLP(Point{ed.input.xCursor, ed.input.yCursor});
   const Rect16& p = object->pictureRect;
   const int w = (p.right - p.left) / 2, h = (p.top - p.bottom) / 2;
-  const Rect16 dragRect{cut(at.x - w), cut(at.y + h), cut(at.x + w), cut(at.y - h)};
+  const Rect16 dragRect{ClampI16(at.x - w), ClampI16(at.y + h), ClampI16(at.x + w), ClampI16(at.y - h)};
   ed.sel.rcUpdate = dragRect;
 
   ObjectRecord moved = *object;

@@ -4,14 +4,6 @@
 
 namespace orv {
 
-namespace {
-i16 Cut16(double v) {
-  if (v > 32767) return 32767;
-  if (v < -32768) return -32768;
-  return static_cast<i16>(v);  // truncates towards zero
-}
-}  // namespace
-
 bool IsRectEmpty(const Rect16& r) {
   return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
 }
@@ -35,12 +27,12 @@ Rect16 NormalizeRect(const Rect16& r, bool yUp) {
 }
 
 Rect16 RectFromPoints(int px, int py, int qx, int qy) {
-  return Rect16{Cut16(std::min(px, qx)), Cut16(std::min(py, qy)), Cut16(std::max(px, qx)),
-                Cut16(std::max(py, qy))};
+  return Rect16{ClampI16(std::min(px, qx)), ClampI16(std::min(py, qy)), ClampI16(std::max(px, qx)),
+                ClampI16(std::max(py, qy))};
 }
 
 Rect16 InflateRect16(const Rect16& r, double dx, double dy) {
-  return Rect16{Cut16(r.left - dx), Cut16(r.top + dy), Cut16(r.right + dx), Cut16(r.bottom - dy)};
+  return Rect16{ClampI16(r.left - dx), ClampI16(r.top + dy), ClampI16(r.right + dx), ClampI16(r.bottom - dy)};
 }
 
 Rect16 OffsetRect16(const Rect16& r, int dx, int dy) {
@@ -60,8 +52,6 @@ Rect16 ExtentOfRecords(const std::vector<ObjectRecord>& objects, const std::vect
   for (const ShapeRecord& s : shapes) extend(s.rect);
   return e;
 }
-
-Rect16 ObjectRect(const ObjectRecord& o) { return o.pictureRect; }
 
 bool RectsIntersect(const Rect16& a, const Rect16& b) {
   Rect16 x = NormalizeRect(a, false), y = NormalizeRect(b, false);

@@ -37,9 +37,6 @@ Rect16 OffsetRect16(const Rect16& r, int dx, int dy);
 // `shapes`; right < left when there are none.
 Rect16 ExtentOfRecords(const std::vector<ObjectRecord>& objects, const std::vector<ShapeRecord>& shapes);
 
-// The rectangle of an object (its pictureRect).
-Rect16 ObjectRect(const ObjectRecord& o);
-
 // True when two rectangles share an area; either may have its corners in
 // any order, so page (y up) and device rectangles both work.
 bool RectsIntersect(const Rect16& a, const Rect16& b);

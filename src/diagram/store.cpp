@@ -169,9 +169,6 @@ void Store::Unlink(ChainKind c, Handle selected, const std::function<void(Handle
       }
     }
   }
-  // A walk standing on the record must not follow it any more.
-  Cursor& cur = cursors_[static_cast<int>(c)];
-  if (cur.current == selected) cur = Cursor{};
   if (found && onUnlinked) onUnlinked(selected);
   Free(selected);
 }
@@ -181,46 +178,11 @@ void Store::FreeChain(ChainKind c) {
   Handle h = head;
   head = 0;
   TailRef(c) = 0;
-  cursors_[static_cast<int>(c)] = Cursor{};
   while (h != 0) {
     Handle next = NextOf(c, h);
     Free(h);
     h = next;
   }
-}
-
-void* Store::Walk(ChainKind c, bool end, Handle* out) {
-  Cursor& cur = cursors_[static_cast<int>(c)];
-  if (end) {
-    cur = Cursor{};
-    return nullptr;
-  }
-  Handle h = cur.started ? NextOf(c, cur.current) : Head(c);
-  if (h == 0) {
-    cur = Cursor{};
-    return nullptr;
-  }
-  void* p = Bytes(h, c);
-  if (!p) {
-    cur = Cursor{};
-    if (onError) onError(5270);
-    return nullptr;
-  }
-  cur.current = h;
-  cur.started = true;
-  if (out) *out = h;
-  Touch(h);
-  return p;
-}
-
-ObjectRecord* Store::WalkObjects(bool end, Handle* out) {
-  return static_cast<ObjectRecord*>(Walk(ChainKind::Objects, end, out));
-}
-ConnectionRecord* Store::WalkConnections(bool end, Handle* out) {
-  return static_cast<ConnectionRecord*>(Walk(ChainKind::Connections, end, out));
-}
-ShapeRecord* Store::WalkShapes(bool end, Handle* out) {
-  return static_cast<ShapeRecord*>(Walk(ChainKind::Shapes, end, out));
 }
 
 std::vector<Handle> Store::Handles(ChainKind c) const {
@@ -375,7 +337,6 @@ void Store::Apply(const StoreDelta& delta, bool after) {
   hConnectionTail = ends[3];
   hShapeHead = ends[4];
   hShapeTail = ends[5];
-  for (Cursor& c : cursors_) c = Cursor{};
 }
 
 }  // namespace orv

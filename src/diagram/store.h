@@ -1,5 +1,5 @@
 // The in-memory diagram: three chains of fixed-size records addressed by
-// 16-bit record handles, walked with one independent cursor per chain.
+// 16-bit record handles.
 #pragma once
 
 #include <cstddef>
@@ -39,10 +39,6 @@ class Store {
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
-
-  // Called with a message number when a record cannot be reached during a
-  // walk (5270); the owner shows the message box.
-  std::function<void(int)> onError;
 
   // Allocation. A new record is a copy of `init` (or all zero). Returns 0
   // when no handle is left; the caller reports 5240 and leaves the chains
@@ -86,14 +82,6 @@ class Store {
   // Frees every record of a chain; head and tail become 0.
   void FreeChain(ChainKind c);
 
-  // The walk protocol. With end == false it advances (first call: the head)
-  // and returns the record, storing its handle in *out; at the end of the
-  // chain it resets the cursor and returns nullptr. With end == true it
-  // resets the cursor and returns nullptr. The three cursors are independent.
-  ObjectRecord* WalkObjects(bool end, Handle* out = nullptr);
-  ConnectionRecord* WalkConnections(bool end, Handle* out = nullptr);
-  ShapeRecord* WalkShapes(bool end, Handle* out = nullptr);
-
   // Number of records in a chain (walks it).
   int Count(ChainKind c) const;
   // Handles of a chain in order, for callers that need random access.
@@ -105,21 +93,16 @@ class Store {
   static constexpr int kCapacity = 65535;
 
   // The journal of changes, for undo. Between Begin and End every record
-  // reached for writing (a non-const accessor or a walk), allocated or
+  // reached for writing (a non-const accessor), allocated or
   // freed keeps its first state; End returns what differs afterwards.
   void BeginJournal();
   StoreDelta EndJournal();
   bool Journaling() const { return journaling_; }
-  // Puts the store in the state before (or after) the delta. Walks are
-  // reset.
+  // Puts the store in the state before (or after) the delta.
   void Apply(const StoreDelta& delta, bool after);
 
  private:
   struct Block;
-  struct Cursor {
-    Handle current = 0;
-    bool started = false;
-  };
 
   Handle Allocate(ChainKind kind, const void* init, std::size_t size);
   void Touch(Handle h) {
@@ -136,11 +119,9 @@ class Store {
   Handle& TailRef(ChainKind c);
   Handle NextOf(ChainKind c, Handle h) const;
   void SetNext(ChainKind c, Handle h, Handle next);
-  void* Walk(ChainKind c, bool end, Handle* out);
 
   std::vector<std::unique_ptr<Block>> blocks_;  // index = handle
   std::vector<Handle> freeHandles_;
-  Cursor cursors_[3];
   int live_ = 0;
   // The journal: stamps_[h] == stamp_ when h is noted in this stretch.
   bool journaling_ = false;

@@ -14,9 +14,7 @@ using namespace library_list;
 
 namespace {
 
-enum : int {
-  kIdReset = 1330,
-};
+using namespace object_library;
 
 // The library list over object.dat, with Reset: the list becomes objdef.dat's
 // entries.

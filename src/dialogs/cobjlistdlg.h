@@ -9,6 +9,13 @@ namespace orv {
 
 struct Editor;
 
+// The object list's Reset button (its other controls are library_list's).
+namespace object_library {
+enum : int {
+  kIdReset = 1330,
+};
+}  // namespace object_library
+
 const DialogTemplate& ConfigureObjectTemplate();
 
 // ConfigureObjects: runs the dialog. On OK the list is written to

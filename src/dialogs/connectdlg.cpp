@@ -21,29 +21,8 @@ namespace orv {
 
 namespace {
 
-enum : int {
-  kIdDelete = 203,
-  kIdText = 519,
-  kIdDirect = 524,
-  kIdAutomatic = 525,
-  kIdAdd = 702,
-  kIdCustom = 1890,
-  kIdFromConnector = 1900,
-  kIdFromCategory = 1905,
-  kIdFromPreview = 1907,
-  kIdFromPoint = 1910,
-  kIdFromEdge = 1920,
-  kIdToConnector = 1930,
-  kIdToPoint = 1940,
-  kIdToCategory = 1945,
-  kIdToEdge = 1950,
-  kIdToPreview = 1955,
-  kIdThickness = 1960,
-  kIdLineStyle = 1970,
-  kIdColor = 1980,
-  kIdExtend = 2000,
-  kIdRound = 2030,
-};
+using namespace connection_dialog;
+
 constexpr int kPreviewSize = 40;
 constexpr int kEdgeAutoItem = 0, kEdgeTopItem = 2, kEdgeBottomItem = 4;
 

@@ -11,6 +11,33 @@ namespace orv {
 
 struct Editor;
 
+// The controls of the CONNECT dialog.
+namespace connection_dialog {
+enum : int {
+  kIdDelete = 203,
+  kIdText = 519,
+  kIdDirect = 524,
+  kIdAutomatic = 525,
+  kIdAdd = 702,
+  kIdCustom = 1890,
+  kIdFromConnector = 1900,
+  kIdFromCategory = 1905,
+  kIdFromPreview = 1907,
+  kIdFromPoint = 1910,
+  kIdFromEdge = 1920,
+  kIdToConnector = 1930,
+  kIdToPoint = 1940,
+  kIdToCategory = 1945,
+  kIdToEdge = 1950,
+  kIdToPreview = 1955,
+  kIdThickness = 1960,
+  kIdLineStyle = 1970,
+  kIdColor = 1980,
+  kIdExtend = 2000,
+  kIdRound = 2030,
+};
+}  // namespace connection_dialog
+
 const DialogTemplate& ConnectTemplate();
 
 // The dialog on hSelConnection (defaultMode 0) or on the default

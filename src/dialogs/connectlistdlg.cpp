@@ -10,7 +10,7 @@ namespace orv {
 
 namespace {
 
-enum : int { kIdList = 2010 };
+using namespace connection_list;
 
 // The list keeps the connections' handles by list position; it holds at
 // most this many (further connections between the same pair are not

@@ -13,6 +13,11 @@ namespace orv {
 
 struct Editor;
 
+// The controls of the connection list dialog.
+namespace connection_list {
+enum : int { kIdList = 2010 };
+}  // namespace connection_list
+
 const DialogTemplate& ConnectListTemplate();
 
 // A list line: the from-edge text, " To ", the to-edge text: "Left", "Top",

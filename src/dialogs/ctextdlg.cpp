@@ -11,11 +11,7 @@ namespace orv {
 
 namespace {
 
-enum : int {
-  kIdCaption = 202,
-  kIdFont = 204,
-  kIdStyle = 207,
-};
+using namespace caption_dialog;
 
 class ConnectionTextProc : public DialogProc {
  public:

@@ -8,6 +8,15 @@ namespace orv {
 
 struct Editor;
 
+// The controls of the CTEXT dialog.
+namespace caption_dialog {
+enum : int {
+  kIdCaption = 202,
+  kIdFont = 204,
+  kIdStyle = 207,
+};
+}  // namespace caption_dialog
+
 const DialogTemplate& ConnectionTextTemplate();
 
 // Runs the dialog on hSelConnection. OK stores the caption (at most 149

@@ -22,12 +22,8 @@ namespace orv {
 
 namespace {
 
-enum : int {
-  kIdList = 701,
-  kIdAdd = 702,
-  kIdDelete = 203,
-  kIdPreview = 802,
-};
+using namespace ency_dialog;
+
 constexpr int kPreviewWidth = 110, kPreviewHeight = 110;
 
 class EncyProc : public DialogProc {

@@ -12,6 +12,16 @@ namespace orv {
 
 struct Editor;
 
+// The controls of the ENCY dialog.
+namespace ency_dialog {
+enum : int {
+  kIdList = 701,
+  kIdAdd = 702,
+  kIdDelete = 203,
+  kIdPreview = 802,
+};
+}  // namespace ency_dialog
+
 const DialogTemplate& EncyTemplate();
 
 // ReferObject: the refer list for the selected object (hSelObject) with

@@ -10,23 +10,7 @@ namespace orv {
 
 namespace {
 
-enum : int {
-  kIdFaces = 301,
-  kIdSizes = 302,
-  kIdItalic = 303,
-  kIdUnderline = 304,
-  kIdBold = 305,
-  kIdLeft = 310,
-  kIdCenter = 320,
-  kIdRight = 330,
-  kIdLines = 340,
-  kIdShow = 350,
-  kIdTop = 360,
-  kIdMiddle = 370,
-  kIdBottom = 380,
-  kIdAutoBreak = 385,
-  kIdDelimiter = 390,
-};
+using namespace font_dialog;
 
 const char* CaptionOf(int kind) {
   switch (kind) {

@@ -19,6 +19,27 @@ enum FontDialogKind : int {
   kFontGroup = 7,       // "Group Font Definition" (Edit > Font)
 };
 
+// The controls of the FONT dialog.
+namespace font_dialog {
+enum : int {
+  kIdFaces = 301,
+  kIdSizes = 302,
+  kIdItalic = 303,
+  kIdUnderline = 304,
+  kIdBold = 305,
+  kIdLeft = 310,
+  kIdCenter = 320,
+  kIdRight = 330,
+  kIdLines = 340,
+  kIdShow = 350,
+  kIdTop = 360,
+  kIdMiddle = 370,
+  kIdBottom = 380,
+  kIdAutoBreak = 385,
+  kIdDelimiter = 390,
+};
+}  // namespace font_dialog
+
 const DialogTemplate& FontTemplate();
 
 // EditTextStyle: runs the dialog of form `kind` on `style`. The dialog works

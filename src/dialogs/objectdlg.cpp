@@ -25,19 +25,8 @@ namespace orv {
 
 namespace {
 
-enum : int {
-  kIdName = 201,
-  kIdText = 202,
-  kIdDelete = 203,
-  kIdFont = 204,
-  kIdRefer = 205,
-  kIdLink = 206,
-  kIdStyle = 207,
-  kIdLinkLine = 208,
-  kIdDefLink = 209,
-  kIdPreview = 802,
-  kIdDefault = 2020,
-};
+using namespace object_dialog;
+
 constexpr int kPreviewWidth = 96, kPreviewHeight = 96;
 
 bool IsTextObject(const ObjectRecord& o) { return EqualsIgnoringAsciiCase(FieldText(o.pictureFile), "text.bmp"); }

@@ -10,6 +10,23 @@ namespace orv {
 
 struct Editor;
 
+// The controls of the OBJECT dialog.
+namespace object_dialog {
+enum : int {
+  kIdName = 201,
+  kIdText = 202,
+  kIdDelete = 203,
+  kIdFont = 204,
+  kIdRefer = 205,
+  kIdLink = 206,
+  kIdStyle = 207,
+  kIdLinkLine = 208,
+  kIdDefLink = 209,
+  kIdPreview = 802,
+  kIdDefault = 2020,
+};
+}  // namespace object_dialog
+
 const DialogTemplate& ObjectTemplate();
 
 // How EditObject ended: the id of the button that closed the dialog.

@@ -14,11 +14,8 @@ namespace orv {
 
 namespace {
 
-enum : int {
-  kIdEntries = 801,
-  kIdPreview = 802,
-  kIdCategory = 1990,
-};
+using namespace object_list;
+
 constexpr int kPreviewWidth = 110, kPreviewHeight = 110;
 
 // Sets szCurrentBitmap and the picture size from a library entry.

@@ -8,6 +8,15 @@ namespace orv {
 
 struct Editor;
 
+// The controls of the Object List dialog.
+namespace object_list {
+enum : int {
+  kIdEntries = 801,
+  kIdPreview = 802,
+  kIdCategory = 1990,
+};
+}  // namespace object_list
+
 const DialogTemplate& ObjectListTemplate();
 
 // What ChooseObject chose.

@@ -19,14 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum : int {
-  kOpenSpecLabel = 400,
-  kOpenFileLabel = 410,
-  kOpenList = 420,
-  kOpenDirectory = 430,
-  kOpenName = 440,
-};
-
 bool IsDirectory(const fs::path& p) {
   std::error_code ec;
   return fs::is_directory(p, ec);
@@ -129,10 +121,7 @@ class OpenProc : public DialogProc {
       }
       done = true;
     } else if (mode == 0) {
-      const std::string before = ed_.doc.szFileName;
-      ed_.doc.szFileName = ResolvedPath(ed_, text);
-      done = OpenDiagram(ed_, PasswordDialogGate(ed_)) == 1;
-      if (!done) ed_.doc.szFileName = before;
+      done = OpenDiagramNamed(ed_, ResolvedPath(ed_, text), PasswordDialogGate(ed_));
     } else {
       ed_.doc.szFileName = text;
       done = true;
@@ -209,7 +198,6 @@ int RunFileDialog(Editor& ed, bool& done) {
   OpenProc proc(ed);
   int result = ed.dialogs->Run(proc, OpenTemplate()) == 1 ? 1 : 2;
   done = result == 1 && proc.done;
-  if (done && ed.doc.nFileDialogMode == 0) RedrawWholePage(ed);
   return result;
 }
 
@@ -289,14 +277,20 @@ int FollowLinkFile(Editor& ed, std::string_view linkFile) {
     return 0;
   }
   std::optional<std::string> found = FindFileInDirectory(dir, linkFile);
+  const std::string path = found ? *found : (fs::path(dir) / std::string(linkFile)).string();
+  return OpenDiagramNamed(ed, path, PasswordDialogGate(ed)) ? 1 : 0;
+}
+
+bool OpenDiagramNamed(Editor& ed, const std::string& path, const PasswordGate& gate) {
   const std::string before = ed.doc.szFileName;
-  ed.doc.szFileName = found ? *found : (fs::path(dir) / std::string(linkFile)).string();
-  if (!OpenDiagram(ed, PasswordDialogGate(ed))) {
+  ed.doc.szFileName = path;
+  if (!OpenDiagram(ed, gate)) {
     ed.doc.szFileName = before;
-    return 0;
+    return false;
   }
+  // Opening laid the canvas out for the new page; what is left is to draw it.
   RedrawWholePage(ed);
-  return 1;
+  return true;
 }
 
 }  // namespace orv

@@ -8,11 +8,21 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/diagramio.h"
 #include "platform/dialog.h"
 
 namespace orv {
 
 struct Editor;
+
+// The controls of the OPEN dialog.
+enum : int {
+  kOpenSpecLabel = 400,
+  kOpenFileLabel = 410,
+  kOpenList = 420,
+  kOpenDirectory = 430,
+  kOpenName = 440,
+};
 
 const DialogTemplate& OpenTemplate();
 
@@ -44,6 +54,12 @@ bool SaveChangesFirst(Editor& ed);
 // name). On failure `szFileName` keeps the current diagram's name. Returns
 // 1 when the linked diagram was opened (and the whole page redrawn).
 int FollowLinkFile(Editor& ed, std::string_view linkFile);
+
+// Opens the diagram at `path` in place of the current one (through `gate`
+// when it has a password) and redraws the whole page. On failure the
+// current diagram stays, under its own name. Returns true when the diagram
+// was opened.
+bool OpenDiagramNamed(Editor& ed, const std::string& path, const PasswordGate& gate);
 
 // DOS-style file pattern: "*" any run of characters, "?" one character,
 // letters of either case alike.

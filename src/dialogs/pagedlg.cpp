@@ -11,15 +11,7 @@ namespace orv {
 
 namespace {
 
-enum : int {
-  kIdText = 900,
-  kIdTall = 910,
-  kIdWide = 920,
-  kIdPaper = 925,
-  kIdStyle = 930,
-  kIdPassword = 1700,
-  kIdFont = 204,
-};
+using namespace page_dialog;
 
 class PageProc : public DialogProc {
  public:

@@ -12,6 +12,19 @@ struct Editor;
 constexpr int kPageFormNew = 1000;
 constexpr int kPageFormSetup = 1060;
 
+// The controls of the PAGE dialog.
+namespace page_dialog {
+enum : int {
+  kIdText = 900,
+  kIdTall = 910,
+  kIdWide = 920,
+  kIdPaper = 925,
+  kIdStyle = 930,
+  kIdPassword = 1700,
+  kIdFont = 204,
+};
+}  // namespace page_dialog
+
 const DialogTemplate& PageTemplate();
 
 // Runs the dialog in form 1000 (New) or 1060 (Setup); afterwards repaints

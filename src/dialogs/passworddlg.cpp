@@ -8,11 +8,6 @@ namespace orv {
 
 namespace {
 
-enum : int {
-  kPasswordText = 519,
-  kPasswordEdit = 1700,
-};
-
 class PasswordProc : public DialogProc {
  public:
   explicit PasswordProc(Editor& ed) : ed_(ed) {}

@@ -8,6 +8,12 @@ namespace orv {
 
 struct Editor;
 
+// The controls of the PASSWORD dialog.
+enum : int {
+  kPasswordText = 519,
+  kPasswordEdit = 1700,
+};
+
 const DialogTemplate& PasswordTemplate();
 
 // The PASSWORD dialog against the password of `PageDef`: 1 when the right

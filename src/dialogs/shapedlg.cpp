@@ -8,11 +8,7 @@ namespace orv {
 
 namespace {
 
-enum : int {
-  kIdDelete = 203,
-  kInnerFirst = kInnerThin,  // 1140..1180: the five inner line controls
-  kOuterFirst = kOuterThin,  // 1190..1230: the five outer line controls
-};
+using namespace shape_dialog;
 
 class ShapeProc : public DialogProc {
  public:

@@ -2,11 +2,21 @@
 // of a shape, or of the default shape.
 #pragma once
 
+#include "diagram/records.h"
 #include "platform/dialog.h"
 
 namespace orv {
 
 struct Editor;
+
+// The controls of the SHAPE dialog.
+namespace shape_dialog {
+enum : int {
+  kIdDelete = 203,
+  kInnerFirst = kInnerThin,  // 1140..1180: the five inner line controls
+  kOuterFirst = kOuterThin,  // 1190..1230: the five outer line controls
+};
+}  // namespace shape_dialog
 
 const DialogTemplate& ShapeTemplate();
 

@@ -29,13 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum : int {
-  kIdName = 1600,
-  kIdList = 1610,
-  kIdPreview = 802,
-  kIdAdd = 702,
-  kIdDelete = 203,
-};
+using namespace struct_dialog;
 
 // Message boxes of the preview's editor go to the real editor's presenter.
 class ForwardedBoxes : public BoxPresenter {

@@ -13,6 +13,17 @@ namespace orv {
 
 struct Editor;
 
+// The controls of the STRUCT dialog.
+namespace struct_dialog {
+enum : int {
+  kIdName = 1600,
+  kIdList = 1610,
+  kIdPreview = 802,
+  kIdAdd = 702,
+  kIdDelete = 203,
+};
+}  // namespace struct_dialog
+
 const DialogTemplate& StructTemplate();
 
 // The preview area's size in pixels.

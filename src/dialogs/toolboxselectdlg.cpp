@@ -14,10 +14,8 @@ namespace orv {
 
 namespace {
 
-enum : int {
-  kIdEntries = 801,
-  kIdPreview = 802,
-};
+using namespace toolbox_select;
+
 constexpr int kPreviewSize = 96;
 
 class ToolboxSelectProc : public DialogProc {

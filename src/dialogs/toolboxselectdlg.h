@@ -8,6 +8,14 @@ namespace orv {
 
 struct Editor;
 
+// The controls of the toolbox selection dialog.
+namespace toolbox_select {
+enum : int {
+  kIdEntries = 801,
+  kIdPreview = 802,
+};
+}  // namespace toolbox_select
+
 const DialogTemplate& ToolboxSelectTemplate();
 
 // ConfigureToolbox: runs the dialog. Choosing an entry and then a button

@@ -2,14 +2,11 @@
 
 #include <utility>
 
-#include "editor/messages.h"
 #include "platform/dialog.h"
 
 namespace orv {
 
-Editor::Editor() : dialogs(std::make_shared<DialogRunner>()), boxes_(std::make_shared<ConsoleBoxPresenter>()) {
-  store.onError = [this](int number) { ShowMessage(*this, number); };
-}
+Editor::Editor() : dialogs(std::make_shared<DialogRunner>()), boxes_(std::make_shared<ConsoleBoxPresenter>()) {}
 
 Editor::~Editor() = default;
 

@@ -85,7 +85,7 @@ i16 ToNumber(const std::string& text) {
 }
 
 i16 AtoiNumber(const std::string& text) {
-  return static_cast<i16>(std::clamp(std::strtol(text.c_str(), nullptr, 10), -32768L, 32767L));
+  return ClampI16(std::strtol(text.c_str(), nullptr, 10));
 }
 
 }  // namespace orv

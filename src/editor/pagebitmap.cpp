@@ -56,8 +56,8 @@ bool CreatePageBitmap(Editor& ed) {
   window.SetViewportExt(kScreenPixelsPerInch, -kScreenPixelsPerInch);
   int extentX = ed.PageDef.width * 1440;
   int extentY = ed.PageDef.height * -1440;
-  ed.view.ptPageExtentX = static_cast<i16>(std::clamp(extentX, -32768, 32767));
-  ed.view.ptPageExtentY = static_cast<i16>(std::clamp(extentY, -32768, 32767));
+  ed.view.ptPageExtentX = ClampI16(extentX);
+  ed.view.ptPageExtentY = ClampI16(extentY);
   Point size = window.LPtoDP(Point{ed.view.ptPageExtentX, ed.view.ptPageExtentY});
   ed.view.ptPageSizeX = static_cast<i16>(size.x);
   ed.view.ptPageSizeY = static_cast<i16>(size.y);

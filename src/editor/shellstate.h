@@ -28,9 +28,9 @@ struct ShellState {
   bool menuOpen = false;          // a menu of the menu bar is open
   bool exitRequested = false;     // Exit destroyed the main window
 
-  // Every command id dispatched, in order (the toolbar's, the menu's and the
-  // accelerators' alike).
-  std::vector<int> commandTrace;
+  // Called with every command id dispatched, before it runs (the toolbar's,
+  // the menu's and the accelerators' alike); empty unless a test watches.
+  std::function<void(int id)> onCommand;
 
   // The canvas procedure: receives the canvas's mouse and key messages.
   // Empty until canvas editing is connected.

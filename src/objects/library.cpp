@@ -47,8 +47,8 @@ LibraryEntry NewLibraryEntry(std::string_view bitmap, int width, int height) {
   LibraryEntry e = ZeroRecord<LibraryEntry>();
   SetFieldText(e.entryBitmap, bitmap);
   SetFieldText(e.entryName, EntryNameOf(bitmap));
-  e.entryWidth = static_cast<i16>(std::clamp(width, -32768, 32767));
-  e.entryHeight = static_cast<i16>(std::clamp(height, -32768, 32767));
+  e.entryWidth = ClampI16(width);
+  e.entryHeight = ClampI16(height);
   return e;
 }
 

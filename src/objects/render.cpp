@@ -17,12 +17,6 @@ namespace {
 constexpr ColorRef kBlack = Rgb(0, 0, 0);
 constexpr ColorRef kRed = Rgb(255, 0, 0);
 
-i16 Cut16(long long v) {
-  if (v > 32767) return 32767;
-  if (v < -32768) return -32768;
-  return static_cast<i16>(v);
-}
-
 bool SpaceOrPunct(char c) {
   unsigned char u = static_cast<unsigned char>(c);
   return u < 0x80 && (std::isspace(u) || std::ispunct(u));
@@ -119,7 +113,7 @@ void DrawTextLine(Dc& dc, int x, int y, std::string_view text, Rect16& box, int 
   } else {
     return;
   }
-  box = Rect16{Cut16(left), Cut16(y), Cut16(right), Cut16(static_cast<long long>(y) - h)};
+  box = Rect16{ClampI16(left), ClampI16(y), ClampI16(right), ClampI16(static_cast<long long>(y) - h)};
 }
 
 bool DrawPageText(Editor& ed, Dc& dc, Rect16& outRect) {

@@ -157,13 +157,13 @@ void Dc::DPtoLP(Point* points, int count) const {
 Rect16 Dc::LPtoDP(const Rect16& r) const {
   Point a = LPtoDP(Point{r.left, r.top});
   Point b = LPtoDP(Point{r.right, r.bottom});
-  return Rect16{Cut16(a.x), Cut16(a.y), Cut16(b.x), Cut16(b.y)};
+  return Rect16{ClampI16(a.x), ClampI16(a.y), ClampI16(b.x), ClampI16(b.y)};
 }
 
 Rect16 Dc::DPtoLP(const Rect16& r) const {
   Point a = DPtoLP(Point{r.left, r.top});
   Point b = DPtoLP(Point{r.right, r.bottom});
-  return Rect16{Cut16(a.x), Cut16(a.y), Cut16(b.x), Cut16(b.y)};
+  return Rect16{ClampI16(a.x), ClampI16(a.y), ClampI16(b.x), ClampI16(b.y)};
 }
 
 int Dc::DeviceLength(int logicalX) const {
@@ -217,12 +217,6 @@ ColorRef Dc::SetTextColor(ColorRef c) {
 unsigned Dc::SetTextAlign(unsigned flags) {
   unsigned previous = state_.textAlign;
   state_.textAlign = flags;
-  return previous;
-}
-
-int Dc::SetStretchBltMode(int mode) {
-  int previous = state_.stretchMode;
-  state_.stretchMode = mode;
   return previous;
 }
 
@@ -384,21 +378,6 @@ bool Dc::LineTo(int x, int y) {
   ApplyPen(*p, false);
   if (a == b) return true;
   p->drawLine(QPoint(a.x, a.y), QPoint(b.x, b.y));
-  return true;
-}
-
-bool Dc::Polyline(const Point* points, int count) {
-  if (count < 2) return false;
-  QPainter* p = Painter();
-  if (!p) return false;
-  if (state_.rop2 == R2_NOP || state_.pen.style == PS_NULL) return true;
-  QPolygon poly;
-  for (int i = 0; i < count; ++i) {
-    Point d = LPtoDP(points[i]);
-    poly << QPoint(d.x, d.y);
-  }
-  ApplyPen(*p, false);
-  p->drawPolyline(poly);
   return true;
 }
 

@@ -116,11 +116,6 @@ enum : RasterOp {
   WHITENESS = 0x00FF0062,
 };
 
-// Stretch modes: how StretchBlt combines source pixels when it shrinks.
-// BLACKONWHITE (the default) ANDs the pixels it drops, so thin dark lines
-// survive a shrink; COLORONCOLOR just drops them.
-enum : int { BLACKONWHITE = 1, COLORONCOLOR = 3 };
-
 // GetDeviceCaps indexes.
 enum : int {
   HORZRES = 8,
@@ -178,15 +173,6 @@ inline Font CreateFontIndirect(const LogFont& lf) { return Font{lf, false}; }
 LogPen GetStockPen(int which);
 LogBrush GetStockBrush(int which);
 Font GetStockFont(int which = SYSTEM_FONT);
-
-struct TextMetric {
-  int tmHeight = 0;  // ascent + descent
-  int tmAscent = 0;
-  int tmDescent = 0;
-  int tmInternalLeading = 0;
-  int tmExternalLeading = 0;
-  int tmAveCharWidth = 0;
-};
 
 class Dc {
  public:
@@ -256,7 +242,6 @@ class Dc {
   int GetBkMode() const { return state_.bkMode; }
   ColorRef GetTextColor() const { return state_.textColor; }
   unsigned GetTextAlign() const { return state_.textAlign; }
-  int SetStretchBltMode(int mode);
 
   // Lines and figures, in logical units. Rectangles, ellipses and rounded
   // rectangles leave out their right and bottom device edge; LineTo leaves
@@ -265,7 +250,6 @@ class Dc {
   Point MoveTo(int x, int y);  // returns the previous position
   Point GetCurrentPosition() const { return state_.pos; }
   bool LineTo(int x, int y);
-  bool Polyline(const Point* points, int count);
   bool Rectangle(int l, int t, int r, int b);
   bool RoundRect(int l, int t, int r, int b, int ellipseWidth, int ellipseHeight);
   bool Ellipse(int l, int t, int r, int b);
@@ -293,7 +277,6 @@ class Dc {
   // GetTextExtent gives width and height (the cell height) in logical units.
   bool TextOut(int x, int y, std::string_view text);
   Size GetTextExtent(std::string_view text) const;
-  TextMetric GetTextMetrics() const;  // logical units
 
   // State stack. SaveDC returns the new level (1, 2, ...); RestoreDC with a
   // negative level goes back that many saves, with a positive one to that
@@ -318,7 +301,6 @@ class Dc {
     ColorRef bkColor = Rgb(255, 255, 255);
     ColorRef textColor = 0;
     unsigned textAlign = TA_LEFT | TA_TOP;
-    int stretchMode = BLACKONWHITE;
     Point pos{};
     bool clipped = false;
     int clipL = 0, clipT = 0, clipR = 0, clipB = 0;  // device, right/bottom exclusive

@@ -79,7 +79,6 @@ bool Dc::BlitFromImage(int dl, int dt, int dw, int dh, const QImage& src, int sl
     flipY = !flipY;
   }
   QRgb pat = ToQRgb(state_.brush.color);
-  bool andScans = state_.stretchMode == BLACKONWHITE;
 
   if (!image_) {
     // A paint device that is not an image: draw the source picture.
@@ -121,9 +120,9 @@ bool Dc::BlitFromImage(int dl, int dt, int dw, int dh, const QImage& src, int sl
   int y0 = std::max(dt, cy0), y1 = std::min(dt + dh, cy1);
   if (x1 <= x0 || y1 <= y0) return true;
 
-  // Source column range of each destination column (BLACKONWHITE ANDs the
-  // columns a shrink drops).
-  auto range = [andScans](int i, int n, int sn, bool flip, int* a, int* b) {
+  // Source column range of each destination column: a shrink ANDs the
+  // columns it drops, so thin dark lines survive it.
+  auto range = [](int i, int n, int sn, bool flip, int* a, int* b) {
     int lo, hi;
     if (n >= sn) {
       lo = static_cast<int>(static_cast<long long>(i) * sn / n);
@@ -132,7 +131,6 @@ bool Dc::BlitFromImage(int dl, int dt, int dw, int dh, const QImage& src, int sl
       lo = static_cast<int>(static_cast<long long>(i) * sn / n);
       hi = static_cast<int>(static_cast<long long>(i + 1) * sn / n);
       if (hi <= lo) hi = lo + 1;
-      if (!andScans) hi = lo + 1;
     }
     if (flip) {
       int l2 = sn - hi, h2 = sn - lo;

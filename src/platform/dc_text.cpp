@@ -89,7 +89,6 @@ RealFont& Dc::Impl::Realise(const Font& f, int deviceHeight, bool cellHeight, in
   rf->ascent = rf->metrics.ascent();
   rf->descent = rf->metrics.descent();
   rf->height = rf->ascent + rf->descent;
-  rf->internalLeading = std::max(0, rf->height - px);
   RealFont& out = *rf;
   // A diagram uses few fonts; a file with thousands of them only costs
   // realising them again.
@@ -307,22 +306,6 @@ Size Dc::GetTextExtent(std::string_view text) const {
   int w = impl_->Width(rf, text);
   return Size{std::abs(MulDiv(w, state_.winExt.cx, state_.vpExt.cx)),
               std::abs(MulDiv(rf.height, state_.winExt.cy, state_.vpExt.cy))};
-}
-
-TextMetric Dc::GetTextMetrics() const {
-  FontRequest req = RequestFor(state_.font, logPixelsY_, state_.vpExt.cy, state_.winExt.cy);
-  RealFont& rf =
-      impl_->Realise(state_.font, req.deviceHeight, req.cell, req.weight, image_ == nullptr);
-  auto ly = [this](int v) { return std::abs(MulDiv(v, state_.winExt.cy, state_.vpExt.cy)); };
-  auto lx = [this](int v) { return std::abs(MulDiv(v, state_.winExt.cx, state_.vpExt.cx)); };
-  TextMetric tm;
-  tm.tmHeight = ly(rf.height);
-  tm.tmAscent = ly(rf.ascent);
-  tm.tmDescent = ly(rf.descent);
-  tm.tmInternalLeading = ly(rf.internalLeading);
-  tm.tmExternalLeading = ly(std::max(0, rf.metrics.leading()));
-  tm.tmAveCharWidth = lx(rf.metrics.averageCharWidth());
-  return tm;
 }
 
 }  // namespace orv

@@ -59,12 +59,6 @@ inline int MapCoord(long long v, int num, int den, int org) {
   return static_cast<int>(std::clamp(q + org, -kCoordLimit, kCoordLimit));
 }
 
-inline i16 Cut16(int v) {
-  if (v > 32767) return 32767;
-  if (v < -32768) return -32768;
-  return static_cast<i16>(v);
-}
-
 inline QColor ToQColor(ColorRef c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 inline QRgb ToQRgb(ColorRef c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
 inline ColorRef FromQRgb(QRgb c) { return Rgb(qRed(c), qGreen(c), qBlue(c)); }
@@ -144,7 +138,7 @@ using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
 struct RealFont {
   QFont font;
   QFontMetrics metrics{QFont()};
-  int ascent = 0, descent = 0, height = 0, internalLeading = 0;
+  int ascent = 0, descent = 0, height = 0;
   TextMap<int> widths;  // advance in pixels per text
   TextMap<TextMask> masks;
   std::size_t maskBytes = 0;

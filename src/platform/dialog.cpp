@@ -723,12 +723,6 @@ void DialogSession::DoubleClick(int id, int index) {
   w->Notify(id, qobject_cast<QComboBox*>(c->widget) ? CBN_DBLCLK : LBN_DBLCLK);
 }
 
-void DialogSession::LeaveField(int id) {
-  DialogWindow* w = proc_.window_;
-  if (!w || proc_.Ended()) return;
-  w->Notify(id, EN_KILLFOCUS);
-}
-
 std::vector<std::string> DialogSession::Items(int id) const {
   std::vector<std::string> out;
   int n = proc_.ListCount(id);

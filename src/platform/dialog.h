@@ -159,8 +159,6 @@ class DialogSession {
   void Select(int id, int index);
   // Double-clicks a list item (selecting it first).
   void DoubleClick(int id, int index);
-  // Moves the focus away from an edit: notifies EN_KILLFOCUS.
-  void LeaveField(int id);
   // Reads.
   std::string Text(int id) const { return proc_.ItemText(id); }
   bool Checked(int id) const { return proc_.IsChecked(id); }

@@ -8,12 +8,23 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace orv {
 
 using i16 = std::int16_t;
 using u16 = std::uint16_t;
 using u8 = std::uint8_t;
+
+// `v` as an i16: values beyond the 16-bit range stop at its ends, and a
+// fraction is cut towards zero.
+template <typename T>
+  requires std::is_arithmetic_v<T> && std::is_signed_v<T>
+constexpr i16 ClampI16(T v) {
+  if (v > 32767) return 32767;
+  if (v < -32768) return -32768;
+  return static_cast<i16>(v);
+}
 
 // Record handle: 0 means none.
 using Handle = std::uint16_t;

@@ -83,21 +83,19 @@ void GroupFont(Editor& ed) {
   DropGroupSelection(ed);
 }
 
-// Commands that change the diagram are undo steps; those that only show,
-// store or print it, change the view or the libraries, or replace the
-// diagram are not.
-bool ChangesDiagram(int id) {
-  switch (id) {
-    case kCmdNew: case kCmdOpen: case kCmdSave: case kCmdSaveAs: case kCmdExport:
-    case kCmdPrint: case kCmdPrinterSetup: case kCmdDos: case kCmdExit:
-    case kCmdRefresh: case kCmdRuler: case kCmdZoom100: case kCmdZoom50: case kCmdViewToggle:
-    case kCmdRulerGuide: case kCmdObjects: case kCmdToolBox: case kCmdConfigureToolBox:
-    case kCmdObjectList: case kCmdConnectorList: case kCmdHelpIndex: case kCmdUsingHelp:
-    case kCmdAbout:
-      return false;
-    default:
-      return true;
-  }
+// Align and Space work on an area selection; 1 across, 0 down.
+void AlignCommand(Editor& ed, int id) {
+  if (ed.sel.bGroupSelected) AlignObjects(ed, id == kCmdAlignHorizontal ? 1 : 0);
+}
+void SpaceCommand(Editor& ed, int id) {
+  if (ed.sel.bGroupSelected) SpaceObjects(ed, id == kCmdSpaceHorizontal ? 1 : 0);
+}
+
+// Shape > (kind): a new shape filling the area selection.
+void ShapeCommand(Editor& ed, int id) {
+  if (!ed.sel.bGroupSelected) return;
+  DialogsForCanvas dialogs(ed);
+  ShapeFromSelection(ed, dialogs, id);
 }
 
 }  // namespace
@@ -188,128 +186,120 @@ void StartTerminal(Editor& ed) {
   ShowText(ed, 5000, "Unable to start a terminal");
 }
 
-bool IsConnectedCommand(int id) {
-  switch (id) {
-    case kCmdUndo: case kCmdRedo:
-    case kCmdNew: case kCmdOpen: case kCmdSave: case kCmdSaveAs: case kCmdPageSetup:
-    case kCmdExport: case kCmdPrint: case kCmdPrinterSetup:
-    case kCmdDos: case kCmdExit:
-    case kCmdClear: case kCmdCut: case kCmdPaste: case kCmdCopy:
-    case kCmdRefresh: case kCmdCenter: case kCmdAlignMarker: case kCmdGroupFont:
-    case kCmdAlignVertical: case kCmdAlignHorizontal: case kCmdSpaceVertical: case kCmdSpaceHorizontal:
-    case kCmdSize: case kCmdTemplate:
-    case kCmdUseDefaultObject: case kCmdUseDefaultConnection: case kCmdUseDefaultShape:
-    case kCmdTransparentText: case kCmdLockPosition: case kCmdShowConnection: case kCmdRulerGuide:
-    case kCmdAllowOverlap:
-    case kCmdRuler: case kCmdZoom100: case kCmdZoom50: case kCmdViewToggle:
-    case kCmdObjects: case kCmdToolBox: case kCmdRefer:
-    case kCmdFontDefault: case kCmdConfigureToolBox: case kCmdObjectList:
-    case kCmdConnectionDefault: case kCmdConnectorList:
-    case kCmdHelpIndex: case kCmdUsingHelp: case kCmdAbout:
-    case kCmdShapeRectangle: case kCmdShapeEllipse: case kCmdShapeDiamond: case kCmdShapeHexagon:
-    case kCmdShapeOctagon: case kCmdShapeTriangleUp: case kCmdShapeTriangleDown:
-    case kCmdShapeTriangleLeft: case kCmdShapeTriangleRight:
-    case kCmdShapeDefault:
-      return true;
-    default:
-      return false;
-  }
-}
+namespace {
 
-void Command(Editor& ed, int id) {
-  ed.shell.commandTrace.push_back(id);
-  // Each command is one undo step (Undo and Redo move through them).
-  if (id == kCmdUndo || id == kCmdRedo) {
-    if (id == kCmdUndo ? UndoChange(ed) : RedoChange(ed)) ShowOptionsSummary(ed);
-    ed.Host().FocusCanvas();
-    return;
-  }
-  const bool step = ChangesDiagram(id);
-  if (step) ed.history.Begin(ed);
-  RunCommand(ed, id);
-  if (step) ed.history.End(ed);
-  if (!ed.shell.exitRequested) ed.Host().FocusCanvas();
-}
+// Whether a command is an undo step. Those that change the diagram are;
+// those that only show, store or print it, change the view or the
+// libraries, or replace the diagram are not.
+enum Effect : bool { kKeepsDiagram = false, kChangesDiagram = true };
 
-void RunCommand(Editor& ed, int id) {
-  switch (id) {
+// One row per command id: every id here is a command the table runs.
+struct CommandDef {
+  int id;
+  Effect effect;
+  void (*run)(Editor& ed, int id);
+};
+
+constexpr CommandDef kCommands[] = {
     // File.
-    case kCmdNew: CommandNew(ed); break;
-    case kCmdOpen: CommandOpen(ed); break;
-    case kCmdSave: CommandSave(ed); break;
-    case kCmdSaveAs: CommandSaveAs(ed); break;
-    case kCmdPageSetup: PageDialog(ed, kPageFormSetup); break;
-    case kCmdExport: ExportCommand(ed); break;
-    case kCmdPrint: PrintCommand(ed); break;
-    case kCmdPrinterSetup: PrinterSetup(ed); break;
-    case kCmdDos: StartTerminal(ed); break;
-    case kCmdExit: ExitEditor(ed); break;
+    {kCmdNew, kKeepsDiagram, [](Editor& ed, int) { CommandNew(ed); }},
+    {kCmdOpen, kKeepsDiagram, [](Editor& ed, int) { CommandOpen(ed); }},
+    {kCmdSave, kKeepsDiagram, [](Editor& ed, int) { CommandSave(ed); }},
+    {kCmdSaveAs, kKeepsDiagram, [](Editor& ed, int) { CommandSaveAs(ed); }},
+    {kCmdPageSetup, kChangesDiagram, [](Editor& ed, int) { PageDialog(ed, kPageFormSetup); }},
+    {kCmdExport, kKeepsDiagram, [](Editor& ed, int) { ExportCommand(ed); }},
+    {kCmdPrint, kKeepsDiagram, [](Editor& ed, int) { PrintCommand(ed); }},
+    {kCmdPrinterSetup, kKeepsDiagram, [](Editor& ed, int) { PrinterSetup(ed); }},
+    {kCmdDos, kKeepsDiagram, [](Editor& ed, int) { StartTerminal(ed); }},
+    {kCmdExit, kKeepsDiagram, [](Editor& ed, int) { ExitEditor(ed); }},
 
-    // Edit.
-    case kCmdClear: EditClear(ed); break;
-    case kCmdCut: EditCut(ed); break;
-    case kCmdPaste: EditPaste(ed); break;
-    case kCmdCopy: EditCopy(ed); break;
-    case kCmdRefresh: RedrawWholePage(ed); break;
-    case kCmdCenter: EditCenter(ed); break;
-    case kCmdAlignMarker: ed.sel.hMarkerObject = ed.sel.hSelObject; break;
-    case kCmdRefer:
-      ReferGroup(ed);
-      UpdateGroupItems(ed, true);
-      ed.sel.bGroupSelected = 0;
-      break;
+    // Edit. Undo and Redo move through the steps the others make.
+    {kCmdUndo, kKeepsDiagram, [](Editor& ed, int) { if (UndoChange(ed)) ShowOptionsSummary(ed); }},
+    {kCmdRedo, kKeepsDiagram, [](Editor& ed, int) { if (RedoChange(ed)) ShowOptionsSummary(ed); }},
+    {kCmdClear, kChangesDiagram, [](Editor& ed, int) { EditClear(ed); }},
+    {kCmdCut, kChangesDiagram, [](Editor& ed, int) { EditCut(ed); }},
+    {kCmdPaste, kChangesDiagram, [](Editor& ed, int) { EditPaste(ed); }},
+    {kCmdCopy, kChangesDiagram, [](Editor& ed, int) { EditCopy(ed); }},
+    {kCmdRefresh, kKeepsDiagram, [](Editor& ed, int) { RedrawWholePage(ed); }},
+    {kCmdCenter, kChangesDiagram, [](Editor& ed, int) { EditCenter(ed); }},
+    {kCmdAlignMarker, kChangesDiagram, [](Editor& ed, int) { ed.sel.hMarkerObject = ed.sel.hSelObject; }},
+    {kCmdRefer, kChangesDiagram,
+     [](Editor& ed, int) {
+       ReferGroup(ed);
+       UpdateGroupItems(ed, true);
+       ed.sel.bGroupSelected = 0;
+     }},
+    {kCmdAlignVertical, kChangesDiagram, AlignCommand},
+    {kCmdAlignHorizontal, kChangesDiagram, AlignCommand},
+    {kCmdSpaceVertical, kChangesDiagram, SpaceCommand},
+    {kCmdSpaceHorizontal, kChangesDiagram, SpaceCommand},
+    {kCmdSize, kChangesDiagram, [](Editor& ed, int) { EditSize(ed); }},
+    {kCmdTemplate, kChangesDiagram, [](Editor& ed, int) { EditTemplate(ed); }},
+    {kCmdGroupFont, kChangesDiagram, [](Editor& ed, int) { GroupFont(ed); }},
 
-    // Shape: a new shape filling the area selection.
-    case kCmdShapeRectangle: case kCmdShapeEllipse: case kCmdShapeDiamond: case kCmdShapeHexagon:
-    case kCmdShapeOctagon: case kCmdShapeTriangleUp: case kCmdShapeTriangleDown:
-    case kCmdShapeTriangleLeft: case kCmdShapeTriangleRight: {
-      if (!ed.sel.bGroupSelected) break;
-      DialogsForCanvas dialogs(ed);
-      ShapeFromSelection(ed, dialogs, id);
-      break;
-    }
-    case kCmdAlignVertical: case kCmdAlignHorizontal:
-      if (ed.sel.bGroupSelected) AlignObjects(ed, id == kCmdAlignHorizontal ? 1 : 0);
-      break;
-    case kCmdSpaceVertical: case kCmdSpaceHorizontal:
-      if (ed.sel.bGroupSelected) SpaceObjects(ed, id == kCmdSpaceHorizontal ? 1 : 0);
-      break;
-    case kCmdSize: EditSize(ed); break;
-    case kCmdTemplate: EditTemplate(ed); break;
-    case kCmdGroupFont: GroupFont(ed); break;
+    // Shape.
+    {kCmdShapeRectangle, kChangesDiagram, ShapeCommand},
+    {kCmdShapeEllipse, kChangesDiagram, ShapeCommand},
+    {kCmdShapeDiamond, kChangesDiagram, ShapeCommand},
+    {kCmdShapeHexagon, kChangesDiagram, ShapeCommand},
+    {kCmdShapeOctagon, kChangesDiagram, ShapeCommand},
+    {kCmdShapeTriangleUp, kChangesDiagram, ShapeCommand},
+    {kCmdShapeTriangleDown, kChangesDiagram, ShapeCommand},
+    {kCmdShapeTriangleLeft, kChangesDiagram, ShapeCommand},
+    {kCmdShapeTriangleRight, kChangesDiagram, ShapeCommand},
 
     // Options.
-    case kCmdShapeDefault: EditShape(ed, true, false); break;
-    case kCmdUseDefaultObject: case kCmdUseDefaultConnection: case kCmdUseDefaultShape:
-    case kCmdTransparentText: case kCmdLockPosition: case kCmdShowConnection: case kCmdRulerGuide:
-    case kCmdAllowOverlap:
-      ToggleOption(ed, id);
-      break;
+    {kCmdShapeDefault, kChangesDiagram, [](Editor& ed, int) { EditShape(ed, true, false); }},
+    {kCmdUseDefaultObject, kChangesDiagram, ToggleOption},
+    {kCmdUseDefaultConnection, kChangesDiagram, ToggleOption},
+    {kCmdUseDefaultShape, kChangesDiagram, ToggleOption},
+    {kCmdTransparentText, kChangesDiagram, ToggleOption},
+    {kCmdLockPosition, kChangesDiagram, ToggleOption},
+    {kCmdShowConnection, kChangesDiagram, ToggleOption},
+    {kCmdRulerGuide, kKeepsDiagram, ToggleOption},
+    {kCmdAllowOverlap, kChangesDiagram, ToggleOption},
 
-    // View.
-    // A picture chosen in the Object List arms tool -1 with it.
-    case kCmdObjects: ChooseObject(ed); break;
-    case kCmdToolBox: ToggleToolbox(ed); break;
-    case kCmdRuler: ToggleRuler(ed); break;
-    case kCmdZoom100: SetViewMode(ed, 0); break;
-    case kCmdZoom50: SetViewMode(ed, 1); break;
-    case kCmdViewToggle: RunCommand(ed, ed.view.nViewMode == 1 ? kCmdZoom100 : kCmdZoom50); break;
+    // View. A picture chosen in the Object List arms tool -1 with it.
+    {kCmdObjects, kKeepsDiagram, [](Editor& ed, int) { ChooseObject(ed); }},
+    {kCmdToolBox, kKeepsDiagram, [](Editor& ed, int) { ToggleToolbox(ed); }},
+    {kCmdRuler, kKeepsDiagram, [](Editor& ed, int) { ToggleRuler(ed); }},
+    {kCmdZoom100, kKeepsDiagram, [](Editor& ed, int) { SetViewMode(ed, 0); }},
+    {kCmdZoom50, kKeepsDiagram, [](Editor& ed, int) { SetViewMode(ed, 1); }},
+    {kCmdViewToggle, kKeepsDiagram, [](Editor& ed, int) { SetViewMode(ed, ed.view.nViewMode == 1 ? 0 : 1); }},
 
     // Configuration.
-    case kCmdFontDefault: EditTextStyle(ed, ed.DefaultDef.style, kFontDefault); break;
-    case kCmdConfigureToolBox: ConfigureToolbox(ed); break;
-    case kCmdObjectList: ConfigureObjects(ed); break;
-    case kCmdConnectionDefault: ConnectionDefault(ed); break;
-    case kCmdConnectorList: ConfigureConnectors(ed); break;
+    {kCmdFontDefault, kChangesDiagram,
+     [](Editor& ed, int) { EditTextStyle(ed, ed.DefaultDef.style, kFontDefault); }},
+    {kCmdConfigureToolBox, kKeepsDiagram, [](Editor& ed, int) { ConfigureToolbox(ed); }},
+    {kCmdObjectList, kKeepsDiagram, [](Editor& ed, int) { ConfigureObjects(ed); }},
+    {kCmdConnectionDefault, kChangesDiagram, [](Editor& ed, int) { ConnectionDefault(ed); }},
+    {kCmdConnectorList, kKeepsDiagram, [](Editor& ed, int) { ConfigureConnectors(ed); }},
 
     // Help.
-    case kCmdHelpIndex: ShowHelpIndex(ed); break;
-    case kCmdUsingHelp: ShowHelpIndex(ed, "using-help"); break;
-    case kCmdAbout: ShowAbout(ed); break;
+    {kCmdHelpIndex, kKeepsDiagram, [](Editor& ed, int) { ShowHelpIndex(ed); }},
+    {kCmdUsingHelp, kKeepsDiagram, [](Editor& ed, int) { ShowHelpIndex(ed, "using-help"); }},
+    {kCmdAbout, kKeepsDiagram, [](Editor& ed, int) { ShowAbout(ed); }},
+};
 
-    default:
-      break;
-  }
+const CommandDef* FindCommand(int id) {
+  for (const CommandDef& c : kCommands)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
+}  // namespace
+
+bool IsConnectedCommand(int id) { return FindCommand(id) != nullptr; }
+
+void Command(Editor& ed, int id) {
+  if (ed.shell.onCommand) ed.shell.onCommand(id);
+  const CommandDef* command = FindCommand(id);
+  // Each command that changes the diagram is one undo step.
+  const bool step = command && command->effect == kChangesDiagram;
+  if (step) ed.history.Begin(ed);
+  if (command) command->run(ed, id);
+  if (step) ed.history.End(ed);
+  if (!ed.shell.exitRequested) ed.Host().FocusCanvas();
 }
 
 }  // namespace orv

@@ -6,13 +6,10 @@ namespace orv {
 
 struct Editor;
 
-// Runs command `id`. Ids of parts the editor does not have yet do nothing.
-// Afterwards the keyboard focus goes to the canvas unless the toolbar text
-// box holds it.
+// Runs command `id` from the table: a command that changes the diagram is
+// one undo step. Ids the table does not hold do nothing. Afterwards the
+// keyboard focus goes to the canvas unless the toolbar text box holds it.
 void Command(Editor& ed, int id);
-// The work of a command without the undo step and the focus that Command
-// puts around it.
-void RunCommand(Editor& ed, int id);
 
 // True when `id` is a command the table runs.
 bool IsConnectedCommand(int id);

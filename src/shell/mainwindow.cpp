@@ -19,11 +19,12 @@
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "canvas/canvasproc.h"
-#include "canvas/redraw.h"
 #include "canvas/textbox.h"
 #include "dialogs/canvasdialogs.h"
+#include "dialogs/opendlg.h"
 #include "dialogs/passworddlg.h"
 #include "editor/commandids.h"
 #include "editor/diagramio.h"
@@ -281,15 +282,8 @@ void MainWindow::FinishLogo() {
     canvas_->setFocus();
   }
   if (!startFile_.empty()) {
-    const std::string before = ed_.doc.szFileName;
-    ed_.doc.szFileName = startFile_;
-    startFile_.clear();
-    // Opening lays the canvas out for the new page; what is left is to draw it.
-    if (OpenDiagram(ed_, PasswordDialogGate(ed_))) {
-      RedrawWholePage(ed_);
-    } else {
-      ed_.doc.szFileName = before;
-    }
+    const std::string path = std::exchange(startFile_, std::string());
+    OpenDiagramNamed(ed_, path, PasswordDialogGate(ed_));
   }
   // Work an editor lost when it ended without saving is offered now.
   if (recovery_) recovery_->OfferOrphans();

@@ -170,12 +170,6 @@ const std::vector<ToolbarButtonDef>& ToolbarButtons() {
   return table;
 }
 
-const ToolbarButtonDef* FindToolbarButton(int id) {
-  for (const ToolbarButtonDef& b : ToolbarButtons())
-    if (b.id == id) return &b;
-  return nullptr;
-}
-
 std::string CommandName(int id) {
   // The toolbar's view button has no menu item.
   if (id == 5040) return "100% or 50%";

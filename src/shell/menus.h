@@ -46,7 +46,6 @@ struct ToolbarButtonDef {
   int offName;
 };
 const std::vector<ToolbarButtonDef>& ToolbarButtons();
-const ToolbarButtonDef* FindToolbarButton(int id);
 constexpr int kToolbarHeight = 25;
 constexpr int kToolbarButtonWidth = 35;
 constexpr int kTextBoxId = 6000;

@@ -15,6 +15,7 @@
 #include "editor/diagramio.h"
 #include "editor/editor.h"
 #include "support/files.h"
+#include "support/diagramfixture.h"
 #include "support/testing.h"
 
 namespace orv {
@@ -39,24 +40,13 @@ struct Diagram {
     box.save(QString::fromStdString(dir + "/box.bmp"));
   }
 
-  Handle Object(Rect16 r) {
-    ObjectRecord o = ed.DefaultDef.object;
-    o.kind = -1;
-    SetFieldText(o.pictureFile, "box.bmp");
-    SetFieldText(o.text, "");
-    o.pictureRect = r;
-    o.extentRect = r;
-    Handle h = ed.store.AppendNew(o);
-    return h;
-  }
+  Handle Object(Rect16 r) { return test::AddObject(ed, {r, "box.bmp"}); }
 
   void Connect(Handle from, Handle to, const std::function<void(ConnectionRecord&)>& setup = {}) {
-    ConnectionRecord c = ed.DefaultDef.connection;
-    c.fromObject = from;
-    c.toObject = to;
-    c.workBox = c.drawnBox = Rect16{1, 2, 3, 4};
-    if (setup) setup(c);
-    ed.store.AppendNew(c);
+    test::Connect(ed, from, to, [&](ConnectionRecord& c) {
+      c.workBox = c.drawnBox = Rect16{1, 2, 3, 4};
+      if (setup) setup(c);
+    });
   }
 
   QJsonArray Dump(bool routes) {

@@ -18,6 +18,7 @@
 #include "platform/pagesurface.h"
 #include "support/files.h"
 #include "support/imagemagick.h"
+#include "support/diagramfixture.h"
 #include "support/testing.h"
 
 namespace orv {
@@ -45,16 +46,8 @@ struct SavedDiagram {
     pic.fill(Qt::white);
     for (int i = 0; i < 8; ++i) pic.setPixel(i, 7 - i, qRgb(0, 0, 0));
     EXPECT_TRUE(pic.save(QString::fromStdString(programDir + "/Pic.BMP"), "BMP"));
-    ShapeRecord s = t.ed.DefaultDef.shape;
-    s.rect = Rect16{720, -720, 5040, -3600};
-    s.corners = kCornersShadow;
-    t.ed.store.AppendNew(s);
-    ObjectRecord o = t.ed.DefaultDef.object;
-    SetFieldText(o.text, "Begin");
-    SetFieldText(o.pictureFile, "pic.bmp");
-    o.pictureRect = Rect16{1440, -1440, 2160, -2160};
-    o.extentRect = o.pictureRect;
-    t.ed.store.AppendNew(o);
+    const test::ShapeAndObject page = test::AddShapeAndObject(t.ed, "pic.bmp", "Begin");
+    t.ed.store.Shape(page.shape)->corners = kCornersShadow;
     SetFieldText(t.ed.PageDef.text, "Exported");
     file = dir + "/diagram.ov1";
     t.ed.doc.szFileName = file;

@@ -18,6 +18,7 @@
 #include "platform/pagesurface.h"
 #include "platform/winmsg.h"
 #include "support/canvashost.h"
+#include "support/diagramfixture.h"
 #include "support/testing.h"
 
 namespace orv::test {
@@ -64,24 +65,10 @@ class CanvasTest : public ::testing::Test {
   // An object of `w` x `h` pixels at 100 % whose top-left corner is the
   // canvas pixel (x, y) at 100 % with no scrolling.
   Handle AddObject(int x, int y, int w = 32, int h = 32, const char* picture = "box.bmp") {
-    ObjectRecord o = ed.DefaultDef.object;
-    o.kind = -1;
-    o.text[0] = '\0';
-    o.name[0] = '\0';
-    SetFieldText(o.pictureFile, picture);
-    o.pictureRect = Rect16{static_cast<i16>(x * 15), static_cast<i16>(-y * 15), static_cast<i16>((x + w) * 15),
-                           static_cast<i16>(-(y + h) * 15)};
-    o.extentRect = o.pictureRect;
-    Handle hd = ed.store.AppendNew(o);
-    ed.store.Object(hd)->number = static_cast<i16>(hd);
-    return hd;
+    return test::AddObject(ed, {PixelRect(x, y, w, h), picture});
   }
   Handle AddShape(int l, int t, int r, int b, i16 kind = kShapeRectangle) {
-    ShapeRecord s = ed.DefaultDef.shape;
-    s.shapeKind = kind;
-    s.rect = Rect16{static_cast<i16>(l * 15), static_cast<i16>(-t * 15), static_cast<i16>(r * 15),
-                    static_cast<i16>(-b * 15)};
-    return ed.store.AppendNew(s);
+    return test::AddShape(ed, PixelRect(l, t, r - l, b - t), kind);
   }
   void Redraw() {
     RedrawWholePage(ed);

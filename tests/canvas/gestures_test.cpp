@@ -7,6 +7,7 @@
 #include "canvas/zoom.h"
 #include "canvasfixture.h"
 #include "diagram/rects.h"
+#include "dialogs/shapedlg.h"
 #include "editor/commandids.h"
 #include "editor/menustate.h"
 
@@ -347,7 +348,7 @@ TEST_F(CanvasTest, DoubleClicks) {
   EXPECT_EQ(Object(a).pictureRect, was);
 
   dialogs.calls.clear();
-  ed.dialogs->Script("SHAPE", [](DialogSession& d) { d.Click(203); });
+  ed.dialogs->Script("SHAPE", [](DialogSession& d) { d.Click(shape_dialog::kIdDelete); });
   DoubleClick(390, 370);
   EXPECT_EQ(dialogs.calls, std::vector<std::string>{"EditShape delete"});
   EXPECT_EQ(ed.store.Shape(s), nullptr);  // Delete removed it

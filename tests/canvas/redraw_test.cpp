@@ -10,6 +10,7 @@
 #include "editor/pagebitmap.h"
 #include "platform/dc.h"
 #include "platform/pagesurface.h"
+#include "support/diagramfixture.h"
 #include "support/testing.h"
 
 namespace orv {
@@ -27,19 +28,9 @@ struct Fixture {
     t.ed.SetHost(&host);
   }
   Handle AddObject(const char* text, Rect16 rect, const char* picture = "box.bmp") {
-    ObjectRecord o = t.ed.DefaultDef.object;
-    SetFieldText(o.text, text);
-    SetFieldText(o.pictureFile, picture);
-    o.pictureRect = rect;
-    o.extentRect = rect;
-    Handle h = t.ed.store.AppendNew(o);
-    return h;
+    return test::AddObject(t.ed, {rect, picture, text});
   }
-  void AddShape(Rect16 rect) {
-    ShapeRecord s = t.ed.DefaultDef.shape;
-    s.rect = rect;
-    t.ed.store.AppendNew(s);
-  }
+  void AddShape(Rect16 rect) { test::AddShape(t.ed, rect); }
   void Fill(ColorRef c) {
     Dc& dc = t.ed.page->dc();
     LogBrush old = dc.SelectBrush(CreateSolidBrush(c));
@@ -148,6 +139,17 @@ TEST(RedrawDiagram, ObjectTextCoversShapesBelow) {
   int white = 0;
   for (int x = 70; x < 200; ++x) white += f.Px(x, 144) == kWhite;
   EXPECT_GT(white, 0);
+  // Outside the text cell the frame is drawn: the top line on both sides of
+  // the text, and the left side below it.
+  auto black = [&f](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += f.Px(x, y) == kBlack;
+    return n;
+  };
+  EXPECT_EQ(black(67, 144, 96, 145), 96 - 67);
+  EXPECT_EQ(black(180, 144, 200, 145), 200 - 180);
+  EXPECT_EQ(black(67, 144, 68, 200), 200 - 144);
 }
 
 }  // namespace

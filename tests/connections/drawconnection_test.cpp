@@ -20,6 +20,7 @@
 #include "editor/strings.h"
 #include "platform/dc.h"
 #include "platform/pagesurface.h"
+#include "support/diagramfixture.h"
 #include "support/testing.h"
 
 namespace orv {
@@ -100,22 +101,14 @@ struct Page {
     };
   }
 
-  Handle AddObject(Rect16 r) {
-    ObjectRecord o = ed.DefaultDef.object;
-    o.pictureRect = r;
-    o.extentRect = r;
-    Handle h = ed.store.AppendNew(o);
-    return h;
-  }
+  // The editor's default object: a "text.bmp" picture with "Text".
+  Handle AddObject(Rect16 r) { return test::AddObject(ed, {r, "text.bmp", "Text"}); }
 
   Handle Connect(Handle from, Handle to, const std::function<void(ConnectionRecord&)>& setup = {}) {
-    ConnectionRecord c = ed.DefaultDef.connection;
-    c.fromObject = from;
-    c.toObject = to;
-    c.extend = 0;
-    if (setup) setup(c);
-    Handle h = ed.store.AppendNew(c);
-    return h;
+    return test::Connect(ed, from, to, [&](ConnectionRecord& c) {
+      c.extend = 0;
+      if (setup) setup(c);
+    });
   }
 
   ConnectionRecord& Record(Handle c) { return *ed.store.Connection(c); }

@@ -1,4 +1,4 @@
-// The store: append, walk with independent cursors, unlink and free.
+// The store: append, unlink and free.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -9,29 +9,12 @@
 namespace orv {
 namespace {
 
-std::vector<Handle> WalkAll(Store& s) {
-  std::vector<Handle> out;
-  Handle h = 0;
-  while (s.WalkObjects(false, &h)) out.push_back(h);
-  return out;
-}
-
 Handle AddObject(Store& s, i16 number) {
   ObjectRecord o = ZeroRecord<ObjectRecord>();
   o.number = number;
   Handle h = s.NewObject(&o);
   s.Append(ChainKind::Objects, h);
   return h;
-}
-
-TEST(Store, EmptyChainWalkEndsAtOnceAndEndingIsHarmless) {
-  Store s;
-  Handle h = 99;
-  EXPECT_EQ(s.WalkObjects(false, &h), nullptr);
-  EXPECT_EQ(h, 99);
-  EXPECT_EQ(s.WalkObjects(true), nullptr);  // never started
-  EXPECT_EQ(s.WalkObjects(true), nullptr);  // already ended
-  EXPECT_EQ(s.WalkShapes(false), nullptr);
 }
 
 TEST(Store, AppendToEmptySetsHeadAndTail) {
@@ -45,44 +28,7 @@ TEST(Store, AppendToEmptySetsHeadAndTail) {
   EXPECT_EQ(s.hObjectTail, b);
   EXPECT_EQ(s.Object(a)->next, b);
   EXPECT_EQ(s.Object(b)->next, 0);
-  EXPECT_EQ(WalkAll(s), (std::vector<Handle>{a, b}));
-}
-
-TEST(Store, AbandonedWalkRestartsAtHeadOnlyAfterEnd) {
-  Store s;
-  Handle a = AddObject(s, 1), b = AddObject(s, 2), c = AddObject(s, 3);
-  Handle h = 0;
-  ASSERT_NE(s.WalkObjects(false, &h), nullptr);
-  EXPECT_EQ(h, a);
-  // Without the end call the next walk continues where it stopped.
-  ASSERT_NE(s.WalkObjects(false, &h), nullptr);
-  EXPECT_EQ(h, b);
-  s.WalkObjects(true);
-  ASSERT_NE(s.WalkObjects(false, &h), nullptr);
-  EXPECT_EQ(h, a);
-  s.WalkObjects(true);
-  EXPECT_EQ(WalkAll(s), (std::vector<Handle>{a, b, c}));
-}
-
-TEST(Store, WalksOfDifferentChainsNest) {
-  Store s;
-  Handle o1 = AddObject(s, 1), o2 = AddObject(s, 2);
-  for (int i = 0; i < 3; ++i) {
-    ConnectionRecord c = ZeroRecord<ConnectionRecord>();
-    c.fromObject = (i % 2) ? o2 : o1;
-    s.Append(ChainKind::Connections, s.NewConnection(&c));
-  }
-  int pairs = 0, matches = 0;
-  Handle ho = 0;
-  while (ObjectRecord* o = s.WalkObjects(false, &ho)) {
-    (void)o;
-    while (ConnectionRecord* c = s.WalkConnections(false)) {
-      ++pairs;
-      if (c->fromObject == ho) ++matches;
-    }
-  }
-  EXPECT_EQ(pairs, 6);
-  EXPECT_EQ(matches, 3);
+  EXPECT_EQ(s.Handles(ChainKind::Objects), (std::vector<Handle>{a, b}));
 }
 
 TEST(Store, UnlinkKeepsHeadAndTailRight) {
@@ -160,18 +106,12 @@ TEST(Store, FreeAllResetsChainsAndSelection) {
   EXPECT_EQ(ed.store.LiveRecords(), 0);
 }
 
-TEST(Store, BrokenLinkEndsWalkWithMemoryIntegrityError) {
-  test::TestEditor t;
-  Editor& ed = t.ed;
-  Handle a = AddObject(ed.store, 1);
-  ed.store.Object(a)->next = 4321;  // names no record
-  std::vector<Handle> seen;
-  Handle h = 0;
-  while (ed.store.WalkObjects(false, &h)) seen.push_back(h);
-  EXPECT_EQ(seen, std::vector<Handle>{a});
-  ASSERT_EQ(t.boxes->shown.size(), 1u);
-  EXPECT_EQ(t.boxes->shown[0].caption, "Error - 5270");
-  EXPECT_EQ(t.boxes->shown[0].text, "Memory Integrity Error");
+TEST(Store, BrokenLinkEndsTheChain) {
+  Store s;
+  Handle a = AddObject(s, 1);
+  s.Object(a)->next = 4321;  // names no record
+  EXPECT_EQ(s.Handles(ChainKind::Objects), std::vector<Handle>{a});
+  EXPECT_EQ(s.Count(ChainKind::Objects), 1);
 }
 
 TEST(Store, HandlesAreSixteenBitAndRunOut) {

@@ -11,12 +11,15 @@
 #include "canvas/redraw.h"
 #include "connections/connectorlib.h"
 #include "dialogs/connectdlg.h"
+#include "dialogs/ctextdlg.h"
+#include "dialogs/fontdlg.h"
 #include "editor/commandids.h"
 #include "editor/pagebitmap.h"
 #include "platform/dialog.h"
 #include "platform/pagesurface.h"
 #include "shell/commands.h"
 #include "support/files.h"
+#include "support/diagramfixture.h"
 #include "support/testing.h"
 
 namespace orv::test {
@@ -24,12 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum : int {
-  kDelete = 203, kText = 519, kDirect = 524, kAutomatic = 525, kAdd = 702, kCustom = 1890,
-  kFromConnector = 1900, kFromCategory = 1905, kFromPoint = 1910, kFromEdge = 1920,
-  kToConnector = 1930, kToPoint = 1940, kToCategory = 1945, kToEdge = 1950,
-  kThickness = 1960, kLineStyle = 1970, kColor = 1980, kExtend = 2000, kRound = 2030,
-};
+using namespace connection_dialog;
 enum : int { kAuto = 0, kLeft = 1, kTop = 2, kRight = 3, kBottom = 4 };
 
 class ConnectDialogTest : public ::testing::Test {
@@ -43,21 +41,11 @@ class ConnectDialogTest : public ::testing::Test {
     c = AddObject(1440, -4320);
   }
   Handle AddObject(int x, int y) {
-    ObjectRecord o = t.ed.DefaultDef.object;
-    o.kind = -1;
-    SetFieldText(o.pictureFile, "process.bmp");
-    SetFieldText(o.text, "");
-    o.pictureRect = {static_cast<i16>(x), static_cast<i16>(y), static_cast<i16>(x + 1200),
-                     static_cast<i16>(y - 660)};
-    o.extentRect = o.pictureRect;
-    return t.ed.store.AppendNew(o);
+    const Rect16 rect{static_cast<i16>(x), static_cast<i16>(y), static_cast<i16>(x + 1200), static_cast<i16>(y - 660)};
+    return test::AddObject(t.ed, {rect, "process.bmp"});
   }
   Handle Connect(Handle from, Handle to) {
-    ConnectionRecord r = t.ed.DefaultDef.connection;
-    r.fromObject = from;
-    r.toObject = to;
-    r.style = t.ed.DefaultDef.style;
-    return t.ed.store.AppendNew(r);
+    return test::Connect(t.ed, from, to, [this](ConnectionRecord& r) { r.style = t.ed.DefaultDef.style; });
   }
   // The dialog as the Connection List opens it after a gesture from `from`
   // to `to` on `connection`.
@@ -79,29 +67,29 @@ TEST_F(ConnectDialogTest, ANewAutomaticConnectionOpensWithItsListsAndAutoEdges) 
   Handle h = Connect(a, b);
   Script([&](DialogSession& s) {
     EXPECT_EQ(s.proc().Caption(), "Configure Connection");
-    EXPECT_TRUE(s.Checked(kAutomatic));
-    EXPECT_FALSE(s.Checked(kCustom));
-    EXPECT_FALSE(s.Checked(kDirect));
-    EXPECT_EQ(s.Items(kFromEdge), (std::vector<std::string>{"Auto", "Left", "Top", "Right", "Bottom"}));
-    EXPECT_EQ(s.Items(kLineStyle), (std::vector<std::string>{"Solid", "Dot", "Dash", "Dash Dot", "Dash Dot Dot"}));
-    EXPECT_EQ(s.Items(kThickness), (std::vector<std::string>{"Thin", "Medium", "Thick"}));
-    EXPECT_EQ(s.Items(kColor), (std::vector<std::string>{"Black", "Red", "Blue", "Green", "Gray"}));
-    EXPECT_EQ(s.proc().ListCount(kToPoint), 11);
-    EXPECT_EQ(s.Text(kFromPoint), "5");
-    EXPECT_EQ(s.Text(kFromEdge), "Auto");
-    EXPECT_FALSE(s.Enabled(kFromEdge));
-    EXPECT_FALSE(s.Enabled(kToEdge));
-    EXPECT_FALSE(s.Enabled(kExtend));
-    EXPECT_FALSE(s.Enabled(kAdd));
-    EXPECT_FALSE(s.Enabled(kDelete));  // the gesture made it
-    EXPECT_EQ(s.Text(kExtend), "40");
-    EXPECT_EQ(s.Text(kRound), "0");
+    EXPECT_TRUE(s.Checked(kIdAutomatic));
+    EXPECT_FALSE(s.Checked(kIdCustom));
+    EXPECT_FALSE(s.Checked(kIdDirect));
+    EXPECT_EQ(s.Items(kIdFromEdge), (std::vector<std::string>{"Auto", "Left", "Top", "Right", "Bottom"}));
+    EXPECT_EQ(s.Items(kIdLineStyle), (std::vector<std::string>{"Solid", "Dot", "Dash", "Dash Dot", "Dash Dot Dot"}));
+    EXPECT_EQ(s.Items(kIdThickness), (std::vector<std::string>{"Thin", "Medium", "Thick"}));
+    EXPECT_EQ(s.Items(kIdColor), (std::vector<std::string>{"Black", "Red", "Blue", "Green", "Gray"}));
+    EXPECT_EQ(s.proc().ListCount(kIdToPoint), 11);
+    EXPECT_EQ(s.Text(kIdFromPoint), "5");
+    EXPECT_EQ(s.Text(kIdFromEdge), "Auto");
+    EXPECT_FALSE(s.Enabled(kIdFromEdge));
+    EXPECT_FALSE(s.Enabled(kIdToEdge));
+    EXPECT_FALSE(s.Enabled(kIdExtend));
+    EXPECT_FALSE(s.Enabled(kIdAdd));
+    EXPECT_FALSE(s.Enabled(kIdDelete));  // the gesture made it
+    EXPECT_EQ(s.Text(kIdExtend), "40");
+    EXPECT_EQ(s.Text(kIdRound), "0");
     // The categories of connect.dat in order of first appearance; none is
     // chosen, and the connector lists offer only "None".
-    EXPECT_EQ(s.Items(kFromCategory), (std::vector<std::string>{"Arrows", "Symbols"}));
-    EXPECT_EQ(s.proc().ListSel(kFromCategory), -1);
-    EXPECT_EQ(s.Items(kToConnector), std::vector<std::string>{"None"});
-    EXPECT_EQ(s.Text(kToConnector), "None");
+    EXPECT_EQ(s.Items(kIdFromCategory), (std::vector<std::string>{"Arrows", "Symbols"}));
+    EXPECT_EQ(s.proc().ListSel(kIdFromCategory), -1);
+    EXPECT_EQ(s.Items(kIdToConnector), std::vector<std::string>{"None"});
+    EXPECT_EQ(s.Text(kIdToConnector), "None");
     s.Click(1);
   });
   Open(h, 0, 1);
@@ -115,15 +103,15 @@ TEST_F(ConnectDialogTest, CustomPreselectsTopAndBottomAndTheDefaultExtendAutomat
   Handle h = Connect(a, b);
   Conn(h).extend = 40;
   Script([&](DialogSession& s) {
-    s.Click(kCustom);
-    EXPECT_TRUE(s.Enabled(kFromEdge));
-    EXPECT_TRUE(s.Enabled(kAdd));
-    EXPECT_EQ(s.Text(kFromEdge), "Top");
-    EXPECT_EQ(s.Text(kToEdge), "Bottom");
-    EXPECT_EQ(s.Text(kExtend), "55");
-    s.Click(kAutomatic);
-    EXPECT_EQ(s.Text(kExtend), "0");
-    EXPECT_EQ(s.Text(kFromEdge), "Auto");
+    s.Click(kIdCustom);
+    EXPECT_TRUE(s.Enabled(kIdFromEdge));
+    EXPECT_TRUE(s.Enabled(kIdAdd));
+    EXPECT_EQ(s.Text(kIdFromEdge), "Top");
+    EXPECT_EQ(s.Text(kIdToEdge), "Bottom");
+    EXPECT_EQ(s.Text(kIdExtend), "55");
+    s.Click(kIdAutomatic);
+    EXPECT_EQ(s.Text(kIdExtend), "0");
+    EXPECT_EQ(s.Text(kIdFromEdge), "Auto");
     s.Click(1);  // 0 is not range-checked for an automatic connection
   });
   Open(h, 0, 1);
@@ -140,17 +128,17 @@ TEST_F(ConnectDialogTest, OkChecksEdgesExtendRoundAndSelfConnectionsInOrder) {
     const char* text;
     int focus;
   } cases[] = {
-      {[](DialogSession& s) { s.Select(kFromEdge, kAuto); }, "Error - 5292", "From Edge cannot be automatically routed.", 0},
-      {[](DialogSession& s) { s.Select(kToEdge, kAuto); }, "Error - 5293", "To Edge cannot be automatically routed", 0},
-      {[](DialogSession& s) { s.Type(kExtend, "15"); }, "Error", "Value out of range ( 20 to 400 expected )", kExtend},
-      {[](DialogSession& s) { s.Type(kExtend, "401"); }, "Error", "Value out of range ( 20 to 400 expected )", kExtend},
-      {[](DialogSession& s) { s.Type(kRound, "25"); }, "Error", "Value out of range ( 0 to 20 expected )", kRound},
+      {[](DialogSession& s) { s.Select(kIdFromEdge, kAuto); }, "Error - 5292", "From Edge cannot be automatically routed.", 0},
+      {[](DialogSession& s) { s.Select(kIdToEdge, kAuto); }, "Error - 5293", "To Edge cannot be automatically routed", 0},
+      {[](DialogSession& s) { s.Type(kIdExtend, "15"); }, "Error", "Value out of range ( 20 to 400 expected )", kIdExtend},
+      {[](DialogSession& s) { s.Type(kIdExtend, "401"); }, "Error", "Value out of range ( 20 to 400 expected )", kIdExtend},
+      {[](DialogSession& s) { s.Type(kIdRound, "25"); }, "Error", "Value out of range ( 0 to 20 expected )", kIdRound},
   };
   for (const Case& k : cases) {
     t.boxes->shown.clear();
     Handle h = Connect(a, b);
     Script([&](DialogSession& s) {
-      s.Click(kCustom);
+      s.Click(kIdCustom);
       k.set(s);
       s.Click(1);
       EXPECT_FALSE(s.Ended()) << k.text;
@@ -175,25 +163,25 @@ TEST_F(ConnectDialogTest, OkStoresEverySetting) {
     if (FieldText(e.name) == "Dot") dot = e;
   }
   Script([&](DialogSession& s) {
-    s.Click(kCustom);
-    s.Select(kFromEdge, kRight);
-    s.Select(kToEdge, kLeft);
-    s.Select(kFromPoint, 2);
-    s.Select(kToPoint, 10);
-    s.Select(kToCategory, 0);  // Arrows
-    EXPECT_EQ(s.Items(kToConnector),
+    s.Click(kIdCustom);
+    s.Select(kIdFromEdge, kRight);
+    s.Select(kIdToEdge, kLeft);
+    s.Select(kIdFromPoint, 2);
+    s.Select(kIdToPoint, 10);
+    s.Select(kIdToCategory, 0);  // Arrows
+    EXPECT_EQ(s.Items(kIdToConnector),
               (std::vector<std::string>{"None", "Arrow", "Hollow Arrow", "Large Arrow", "Open Arrow"}));
-    EXPECT_EQ(s.Text(kToConnector), "None");
-    s.Select(kToConnector, 4);
-    s.Select(kFromCategory, 1);  // Symbols
-    EXPECT_EQ(s.Items(kFromConnector), (std::vector<std::string>{"None", "Bar", "Diamond", "Dot"}));
-    s.Select(kFromConnector, 3);
-    s.Select(kLineStyle, 3);
-    s.Select(kThickness, 2);
-    s.Select(kColor, 4);
-    s.Type(kExtend, "120");
-    s.Type(kRound, "7");
-    s.Click(kDirect);
+    EXPECT_EQ(s.Text(kIdToConnector), "None");
+    s.Select(kIdToConnector, 4);
+    s.Select(kIdFromCategory, 1);  // Symbols
+    EXPECT_EQ(s.Items(kIdFromConnector), (std::vector<std::string>{"None", "Bar", "Diamond", "Dot"}));
+    s.Select(kIdFromConnector, 3);
+    s.Select(kIdLineStyle, 3);
+    s.Select(kIdThickness, 2);
+    s.Select(kIdColor, 4);
+    s.Type(kIdExtend, "120");
+    s.Type(kIdRound, "7");
+    s.Click(kIdDirect);
     s.Click(1);
   });
   Open(h, 0, 1);
@@ -214,17 +202,17 @@ TEST_F(ConnectDialogTest, OkStoresEverySetting) {
 
   // Opening it again shows what it holds.
   Script([&](DialogSession& s) {
-    EXPECT_TRUE(s.Checked(kCustom));
-    EXPECT_TRUE(s.Checked(kDirect));
-    EXPECT_EQ(s.Text(kFromCategory), "Symbols");
-    EXPECT_EQ(s.Text(kFromConnector), "Dot");
-    EXPECT_EQ(s.Text(kToCategory), "Arrows");
-    EXPECT_EQ(s.Text(kToConnector), "Open Arrow");
-    EXPECT_EQ(s.Text(kFromEdge), "Right");
-    EXPECT_EQ(s.Text(kToEdge), "Left");
-    EXPECT_EQ(s.Text(kColor), "Gray");
-    EXPECT_EQ(s.Text(kExtend), "120");
-    EXPECT_TRUE(s.Enabled(kDelete));
+    EXPECT_TRUE(s.Checked(kIdCustom));
+    EXPECT_TRUE(s.Checked(kIdDirect));
+    EXPECT_EQ(s.Text(kIdFromCategory), "Symbols");
+    EXPECT_EQ(s.Text(kIdFromConnector), "Dot");
+    EXPECT_EQ(s.Text(kIdToCategory), "Arrows");
+    EXPECT_EQ(s.Text(kIdToConnector), "Open Arrow");
+    EXPECT_EQ(s.Text(kIdFromEdge), "Right");
+    EXPECT_EQ(s.Text(kIdToEdge), "Left");
+    EXPECT_EQ(s.Text(kIdColor), "Gray");
+    EXPECT_EQ(s.Text(kIdExtend), "120");
+    EXPECT_TRUE(s.Enabled(kIdDelete));
     s.Click(2);
   });
   Open(h, 1, 1);
@@ -235,10 +223,10 @@ TEST_F(ConnectDialogTest, CancelOnAnExistingConnectionRestoresEveryFieldAlsoAfte
   SetFieldText(Conn(h).caption, "kept");
   const ConnectionRecord before = Conn(h);
   Script([&](DialogSession& s) {
-    s.Click(kCustom);
-    s.Select(kColor, 1);
-    s.Select(kFromPoint, 0);
-    s.Type(kRound, "99");
+    s.Click(kIdCustom);
+    s.Select(kIdColor, 1);
+    s.Select(kIdFromPoint, 0);
+    s.Type(kIdRound, "99");
     s.Click(1);  // stores the points, edges, pen and extend, then refuses the round
     EXPECT_FALSE(s.Ended());
     EXPECT_EQ(Conn(h).color, 1);
@@ -252,11 +240,11 @@ TEST_F(ConnectDialogTest, TheSecondAutomaticConnectionOfAPairOpensAsCustomBottom
   Connect(a, b);
   Handle second = Connect(b, a);
   Script([&](DialogSession& s) {
-    EXPECT_TRUE(s.Checked(kCustom));
-    EXPECT_FALSE(s.Enabled(kAutomatic));
-    EXPECT_EQ(s.Text(kFromEdge), "Bottom");
-    EXPECT_EQ(s.Text(kToEdge), "Top");
-    EXPECT_TRUE(s.Enabled(kDelete));  // enabled before the flag was cleared
+    EXPECT_TRUE(s.Checked(kIdCustom));
+    EXPECT_FALSE(s.Enabled(kIdAutomatic));
+    EXPECT_EQ(s.Text(kIdFromEdge), "Bottom");
+    EXPECT_EQ(s.Text(kIdToEdge), "Top");
+    EXPECT_TRUE(s.Enabled(kIdDelete));  // enabled before the flag was cleared
     s.Click(2);
   });
   Open(second, 1, 2);
@@ -267,14 +255,14 @@ TEST_F(ConnectDialogTest, TheSecondAutomaticConnectionOfAPairOpensAsCustomBottom
 TEST_F(ConnectDialogTest, ANewSelfConnectionIsCustomAndNeedsTwoEdges) {
   Handle self = Connect(a, a);
   Script([&](DialogSession& s) {
-    EXPECT_TRUE(s.Checked(kCustom));
-    EXPECT_FALSE(s.Enabled(kAutomatic));
-    EXPECT_EQ(s.Text(kFromEdge), "Top");
-    EXPECT_EQ(s.Text(kToEdge), "Bottom");
-    s.Select(kToEdge, kTop);
+    EXPECT_TRUE(s.Checked(kIdCustom));
+    EXPECT_FALSE(s.Enabled(kIdAutomatic));
+    EXPECT_EQ(s.Text(kIdFromEdge), "Top");
+    EXPECT_EQ(s.Text(kIdToEdge), "Bottom");
+    s.Select(kIdToEdge, kTop);
     s.Click(1);
     EXPECT_FALSE(s.Ended());
-    s.Select(kToEdge, kLeft);
+    s.Select(kIdToEdge, kLeft);
     s.Click(1);
   });
   Open(self, 0, 1);
@@ -294,16 +282,16 @@ TEST_F(ConnectDialogTest, AddOpensTheDialogAgainOnANewConnectionOfThePair) {
   int opened = 0;
   Script([&](DialogSession& s) {
     ++opened;
-    s.Click(kCustom);
-    s.Select(kFromEdge, kRight);
-    s.Select(kToEdge, kLeft);
-    s.Click(kAdd);
+    s.Click(kIdCustom);
+    s.Select(kIdFromEdge, kRight);
+    s.Select(kIdToEdge, kLeft);
+    s.Click(kIdAdd);
   });
   Script([&](DialogSession& s) {
     ++opened;
     // Pair count 2: the new automatic connection becomes Custom.
-    EXPECT_TRUE(s.Checked(kCustom));
-    EXPECT_FALSE(s.Enabled(kAutomatic));
+    EXPECT_TRUE(s.Checked(kIdCustom));
+    EXPECT_FALSE(s.Enabled(kIdAutomatic));
     EXPECT_EQ(t.ed.sel.hSelConnection, t.ed.store.hConnectionTail);
     s.Click(1);
   });
@@ -322,7 +310,7 @@ TEST_F(ConnectDialogTest, AddOpensTheDialogAgainOnANewConnectionOfThePair) {
 TEST_F(ConnectDialogTest, DeleteRemovesTheConnection) {
   Handle keep = Connect(b, c);
   Handle h = Connect(a, b);
-  Script([](DialogSession& s) { s.Click(kDelete); });
+  Script([](DialogSession& s) { s.Click(kIdDelete); });
   EXPECT_EQ(EditConnection(t.ed, h), kConnectionDeleted);
   EXPECT_EQ(t.ed.store.Handles(ChainKind::Connections), std::vector<Handle>{keep});
   EXPECT_EQ(t.ed.sel.hSelConnection, 0);
@@ -342,10 +330,10 @@ TEST_F(ConnectDialogTest, AfterOkTheConnectionIsRoutedAgainAsTheDumpShows) {
   const int oldX = (1440 + 600) / 15, oldY = 200;
   ASSERT_EQ(t.ed.page->image().pixel(oldX, oldY), qRgb(0, 0, 0));
   Script([](DialogSession& s) {
-    s.Click(kCustom);
-    s.Select(kFromEdge, kRight);
-    s.Select(kToEdge, kRight);
-    s.Type(kExtend, "30");
+    s.Click(kIdCustom);
+    s.Select(kIdFromEdge, kRight);
+    s.Select(kIdToEdge, kRight);
+    s.Type(kIdExtend, "30");
     s.Click(1);
   });
   EXPECT_EQ(EditConnection(t.ed, h), kConnectionOk);
@@ -371,9 +359,9 @@ TEST_F(ConnectDialogTest, CancelLeavesTheRouteAsItWas) {
   DrawnRoutes before, after;
   ASSERT_TRUE(DrawRoutes(t.ed, &before));
   Script([](DialogSession& s) {
-    s.Click(kCustom);
-    s.Select(kFromEdge, kLeft);
-    s.Select(kToEdge, kLeft);
+    s.Click(kIdCustom);
+    s.Select(kIdFromEdge, kLeft);
+    s.Select(kIdToEdge, kLeft);
     s.Click(2);
   });
   EXPECT_EQ(EditConnection(t.ed, h), kConnectionCancel);
@@ -386,8 +374,8 @@ TEST_F(ConnectDialogTest, TheDefaultConnectionHasItsOwnCaptionAndCancelPutsItBac
   const ConnectionRecord before = t.ed.DefaultDef.connection;
   Script([&](DialogSession& s) {
     EXPECT_EQ(s.proc().Caption(), "Default Connection Definition");
-    s.Click(kCustom);
-    s.Select(kColor, 2);
+    s.Click(kIdCustom);
+    s.Select(kIdColor, 2);
     s.Click(2);
   });
   Command(t.ed, kCmdConnectionDefault);
@@ -395,12 +383,12 @@ TEST_F(ConnectDialogTest, TheDefaultConnectionHasItsOwnCaptionAndCancelPutsItBac
   EXPECT_EQ(t.ed.doc.bSaved, 1);
 
   Script([&](DialogSession& s) {
-    s.Click(kCustom);
-    s.Select(kFromEdge, kRight);
-    s.Select(kToEdge, kLeft);
-    s.Select(kColor, 2);
-    s.Click(kAdd);  // no Add on the default connection
-    s.Click(kText);
+    s.Click(kIdCustom);
+    s.Select(kIdFromEdge, kRight);
+    s.Select(kIdToEdge, kLeft);
+    s.Select(kIdColor, 2);
+    s.Click(kIdAdd);  // no Add on the default connection
+    s.Click(kIdText);
     EXPECT_FALSE(s.Ended());
     s.Click(1);
   });
@@ -417,8 +405,8 @@ TEST_F(ConnectDialogTest, WithoutConnectDatTheConnectorListsOfferOnlyNone) {
   fs::remove(t.ed.doc.szProgramDir + "connect.dat");
   Handle h = Connect(a, b);
   Script([](DialogSession& s) {
-    EXPECT_EQ(s.Items(kFromConnector), std::vector<std::string>{"None"});
-    EXPECT_EQ(s.proc().ListCount(kFromCategory), 0);
+    EXPECT_EQ(s.Items(kIdFromConnector), std::vector<std::string>{"None"});
+    EXPECT_EQ(s.proc().ListCount(kIdFromCategory), 0);
     s.Click(1);
   });
   Open(h, 0, 1);
@@ -431,29 +419,29 @@ TEST_F(ConnectDialogTest, TheCaptionDialogStoresTheTextAndItsFont) {
   Script([&](DialogSession& s) {
     t.ed.dialogs->Script("CTEXT", [&](DialogSession& x) {
       EXPECT_EQ(x.proc().Caption(), "Connection Text");
-      EXPECT_EQ(x.Text(202), "");
+      EXPECT_EQ(x.Text(caption_dialog::kIdCaption), "");
       t.ed.dialogs->Script("FONT", [](DialogSession& f) {
         EXPECT_EQ(f.proc().Caption(), "Connector Font Definition");
-        f.Click(305);  // bold
+        f.Click(font_dialog::kIdBold);  // bold
         f.Click(1);
       });
-      x.Click(204);
-      EXPECT_NE(x.Text(207).find(",Bold"), std::string::npos);
-      x.Type(202, std::string(160, 'c'));
+      x.Click(caption_dialog::kIdFont);
+      EXPECT_NE(x.Text(caption_dialog::kIdStyle).find(",Bold"), std::string::npos);
+      x.Type(caption_dialog::kIdCaption, std::string(160, 'c'));
       x.Click(1);
     });
-    s.Click(kText);
+    s.Click(kIdText);
     // Cancel in the caption dialog keeps a font chosen there.
     t.ed.dialogs->Script("CTEXT", [&](DialogSession& x) {
       t.ed.dialogs->Script("FONT", [](DialogSession& f) {
-        f.Click(303);  // italic
+        f.Click(font_dialog::kIdItalic);  // italic
         f.Click(1);
       });
-      x.Click(204);
-      x.Type(202, "not stored");
+      x.Click(caption_dialog::kIdFont);
+      x.Type(caption_dialog::kIdCaption, "not stored");
       x.Click(2);
     });
-    s.Click(kText);
+    s.Click(kIdText);
     s.Click(1);
   });
   Open(h, 0, 1);

@@ -43,28 +43,28 @@ TEST_F(ConnectorLibraryTest, AddingA32PixelPictureNeedsItsSizeBroughtTo30) {
   WriteLibrary({Ctr("Zed", "dot.bmp", 12, "Symbols"), Ctr("Arrow", "arrow.bmp", 12, "Arrows")});
   t.ed.dialogs->Script("CONNECTOR", [&](DialogSession& s) {
     EXPECT_EQ(s.proc().Caption(), "Configure Connector");
-    EXPECT_EQ(s.Items(801), (std::vector<std::string>{"Arrow", "Zed"}));
-    EXPECT_FALSE(s.Enabled(702));
-    EXPECT_FALSE(s.Enabled(440));
-    EXPECT_FALSE(s.Enabled(203));
-    s.Select(1300, FileIndex(s, "tip.bmp"));
+    EXPECT_EQ(s.Items(library_list::kIdEntries), (std::vector<std::string>{"Arrow", "Zed"}));
+    EXPECT_FALSE(s.Enabled(library_list::kIdAdd));
+    EXPECT_FALSE(s.Enabled(library_list::kIdEdit));
+    EXPECT_FALSE(s.Enabled(library_list::kIdDelete));
+    s.Select(library_list::kIdFiles, FileIndex(s, "tip.bmp"));
     t.ed.dialogs->Script("CCTRDEF", [&](DialogSession& d) {
       EXPECT_EQ(d.proc().Caption(), "Configure Connector Definition");
-      EXPECT_EQ(d.Text(1400), "Tip");
-      EXPECT_EQ(d.Text(1430), "tip.bmp");
-      EXPECT_EQ(d.Text(1410), "32");
-      EXPECT_EQ(d.Text(1420), "32");
-      EXPECT_EQ(d.Text(1990), "");
+      EXPECT_EQ(d.Text(entry_definition::kIdName), "Tip");
+      EXPECT_EQ(d.Text(entry_definition::kIdBitmap), "tip.bmp");
+      EXPECT_EQ(d.Text(entry_definition::kIdWidth), "32");
+      EXPECT_EQ(d.Text(entry_definition::kIdHeight), "32");
+      EXPECT_EQ(d.Text(entry_definition::kIdCategory), "");
       d.Click(1);
       EXPECT_FALSE(d.Ended());
-      d.Type(1410, "30");
-      d.Type(1420, "30");
-      d.Type(1990, "Tips");
+      d.Type(entry_definition::kIdWidth, "30");
+      d.Type(entry_definition::kIdHeight, "30");
+      d.Type(entry_definition::kIdCategory, "Tips");
       d.Click(1);
     });
-    s.Click(702);
-    EXPECT_EQ(s.Items(801), (std::vector<std::string>{"Arrow", "Tip", "Zed"}));
-    EXPECT_EQ(s.proc().ListSel(801), 1);
+    s.Click(library_list::kIdAdd);
+    EXPECT_EQ(s.Items(library_list::kIdEntries), (std::vector<std::string>{"Arrow", "Tip", "Zed"}));
+    EXPECT_EQ(s.proc().ListSel(library_list::kIdEntries), 1);
     s.Click(1);
   });
   EXPECT_EQ(ConfigureConnectors(t.ed), 1);
@@ -91,11 +91,11 @@ TEST_F(ConnectorLibraryTest, SizesMustBeNumbersFrom5To30AndEqual) {
     t.boxes->shown.clear();
     ConnectorEntry e = Ctr("Old", "arrow.bmp", 12, "Old category");
     t.ed.dialogs->Script("CCTRDEF", [&](DialogSession& s) {
-      EXPECT_EQ(s.proc().FocusId(), 1400);
-      s.Type(1400, "A new name of twenty-five");
-      s.Type(1990, "Category twenty chars");
-      s.Type(1410, c.width);
-      s.Type(1420, c.height);
+      EXPECT_EQ(s.proc().FocusId(), entry_definition::kIdName);
+      s.Type(entry_definition::kIdName, "A new name of twenty-five");
+      s.Type(entry_definition::kIdCategory, "Category twenty chars");
+      s.Type(entry_definition::kIdWidth, c.width);
+      s.Type(entry_definition::kIdHeight, c.height);
       s.Click(1);
       if (c.focus) {
         EXPECT_EQ(s.proc().FocusId(), c.focus) << c.width << " " << c.height;
@@ -123,18 +123,18 @@ TEST_F(ConnectorLibraryTest, EditResortsDeleteRemovesAndEqualNamesAreAllKept) {
   WriteLibrary({Ctr("Dot", "dot.bmp", 12, "Symbols"), Ctr("Bar", "bar.bmp", 12, "Symbols"),
                 Ctr("Bar", "arrow.bmp", 12, "Arrows")});
   t.ed.dialogs->Script("CONNECTOR", [&](DialogSession& s) {
-    EXPECT_EQ(s.Items(801), (std::vector<std::string>{"Bar", "Bar", "Dot"}));
+    EXPECT_EQ(s.Items(library_list::kIdEntries), (std::vector<std::string>{"Bar", "Bar", "Dot"}));
     t.ed.dialogs->Script("CCTRDEF", [](DialogSession& d) {
-      d.Type(1400, "Arrow");
+      d.Type(entry_definition::kIdName, "Arrow");
       d.Click(1);
     });
-    s.DoubleClick(801, 2);  // Dot -> Arrow
-    EXPECT_EQ(s.Items(801), (std::vector<std::string>{"Arrow", "Bar", "Bar"}));
-    EXPECT_EQ(s.proc().ListSel(801), 0);
-    s.Select(801, 2);
-    s.Click(203);
-    EXPECT_FALSE(s.Enabled(203));
-    EXPECT_FALSE(s.Enabled(440));
+    s.DoubleClick(library_list::kIdEntries, 2);  // Dot -> Arrow
+    EXPECT_EQ(s.Items(library_list::kIdEntries), (std::vector<std::string>{"Arrow", "Bar", "Bar"}));
+    EXPECT_EQ(s.proc().ListSel(library_list::kIdEntries), 0);
+    s.Select(library_list::kIdEntries, 2);
+    s.Click(library_list::kIdDelete);
+    EXPECT_FALSE(s.Enabled(library_list::kIdDelete));
+    EXPECT_FALSE(s.Enabled(library_list::kIdEdit));
     s.Click(1);
   });
   ConfigureConnectors(t.ed);
@@ -145,9 +145,9 @@ TEST_F(ConnectorLibraryTest, CancelLeavesTheFileAndAShortLastRecordIsWrittenBack
   std::string bytes = ConnectorFileBytes({Ctr("Arrow", "arrow.bmp", 12, "Arrows")}) + "Stub";
   WriteBytes(dir + "connect.dat", bytes);
   t.ed.dialogs->Script("CONNECTOR", [](DialogSession& s) {
-    EXPECT_EQ(s.Items(801), (std::vector<std::string>{"Arrow", "Stub"}));
-    s.Select(801, 0);
-    s.Click(203);
+    EXPECT_EQ(s.Items(library_list::kIdEntries), (std::vector<std::string>{"Arrow", "Stub"}));
+    s.Select(library_list::kIdEntries, 0);
+    s.Click(library_list::kIdDelete);
     s.Click(2);
   });
   Command(t.ed, kCmdConnectorList);
@@ -163,10 +163,10 @@ TEST_F(ConnectorLibraryTest, CancelLeavesTheFileAndAShortLastRecordIsWrittenBack
 TEST_F(ConnectorLibraryTest, WithoutConnectDatTheListStartsEmptyAndOkCreatesIt) {
   fs::remove(dir + "connect.dat");
   t.ed.dialogs->Script("CONNECTOR", [&](DialogSession& s) {
-    EXPECT_EQ(s.proc().ListCount(801), 0);
-    s.Select(1300, FileIndex(s, "dot.bmp"));
+    EXPECT_EQ(s.proc().ListCount(library_list::kIdEntries), 0);
+    s.Select(library_list::kIdFiles, FileIndex(s, "dot.bmp"));
     t.ed.dialogs->Script("CCTRDEF", [](DialogSession& d) { d.Click(1); });
-    s.Click(702);
+    s.Click(library_list::kIdAdd);
     s.Click(1);
   });
   EXPECT_EQ(ConfigureConnectors(t.ed), 1);
@@ -194,10 +194,10 @@ TEST_F(ConnectorLibraryTest, AFailedWriteKeepsTheOldFileAndTheDialogOpen) {
 TEST_F(ConnectorLibraryTest, APictureThatCannotBeReadIsNotAdded) {
   WriteBytes(dir + "bad.bmp", "BM broken");
   t.ed.dialogs->Script("CONNECTOR", [&](DialogSession& s) {
-    const int before = s.proc().ListCount(801);
-    s.Select(1300, FileIndex(s, "bad.bmp"));
-    s.Click(702);
-    EXPECT_EQ(s.proc().ListCount(801), before);
+    const int before = s.proc().ListCount(library_list::kIdEntries);
+    s.Select(library_list::kIdFiles, FileIndex(s, "bad.bmp"));
+    s.Click(library_list::kIdAdd);
+    EXPECT_EQ(s.proc().ListCount(library_list::kIdEntries), before);
     s.Click(2);
   });
   ConfigureConnectors(t.ed);

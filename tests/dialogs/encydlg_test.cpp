@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum : int { kList = 701, kAdd = 702, kDelete = 203 };
+using namespace ency_dialog;
 
 ObjectRecord Entry(const char* name, const char* text, const char* picture, Rect16 rect) {
   ObjectRecord o = ZeroRecord<ObjectRecord>();
@@ -73,11 +73,11 @@ class ReferTest : public ::testing::Test {
 TEST_F(ReferTest, TheKeySelectsItsEntry) {
   Script([&](DialogSession& s) {
     EXPECT_EQ(s.proc().Caption(), "Refer List - stop");
-    EXPECT_EQ(s.Items(kList), (std::vector<std::string>{"Big", "stop\tEnd"}));
-    EXPECT_EQ(s.proc().ListSel(kList), 1);
-    EXPECT_FALSE(s.Enabled(kAdd));
+    EXPECT_EQ(s.Items(kIdList), (std::vector<std::string>{"Big", "stop\tEnd"}));
+    EXPECT_EQ(s.proc().ListSel(kIdList), 1);
+    EXPECT_FALSE(s.Enabled(kIdAdd));
     EXPECT_TRUE(s.Enabled(1));
-    EXPECT_TRUE(s.Enabled(kDelete));
+    EXPECT_TRUE(s.Enabled(kIdDelete));
     s.Click(2);
   });
   EXPECT_EQ(ReferObject(t.ed, "stop"), 0);
@@ -89,10 +89,10 @@ TEST_F(ReferTest, AnUnknownKeyOffersAddAndAnEmptyOneDoesNot) {
   for (const char* key : {"new", ""}) {
     Script([&](DialogSession& s) {
       EXPECT_EQ(s.proc().Caption(), std::string("Refer List - ") + (*key ? key : "Untitled"));
-      EXPECT_EQ(s.proc().ListSel(kList), -1);
-      EXPECT_EQ(s.Enabled(kAdd), *key != 0) << key;
+      EXPECT_EQ(s.proc().ListSel(kIdList), -1);
+      EXPECT_EQ(s.Enabled(kIdAdd), *key != 0) << key;
       EXPECT_FALSE(s.Enabled(1));
-      EXPECT_FALSE(s.Enabled(kDelete));
+      EXPECT_FALSE(s.Enabled(kIdDelete));
       s.Click(2);
     });
     ReferObject(t.ed, key);
@@ -101,7 +101,7 @@ TEST_F(ReferTest, AnUnknownKeyOffersAddAndAnEmptyOneDoesNot) {
 
 TEST_F(ReferTest, AddStoresTheObjectUnderItsNameInSortedPlace) {
   Script([&](DialogSession& s) {
-    s.Click(kAdd);
+    s.Click(kIdAdd);
     EXPECT_TRUE(s.Ended());
   });
   EXPECT_EQ(ReferObject(t.ed, "Mine"), 0);
@@ -110,10 +110,10 @@ TEST_F(ReferTest, AddStoresTheObjectUnderItsNameInSortedPlace) {
 
 TEST_F(ReferTest, DeleteThenCancelStillRemovesTheEntry) {
   Script([&](DialogSession& s) {
-    EXPECT_FALSE(s.Enabled(kDelete));  // nothing selected
-    s.Select(kList, 0);
-    s.Click(kDelete);
-    EXPECT_EQ(s.Items(kList), std::vector<std::string>{"stop\tEnd"});
+    EXPECT_FALSE(s.Enabled(kIdDelete));  // nothing selected
+    s.Select(kIdList, 0);
+    s.Click(kIdDelete);
+    EXPECT_EQ(s.Items(kIdList), std::vector<std::string>{"stop\tEnd"});
     EXPECT_FALSE(s.Enabled(1));
     s.Click(2);
   });
@@ -125,8 +125,8 @@ TEST_F(ReferTest, DeleteThenCancelStillRemovesTheEntry) {
 TEST_F(ReferTest, WithoutEncyDatTheListIsEmptyAndClosingCreatesIt) {
   fs::remove(EncyPath());
   Script([&](DialogSession& s) {
-    EXPECT_EQ(s.proc().ListCount(kList), 0);
-    s.Click(kAdd);
+    EXPECT_EQ(s.proc().ListCount(kIdList), 0);
+    s.Click(kIdAdd);
   });
   ReferObject(t.ed, "Mine");
   ASSERT_EQ(t.boxes->shown.size(), 1u);
@@ -138,7 +138,7 @@ TEST_F(ReferTest, WithoutEncyDatTheListIsEmptyAndClosingCreatesIt) {
 TEST_F(ReferTest, AnEncyDatThatCannotBeReadIsNotOverwritten) {
   fs::remove(EncyPath());
   fs::create_directory(EncyPath());
-  Script([&](DialogSession& s) { s.Click(kAdd); });
+  Script([&](DialogSession& s) { s.Click(kIdAdd); });
   ReferObject(t.ed, "Mine");
   EXPECT_EQ(t.boxes->Texts(), (std::vector<std::string>{"Unable to load ENCY.DAT", "ENCY.DAT not found"}));
   EXPECT_TRUE(fs::is_directory(EncyPath()));
@@ -148,7 +148,7 @@ TEST_F(ReferTest, AFailedWriteShowsItsMessageAndKeepsTheOldFile) {
   const std::string old = ReadBytes(EncyPath());
   {
     FileSizeLimit limit(100);
-    Script([&](DialogSession& s) { s.Click(kAdd); });
+    Script([&](DialogSession& s) { s.Click(kIdAdd); });
     ReferObject(t.ed, "Mine");
   }
   ASSERT_EQ(t.boxes->shown.size(), 1u);
@@ -161,7 +161,7 @@ TEST_F(ReferTest, ShapeOnlyKeepsNameTextLinkAndStyleAndCentresTheLargerPicture) 
   const ObjectRecord before = Obj();
   t.boxes->Answer(IDYES);
   Script([&](DialogSession& s) {
-    s.Select(kList, 0);  // Big: 2000 x 1000
+    s.Select(kIdList, 0);  // Big: 2000 x 1000
     s.Click(1);
   });
   EXPECT_EQ(ReferObject(t.ed, "Mine"), 1);
@@ -180,7 +180,7 @@ TEST_F(ReferTest, ShapeOnlyKeepsNameTextLinkAndStyleAndCentresTheLargerPicture) 
 TEST_F(ReferTest, AllFieldsTakeTheEntrysTextAndFontButKeepTheLayoutOfTheStyle) {
   const ObjectRecord before = Obj();
   t.boxes->Answer(IDNO);
-  Script([&](DialogSession& s) { s.DoubleClick(kList, 1); });  // stop
+  Script([&](DialogSession& s) { s.DoubleClick(kIdList, 1); });  // stop
   EXPECT_EQ(ReferObject(t.ed, "Mine"), 1);
   const ObjectRecord& o = Obj();
   EXPECT_EQ(FieldText(o.name), "stop");
@@ -199,17 +199,17 @@ TEST_F(ReferTest, AllFieldsTakeTheEntrysTextAndFontButKeepTheLayoutOfTheStyle) {
 TEST_F(ReferTest, ReferFromTheObjectDialogStoresTheFieldsFirstAndRefreshesThem) {
   t.boxes->Answer(IDNO);
   t.ed.dialogs->Script("OBJECT", [&](DialogSession& s) {
-    s.Type(201, "stop");
-    s.Type(202, "typed");
+    s.Type(object_dialog::kIdName, "stop");
+    s.Type(object_dialog::kIdText, "typed");
     Script([&](DialogSession& e) {
       EXPECT_EQ(e.proc().Caption(), "Refer List - stop");
       EXPECT_EQ(FieldText(Obj().text), "typed");  // stored before the list
       e.Click(1);
     });
-    s.Click(205);
-    EXPECT_EQ(s.Text(202), "End");
-    EXPECT_EQ(s.Text(208), "Link to = ref.ov1");
-    EXPECT_TRUE(s.Enabled(206));
+    s.Click(object_dialog::kIdRefer);
+    EXPECT_EQ(s.Text(object_dialog::kIdText), "End");
+    EXPECT_EQ(s.Text(object_dialog::kIdLinkLine), "Link to = ref.ov1");
+    EXPECT_TRUE(s.Enabled(object_dialog::kIdLink));
     s.Click(1);
   });
   EXPECT_EQ(EditObject(t.ed, object), kObjectOk);
@@ -229,7 +229,7 @@ TEST_F(ReferTest, GroupReferAppliesToTheObjectsOfTheAreaAndDropsIt) {
   t.boxes->Answer(IDYES);
   Script([&](DialogSession& s) {
     EXPECT_EQ(s.proc().Caption(), "Refer List - Group");
-    s.Select(kList, 1);
+    s.Select(kIdList, 1);
     s.Click(1);
   });
   Command(t.ed, kCmdRefer);
@@ -248,9 +248,9 @@ TEST_F(ReferTest, GroupCancelDropsTheAreaAndChangesNothing) {
   t.ed.sel.bGroupSelected = 1;
   t.ed.doc.bSaved = 1;
   Script([&](DialogSession& s) {
-    s.Click(kAdd);  // the group form has no Add
+    s.Click(kIdAdd);  // the group form has no Add
     EXPECT_FALSE(s.Ended());
-    s.Select(kList, 1);
+    s.Select(kIdList, 1);
     s.Click(2);
   });
   EXPECT_EQ(ReferGroup(t.ed), 0);

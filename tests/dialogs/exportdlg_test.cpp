@@ -46,12 +46,12 @@ TEST_F(ExportDialogTest, OpensOnTheBitmapsWithItsOwnCaptionAndPattern) {
   std::vector<std::string> items;
   std::string name, caption;
   EXPECT_EQ(Run([&](DialogSession& s) {
-              items = s.Items(420);
-              name = s.Text(440);
+              items = s.Items(kOpenList);
+              name = s.Text(kOpenName);
               caption = s.proc().Caption();
               // A directory entry becomes its path and the bitmap pattern.
-              s.Select(420, 2);
-              EXPECT_EQ(s.Text(440), "pictures.d/*.bmp");
+              s.Select(kOpenList, 2);
+              EXPECT_EQ(s.Text(kOpenName), "pictures.d/*.bmp");
               s.Click(kIdCancel);
             }),
             2);
@@ -64,11 +64,11 @@ TEST_F(ExportDialogTest, OpensOnTheBitmapsWithItsOwnCaptionAndPattern) {
 
 TEST_F(ExportDialogTest, WildcardListsAgainAndEmptyNameShows5110) {
   EXPECT_EQ(Run([&](DialogSession& s) {
-              s.Type(440, "*.png");
+              s.Type(kOpenName, "*.png");
               s.Click(kIdOk);
               EXPECT_FALSE(s.Ended());
-              EXPECT_EQ(s.Items(420), (std::vector<std::string>{"chart.png", "[..]", "[pictures.d]"}));
-              s.Type(440, "");
+              EXPECT_EQ(s.Items(kOpenList), (std::vector<std::string>{"chart.png", "[..]", "[pictures.d]"}));
+              s.Type(kOpenName, "");
               s.Click(kIdOk);
               EXPECT_FALSE(s.Ended());
               s.Click(kIdCancel);
@@ -95,8 +95,8 @@ TEST_F(ExportDialogTest, NamesWithoutADotGetBmp) {
   for (const auto& c : cases) {
     written.clear();
     EXPECT_EQ(Run([&](DialogSession& s) {
-                s.Type(440, c.typed);
-                s.DoubleClick(420, -1);
+                s.Type(kOpenName, c.typed);
+                s.DoubleClick(kOpenList, -1);
               }),
               1)
         << c.typed;
@@ -109,7 +109,7 @@ TEST_F(ExportDialogTest, ExistingFileIsReplacedOnlyAfterYes) {
   t.boxes->Answer(IDNO);
   t.boxes->Answer(IDYES);
   EXPECT_EQ(Run([&](DialogSession& s) {
-              s.Type(440, "old");
+              s.Type(kOpenName, "old");
               s.Click(kIdOk);
               EXPECT_FALSE(s.Ended());
               EXPECT_TRUE(written.empty());

@@ -15,11 +15,7 @@
 namespace orv::test {
 namespace {
 
-enum : int {
-  kFaces = 301, kSizes = 302, kItalic = 303, kUnderline = 304, kBold = 305,
-  kLeft = 310, kCenter = 320, kRight = 330, kLines = 340, kShow = 350,
-  kTop = 360, kMiddle = 370, kBottom = 380, kAutoBreak = 385, kDelimiter = 390,
-};
+using namespace font_dialog;
 
 // A small font table: "Beta" before "Alpha" in the table, so that the
 // sorted face list and the table order differ.
@@ -67,26 +63,26 @@ TEST_F(FontDialogTest, OpensOnTheStyleWithFacesAndSizesSorted) {
   style = Styled("Alpha", 10);
   style.font.lfItalic = 1;
   style.font.lfWeight = 700;
-  style.hAlign = kRight;
-  style.vAlign = kTop;
+  style.hAlign = kIdRight;
+  style.vAlign = kIdTop;
   style.autoBreak = 1;
   style.lineCount = 3;
   Script([&](DialogSession& s) {
     EXPECT_EQ(s.proc().Caption(), "Object Font Definition");
-    EXPECT_EQ(s.Items(kFaces), (std::vector<std::string>{"Alpha", "Beta"}));
-    EXPECT_EQ(s.proc().ListSel(kFaces), 0);
-    EXPECT_EQ(s.Items(kSizes), (std::vector<std::string>{" 8", "10", "24"}));
-    EXPECT_EQ(s.proc().ListSel(kSizes), 1);
-    EXPECT_TRUE(s.Checked(kItalic));
-    EXPECT_TRUE(s.Checked(kBold));
-    EXPECT_FALSE(s.Checked(kUnderline));
-    EXPECT_TRUE(s.Checked(kRight));
-    EXPECT_FALSE(s.Checked(kCenter));
-    EXPECT_TRUE(s.Checked(kTop));
-    EXPECT_TRUE(s.Checked(kAutoBreak));
-    EXPECT_EQ(s.Text(kLines), "3");
-    EXPECT_TRUE(s.Enabled(kLines));
-    EXPECT_FALSE(s.Enabled(kDelimiter));
+    EXPECT_EQ(s.Items(kIdFaces), (std::vector<std::string>{"Alpha", "Beta"}));
+    EXPECT_EQ(s.proc().ListSel(kIdFaces), 0);
+    EXPECT_EQ(s.Items(kIdSizes), (std::vector<std::string>{" 8", "10", "24"}));
+    EXPECT_EQ(s.proc().ListSel(kIdSizes), 1);
+    EXPECT_TRUE(s.Checked(kIdItalic));
+    EXPECT_TRUE(s.Checked(kIdBold));
+    EXPECT_FALSE(s.Checked(kIdUnderline));
+    EXPECT_TRUE(s.Checked(kIdRight));
+    EXPECT_FALSE(s.Checked(kIdCenter));
+    EXPECT_TRUE(s.Checked(kIdTop));
+    EXPECT_TRUE(s.Checked(kIdAutoBreak));
+    EXPECT_EQ(s.Text(kIdLines), "3");
+    EXPECT_TRUE(s.Enabled(kIdLines));
+    EXPECT_FALSE(s.Enabled(kIdDelimiter));
     s.Click(1);
   });
   TextStyle edited = style;
@@ -116,11 +112,11 @@ TEST_F(FontDialogTest, AFaceNotInTheTableIsTheDefaultFont) {
   style = Styled("Gamma", 12);
   style.font.lfItalic = 1;
   Script([&](DialogSession& s) {
-    EXPECT_EQ(s.proc().ListSel(kFaces), -1);
-    EXPECT_EQ(s.proc().ListCount(kSizes), 0);
-    EXPECT_FALSE(s.Enabled(kBold));
-    EXPECT_FALSE(s.Enabled(kItalic));
-    EXPECT_FALSE(s.Enabled(kUnderline));
+    EXPECT_EQ(s.proc().ListSel(kIdFaces), -1);
+    EXPECT_EQ(s.proc().ListCount(kIdSizes), 0);
+    EXPECT_FALSE(s.Enabled(kIdBold));
+    EXPECT_FALSE(s.Enabled(kIdItalic));
+    EXPECT_FALSE(s.Enabled(kIdUnderline));
     s.Click(1);
   });
   ASSERT_EQ(EditTextStyle(t.ed, style, kFontObject), 1);
@@ -135,11 +131,11 @@ TEST_F(FontDialogTest, AFaceNotInTheTableIsTheDefaultFont) {
 TEST_F(FontDialogTest, ChoosingAFaceSelectsItsFirstSortedSizeAndOkTakesTheTableFont) {
   style = Styled("Alpha", 24);
   Script([&](DialogSession& s) {
-    s.Select(kFaces, 1);  // Beta: 36, 6, 12 in the table
-    EXPECT_EQ(s.Items(kSizes), (std::vector<std::string>{" 6", "12", "36"}));
-    EXPECT_EQ(s.proc().ListSel(kSizes), 0);
-    EXPECT_TRUE(s.Enabled(kBold));
-    s.Click(kUnderline);
+    s.Select(kIdFaces, 1);  // Beta: 36, 6, 12 in the table
+    EXPECT_EQ(s.Items(kIdSizes), (std::vector<std::string>{" 6", "12", "36"}));
+    EXPECT_EQ(s.proc().ListSel(kIdSizes), 0);
+    EXPECT_TRUE(s.Enabled(kIdBold));
+    s.Click(kIdUnderline);
     s.Click(1);
   });
   ASSERT_EQ(EditTextStyle(t.ed, style, kFontObject), 1);
@@ -152,11 +148,11 @@ TEST_F(FontDialogTest, ChoosingAFaceSelectsItsFirstSortedSizeAndOkTakesTheTableF
 TEST_F(FontDialogTest, ASizeTheFaceDoesNotOfferMustBeChosenBeforeOk) {
   style = Styled("Alpha", 11);
   Script([&](DialogSession& s) {
-    EXPECT_EQ(s.proc().ListSel(kFaces), 0);
-    EXPECT_EQ(s.proc().ListSel(kSizes), -1);
+    EXPECT_EQ(s.proc().ListSel(kIdFaces), 0);
+    EXPECT_EQ(s.proc().ListSel(kIdSizes), -1);
     s.Click(1);
     EXPECT_FALSE(s.Ended());
-    s.Select(kSizes, 2);
+    s.Select(kIdSizes, 2);
     s.Click(1);
     EXPECT_TRUE(s.Ended());
   });
@@ -173,23 +169,23 @@ TEST_F(FontDialogTest, SwitchingLineBreakingOffAndOnResetsTheLinesAndEmptiesTheD
   style.lineCount = 4;
   SetFieldText(style.delimiter, ";");
   Script([&](DialogSession& s) {
-    EXPECT_FALSE(s.Checked(kAutoBreak));
-    EXPECT_EQ(s.Text(kLines), "0");  // off: no line count
-    EXPECT_FALSE(s.Enabled(kLines));
-    EXPECT_EQ(s.Text(kDelimiter), ";");
-    s.Click(kAutoBreak);  // on
-    EXPECT_TRUE(s.Checked(kAutoBreak));
-    EXPECT_EQ(s.Text(kLines), "1");
-    EXPECT_EQ(s.Text(kDelimiter), "");
-    EXPECT_FALSE(s.Enabled(kDelimiter));
-    s.Click(kAutoBreak);  // off
-    EXPECT_FALSE(s.Checked(kAutoBreak));
-    EXPECT_EQ(s.Text(kLines), "0");
-    EXPECT_TRUE(s.Enabled(kDelimiter));
-    s.Type(kDelimiter, "/");
-    s.Click(kAutoBreak);  // on again
-    EXPECT_EQ(s.Text(kLines), "1");
-    EXPECT_EQ(s.Text(kDelimiter), "");
+    EXPECT_FALSE(s.Checked(kIdAutoBreak));
+    EXPECT_EQ(s.Text(kIdLines), "0");  // off: no line count
+    EXPECT_FALSE(s.Enabled(kIdLines));
+    EXPECT_EQ(s.Text(kIdDelimiter), ";");
+    s.Click(kIdAutoBreak);  // on
+    EXPECT_TRUE(s.Checked(kIdAutoBreak));
+    EXPECT_EQ(s.Text(kIdLines), "1");
+    EXPECT_EQ(s.Text(kIdDelimiter), "");
+    EXPECT_FALSE(s.Enabled(kIdDelimiter));
+    s.Click(kIdAutoBreak);  // off
+    EXPECT_FALSE(s.Checked(kIdAutoBreak));
+    EXPECT_EQ(s.Text(kIdLines), "0");
+    EXPECT_TRUE(s.Enabled(kIdDelimiter));
+    s.Type(kIdDelimiter, "/");
+    s.Click(kIdAutoBreak);  // on again
+    EXPECT_EQ(s.Text(kIdLines), "1");
+    EXPECT_EQ(s.Text(kIdDelimiter), "");
     s.Click(1);
   });
   ASSERT_EQ(EditTextStyle(t.ed, style, kFontObject), 1);
@@ -201,8 +197,8 @@ TEST_F(FontDialogTest, SwitchingLineBreakingOffAndOnResetsTheLinesAndEmptiesTheD
 TEST_F(FontDialogTest, DelimitedTextTakesItsDelimiterAndLineCount) {
   style.autoBreak = 1;
   Script([&](DialogSession& s) {
-    s.Click(kAutoBreak);  // off
-    s.Type(kDelimiter, "|");
+    s.Click(kIdAutoBreak);  // off
+    s.Type(kIdDelimiter, "|");
     s.Click(1);
   });
   ASSERT_EQ(EditTextStyle(t.ed, style, kFontObject), 1);
@@ -229,10 +225,10 @@ TEST_F(FontDialogTest, TheNumberOfLinesIsCheckedBeforeOk) {
     s0.lineCount = 2;
     const TextStyle before = s0;
     Script([&](DialogSession& s) {
-      s.Type(kLines, c.typed);
+      s.Type(kIdLines, c.typed);
       s.Click(1);
       EXPECT_FALSE(s.Ended()) << c.typed;
-      EXPECT_EQ(s.proc().FocusId(), kLines) << c.typed;
+      EXPECT_EQ(s.proc().FocusId(), kIdLines) << c.typed;
       s.Click(2);
     });
     EXPECT_EQ(EditTextStyle(t.ed, s0, kFontObject), 0);
@@ -247,13 +243,13 @@ TEST_F(FontDialogTest, CancelLeavesTheStyleAsItWas) {
   style = Styled("Alpha", 8);
   const TextStyle before = style;
   Script([&](DialogSession& s) {
-    s.Select(kFaces, 1);
-    s.Click(kBold);
-    s.Click(kItalic);
-    s.Click(kLeft);
-    s.Click(kBottom);
-    s.Click(kShow);
-    s.Click(kAutoBreak);
+    s.Select(kIdFaces, 1);
+    s.Click(kIdBold);
+    s.Click(kIdItalic);
+    s.Click(kIdLeft);
+    s.Click(kIdBottom);
+    s.Click(kIdShow);
+    s.Click(kIdAutoBreak);
     s.Click(2);
   });
   EXPECT_EQ(EditTextStyle(t.ed, style, kFontObject), 0);
@@ -264,37 +260,37 @@ TEST_F(FontDialogTest, CancelLeavesTheStyleAsItWas) {
 TEST_F(FontDialogTest, StyleBoxesPlacementAndShowAreStored) {
   style = Styled("Alpha", 8);
   Script([&](DialogSession& s) {
-    s.Click(kBold);
-    s.Click(kItalic);
-    s.Click(kUnderline);
-    s.Click(kItalic);  // and off again
-    s.Click(kLeft);
-    s.Click(kBottom);
-    EXPECT_TRUE(s.Checked(kLeft));
-    EXPECT_FALSE(s.Checked(kCenter));
-    s.Click(kShow);
-    EXPECT_FALSE(s.Checked(kShow));
+    s.Click(kIdBold);
+    s.Click(kIdItalic);
+    s.Click(kIdUnderline);
+    s.Click(kIdItalic);  // and off again
+    s.Click(kIdLeft);
+    s.Click(kIdBottom);
+    EXPECT_TRUE(s.Checked(kIdLeft));
+    EXPECT_FALSE(s.Checked(kIdCenter));
+    s.Click(kIdShow);
+    EXPECT_FALSE(s.Checked(kIdShow));
     s.Click(1);
   });
   ASSERT_EQ(EditTextStyle(t.ed, style, kFontObject), 1);
   EXPECT_EQ(style.font.lfWeight, 700);
   EXPECT_EQ(style.font.lfItalic, 0);
   EXPECT_EQ(style.font.lfUnderline, 1);
-  EXPECT_EQ(style.hAlign, kLeft);
-  EXPECT_EQ(style.vAlign, kBottom);
+  EXPECT_EQ(style.hAlign, kIdLeft);
+  EXPECT_EQ(style.vAlign, kIdBottom);
   EXPECT_EQ(style.show, 0);
 }
 
 TEST_F(FontDialogTest, DoubleClickingAFaceOrASizeActsAsOk) {
-  for (int list : {kFaces, kSizes}) {
+  for (int list : {kIdFaces, kIdSizes}) {
     TextStyle s0 = Styled("Alpha", 8);
     Script([&](DialogSession& s) {
-      s.DoubleClick(list, list == kFaces ? 1 : 2);
+      s.DoubleClick(list, list == kIdFaces ? 1 : 2);
       EXPECT_TRUE(s.Ended());
     });
     ASSERT_EQ(EditTextStyle(t.ed, s0, kFontObject), 1) << list;
-    EXPECT_EQ(FieldText(s0.font.lfFaceName), list == kFaces ? "Beta" : "Alpha");
-    EXPECT_EQ(s0.pointSize, list == kFaces ? 6 : 24);
+    EXPECT_EQ(FieldText(s0.font.lfFaceName), list == kIdFaces ? "Beta" : "Alpha");
+    EXPECT_EQ(s0.pointSize, list == kIdFaces ? 6 : 24);
   }
 }
 
@@ -302,13 +298,13 @@ TEST_F(FontDialogTest, FontDefaultEditsTheDefaultTextStyle) {
   t.ed.DefaultDef.style = Styled("Alpha", 8);
   Script([&](DialogSession& s) {
     EXPECT_EQ(s.proc().Caption(), "Default Font Definition");
-    s.Select(kSizes, 1);
-    s.Click(kCenter - 10);
+    s.Select(kIdSizes, 1);
+    s.Click(kIdCenter - 10);
     s.Click(1);
   });
   Command(t.ed, kCmdFontDefault);
   EXPECT_EQ(t.ed.DefaultDef.style.pointSize, 10);
-  EXPECT_EQ(t.ed.DefaultDef.style.hAlign, kLeft);
+  EXPECT_EQ(t.ed.DefaultDef.style.hAlign, kIdLeft);
 }
 
 TEST_F(FontDialogTest, PageDialogFontButtonEditsThePageTextStyle) {
@@ -316,12 +312,12 @@ TEST_F(FontDialogTest, PageDialogFontButtonEditsThePageTextStyle) {
   t.ed.dialogs->Script("PAGE", [&](DialogSession& s) {
     Script([&](DialogSession& f) {
       EXPECT_EQ(f.proc().Caption(), "Title Font Definition");
-      f.Select(kSizes, 2);
+      f.Select(kIdSizes, 2);
       f.Click(1);
     });
-    s.Click(204);
-    EXPECT_EQ(s.Text(930), DescribeTextStyle(t.ed.PageDef.style));
-    EXPECT_NE(s.Text(930).find("Size = 24"), std::string::npos);
+    s.Click(page_dialog::kIdFont);
+    EXPECT_EQ(s.Text(page_dialog::kIdStyle), DescribeTextStyle(t.ed.PageDef.style));
+    EXPECT_NE(s.Text(page_dialog::kIdStyle).find("Size = 24"), std::string::npos);
     s.Click(1);
   });
   PageDialog(t.ed, kPageFormSetup);
@@ -330,10 +326,10 @@ TEST_F(FontDialogTest, PageDialogFontButtonEditsThePageTextStyle) {
   // Cancel of the page dialog puts the old style back.
   t.ed.dialogs->Script("PAGE", [&](DialogSession& s) {
     Script([&](DialogSession& f) {
-      f.Select(kSizes, 0);
+      f.Select(kIdSizes, 0);
       f.Click(1);
     });
-    s.Click(204);
+    s.Click(page_dialog::kIdFont);
     s.Click(2);
   });
   PageDialog(t.ed, kPageFormSetup);

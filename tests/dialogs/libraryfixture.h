@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/librarydlg.h"
 #include "platform/dialog.h"
 #include "support/files.h"
 #include "support/testing.h"
@@ -25,7 +26,7 @@ class LibraryFixture : public ::testing::Test {
   // The index of the picture file `name` in a list dialog's list of the
   // program directory's pictures (1300); fails the test when it is missing.
   int FileIndex(DialogSession& s, const std::string& name) {
-    auto files = s.Items(1300);
+    auto files = s.Items(library_list::kIdFiles);
     auto it = std::find(files.begin(), files.end(), name);
     EXPECT_NE(it, files.end()) << name;
     return static_cast<int>(it - files.begin());

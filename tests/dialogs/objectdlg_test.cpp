@@ -9,12 +9,15 @@
 #include <QImage>
 
 #include "canvas/redraw.h"
+#include "dialogs/fontdlg.h"
 #include "dialogs/objectdlg.h"
+#include "dialogs/opendlg.h"
 #include "editor/diagramio.h"
 #include "editor/pagebitmap.h"
 #include "platform/dialog.h"
 #include "platform/pagesurface.h"
 #include "support/files.h"
+#include "support/diagramfixture.h"
 #include "support/testing.h"
 
 namespace orv::test {
@@ -22,10 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum : int {
-  kName = 201, kText = 202, kDelete = 203, kFont = 204, kRefer = 205, kLink = 206,
-  kStyle = 207, kLinkLine = 208, kDefLink = 209, kDefault = 2020,
-};
+using namespace object_dialog;
 
 class ObjectDialogTest : public ::testing::Test {
  protected:
@@ -34,23 +34,10 @@ class ObjectDialogTest : public ::testing::Test {
     object = AddObject("process.bmp", "Step", "Do it", 1440, -1440);
   }
   Handle AddObject(const char* picture, const char* name, const char* text, int x, int y) {
-    ObjectRecord o = ZeroRecord<ObjectRecord>();
-    o.kind = -1;
-    SetFieldText(o.pictureFile, picture);
-    SetFieldText(o.name, name);
-    SetFieldText(o.text, text);
-    o.pictureRect = Rect16{static_cast<i16>(x), static_cast<i16>(y), static_cast<i16>(x + 1080),
-                           static_cast<i16>(y - 660)};
-    o.extentRect = o.pictureRect;
-    o.style = t.ed.DefaultDef.style;
-    return t.ed.store.AppendNew(o);
+    const Rect16 rect{static_cast<i16>(x), static_cast<i16>(y), static_cast<i16>(x + 1080), static_cast<i16>(y - 660)};
+    return test::AddObject(t.ed, {rect, picture, text, name});
   }
-  Handle Connect(Handle from, Handle to) {
-    ConnectionRecord c = t.ed.DefaultDef.connection;
-    c.fromObject = from;
-    c.toObject = to;
-    return t.ed.store.AppendNew(c);
-  }
+  Handle Connect(Handle from, Handle to) { return test::Connect(t.ed, from, to); }
   ObjectRecord& Obj(Handle h) { return *t.ed.store.Object(h); }
   void Script(std::function<void(DialogSession&)> script) { t.ed.dialogs->Script("OBJECT", std::move(script)); }
   std::vector<std::string> Texts() const { return t.boxes->Texts(); }
@@ -61,16 +48,16 @@ class ObjectDialogTest : public ::testing::Test {
 TEST_F(ObjectDialogTest, OpensWithTheObjectsFieldsAndOkStoresNameAndText) {
   Script([&](DialogSession& s) {
     EXPECT_EQ(s.proc().Caption(), "Object Definition");
-    EXPECT_EQ(s.Text(kName), "Step");
-    EXPECT_EQ(s.Text(kText), "Do it");
-    EXPECT_EQ(s.Text(kStyle), DescribeTextStyle(Obj(object).style));
-    EXPECT_EQ(s.Text(kLinkLine), "Link to = None");
-    EXPECT_FALSE(s.Enabled(kLink));
-    EXPECT_TRUE(s.Enabled(kRefer));
-    EXPECT_TRUE(s.Enabled(kDefLink));
+    EXPECT_EQ(s.Text(kIdName), "Step");
+    EXPECT_EQ(s.Text(kIdText), "Do it");
+    EXPECT_EQ(s.Text(kIdStyle), DescribeTextStyle(Obj(object).style));
+    EXPECT_EQ(s.Text(kIdLinkLine), "Link to = None");
+    EXPECT_FALSE(s.Enabled(kIdLink));
+    EXPECT_TRUE(s.Enabled(kIdRefer));
+    EXPECT_TRUE(s.Enabled(kIdDefLink));
     // Typed texts are cut to what the record holds.
-    s.Type(kName, "A name too long for it");
-    s.Type(kText, std::string(200, 't'));
+    s.Type(kIdName, "A name too long for it");
+    s.Type(kIdText, std::string(200, 't'));
     s.Click(1);
   });
   EXPECT_EQ(EditObject(t.ed, object), kObjectOk);
@@ -85,20 +72,20 @@ TEST_F(ObjectDialogTest, CancelAfterFontAndDefLinkPutsTheWholeRecordBack) {
   const ObjectRecord before = Obj(object);
   Script([&](DialogSession& s) {
     t.ed.dialogs->Script("FONT", [](DialogSession& f) {
-      f.Click(303);  // italic
-      f.Click(310);  // left
+      f.Click(font_dialog::kIdItalic);  // italic
+      f.Click(font_dialog::kIdLeft);  // left
       f.Click(1);
     });
-    s.Click(kFont);
+    s.Click(kIdFont);
     EXPECT_EQ(Obj(object).style.hAlign, 310);
-    EXPECT_NE(s.Text(kStyle).find("Left aligned"), std::string::npos);
+    EXPECT_NE(s.Text(kIdStyle).find("Left aligned"), std::string::npos);
     t.ed.dialogs->Script("OPEN", [](DialogSession& o) {
-      o.Type(440, "next");
+      o.Type(kOpenName, "next");
       o.Click(1);
     });
-    s.Click(kDefLink);
+    s.Click(kIdDefLink);
     EXPECT_EQ(FieldText(Obj(object).linkFile), "next.ov1");
-    s.Type(kName, "changed");
+    s.Type(kIdName, "changed");
     s.Click(2);
   });
   EXPECT_EQ(EditObject(t.ed, object), kObjectCancel);
@@ -108,22 +95,22 @@ TEST_F(ObjectDialogTest, CancelAfterFontAndDefLinkPutsTheWholeRecordBack) {
 TEST_F(ObjectDialogTest, DefLinkSetsTheLinkAndEnablesLink) {
   t.ed.doc.szFileName = "/somewhere/current.ov1";
   Script([&](DialogSession& s) {
-    EXPECT_FALSE(s.Enabled(kLink));
+    EXPECT_FALSE(s.Enabled(kIdLink));
     t.ed.dialogs->Script("OPEN", [&](DialogSession& o) {
       EXPECT_EQ(o.proc().Caption(), "Link To");
-      o.Type(440, "sub/Other.ov1");
+      o.Type(kOpenName, "sub/Other.ov1");
       o.Click(1);
     });
-    s.Click(kDefLink);
-    EXPECT_TRUE(s.Enabled(kLink));
-    EXPECT_EQ(s.Text(kLinkLine), "Link to = Other.ov1");
+    s.Click(kIdDefLink);
+    EXPECT_TRUE(s.Enabled(kIdLink));
+    EXPECT_EQ(s.Text(kIdLinkLine), "Link to = Other.ov1");
     // A name that does not fit the link's 12 characters is refused.
     t.ed.dialogs->Script("OPEN", [](DialogSession& o) {
-      o.Type(440, "averylongname");
+      o.Type(kOpenName, "averylongname");
       o.Click(1);
     });
-    s.Click(kDefLink);
-    EXPECT_EQ(s.Text(kLinkLine), "Link to = Other.ov1");
+    s.Click(kIdDefLink);
+    EXPECT_EQ(s.Text(kIdLinkLine), "Link to = Other.ov1");
     s.Click(1);
   });
   EditObject(t.ed, object);
@@ -137,9 +124,9 @@ TEST_F(ObjectDialogTest, DefLinkSetsTheLinkAndEnablesLink) {
 TEST_F(ObjectDialogTest, DefaultThenCancelKeepsTheDefaultAndRestoresTheObject) {
   const ObjectRecord before = Obj(object);
   Script([&](DialogSession& s) {
-    s.Type(kName, "Model");
-    s.Type(kText, "Model text");
-    s.Click(kDefault);
+    s.Type(kIdName, "Model");
+    s.Type(kIdText, "Model text");
+    s.Click(kIdDefault);
     EXPECT_FALSE(s.Ended());
     s.Click(2);
   });
@@ -159,11 +146,11 @@ TEST_F(ObjectDialogTest, ATextObjectCannotReferOrLink) {
   Handle text = AddObject("text.bmp", "Text", "Text", 4000, -4000);
   SetFieldText(Obj(text).linkFile, "x.ov1");
   Script([&](DialogSession& s) {
-    EXPECT_FALSE(s.Enabled(kRefer));
-    EXPECT_FALSE(s.Enabled(kLink));
-    EXPECT_FALSE(s.Enabled(kDefLink));
-    EXPECT_TRUE(s.Enabled(kFont));
-    EXPECT_TRUE(s.Enabled(kDelete));
+    EXPECT_FALSE(s.Enabled(kIdRefer));
+    EXPECT_FALSE(s.Enabled(kIdLink));
+    EXPECT_FALSE(s.Enabled(kIdDefLink));
+    EXPECT_TRUE(s.Enabled(kIdFont));
+    EXPECT_TRUE(s.Enabled(kIdDelete));
     s.Click(2);
   });
   EditObject(t.ed, text);
@@ -177,7 +164,7 @@ TEST_F(ObjectDialogTest, DeleteRemovesTheObjectWithItsConnections) {
   Connect(object, object);
   Handle kept = Connect(other, third);
   t.ed.sel.hMarkerObject = object;
-  Script([&](DialogSession& s) { s.Click(kDelete); });
+  Script([&](DialogSession& s) { s.Click(kIdDelete); });
   EXPECT_EQ(EditObject(t.ed, object), kObjectDeleted);
   EXPECT_EQ(t.ed.store.Object(object), nullptr);
   EXPECT_EQ(t.ed.store.Handles(ChainKind::Objects), (std::vector<Handle>{other, third}));
@@ -199,7 +186,7 @@ TEST_F(ObjectDialogTest, DeletedObjectIsErasedFromThePage) {
     return false;
   };
   ASSERT_TRUE(shown());
-  Script([&](DialogSession& s) { s.Click(kDelete); });
+  Script([&](DialogSession& s) { s.Click(kIdDelete); });
   EditObject(t.ed, object);
   EXPECT_FALSE(shown());
 }
@@ -212,8 +199,8 @@ TEST_F(ObjectDialogTest, LinkFollowsTheLinkAndAMissingFileKeepsTheDiagram) {
   t.ed.doc.bSaved = 0;
   t.boxes->Answer(IDNO);  // do not save first
   Script([&](DialogSession& s) {
-    EXPECT_TRUE(s.Enabled(kLink));
-    s.Click(kLink);
+    EXPECT_TRUE(s.Enabled(kIdLink));
+    s.Click(kIdLink);
   });
   EXPECT_EQ(EditObject(t.ed, object), kObjectFollowed);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"File has not been saved. Save file before proceed ?",

@@ -57,10 +57,10 @@ TEST_F(ObjectListTest, ACategoryThatBeginsAnEarlierOneGetsNoItemOfItsOwn) {
     WriteObjects(c.entries);
     SetFieldText(t.ed.DefaultDef.category, "");
     t.ed.dialogs->Script("OBJLIST", [&](DialogSession& s) {
-      EXPECT_EQ(s.Items(1990), c.categories);
+      EXPECT_EQ(s.Items(object_list::kIdCategory), c.categories);
       // The first entry's category becomes the current one.
-      EXPECT_EQ(s.proc().ListSel(1990), 0);
-      EXPECT_EQ(s.Items(801), std::vector<std::string>{FieldText(c.entries[0].entryName)});
+      EXPECT_EQ(s.proc().ListSel(object_list::kIdCategory), 0);
+      EXPECT_EQ(s.Items(object_list::kIdEntries), std::vector<std::string>{FieldText(c.entries[0].entryName)});
       EXPECT_FALSE(s.Enabled(1));
       s.Click(2);
     });
@@ -73,11 +73,11 @@ TEST_F(ObjectListTest, OkArmsThePictureAndTheNextOpeningSelectsItAgain) {
   WriteObjects({Lib("Zeta", "data.bmp", "Flowchart", 72, 40), Lib("Alpha", "process.bmp", "Flowchart", 64, 44),
                 Lib("Words", "text.bmp", "Tools", 50, 20)});
   t.ed.dialogs->Script("OBJLIST", [&](DialogSession& s) {
-    EXPECT_EQ(s.Items(801), (std::vector<std::string>{"Alpha", "Zeta"}));
-    s.Select(1990, 1);  // Tools
-    EXPECT_EQ(s.Items(801), std::vector<std::string>{"Words"});
-    s.Select(1990, 0);
-    s.Select(801, 1);
+    EXPECT_EQ(s.Items(object_list::kIdEntries), (std::vector<std::string>{"Alpha", "Zeta"}));
+    s.Select(object_list::kIdCategory, 1);  // Tools
+    EXPECT_EQ(s.Items(object_list::kIdEntries), std::vector<std::string>{"Words"});
+    s.Select(object_list::kIdCategory, 0);
+    s.Select(object_list::kIdEntries, 1);
     EXPECT_TRUE(s.Enabled(1));
     s.Click(1);
   });
@@ -91,9 +91,9 @@ TEST_F(ObjectListTest, OkArmsThePictureAndTheNextOpeningSelectsItAgain) {
   EXPECT_EQ(FieldText(t.ed.DefaultDef.category), "Flowchart");
 
   t.ed.dialogs->Script("OBJLIST", [&](DialogSession& s) {
-    EXPECT_EQ(s.proc().ListSel(801), 1);  // Zeta, chosen last
+    EXPECT_EQ(s.proc().ListSel(object_list::kIdEntries), 1);  // Zeta, chosen last
     EXPECT_TRUE(s.Enabled(1));
-    s.DoubleClick(801, 0);
+    s.DoubleClick(object_list::kIdEntries, 0);
   });
   EXPECT_EQ(ChooseObject(t.ed), kChosePicture);
   EXPECT_EQ(FieldText(t.ed.sel.szCurrentBitmap), "process.bmp");
@@ -102,7 +102,7 @@ TEST_F(ObjectListTest, OkArmsThePictureAndTheNextOpeningSelectsItAgain) {
 TEST_F(ObjectListTest, TheConnectionPictureArmsTheConnectionTool) {
   WriteObjects({Lib("Connection", "connect.bmp", "Tools", 32, 32)});
   t.ed.dialogs->Script("OBJLIST", [](DialogSession& s) {
-    s.Select(801, 0);
+    s.Select(object_list::kIdEntries, 0);
     s.Click(1);
   });
   EXPECT_EQ(ChooseObject(t.ed), kChoseConnection);
@@ -114,8 +114,8 @@ TEST_F(ObjectListTest, TheConnectionPictureArmsTheConnectionTool) {
 TEST_F(ObjectListTest, AMissingLibraryShowsItsMessageAndAnEmptyList) {
   fs::remove(dir + "object.dat");
   t.ed.dialogs->Script("OBJLIST", [](DialogSession& s) {
-    EXPECT_EQ(s.proc().ListCount(801), 0);
-    EXPECT_EQ(s.proc().ListCount(1990), 0);
+    EXPECT_EQ(s.proc().ListCount(object_list::kIdEntries), 0);
+    EXPECT_EQ(s.proc().ListCount(object_list::kIdCategory), 0);
     s.Click(1);  // disabled: nothing happens
     EXPECT_FALSE(s.Ended());
   });
@@ -135,26 +135,26 @@ TEST_F(ConfigureObjectTest, AddingAPictureNamesItAfterTheFileAndWritesTheSortedL
   WriteObjects({Lib("Zeta", "data.bmp", "Flowchart"), Lib("Box", "process.bmp", "Flowchart")});
   t.ed.dialogs->Script("COBJLST", [&](DialogSession& s) {
     EXPECT_EQ(s.proc().Caption(), "Configure Object");
-    EXPECT_EQ(s.Items(801), (std::vector<std::string>{"Box", "Zeta"}));
-    auto files = s.Items(1300);
+    EXPECT_EQ(s.Items(library_list::kIdEntries), (std::vector<std::string>{"Box", "Zeta"}));
+    auto files = s.Items(library_list::kIdFiles);
     EXPECT_NE(std::find(files.begin(), files.end(), "a.b.bmp"), files.end());
     EXPECT_EQ(std::find(files.begin(), files.end(), "object.dat"), files.end());
-    EXPECT_FALSE(s.Enabled(702));
-    EXPECT_FALSE(s.Enabled(440));
-    EXPECT_FALSE(s.Enabled(203));
-    s.Select(1300, FileIndex(s, "a.b.bmp"));
-    EXPECT_TRUE(s.Enabled(702));
+    EXPECT_FALSE(s.Enabled(library_list::kIdAdd));
+    EXPECT_FALSE(s.Enabled(library_list::kIdEdit));
+    EXPECT_FALSE(s.Enabled(library_list::kIdDelete));
+    s.Select(library_list::kIdFiles, FileIndex(s, "a.b.bmp"));
+    EXPECT_TRUE(s.Enabled(library_list::kIdAdd));
     t.ed.dialogs->Script("COBJDEF", [&](DialogSession& d) {
-      EXPECT_EQ(d.Text(1400), "A");
-      EXPECT_EQ(d.Text(1430), "a.b.bmp");
-      EXPECT_EQ(d.Text(1410), std::to_string(w));
-      EXPECT_EQ(d.Text(1420), std::to_string(h));
-      d.Type(1990, "Mine");
+      EXPECT_EQ(d.Text(entry_definition::kIdName), "A");
+      EXPECT_EQ(d.Text(entry_definition::kIdBitmap), "a.b.bmp");
+      EXPECT_EQ(d.Text(entry_definition::kIdWidth), std::to_string(w));
+      EXPECT_EQ(d.Text(entry_definition::kIdHeight), std::to_string(h));
+      d.Type(entry_definition::kIdCategory, "Mine");
       d.Click(1);
     });
-    s.Click(702);
-    EXPECT_EQ(s.Items(801), (std::vector<std::string>{"A", "Box", "Zeta"}));
-    EXPECT_EQ(s.proc().ListSel(801), 0);
+    s.Click(library_list::kIdAdd);
+    EXPECT_EQ(s.Items(library_list::kIdEntries), (std::vector<std::string>{"A", "Box", "Zeta"}));
+    EXPECT_EQ(s.proc().ListSel(library_list::kIdEntries), 0);
     s.Click(1);
   });
   EXPECT_EQ(ConfigureObjects(t.ed), 1);
@@ -175,10 +175,10 @@ TEST_F(ConfigureObjectTest, APictureThatCannotBeReadIsNotAdded) {
   const std::string old = Objects();
   t.ed.dialogs->Script("COBJLST", [&](DialogSession& s) {
     const int bad = FileIndex(s, "bad.bmp");
-    const int before = s.proc().ListCount(801);
-    s.Select(1300, bad);
-    s.Click(702);
-    EXPECT_EQ(s.proc().ListCount(801), before);
+    const int before = s.proc().ListCount(library_list::kIdEntries);
+    s.Select(library_list::kIdFiles, bad);
+    s.Click(library_list::kIdAdd);
+    EXPECT_EQ(s.proc().ListCount(library_list::kIdEntries), before);
     s.Click(2);
   });
   ConfigureObjects(t.ed);
@@ -192,19 +192,19 @@ TEST_F(ConfigureObjectTest, ResetThenCancelLeavesTheFileAndResetThenOkWritesTheF
   WriteObjects({Lib("Only", "data.bmp", "Mine")});
   const std::string mine = Objects();
   t.ed.dialogs->Script("COBJLST", [](DialogSession& s) {
-    s.Click(1330);
-    EXPECT_GT(s.proc().ListCount(801), 1);
+    s.Click(object_library::kIdReset);
+    EXPECT_GT(s.proc().ListCount(library_list::kIdEntries), 1);
     s.Click(2);
   });
   EXPECT_EQ(ConfigureObjects(t.ed), 0);
   EXPECT_EQ(Objects(), mine);
 
   t.ed.dialogs->Script("COBJLST", [](DialogSession& s) {
-    s.Select(801, 0);
-    EXPECT_TRUE(s.Enabled(440));
-    s.Click(1330);
-    EXPECT_FALSE(s.Enabled(440));
-    EXPECT_FALSE(s.Enabled(203));
+    s.Select(library_list::kIdEntries, 0);
+    EXPECT_TRUE(s.Enabled(library_list::kIdEdit));
+    s.Click(object_library::kIdReset);
+    EXPECT_FALSE(s.Enabled(library_list::kIdEdit));
+    EXPECT_FALSE(s.Enabled(library_list::kIdDelete));
     s.Click(1);
   });
   EXPECT_EQ(ConfigureObjects(t.ed), 1);
@@ -220,16 +220,16 @@ TEST_F(ConfigureObjectTest, EditRenamesAndResortsDeleteRemoves) {
   WriteObjects({Lib("Alpha", "data.bmp", ""), Lib("Beta", "process.bmp", ""), Lib("Gamma", "delay.bmp", "")});
   t.ed.dialogs->Script("COBJLST", [&](DialogSession& s) {
     t.ed.dialogs->Script("COBJDEF", [](DialogSession& d) {
-      d.Type(1400, "Zulu");
+      d.Type(entry_definition::kIdName, "Zulu");
       d.Click(1);
     });
-    s.DoubleClick(801, 0);  // Alpha -> Zulu
-    EXPECT_EQ(s.Items(801), (std::vector<std::string>{"Beta", "Gamma", "Zulu"}));
-    EXPECT_EQ(s.proc().ListSel(801), 2);
-    s.Select(801, 0);
-    s.Click(203);
-    EXPECT_EQ(s.Items(801), (std::vector<std::string>{"Gamma", "Zulu"}));
-    EXPECT_FALSE(s.Enabled(203));
+    s.DoubleClick(library_list::kIdEntries, 0);  // Alpha -> Zulu
+    EXPECT_EQ(s.Items(library_list::kIdEntries), (std::vector<std::string>{"Beta", "Gamma", "Zulu"}));
+    EXPECT_EQ(s.proc().ListSel(library_list::kIdEntries), 2);
+    s.Select(library_list::kIdEntries, 0);
+    s.Click(library_list::kIdDelete);
+    EXPECT_EQ(s.Items(library_list::kIdEntries), (std::vector<std::string>{"Gamma", "Zulu"}));
+    EXPECT_FALSE(s.Enabled(library_list::kIdDelete));
     s.Click(1);
   });
   EXPECT_EQ(ConfigureObjects(t.ed), 1);
@@ -274,11 +274,11 @@ TEST_F(ObjectDefinitionTest, SizesMustBeNumbersFrom5To196) {
     t.boxes->shown.clear();
     LibraryEntry e = Lib("Old", "data.bmp", "Cat", 10, 10);
     t.ed.dialogs->Script("COBJDEF", [&](DialogSession& s) {
-      EXPECT_EQ(s.proc().FocusId(), 1400);
-      s.Type(1400, "New name here");  // 12 characters kept
-      s.Type(1990, "New category");
-      s.Type(1410, c.width);
-      s.Type(1420, c.height);
+      EXPECT_EQ(s.proc().FocusId(), entry_definition::kIdName);
+      s.Type(entry_definition::kIdName, "New name here");  // 12 characters kept
+      s.Type(entry_definition::kIdCategory, "New category");
+      s.Type(entry_definition::kIdWidth, c.width);
+      s.Type(entry_definition::kIdHeight, c.height);
       s.Click(1);
       EXPECT_EQ(s.Ended(), c.message == nullptr) << c.width << " " << c.height;
       if (c.message) {

@@ -95,11 +95,11 @@ TEST_F(OpenDialogTest, OpensWithPatternSelectedAndListsFilesThenDirectories) {
   std::vector<std::string> items;
   std::string shownDir, name, caption;
   int result = Run(0, [&](DialogSession& s) {
-    items = s.Items(420);
-    shownDir = s.Text(430);
-    name = s.Text(440);
+    items = s.Items(kOpenList);
+    shownDir = s.Text(kOpenDirectory);
+    name = s.Text(kOpenName);
     caption = s.proc().Caption();
-    EXPECT_EQ(s.proc().FocusId(), 440);
+    EXPECT_EQ(s.proc().FocusId(), kOpenName);
     s.Click(kIdCancel);
   });
   EXPECT_EQ(result, 2);
@@ -124,14 +124,14 @@ TEST_F(OpenDialogTest, PatternWithDirectoryMovesTheListAndIsKept) {
   std::string name, shownDir;
   Run(0, [&](DialogSession& s) {
     // Choosing a directory entry offers it with the pattern.
-    s.Select(420, 3);  // [sub]
-    EXPECT_EQ(s.Text(440), "sub/*.ov1");
-    s.Type(440, "sub/*.txt");
+    s.Select(kOpenList, 3);  // [sub]
+    EXPECT_EQ(s.Text(kOpenName), "sub/*.ov1");
+    s.Type(kOpenName, "sub/*.txt");
     s.Click(kIdOk);
     EXPECT_FALSE(s.Ended());
-    items = s.Items(420);
-    name = s.Text(440);
-    shownDir = s.Text(430);
+    items = s.Items(kOpenList);
+    name = s.Text(kOpenName);
+    shownDir = s.Text(kOpenDirectory);
     s.Click(kIdCancel);
   });
   EXPECT_EQ(items, (std::vector<std::string>{"inner.txt", "[..]"}));
@@ -141,14 +141,14 @@ TEST_F(OpenDialogTest, PatternWithDirectoryMovesTheListAndIsKept) {
   // The next opening starts there, with that pattern; a double click on
   // [..] goes back up.
   Run(0, [&](DialogSession& s) {
-    EXPECT_EQ(s.Text(430), (dir / "sub").string());
-    EXPECT_EQ(s.Text(440), "*.txt");
-    s.Type(440, "*.ov1");
+    EXPECT_EQ(s.Text(kOpenDirectory), (dir / "sub").string());
+    EXPECT_EQ(s.Text(kOpenName), "*.txt");
+    s.Type(kOpenName, "*.ov1");
     s.Click(kIdOk);
-    EXPECT_EQ(s.Items(420), (std::vector<std::string>{"inner.ov1", "[..]"}));
-    s.DoubleClick(420, 1);
+    EXPECT_EQ(s.Items(kOpenList), (std::vector<std::string>{"inner.ov1", "[..]"}));
+    s.DoubleClick(kOpenList, 1);
     EXPECT_FALSE(s.Ended());
-    items = s.Items(420);
+    items = s.Items(kOpenList);
     s.Click(kIdCancel);
   });
   EXPECT_EQ(items, (std::vector<std::string>{"top.ov1", "[..]", "[Archive]", "[sub]"}));
@@ -156,13 +156,13 @@ TEST_F(OpenDialogTest, PatternWithDirectoryMovesTheListAndIsKept) {
 
   // An absolute directory part; a directory that does not exist.
   Run(0, [&](DialogSession& s) {
-    s.Type(440, (dir / "sub").string() + "/*.ov1");
+    s.Type(kOpenName, (dir / "sub").string() + "/*.ov1");
     s.Click(kIdOk);
-    EXPECT_EQ(s.Text(430), (dir / "sub").string());
-    s.Type(440, "nowhere/*.ov1");
+    EXPECT_EQ(s.Text(kOpenDirectory), (dir / "sub").string());
+    s.Type(kOpenName, "nowhere/*.ov1");
     s.Click(kIdOk);
     EXPECT_FALSE(s.Ended());
-    EXPECT_EQ(s.Text(430), (dir / "sub").string());
+    EXPECT_EQ(s.Text(kOpenDirectory), (dir / "sub").string());
     s.Click(kIdCancel);
   });
   EXPECT_EQ(Texts(), std::vector<std::string>{"File not found"});
@@ -174,21 +174,21 @@ TEST_F(OpenDialogTest, OpenModeAppendsExtensionAndKeepsNameOnFailure) {
   ASSERT_TRUE(CreatePageBitmap(ed));
   ASSERT_FALSE(FrameShown());
 
-  EXPECT_EQ(Run(0, [](DialogSession& s) { s.Type(440, "chart"); s.Click(kIdOk); }), 1);
+  EXPECT_EQ(Run(0, [](DialogSession& s) { s.Type(kOpenName, "chart"); s.Click(kIdOk); }), 1);
   EXPECT_EQ(FirstObjectName(), "from chart");
   EXPECT_EQ(ed.doc.szFileName, (dir / "chart.ov1").string());
   EXPECT_TRUE(FrameShown());  // the whole page was redrawn
 
   // A name with an extension is used as typed; a list entry by double click.
-  EXPECT_EQ(Run(0, [](DialogSession& s) { s.Type(440, "chart.v2"); s.Click(kIdOk); }), 1);
+  EXPECT_EQ(Run(0, [](DialogSession& s) { s.Type(kOpenName, "chart.v2"); s.Click(kIdOk); }), 1);
   EXPECT_EQ(FirstObjectName(), "from v2");
-  EXPECT_EQ(Run(0, [](DialogSession& s) { s.DoubleClick(420, 0); }), 1);
+  EXPECT_EQ(Run(0, [](DialogSession& s) { s.DoubleClick(kOpenList, 0); }), 1);
   EXPECT_EQ(FirstObjectName(), "from chart");
 
   // A file that does not open: the dialog closes, the name stays.
   Touch(dir / "notes.txt", "plain text, not a diagram");
   ed.doc.szFileName = (dir / "chart.ov1").string();
-  EXPECT_EQ(Run(0, [](DialogSession& s) { s.Type(440, "notes.txt"); s.Click(kIdOk); }), 1);
+  EXPECT_EQ(Run(0, [](DialogSession& s) { s.Type(kOpenName, "notes.txt"); s.Click(kIdOk); }), 1);
   EXPECT_EQ(ed.doc.szFileName, (dir / "chart.ov1").string());
   EXPECT_EQ(Texts(), std::vector<std::string>{"Invalid file format"});
   EXPECT_EQ(FirstObjectName(), "from chart");
@@ -196,7 +196,7 @@ TEST_F(OpenDialogTest, OpenModeAppendsExtensionAndKeepsNameOnFailure) {
   // An empty name.
   t.boxes->shown.clear();
   Run(0, [](DialogSession& s) {
-    s.Type(440, "");
+    s.Type(kOpenName, "");
     s.Click(kIdOk);
     EXPECT_FALSE(s.Ended());
     s.Click(kIdCancel);
@@ -212,10 +212,10 @@ TEST_F(OpenDialogTest, SaveModeAsksBeforeOverwritingAnotherFile) {
   // No keeps the dialog open and the file; then another name.
   t.boxes->Answer(IDNO);
   EXPECT_EQ(Run(1, [](DialogSession& s) {
-    s.Type(440, "taken");
+    s.Type(kOpenName, "taken");
     s.Click(kIdOk);
     EXPECT_FALSE(s.Ended());
-    s.Type(440, "fresh");
+    s.Type(kOpenName, "fresh");
     s.Click(kIdOk);
   }), 1);
   EXPECT_EQ(Texts(), std::vector<std::string>{"File already exists. Do you want to overwrite it?"});
@@ -227,12 +227,12 @@ TEST_F(OpenDialogTest, SaveModeAsksBeforeOverwritingAnotherFile) {
 
   // Saving under the diagram's own name never asks.
   t.boxes->shown.clear();
-  EXPECT_EQ(Run(1, [](DialogSession& s) { s.Type(440, "fresh.ov1"); s.Click(kIdOk); }), 1);
+  EXPECT_EQ(Run(1, [](DialogSession& s) { s.Type(kOpenName, "fresh.ov1"); s.Click(kIdOk); }), 1);
   EXPECT_TRUE(t.boxes->shown.empty());
 
   // Yes overwrites.
   t.boxes->Answer(IDYES);
-  EXPECT_EQ(Run(1, [](DialogSession& s) { s.Type(440, "taken.ov1"); s.Click(kIdOk); }), 1);
+  EXPECT_EQ(Run(1, [](DialogSession& s) { s.Type(kOpenName, "taken.ov1"); s.Click(kIdOk); }), 1);
   EXPECT_EQ(fs::file_size(dir / "taken.ov1"), 1259u);
 }
 
@@ -241,7 +241,7 @@ TEST_F(OpenDialogTest, SaveThatFailsKeepsTheDialogOpen) {
   ed.doc.bSaved = 0;
   bool stayedOpen = false;
   int result = Run(1, [&](DialogSession& s) {
-    s.Type(440, "missing/x.ov1");
+    s.Type(kOpenName, "missing/x.ov1");
     s.Click(kIdOk);
     stayedOpen = !s.Ended();
     s.Click(kIdCancel);
@@ -256,7 +256,7 @@ TEST_F(OpenDialogTest, SaveThatFailsKeepsTheDialogOpen) {
 
 TEST_F(OpenDialogTest, LinkToModeOnlyNamesTheFile) {
   ed.doc.szFileName = "Untitled";
-  EXPECT_EQ(Run(3, [](DialogSession& s) { s.Type(440, "other"); s.Click(kIdOk); }), 1);
+  EXPECT_EQ(Run(3, [](DialogSession& s) { s.Type(kOpenName, "other"); s.Click(kIdOk); }), 1);
   EXPECT_EQ(ed.doc.szFileName, "other.ov1");
   EXPECT_FALSE(fs::exists(dir / "other.ov1"));
   EXPECT_TRUE(t.boxes->shown.empty());
@@ -267,7 +267,7 @@ TEST_F(OpenDialogTest, FileCommands) {
   // Open with unsaved changes: No discards them.
   ed.doc.bSaved = 0;
   t.boxes->Answer(IDNO);
-  ed.dialogs->Script("OPEN", [](DialogSession& s) { s.Type(440, "a"); s.Click(kIdOk); });
+  ed.dialogs->Script("OPEN", [](DialogSession& s) { s.Type(kOpenName, "a"); s.Click(kIdOk); });
   EXPECT_EQ(CommandOpen(ed), 1);
   EXPECT_EQ(FirstObjectName(), "A");
 
@@ -276,7 +276,7 @@ TEST_F(OpenDialogTest, FileCommands) {
   EXPECT_EQ(CommandSave(ed), 1);
   EXPECT_EQ(ed.doc.bSaved, 1);
   EXPECT_EQ(ed.dialogs->ran, std::vector<std::string>{"OPEN"});
-  ed.dialogs->Script("OPEN", [](DialogSession& s) { s.Type(440, "b"); s.Click(kIdOk); });
+  ed.dialogs->Script("OPEN", [](DialogSession& s) { s.Type(kOpenName, "b"); s.Click(kIdOk); });
   EXPECT_EQ(CommandSaveAs(ed), 1);
   EXPECT_TRUE(fs::exists(dir / "b.ov1"));
 

@@ -7,6 +7,7 @@
 #include "dialogs/pagedlg.h"
 #include "platform/dialog.h"
 #include "shell/filecmds.h"
+#include "support/diagramfixture.h"
 #include "support/testing.h"
 
 namespace orv::test {
@@ -17,11 +18,7 @@ class PageDialogTest : public ::testing::Test {
   PageDialogTest() { t.ed.doc.bSaved = 1; }
   void Script(std::function<void(DialogSession&)> script) { t.ed.dialogs->Script("PAGE", std::move(script)); }
   PageDefinition& Page() { return t.ed.PageDef; }
-  Handle AddObject() {
-    ObjectRecord o = ZeroRecord<ObjectRecord>();
-    Handle h = t.ed.store.AppendNew(o);
-    return h;
-  }
+  Handle AddObject() { return test::AddObject(t.ed, {}); }
   TestEditor t;
 };
 
@@ -30,14 +27,14 @@ TEST_F(PageDialogTest, SetupFormDisablesLayoutAndPaperAndKeepsTheSize) {
   Page().height = 16;
   Page().layout = 0;
   Script([&](DialogSession& s) {
-    EXPECT_FALSE(s.Enabled(910));
-    EXPECT_FALSE(s.Enabled(920));
-    EXPECT_FALSE(s.Enabled(925));
-    EXPECT_TRUE(s.Checked(910));
-    EXPECT_EQ(s.proc().ListSel(925), 2);  // 11x17
+    EXPECT_FALSE(s.Enabled(page_dialog::kIdTall));
+    EXPECT_FALSE(s.Enabled(page_dialog::kIdWide));
+    EXPECT_FALSE(s.Enabled(page_dialog::kIdPaper));
+    EXPECT_TRUE(s.Checked(page_dialog::kIdTall));
+    EXPECT_EQ(s.proc().ListSel(page_dialog::kIdPaper), 2);  // 11x17
     EXPECT_EQ(s.proc().Caption(), "Page Definition");
-    EXPECT_EQ(s.Items(925), (std::vector<std::string>{"Letter 8.5x11", "Legal 8.5x14", "11x17"}));
-    s.Type(900, "A page text");
+    EXPECT_EQ(s.Items(page_dialog::kIdPaper), (std::vector<std::string>{"Letter 8.5x11", "Legal 8.5x14", "11x17"}));
+    s.Type(page_dialog::kIdText, "A page text");
     s.Click(1);
   });
   Handle h = AddObject();
@@ -53,7 +50,7 @@ TEST_F(PageDialogTest, APageMatchingNoPaperKeepsItsSizeInSetup) {
   Page().width = 9;
   Page().height = 12;
   Script([&](DialogSession& s) {
-    EXPECT_EQ(s.proc().ListSel(925), -1);
+    EXPECT_EQ(s.proc().ListSel(page_dialog::kIdPaper), -1);
     s.Click(1);
   });
   PageDialog(t.ed, kPageFormSetup);
@@ -63,15 +60,15 @@ TEST_F(PageDialogTest, APageMatchingNoPaperKeepsItsSizeInSetup) {
 
 TEST_F(PageDialogTest, WideLegalInTheNewFormIsThirteenByEight) {
   Script([&](DialogSession& s) {
-    EXPECT_TRUE(s.Enabled(910));
-    EXPECT_TRUE(s.Enabled(925));
-    s.Click(920);
+    EXPECT_TRUE(s.Enabled(page_dialog::kIdTall));
+    EXPECT_TRUE(s.Enabled(page_dialog::kIdPaper));
+    s.Click(page_dialog::kIdWide);
     EXPECT_EQ(Page().layout, 1);
     EXPECT_EQ(Page().width, 10);  // Wide resets to Letter until OK
     EXPECT_EQ(Page().height, 8);
-    EXPECT_TRUE(s.Checked(920));
-    EXPECT_FALSE(s.Checked(910));
-    s.Select(925, 1);
+    EXPECT_TRUE(s.Checked(page_dialog::kIdWide));
+    EXPECT_FALSE(s.Checked(page_dialog::kIdTall));
+    s.Select(page_dialog::kIdPaper, 1);
     s.Click(1);
   });
   EXPECT_EQ(PageDialog(t.ed, kPageFormNew), 1);
@@ -82,8 +79,8 @@ TEST_F(PageDialogTest, WideLegalInTheNewFormIsThirteenByEight) {
 
 TEST_F(PageDialogTest, TallAfterWideGoesBackToTallLetter) {
   Script([&](DialogSession& s) {
-    s.Click(920);
-    s.Click(910);
+    s.Click(page_dialog::kIdWide);
+    s.Click(page_dialog::kIdTall);
     EXPECT_EQ(Page().width, 8);
     EXPECT_EQ(Page().height, 10);
     EXPECT_EQ(Page().layout, 0);
@@ -100,10 +97,10 @@ TEST_F(PageDialogTest, CancelPutsTheWholePageDefinitionBack) {
   Page().height = 9;
   const PageDefinition before = Page();
   Script([&](DialogSession& s) {
-    s.Type(900, "changed");
-    s.Click(920);
-    s.Select(925, 2);
-    s.Type(1700, "other");
+    s.Type(page_dialog::kIdText, "changed");
+    s.Click(page_dialog::kIdWide);
+    s.Select(page_dialog::kIdPaper, 2);
+    s.Type(page_dialog::kIdPassword, "other");
     s.Click(2);
   });
   EXPECT_EQ(PageDialog(t.ed, kPageFormNew), 2);
@@ -125,7 +122,7 @@ TEST_F(PageDialogTest, NewStartsAnEmptyUntitledModifiedDiagram) {
   t.ed.doc.szFileName = "/tmp/old.ov1";
   SetFieldText(Page().text, "old text");
   Script([&](DialogSession& s) {
-    EXPECT_EQ(s.Text(900), "");  // New resets the page first
+    EXPECT_EQ(s.Text(page_dialog::kIdText), "");  // New resets the page first
     s.Click(1);
   });
   EXPECT_EQ(CommandNew(t.ed), 1);
@@ -155,8 +152,8 @@ TEST_F(PageDialogTest, PasswordIsStoredInUpperCaseAndCutToNineCharacters) {
   for (const Case& c : cases) {
     EncodePassword(Page(), "OLD");
     Script([&](DialogSession& s) {
-      EXPECT_EQ(s.Text(1700), "OLD");
-      s.Type(1700, c.typed);
+      EXPECT_EQ(s.Text(page_dialog::kIdPassword), "OLD");
+      s.Type(page_dialog::kIdPassword, c.typed);
       s.Click(1);
     });
     PageDialog(t.ed, kPageFormSetup);
@@ -167,7 +164,7 @@ TEST_F(PageDialogTest, PasswordIsStoredInUpperCaseAndCutToNineCharacters) {
 
 TEST_F(PageDialogTest, PageTextIsLimitedTo149Characters) {
   Script([&](DialogSession& s) {
-    s.Type(900, std::string(200, 'p'));
+    s.Type(page_dialog::kIdText, std::string(200, 'p'));
     s.Click(1);
   });
   PageDialog(t.ed, kPageFormSetup);
@@ -176,7 +173,7 @@ TEST_F(PageDialogTest, PageTextIsLimitedTo149Characters) {
 
 TEST_F(PageDialogTest, ShowsTheStyleSummaryOfThePageText) {
   Script([&](DialogSession& s) {
-    EXPECT_EQ(s.Text(930), DescribeTextStyle(Page().style));
+    EXPECT_EQ(s.Text(page_dialog::kIdStyle), DescribeTextStyle(Page().style));
     s.Click(2);
   });
   PageDialog(t.ed, kPageFormSetup);

@@ -12,6 +12,7 @@
 #include "editor/pagebitmap.h"
 #include "platform/dialog.h"
 #include "platform/pagesurface.h"
+#include "support/diagramfixture.h"
 #include "support/testing.h"
 
 namespace orv {
@@ -20,10 +21,7 @@ namespace {
 struct ShapeDialog : ::testing::Test {
   ShapeDialog() { EXPECT_TRUE(CreatePageBitmap(ed)); }
   Handle AddShape(i16 kind) {
-    ShapeRecord s = ed.DefaultDef.shape;
-    s.shapeKind = kind;
-    s.rect = Rect16{1440, -1440, 2880, -2880};
-    ed.sel.hSelShape = ed.store.AppendNew(s);
+    ed.sel.hSelShape = test::AddShape(ed, Rect16{1440, -1440, 2880, -2880}, kind);
     return ed.sel.hSelShape;
   }
   ShapeRecord& Shape(Handle h) { return *ed.store.Shape(h); }
@@ -96,7 +94,7 @@ TEST_F(ShapeDialog, CancelPutsAnExistingShapeBackAndRemovesANewOne) {
 
   // A shape just made (no Delete button): Cancel removes it.
   ed.dialogs->Script("SHAPE", [](DialogSession& s) {
-    EXPECT_FALSE(s.Enabled(203) && s.proc().IsChecked(203));
+    EXPECT_FALSE(s.Enabled(shape_dialog::kIdDelete) && s.proc().IsChecked(shape_dialog::kIdDelete));
     s.Click(kIdCancel);
   });
   EditShape(ed, false, false);
@@ -108,7 +106,7 @@ TEST_F(ShapeDialog, DeleteRemovesTheShape) {
   Handle h = AddShape(kShapeRectangle);
   RedrawWholePage(ed);
   ASSERT_EQ(ed.page->image().pixel(96, 130) & 0xFFFFFF, 0u);
-  ed.dialogs->Script("SHAPE", [](DialogSession& s) { s.Click(203); });
+  ed.dialogs->Script("SHAPE", [](DialogSession& s) { s.Click(shape_dialog::kIdDelete); });
   EXPECT_EQ(EditShape(ed, false, true), 203);
   EXPECT_EQ(ed.store.Shape(h), nullptr);
   EXPECT_EQ(ed.store.Count(ChainKind::Shapes), 0);
@@ -158,12 +156,10 @@ TEST_F(ShapeDialog, TheDefaultShapeShowsItsStoredChoices) {
 
 struct ConnectionList : ::testing::Test {
   Handle Connect(Handle a, Handle b, i16 fromEdge, i16 toEdge) {
-    ConnectionRecord c = ed.DefaultDef.connection;
-    c.fromObject = a;
-    c.toObject = b;
-    c.fromEdge = fromEdge;
-    c.toEdge = toEdge;
-    return ed.store.AppendNew(c);
+    return test::Connect(ed, a, b, [&](ConnectionRecord& c) {
+      c.fromEdge = fromEdge;
+      c.toEdge = toEdge;
+    });
   }
   test::TestEditor t;
   Editor& ed = t.ed;
@@ -197,9 +193,9 @@ TEST_F(ConnectionList, SeveralConnectionsAreListedToChooseFrom) {
     return counts.size() == 1 ? 1 : 0;  // Add once, then OK
   };
   ed.dialogs->Script("CONNECTLIST", [](DialogSession& s) {
-    EXPECT_EQ(s.Items(2010), (std::vector<std::string>{"Left To Right", "Top To Bottom"}));
+    EXPECT_EQ(s.Items(connection_list::kIdList), (std::vector<std::string>{"Left To Right", "Top To Bottom"}));
     EXPECT_FALSE(s.Enabled(kIdOk));
-    s.Select(2010, 1);
+    s.Select(connection_list::kIdList, 1);
     EXPECT_TRUE(s.Enabled(kIdOk));
     s.Click(kIdOk);
   });

@@ -23,14 +23,14 @@ struct SizingDialog : ::testing::Test {
 TEST_F(SizingDialog, StartsWithNoChangeInBothGroupsAndSizesOnOk) {
   f.ed().dialogs->Script("SIZING", [](DialogSession& s) {
     EXPECT_EQ(s.proc().Caption(), "Objects Sizing");
-    EXPECT_TRUE(s.Checked(1800));
-    EXPECT_TRUE(s.Checked(1840));
-    s.Click(1810);
-    s.Click(1820);  // the last choice of a group counts
-    EXPECT_FALSE(s.Checked(1810));
-    EXPECT_TRUE(s.Checked(1820));
-    EXPECT_TRUE(s.Checked(1840));  // the other group untouched
-    s.Click(1850);
+    EXPECT_TRUE(s.Checked(kSizeWidthKeep));
+    EXPECT_TRUE(s.Checked(kSizeHeightKeep));
+    s.Click(kSizeWidthSmallest);
+    s.Click(kSizeWidthLargest);  // the last choice of a group counts
+    EXPECT_FALSE(s.Checked(kSizeWidthSmallest));
+    EXPECT_TRUE(s.Checked(kSizeWidthLargest));
+    EXPECT_TRUE(s.Checked(kSizeHeightKeep));  // the other group untouched
+    s.Click(kSizeHeightSmallest);
     s.Click(1);
   });
   EXPECT_EQ(EditSize(f.ed()), 1);
@@ -42,7 +42,7 @@ TEST_F(SizingDialog, StartsWithNoChangeInBothGroupsAndSizesOnOk) {
 
 TEST_F(SizingDialog, CancelChangesNothingButEndsTheGroup) {
   f.ed().dialogs->Script("SIZING", [](DialogSession& s) {
-    s.Click(1820);
+    s.Click(kSizeWidthLargest);
     s.Click(2);
   });
   EXPECT_EQ(EditSize(f.ed()), 2);

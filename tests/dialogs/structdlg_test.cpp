@@ -60,11 +60,11 @@ TEST_F(StructDialog, ListsTheTemplatesOfTheProgramDirectory) {
   f.SelectTwips(kArea);
   Script([](DialogSession& s) {
     EXPECT_EQ(s.proc().Caption(), "Template");
-    EXPECT_EQ(s.Items(1610), (std::vector<std::string>{"A.STP", "b.stp"}));
-    EXPECT_FALSE(s.Enabled(203));
+    EXPECT_EQ(s.Items(struct_dialog::kIdList), (std::vector<std::string>{"A.STP", "b.stp"}));
+    EXPECT_FALSE(s.Enabled(struct_dialog::kIdDelete));
     EXPECT_FALSE(s.Enabled(1));
-    EXPECT_TRUE(s.Enabled(702));
-    EXPECT_TRUE(s.Enabled(1600));
+    EXPECT_TRUE(s.Enabled(struct_dialog::kIdAdd));
+    EXPECT_TRUE(s.Enabled(struct_dialog::kIdName));
     s.Click(2);
   });
   EXPECT_EQ(EditTemplate(f.ed()), 2);
@@ -75,8 +75,8 @@ TEST_F(StructDialog, ListsTheTemplatesOfTheProgramDirectory) {
 TEST_F(StructDialog, AddWritesTheAreaWithTheConnectionsInsideIt) {
   f.SelectTwips(kArea);
   Script([](DialogSession& s) {
-    s.Type(1600, "flow chart");
-    s.Click(702);
+    s.Type(struct_dialog::kIdName, "flow chart");
+    s.Click(struct_dialog::kIdAdd);
     EXPECT_TRUE(s.Ended());
   });
   EXPECT_EQ(EditTemplate(f.ed()), 702);
@@ -98,13 +98,13 @@ TEST_F(StructDialog, AddWritesTheAreaWithTheConnectionsInsideIt) {
 TEST_F(StructDialog, AddWithoutANameAsksForOneAndStaysOpen) {
   f.SelectTwips(kArea);
   Script([](DialogSession& s) {
-    s.Click(702);
+    s.Click(struct_dialog::kIdAdd);
     EXPECT_FALSE(s.Ended());
-    s.Type(1600, ".hidden");  // nothing before the dot
-    s.Click(702);
+    s.Type(struct_dialog::kIdName, ".hidden");  // nothing before the dot
+    s.Click(struct_dialog::kIdAdd);
     EXPECT_FALSE(s.Ended());
-    s.Type(1600, "verylongname");
-    s.Click(702);
+    s.Type(struct_dialog::kIdName, "verylongname");
+    s.Click(struct_dialog::kIdAdd);
   });
   EditTemplate(f.ed());
   EXPECT_EQ(f.Messages(), (std::vector<std::string>{"No File Specified", "No File Specified"}));
@@ -117,11 +117,11 @@ TEST_F(StructDialog, ChoosingATemplateShowsItsNameAndPreview) {
   f.SelectTwips(kTarget);
   Script([](DialogSession& s) {
     EXPECT_EQ(DarkPixels(Preview(s)), 0);
-    s.Select(1610, 0);
-    EXPECT_EQ(s.Text(1600), "flow.stp");
-    EXPECT_FALSE(s.Enabled(702));
-    EXPECT_FALSE(s.Enabled(1600));
-    EXPECT_TRUE(s.Enabled(203));
+    s.Select(struct_dialog::kIdList, 0);
+    EXPECT_EQ(s.Text(struct_dialog::kIdName), "flow.stp");
+    EXPECT_FALSE(s.Enabled(struct_dialog::kIdAdd));
+    EXPECT_FALSE(s.Enabled(struct_dialog::kIdName));
+    EXPECT_TRUE(s.Enabled(struct_dialog::kIdDelete));
     EXPECT_TRUE(s.Enabled(1));
     EXPECT_GT(DarkPixels(Preview(s)), 0);
     s.Click(2);
@@ -137,10 +137,10 @@ TEST_F(StructDialog, OkInsertsTheTemplateIntoTheAreaAsAPaste) {
     f.SelectTwips(round == 0 ? kTarget : Rect16{8640, -1440, 11000, -2880});
     Script([round](DialogSession& s) {
       if (round == 0) {
-        s.Select(1610, 0);
+        s.Select(struct_dialog::kIdList, 0);
         s.Click(1);
       } else {
-        s.DoubleClick(1610, 0);  // acts as OK
+        s.DoubleClick(struct_dialog::kIdList, 0);  // acts as OK
       }
     });
     EXPECT_EQ(EditTemplate(f.ed()), 1);
@@ -166,7 +166,7 @@ TEST_F(StructDialog, ATemplateLargerThanTheAreaIsNotInserted) {
   SaveTemplate("flow.stp");
   f.SelectTwips({4320, -2880, 5000, -3500});
   Script([](DialogSession& s) {
-    s.Select(1610, 0);
+    s.Select(struct_dialog::kIdList, 0);
     s.Click(1);
   });
   EditTemplate(f.ed());
@@ -178,7 +178,7 @@ TEST_F(StructDialog, ATemplateGoneBeforeOkInsertsNothing) {
   SaveTemplate("flow.stp");
   f.SelectTwips(kTarget);
   Script([this](DialogSession& s) {
-    s.Select(1610, 0);
+    s.Select(struct_dialog::kIdList, 0);
     fs::remove(Dir() + "flow.stp");
     s.Click(1);
   });
@@ -193,13 +193,13 @@ TEST_F(StructDialog, DeleteRemovesTheFileAndItsEntry) {
   SaveTemplate("keep.stp");
   f.SelectTwips(kTarget);
   Script([](DialogSession& s) {
-    s.Select(1610, 0);
-    ASSERT_EQ(s.Text(1600), "flow.stp");
-    s.Click(203);
-    EXPECT_EQ(s.Items(1610), std::vector<std::string>{"keep.stp"});
-    EXPECT_EQ(s.Text(1600), "");
+    s.Select(struct_dialog::kIdList, 0);
+    ASSERT_EQ(s.Text(struct_dialog::kIdName), "flow.stp");
+    s.Click(struct_dialog::kIdDelete);
+    EXPECT_EQ(s.Items(struct_dialog::kIdList), std::vector<std::string>{"keep.stp"});
+    EXPECT_EQ(s.Text(struct_dialog::kIdName), "");
     EXPECT_EQ(DarkPixels(Preview(s)), 0);
-    EXPECT_TRUE(s.Enabled(203));
+    EXPECT_TRUE(s.Enabled(struct_dialog::kIdDelete));
     EXPECT_TRUE(s.Enabled(1));
     s.Click(2);
   });

@@ -45,17 +45,17 @@ class ToolboxSelectTest : public ::testing::Test {
 TEST_F(ToolboxSelectTest, AnEntryGoesOntoTheClickedButtonAndOkWritesSelectDat) {
   t.ed.dialogs->Script("TOOLBOXSELECT", [&](DialogSession& s) {
     EXPECT_EQ(s.proc().Caption(), "Configure ToolBox");
-    EXPECT_EQ(s.Items(801), (std::vector<std::string>{"Delay", "Stored data"}));
-    EXPECT_FALSE(s.Enabled(101));
+    EXPECT_EQ(s.Items(toolbox_select::kIdEntries), (std::vector<std::string>{"Delay", "Stored data"}));
+    EXPECT_FALSE(s.Enabled(kFirstToolButton));
     for (int id = 102; id <= 112; ++id) EXPECT_FALSE(s.Enabled(id)) << id;
-    s.Select(801, 1);
+    s.Select(toolbox_select::kIdEntries, 1);
     for (int id = 102; id <= 112; ++id) EXPECT_TRUE(s.Enabled(id)) << id;
-    EXPECT_FALSE(s.Enabled(101));  // the connection tool stays
-    s.Click(104);
-    EXPECT_EQ(s.proc().ListSel(801), -1);
+    EXPECT_FALSE(s.Enabled(kFirstToolButton));  // the connection tool stays
+    s.Click(kFirstToolButton + 3);
+    EXPECT_EQ(s.proc().ListSel(toolbox_select::kIdEntries), -1);
     for (int id = 102; id <= 112; ++id) EXPECT_FALSE(s.Enabled(id)) << id;
-    s.Select(801, 0);
-    s.Click(102);  // replaces Process
+    s.Select(toolbox_select::kIdEntries, 0);
+    s.Click(kFirstToolButton + 1);  // replaces Process
     s.Click(1);
   });
   EXPECT_EQ(ConfigureToolbox(t.ed), 1);
@@ -72,8 +72,8 @@ TEST_F(ToolboxSelectTest, CancelPutsTheWholeTableBackAndWritesNothing) {
   const std::string before = Select();
   const ToolboxTable table = t.ed.toolbox;
   t.ed.dialogs->Script("TOOLBOXSELECT", [](DialogSession& s) {
-    s.Select(801, 0);
-    s.Click(110);
+    s.Select(toolbox_select::kIdEntries, 0);
+    s.Click(kFirstToolButton + 9);
     s.Click(2);
   });
   Command(t.ed, kCmdConfigureToolBox);
@@ -87,8 +87,8 @@ TEST_F(ToolboxSelectTest, AFailedWriteKeepsTheOldFileAndTheDialogOpen) {
   {
     FileSizeLimit limit(40);
     t.ed.dialogs->Script("TOOLBOXSELECT", [&](DialogSession& s) {
-      s.Select(801, 0);
-      s.Click(105);
+      s.Select(toolbox_select::kIdEntries, 0);
+      s.Click(kFirstToolButton + 4);
       s.Click(1);
       stayed = !s.Ended();
       s.Click(2);

@@ -402,11 +402,11 @@ TEST_F(FileTest, PasswordPrompt) {
   // Wrong, then cancelled: everything stays.
   std::vector<std::string> texts;
   o.dialogs->Script("PASSWORD", [&](DialogSession& s) {
-    texts.push_back(s.Text(519));
-    s.Type(1700, "wrong");
+    texts.push_back(s.Text(kPasswordText));
+    s.Type(kPasswordEdit, "wrong");
     s.Click(kIdOk);
     EXPECT_FALSE(s.Ended());
-    texts.push_back(s.Text(519));
+    texts.push_back(s.Text(kPasswordText));
     s.Click(kIdCancel);
   });
   o.doc.szFileName = Path("locked.ov1");
@@ -422,7 +422,7 @@ TEST_F(FileTest, PasswordPrompt) {
 
   // Typed in lower case, with the tenth character: accepted.
   o.dialogs->Script("PASSWORD", [](DialogSession& s) {
-    s.Type(1700, "open sesame");
+    s.Type(kPasswordEdit, "open sesame");
     s.Click(kIdOk);
   });
   o.doc.szFileName = Path("locked.ov1");

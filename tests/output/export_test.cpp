@@ -13,6 +13,7 @@
 #include "editor/pagebitmap.h"
 #include "output/export.h"
 #include "platform/pagesurface.h"
+#include "support/diagramfixture.h"
 #include "support/testing.h"
 
 namespace orv {
@@ -34,15 +35,7 @@ struct Diagram {
     pic.fill(Qt::white);
     for (int i = 0; i < 8; ++i) pic.setPixel(i, i, qRgb(0, 0, 0));
     EXPECT_TRUE(pic.save(QString::fromStdString(t.ed.doc.szProgramDir + "diag.bmp"), "BMP"));
-    ShapeRecord s = t.ed.DefaultDef.shape;
-    s.rect = Rect16{720, -720, 5040, -3600};
-    t.ed.store.AppendNew(s);
-    ObjectRecord o = t.ed.DefaultDef.object;
-    SetFieldText(o.text, "Start");
-    SetFieldText(o.pictureFile, "diag.bmp");
-    o.pictureRect = Rect16{1440, -1440, 2160, -2160};
-    o.extentRect = o.pictureRect;
-    t.ed.store.AppendNew(o);
+    test::AddShapeAndObject(t.ed, "diag.bmp", "Start");
     SetFieldText(t.ed.PageDef.text, "Page text");
   }
   test::TestEditor t;

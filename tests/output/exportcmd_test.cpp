@@ -8,11 +8,13 @@
 #include <string>
 
 #include "canvas/redraw.h"
+#include "dialogs/opendlg.h"
 #include "editor/pagebitmap.h"
 #include "output/export.h"
 #include "platform/dialog.h"
 #include "platform/pagesurface.h"
 #include "support/imagemagick.h"
+#include "support/diagramfixture.h"
 #include "support/testing.h"
 
 namespace orv {
@@ -21,21 +23,13 @@ namespace {
 struct Page {
   Page() {
     EXPECT_TRUE(CreatePageBitmap(t.ed));
-    ShapeRecord s = t.ed.DefaultDef.shape;
-    s.rect = Rect16{720, -720, 5040, -3600};
-    t.ed.store.AppendNew(s);
-    ObjectRecord o = t.ed.DefaultDef.object;
-    SetFieldText(o.text, "Start");
-    SetFieldText(o.pictureFile, "process.bmp");
-    o.pictureRect = Rect16{1440, -1440, 2160, -2160};
-    o.extentRect = o.pictureRect;
-    t.ed.store.AppendNew(o);
+    test::AddShapeAndObject(t.ed, "process.bmp", "Start");
     t.ed.files.currentDir = dir;
   }
   // File > Export with `name` typed.
   int Export(const std::string& name) {
     t.ed.dialogs->Script("OPEN", [name](DialogSession& s) {
-      s.Type(440, name);
+      s.Type(kOpenName, name);
       s.Click(kIdOk);
     });
     return ExportCommand(t.ed);

@@ -19,6 +19,7 @@
 #include "output/print.h"
 #include "output/printqueue.h"
 #include "platform/dialog.h"
+#include "support/diagramfixture.h"
 #include "support/testing.h"
 
 namespace orv {
@@ -50,20 +51,9 @@ struct Diagram {
     s.rect = kRectangle;
     t.ed.store.AppendNew(s);
     if (!full) return;
-    Handle a = AddObject("First", Rect16{4320, -720, 4752, -1152});
-    Handle b = AddObject("Second", Rect16{4320, -2880, 4752, -3312});
-    ConnectionRecord c = t.ed.DefaultDef.connection;
-    c.fromObject = a;
-    c.toObject = b;
-    t.ed.store.AppendNew(c);
-  }
-  Handle AddObject(const char* text, Rect16 rect) {
-    ObjectRecord o = t.ed.DefaultDef.object;
-    SetFieldText(o.text, text);
-    SetFieldText(o.pictureFile, "process.bmp");
-    o.pictureRect = rect;
-    o.extentRect = rect;
-    return t.ed.store.AppendNew(o);
+    Handle a = test::AddObject(t.ed, {Rect16{4320, -720, 4752, -1152}, "process.bmp", "First"});
+    Handle b = test::AddObject(t.ed, {Rect16{4320, -2880, 4752, -3312}, "process.bmp", "Second"});
+    test::Connect(t.ed, a, b);
   }
   // Runs File > Print with `copies` typed into the PRINT dialog.
   void Print(const std::string& copies) {

@@ -281,7 +281,7 @@ TEST(DcBlits, OnAVectorDeviceOnlyThePictureItselfIsDrawn) {
 }
 
 TEST(DcBlits, ShrinkKeepsBlackLines) {
-  // A one-pixel black column survives halving (BLACKONWHITE).
+  // A one-pixel black column survives halving (a shrink ANDs what it drops).
   QImage p(8, 8, QImage::Format_RGB32);
   p.fill(Qt::white);
   for (int y = 0; y < 8; ++y) p.setPixel(3, y, qRgb(0, 0, 0));

@@ -19,15 +19,7 @@ namespace {
 
 class EditCommands : public ShellTest {
  protected:
-  Handle AddObject(Rect16 rect) {
-    ObjectRecord o = ed().DefaultDef.object;
-    o.kind = -1;
-    SetFieldText(o.pictureFile, "process.bmp");
-    SetFieldText(o.text, "Step");
-    o.pictureRect = rect;
-    o.extentRect = rect;
-    return ed().store.AppendNew(o);
-  }
+  Handle AddObject(Rect16 rect) { return test::AddObject(ed(), {rect, "process.bmp", "Step"}); }
   // A completed rubber band over a page rectangle.
   void SelectTwips(Rect16 twips) {
     ed().sel.rcSelection = DeviceRectOf(ed(), twips);

@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "canvas/redraw.h"
+#include "dialogs/opendlg.h"
+#include "dialogs/pagedlg.h"
 #include "editor/diagramio.h"
 #include "editor/status.h"
 #include "platform/dialog.h"
@@ -27,18 +29,12 @@ class FileFlowTest : public ShellTest {
   }
   void ScriptOpenName(const std::string& name) {
     Script("OPEN", [name](DialogSession& s) {
-      s.Type(440, name);
+      s.Type(kOpenName, name);
       s.Click(kIdOk);
     });
   }
   Handle AddObject(const char* name) {
-    ObjectRecord o = ed().DefaultDef.object;
-    SetFieldText(o.name, name);
-    SetFieldText(o.pictureFile, "process.bmp");
-    o.pictureRect = Rect16{1440, -1440, 2640, -2100};
-    o.extentRect = o.pictureRect;
-    Handle h = ed().store.AppendNew(o);
-    return h;
+    return test::AddObject(ed(), {Rect16{1440, -1440, 2640, -2100}, "process.bmp", "Text", name});
   }
   // Dark pixels on the canvas's screen surface.
   int DarkPixels() {
@@ -100,7 +96,7 @@ TEST_F(FileFlowTest, SaveOfANewDiagramAsksForANameAndRetitles) {
   std::string caption;
   Script("OPEN", [&](DialogSession& s) {
     caption = s.proc().Caption();
-    s.Type(440, dir + "/first");
+    s.Type(kOpenName, dir + "/first");
     s.Click(kIdOk);
   });
   Key(QKeyCombination(Qt::Key_F3));
@@ -136,7 +132,7 @@ TEST_F(FileFlowTest, SaveAsOverAnotherFileAsksFirst) {
   std::ofstream(dir + "/other.ov1") << "keep";
   ed().doc.bSaved = 0;
   Script("OPEN", [&](DialogSession& s) {
-    s.Type(440, dir + "/other.ov1");
+    s.Type(kOpenName, dir + "/other.ov1");
     t.boxes->Answer(IDNO);
     s.Click(kIdOk);  // No keeps the dialog open
     EXPECT_FALSE(s.Ended());
@@ -159,7 +155,7 @@ TEST_F(FileFlowTest, NewWithUnsavedChangesSavesOnYesThenStartsAnEmptyDiagram) {
   ed().doc.bSaved = 0;
   t.boxes->Answer(IDYES);
   Script("PAGE", [](DialogSession& s) {
-    s.Click(920);  // Wide
+    s.Click(page_dialog::kIdWide);  // Wide
     s.Click(kIdOk);
   });
   Key(Qt::CTRL | Qt::Key_N);
@@ -246,7 +242,7 @@ TEST_F(FileFlowTest, PrintAndExportCommandsRunTheirDialogs) {
   ed().files.currentDir = dir;
   Script("OPEN", [&](DialogSession& s) {
     caption = s.proc().Caption();
-    s.Type(440, "shot");
+    s.Type(kOpenName, "shot");
     s.Click(kIdOk);
   });
   Command(ed(), 1035);

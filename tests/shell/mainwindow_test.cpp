@@ -145,18 +145,18 @@ TEST_F(ShellTest, StartUpGraysTheItemsItShould) {
 TEST_F(ShellTest, AcceleratorsReachTheirCommands) {
   for (const AcceleratorDef& acc : Accelerators()) {
     if (acc.id == 1080) continue;  // ends the window; below
-    ed().shell.commandTrace.clear();
+    commands.clear();
     Key(QKeyCombination::fromCombined(acc.key));
-    ASSERT_FALSE(ed().shell.commandTrace.empty()) << "command " << acc.id;
-    EXPECT_EQ(ed().shell.commandTrace.front(), acc.id);
+    ASSERT_FALSE(commands.empty()) << "command " << acc.id;
+    EXPECT_EQ(commands.front(), acc.id);
     w->FocusCanvas();
   }
   // Ctrl+N opened the PAGE dialog in its New form.
   EXPECT_NE(std::find(t.ed.dialogs->ran.begin(), t.ed.dialogs->ran.end(), "PAGE"), t.ed.dialogs->ran.end());
 
-  ed().shell.commandTrace.clear();
+  commands.clear();
   Key(Qt::ALT | Qt::Key_F4);
-  EXPECT_EQ(ed().shell.commandTrace, std::vector<int>{1080});
+  EXPECT_EQ(commands, std::vector<int>{1080});
 }
 
 TEST_F(ShellTest, ZoomCommandsChangeTheLayoutAndResetScrolling) {

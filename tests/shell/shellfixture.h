@@ -19,6 +19,7 @@
 #include "shell/mainwindow.h"
 #include "shell/menus.h"
 #include "shell/panes.h"
+#include "support/diagramfixture.h"
 #include "support/testing.h"
 
 namespace orv::test {
@@ -30,6 +31,7 @@ class ShellTest : public ::testing::Test {
       programs.push_back(program);
       return true;
     };
+    t.ed.shell.onCommand = [this](int id) { commands.push_back(id); };
     MainWindowOptions o;
     o.programDir = ORVAN_PROGRAM_DIR "/";
     o.quitOnDestroy = false;
@@ -57,6 +59,7 @@ class ShellTest : public ::testing::Test {
   std::unique_ptr<MainWindow> w;
   bool showLogo = false;
   std::vector<std::string> programs;
+  std::vector<int> commands;  // every command id dispatched, in order
 };
 
 }  // namespace orv::test

@@ -62,13 +62,7 @@ class TextBoxTest : public ShellTest {
     ed().doc.bSaved = 1;
   }
   Handle AddObject(QPoint centre, const char* text) {
-    ObjectRecord o = ed().DefaultDef.object;
-    o.kind = -1;
-    SetFieldText(o.pictureFile, "process.bmp");
-    SetFieldText(o.text, text);
-    const i16 l = static_cast<i16>((centre.x() - 40) * 15), t = static_cast<i16>(-(centre.y() - 22) * 15);
-    o.pictureRect = o.extentRect = Rect16{l, t, static_cast<i16>(l + 80 * 15), static_cast<i16>(t - 44 * 15)};
-    return ed().store.AppendNew(o);
+    return test::AddObject(ed(), {PixelRect(centre.x() - 40, centre.y() - 22, 80, 44), "process.bmp", text});
   }
   void Click(QPoint p) {
     QTest::mouseClick(w->Canvas(), Qt::LeftButton, {}, p);
@@ -254,11 +248,7 @@ void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 class PickedKeys : public TextBoxTest, public ::testing::WithParamInterface<KeyCase> {
  protected:
   Handle AddShapeAround(QPoint centre) {
-    ShapeRecord s = ed().DefaultDef.shape;
-    s.shapeKind = 1800;
-    s.rect = Rect16{static_cast<i16>((centre.x() - 60) * 15), static_cast<i16>(-(centre.y() - 40) * 15),
-                    static_cast<i16>((centre.x() + 60) * 15), static_cast<i16>(-(centre.y() + 40) * 15)};
-    return ed().store.AppendNew(s);
+    return test::AddShape(ed(), PixelRect(centre.x() - 60, centre.y() - 40, 120, 80), kShapeRectangle);
   }
 };
 

@@ -8,6 +8,8 @@
 #include "canvas/canvasfixture.h"
 #include "canvas/textbox.h"
 #include "canvas/undo.h"
+#include "dialogs/objectdlg.h"
+#include "dialogs/pagedlg.h"
 #include "editor/commandids.h"
 #include "editor/diagramio.h"
 #include "editor/menustate.h"
@@ -72,7 +74,7 @@ TEST_F(UndoTest, EveryKindOfChangeUndoesToItsBytesAndRedoesAgain) {
        }},
       {"object dialog", [&] {
          ed.dialogs->Script("OBJECT", [](DialogSession& s) {
-           s.Type(201, "Renamed");
+           s.Type(object_dialog::kIdName, "Renamed");
            s.Click(kIdOk);
          });
          DoubleClick(116, 116);
@@ -86,7 +88,7 @@ TEST_F(UndoTest, EveryKindOfChangeUndoesToItsBytesAndRedoesAgain) {
        }},
       {"page setup", [&] {
          ed.dialogs->Script("PAGE", [](DialogSession& s) {
-           s.Type(900, "A title");
+           s.Type(page_dialog::kIdText, "A title");
            s.Click(kIdOk);
          });
          Command(ed, kCmdPageSetup);

@@ -16,6 +16,7 @@
 #include "editor/menustate.h"
 #include "editor/pagebitmap.h"
 #include "platform/pagesurface.h"
+#include "support/diagramfixture.h"
 #include "support/testing.h"
 
 namespace orv::test {
@@ -43,32 +44,18 @@ class EditFixture {
 
   // An object with a black picture and no text, rectangle in twips.
   Handle AddObject(Rect16 rect, const char* text = "", const char* picture = "box.bmp") {
-    ObjectRecord o = t.ed.DefaultDef.object;
-    o.kind = -1;
-    SetFieldText(o.text, text);
-    SetFieldText(o.pictureFile, picture);
-    o.pictureRect = rect;
-    o.extentRect = rect;
-    Handle h = t.ed.store.AppendNew(o);
-    t.ed.store.Object(h)->number = static_cast<i16>(h);
-    return h;
+    return test::AddObject(t.ed, {rect, picture, text});
   }
-  Handle AddShape(Rect16 rect) {
-    ShapeRecord s = t.ed.DefaultDef.shape;
-    s.rect = rect;
-    return t.ed.store.AppendNew(s);
-  }
+  Handle AddShape(Rect16 rect) { return test::AddShape(t.ed, rect); }
   // A connection between two objects, its boxes spanning both.
   Handle Connect(Handle from, Handle to, const char* caption = "") {
-    ConnectionRecord c = t.ed.DefaultDef.connection;
-    c.fromObject = from;
-    c.toObject = to;
-    c.fromNumber = static_cast<i16>(from);
-    c.toNumber = static_cast<i16>(to);
-    SetFieldText(c.caption, caption);
-    c.workBox = UnionRect(Obj(from).pictureRect, Obj(to).pictureRect);
-    c.drawnBox = c.workBox;
-    return t.ed.store.AppendNew(c);
+    return test::Connect(t.ed, from, to, [&](ConnectionRecord& c) {
+      c.fromNumber = static_cast<i16>(from);
+      c.toNumber = static_cast<i16>(to);
+      SetFieldText(c.caption, caption);
+      c.workBox = UnionRect(Obj(from).pictureRect, Obj(to).pictureRect);
+      c.drawnBox = c.workBox;
+    });
   }
 
   ObjectRecord& Obj(Handle h) { return *t.ed.store.Object(h); }
