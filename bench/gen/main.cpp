@@ -1,6 +1,6 @@
-// orvan_gendiagram N OUT.ov1 [--seed S] [--program-dir DIR]: writes a
-// generated diagram of N objects (pictures from the program directory's
-// library) as a diagram file.
+// orvan_gendiagram N OUT.ov1 [--family grid|random|real] [--seed S]
+// [--program-dir DIR]: writes a generated diagram of N objects (pictures
+// from the program directory's library) as a diagram file.
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -17,10 +17,14 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   int n = -1;
   unsigned seed = 1;
+  orv::bench::Family family = orv::bench::Family::Grid;
+  bool usage = false;
   std::string out, programDir = ORVAN_PROGRAM_DIR;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
       seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+    } else if (std::strcmp(argv[i], "--family") == 0 && i + 1 < argc) {
+      usage = usage || !orv::bench::FamilyFromName(argv[++i], &family);
     } else if (std::strcmp(argv[i], "--program-dir") == 0 && i + 1 < argc) {
       programDir = argv[++i];
     } else if (n < 0) {
@@ -32,8 +36,10 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  if (n < 1 || n > 20000 || out.empty()) {
-    std::fprintf(stderr, "Usage: orvan_gendiagram N OUT.ov1 [--seed S] [--program-dir DIR]\n");
+  if (usage || n < 1 || n > 20000 || out.empty()) {
+    std::fprintf(stderr,
+                 "Usage: orvan_gendiagram N OUT.ov1 [--family grid|random|real] [--seed S] "
+                 "[--program-dir DIR]\n");
     return 2;
   }
   orv::Editor ed;
@@ -42,7 +48,7 @@ int main(int argc, char** argv) {
   if (programDir.back() != '/') programDir += '/';
   ed.doc.szProgramDir = programDir;
   std::string error;
-  if (!orv::bench::GenerateDiagram(ed, n, seed, &error)) {
+  if (!orv::bench::GenerateDiagram(ed, n, seed, &error, family)) {
     std::fprintf(stderr, "orvan_gendiagram: %s\n", error.c_str());
     return 1;
   }
