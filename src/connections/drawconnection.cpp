@@ -132,7 +132,10 @@ bool DrawConnectorPicture(Editor& ed, Dc& dc, Point at, int side, const QImage& 
   if (side == 0) my = -1;
   if (side == 2 || side == 3) {
     std::swap(W, H);
-    turned = RotateBitmap(bitmap, W * divisor, H * divisor);
+    // The turned picture is kept with the picture, as the picture is.
+    const int keepW = W * divisor, keepH = H * divisor;
+    turned = DerivedPicture(ed, bitmap, std::uint64_t(std::uint32_t(keepW)) << 32 | std::uint32_t(keepH),
+                            [&] { return RotateBitmap(bitmap, keepW, keepH); });
     if (turned.isNull()) return false;
     picture = &turned;
     size = PixelsToTwips(ed, dc, W, H);
