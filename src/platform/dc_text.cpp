@@ -13,14 +13,19 @@ namespace {
 
 // What tells two LOGFONT requests apart: all 50 bytes, the stock flag and
 // how the device height was asked for.
-std::string FontKey(const Font& f, int deviceHeight, bool cellHeight, int weight, bool vector) {
-  std::string key(reinterpret_cast<const char*>(&f.lf), sizeof(LogFont));
-  key += f.stock ? 'S' : 'L';
-  key += cellHeight ? 'C' : 'E';
-  key += vector ? 'V' : 'I';
-  key += std::to_string(deviceHeight);
-  key += '/';
-  key += std::to_string(weight);
+FontCache::ResolvedKey FontKey(const Font& f, int deviceHeight, bool cellHeight, int weight, bool vector) {
+  FontCache::ResolvedKey key;
+  static_assert(sizeof(LogFont) + 2 * sizeof(int) + 3 <= sizeof key.bytes);
+  char* p = key.bytes.data();
+  std::memcpy(p, &f.lf, sizeof(LogFont));
+  p += sizeof(LogFont);
+  std::memcpy(p, &deviceHeight, sizeof deviceHeight);
+  p += sizeof deviceHeight;
+  std::memcpy(p, &weight, sizeof weight);
+  p += sizeof weight;
+  *p++ = f.stock ? 'S' : 'L';
+  *p++ = cellHeight ? 'C' : 'E';
+  *p = vector ? 'V' : 'I';
   return key;
 }
 
@@ -63,6 +68,7 @@ void FontCache::Clear() {
   cellRatio_.clear();
   cellHeight_.clear();
   spare_.reset();
+  spareWidths_.clear();
   widthCount_ = 0;
   maskBytes_ = 0;
   ++generation_;
@@ -116,7 +122,7 @@ RealFont& FontCache::Realise(const Font& f, int deviceHeight, bool cellHeight, i
     qAddPostRoutine(ClearFontCache);
     cleanupRegistered_ = true;
   }
-  std::string key = FontKey(f, deviceHeight, cellHeight, weight, vector);
+  const ResolvedKey key = FontKey(f, deviceHeight, cellHeight, weight, vector);
   auto found = resolved_.find(key);
   if (found != resolved_.end()) return *found->second;
 
@@ -183,7 +189,7 @@ RealFont& FontCache::Realise(const Font& f, int deviceHeight, bool cellHeight, i
   font.setPixelSize(px);
   RealFont& out = Keep(font, px);
   if (&out != spare_.get() && resolved_.size() < kMaxResolvedFonts)
-    resolved_.emplace(std::move(key), &out);
+    resolved_.emplace(key, &out);
   return out;
 }
 
@@ -214,6 +220,29 @@ int FontCache::Width(RealFont& rf, std::string_view text) {
     ++widthCount_;
   }
   return w;
+}
+
+std::vector<int>* FontCache::PrefixWidths(RealFont& rf, std::string_view text, std::size_t count) {
+  auto it = rf.prefixes.find(text);
+  if (it == rf.prefixes.end()) {
+    // Past the bounds nothing more is kept: measured for this question only.
+    const bool keep = widthCount_ < kMaxKeptWidths && &rf != spare_.get();
+    std::vector<int>& widths =
+        keep ? rf.prefixes.emplace(std::string(text), std::vector<int>()).first->second : spareWidths_;
+    if (!keep) spareWidths_.clear();
+    ExtendPrefixWidths(rf, widths, text, count, keep);
+    return keep ? &widths : nullptr;
+  }
+  ExtendPrefixWidths(rf, it->second, text, count, true);
+  return &it->second;
+}
+
+void FontCache::ExtendPrefixWidths(const RealFont& rf, std::vector<int>& widths, std::string_view text,
+                                   std::size_t count, bool kept) {
+  const std::size_t old = widths.size();
+  while (widths.size() <= std::min(count, text.size()))
+    widths.push_back(rf.metrics.horizontalAdvance(AnsiToQString(text.substr(0, widths.size()))));
+  if (kept) widthCount_ += widths.size() - old;
 }
 
 const TextMask& FontCache::Mask(RealFont& rf, std::string_view text) {
@@ -407,6 +436,30 @@ Size Dc::GetTextExtent(std::string_view text) const {
   RealFont& rf =
       impl_->Realise(state_.font, req.deviceHeight, req.cell, req.weight, image_ == nullptr);
   int w = impl_->Width(rf, text);
+  return Size{std::abs(MulDiv(w, state_.winExt.cx, state_.vpExt.cx)),
+              std::abs(MulDiv(rf.height, state_.winExt.cy, state_.vpExt.cy))};
+}
+
+Size Dc::GetTextExtentOfPrefix(std::string_view text, std::size_t count) const {
+  FontRequest req = RequestFor(state_.font, logPixelsY_, state_.vpExt.cy, state_.winExt.cy);
+  RealFont& rf =
+      impl_->Realise(state_.font, req.deviceHeight, req.cell, req.weight, image_ == nullptr);
+  count = std::min(count, text.size());
+  FontCache& cache = FontCache::Instance();
+  Impl& m = *impl_;
+  int w;
+  if (m.prefixWidths && m.prefixFont == &rf && m.prefixGeneration == cache.Generation() &&
+      m.prefixText == text) {
+    cache.ExtendPrefixWidths(rf, *m.prefixWidths, text, count, true);
+    w = (*m.prefixWidths)[count];
+  } else {
+    std::vector<int>* widths = cache.PrefixWidths(rf, text, count);
+    w = widths ? (*widths)[count] : cache.SpareWidths()[count];
+    m.prefixWidths = widths;
+    m.prefixFont = &rf;
+    m.prefixGeneration = cache.Generation();
+    m.prefixText.assign(text);
+  }
   return Size{std::abs(MulDiv(w, state_.winExt.cx, state_.vpExt.cx)),
               std::abs(MulDiv(rf.height, state_.winExt.cy, state_.vpExt.cy))};
 }

@@ -14,6 +14,7 @@
 #include <QPainterPath>
 #include <QPolygon>
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -126,6 +127,9 @@ struct RealFont {
   int ascent = 0, descent = 0, height = 0, internalLeading = 0;
   TextMap<int> widths;  // advance in pixels per text
   TextMap<TextMask> masks;
+  // Advances of a text's prefixes (element i: its first i characters), as
+  // far as they were asked for.
+  TextMap<std::vector<int>> prefixes;
 };
 
 // Bounds on what the fonts keep over all: past them new texts are measured
@@ -143,6 +147,16 @@ constexpr std::int64_t kMaxMaskCanvas = std::int64_t(1) << 20;
 
 class FontCache {
  public:
+  // A LOGFONT and how it was asked for (device height, weight, ...).
+  struct ResolvedKey {
+    std::array<char, 64> bytes{};
+    bool operator==(const ResolvedKey&) const = default;
+  };
+  struct ResolvedHash {
+    std::size_t operator()(const ResolvedKey& k) const {
+      return std::hash<std::string_view>{}(std::string_view(k.bytes.data(), k.bytes.size()));
+    }
+  };
   static FontCache& Instance();
 
   // The font of a LOGFONT realised at its device height: `cellHeight` when
@@ -151,6 +165,13 @@ class FontCache {
   RealFont& Realise(const Font& f, int deviceHeight, bool cellHeight, int weight, bool vector);
   int Width(RealFont& rf, std::string_view text);
   const TextMask& Mask(RealFont& rf, std::string_view text);
+  // The advances of `text`'s prefixes (element i: its first i characters),
+  // at least up to `count` characters; null when they are not kept (then
+  // SpareWidths() holds them until the next question).
+  std::vector<int>* PrefixWidths(RealFont& rf, std::string_view text, std::size_t count);
+  void ExtendPrefixWidths(const RealFont& rf, std::vector<int>& widths, std::string_view text,
+                          std::size_t count, bool kept);
+  const std::vector<int>& SpareWidths() const { return spareWidths_; }
 
   // Changes whenever the cache is emptied: a realised font of an older
   // generation is gone.
@@ -162,7 +183,7 @@ class FontCache {
   int CellHeight(const QFont& f, int pixelSize);
   RealFont& Keep(const QFont& font, int px);
 
-  std::unordered_map<std::string, RealFont*> resolved_;  // LOGFONT and height -> font
+  std::unordered_map<ResolvedKey, RealFont*, ResolvedHash> resolved_;  // LOGFONT -> font
   std::unordered_map<std::string, std::unique_ptr<RealFont>> fonts_;  // QFont key -> font
   std::unordered_map<std::string, double> cellRatio_;  // (ascent + descent) / em per face
   struct CellSize {
@@ -171,6 +192,7 @@ class FontCache {
   };
   std::unordered_map<std::string, CellSize> cellHeight_;  // cell height per face and pixel size
   std::unique_ptr<RealFont> spare_;  // a font past kMaxRealFonts, realised for one use
+  std::vector<int> spareWidths_;     // prefix advances not kept
   std::size_t widthCount_ = 0, maskBytes_ = 0;
   TextMask drawDirect_{0, 0, 0, 0, 0, true, false, {}};
   std::uint64_t generation_ = 1;
@@ -232,6 +254,12 @@ struct Dc::Impl {
   bool lastStock = false;
   int lastHeight = -1;
   bool lastVector = false;
+  // The text whose prefixes were measured last, to skip its lookup while a
+  // text is broken into lines.
+  RealFont* prefixFont = nullptr;
+  std::uint64_t prefixGeneration = 0;
+  std::string prefixText;
+  std::vector<int>* prefixWidths = nullptr;  // null: not kept
 
   RealFont& Realise(const Font& f, int deviceHeight, bool cellHeight, int weight, bool vector);
   int Width(RealFont& rf, std::string_view text) { return FontCache::Instance().Width(rf, text); }
