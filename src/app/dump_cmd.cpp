@@ -20,8 +20,7 @@ int RunDumpCommand(int argc, char** argv) {
     return 2;
   const bool routes = parser.isSet(routesOption);
   // Drawing needs fonts and so a GUI application, on no display.
-  std::unique_ptr<QGuiApplication> app;
-  if (routes) app = StartHeadlessApplication();
+  if (routes) StartHeadlessApplication();
   // A headless editor: no window, no font table; messages go to standard
   // error.
   Editor ed;
