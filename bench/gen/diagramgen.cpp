@@ -395,8 +395,9 @@ bool GenerateDiagram(Editor& ed, int n, unsigned seed, std::string* error, Famil
   ed.PageDef.width = static_cast<i16>(b.pageW);
   ed.PageDef.height = static_cast<i16>(b.pageH);
   ed.PageDef.layout = b.pageW > b.pageH ? 1 : 0;
-  char pageText[64];
-  std::snprintf(pageText, sizeof pageText, "Generated diagram of %d objects", n);
+  // A page text names the diagram; an empty one (n = 0) has none.
+  char pageText[64] = "";
+  if (n > 0) std::snprintf(pageText, sizeof pageText, "Generated diagram of %d objects", n);
   SetFieldText(ed.PageDef.text, pageText);
   ed.PageDef.style.hAlign = kAlignLeft;
   ed.PageDef.style.vAlign = kAlignTop;

@@ -1,7 +1,9 @@
 // orvan_gendiagram N OUT.ov1 [--family grid|random|real] [--seed S]
 // [--program-dir DIR]: writes a generated diagram of N objects (pictures
-// from the program directory's library) as a diagram file.
+// from the program directory's library) as a diagram file; N = 0 gives an
+// empty diagram.
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +30,10 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--program-dir") == 0 && i + 1 < argc) {
       programDir = argv[++i];
     } else if (n < 0) {
-      n = std::atoi(argv[i]);
+      char* end = nullptr;
+      const long count = std::strtol(argv[i], &end, 10);
+      usage = usage || end == argv[i] || *end != '\0';
+      n = static_cast<int>(std::clamp(count, -1L, 20001L));
     } else if (out.empty()) {
       out = argv[i];
     } else {
@@ -36,7 +41,7 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  if (usage || n < 1 || n > 20000 || out.empty()) {
+  if (usage || n < 0 || n > 20000 || out.empty()) {
     std::fprintf(stderr,
                  "Usage: orvan_gendiagram N OUT.ov1 [--family grid|random|real] [--seed S] "
                  "[--program-dir DIR]\n");
