@@ -9,7 +9,7 @@
 # the test run. bench/README.md keeps the latest figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/bootstrap.sh
+scripts/bootstrap.sh --tests
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVAN_BENCH=ON
 cmake --build build -j"${JOBS:-$(nproc)}" --target orvan_benchmarks
 export QT_QPA_PLATFORM=offscreen

@@ -13,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
-scripts/bootstrap.sh
+scripts/bootstrap.sh --tests
 jobs="${JOBS:-$(nproc)}"
 
 # Leaks in the system's fontconfig are not ours; a slow input is a finding

@@ -3,7 +3,7 @@
 # in build-asan/ and runs it headless. Any report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/bootstrap.sh
+scripts/bootstrap.sh --tests
 jobs="${JOBS:-$(nproc)}"
 # -O1 with line tables: quicker to build than the usual -O2 -g, and the
 # reports still name file and line.

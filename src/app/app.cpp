@@ -45,7 +45,8 @@ void PrintHelp() {
       "(no logo), draws it and ends: for measuring its start-up and memory.\n"
       "\n"
       "Sub-commands (they need no display):\n"
-      "  --help                 show this text\n");
+      "  --help                 show this text\n"
+      "  --version              show the version\n");
   for (const SubCommand& c : kSubCommands) std::printf("  %s\n", c.usage);
   std::printf(
       "\n"
@@ -91,6 +92,10 @@ int RunProgram(int argc, char** argv) {
     const char* cmd = argv[1];
     if (std::strcmp(cmd, "--help") == 0 || std::strcmp(cmd, "-h") == 0) {
       PrintHelp();
+      return 0;
+    }
+    if (std::strcmp(cmd, "--version") == 0 || std::strcmp(cmd, "-v") == 0) {
+      std::printf("orvan %s\n", ORVAN_VERSION);
       return 0;
     }
     for (const SubCommand& c : kSubCommands) {

@@ -41,11 +41,12 @@ int RunEditor(int argc, char** argv) {
   MainWindowOptions options;
   options.programDir = ProgramDirOf(QStringToPath(QCoreApplication::applicationFilePath()));
   if (!quitAfterOpen) {
-    // Unsaved work is kept in the user's data folder; ORVAN_RECOVERY_SECONDS
-    // shortens the minute between copies (for tests).
+    // Unsaved work is kept in the user's data folder, a change at most a
+    // few seconds after it was made; ORVAN_RECOVERY_SECONDS sets that delay
+    // (for tests).
     options.recoveryDir = RecoveryDirectory();
     if (const char* s = std::getenv("ORVAN_RECOVERY_SECONDS"); s && std::atoi(s) > 0)
-      options.recoveryIntervalMs = std::atoi(s) * 1000;
+      options.recoveryDelayMs = std::atoi(s) * 1000;
   }
   MainWindow w(ed, options);
   if (!w.started()) return 1;

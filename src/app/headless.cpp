@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "diagram/definitions.h"
@@ -62,7 +63,14 @@ bool OpenHeadless(Editor& ed, const ToolInput& input, const char* tool) {
     }
     return true;
   };
-  if (LoadDiagramFile(ed, FullPathOf(ed, input.file), gate)) return true;
+  const std::string path = FullPathOf(ed, input.file);
+  if (LoadDiagramFile(ed, path, gate)) {
+    // Named as the editor names a diagram it opened (the title of vector
+    // exports).
+    ed.doc.szFileName = std::filesystem::path(path).lexically_normal().string();
+    ed.doc.bNamed = 1;
+    return true;
+  }
   if (refusal) std::fprintf(stderr, "orvan %s: %s: %s\n", tool, input.file.c_str(), refusal);
   return false;
 }

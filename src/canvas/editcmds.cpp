@@ -18,6 +18,7 @@
 #include "editor/editor.h"
 #include "editor/menustate.h"
 #include "editor/messages.h"
+#include "editor/templateio.h"
 #include "platform/pagesurface.h"
 
 namespace orv {
@@ -86,7 +87,8 @@ void CopySelection(Editor& ed) {
     AddShapeToBlock(ed, *s);
   }
   if (full) ShowMessage(ed, 5240);
-  CopyAreaBitmap(ed, ed.sel.rcSelection);
+  // The block's records go beside the picture, for another editor.
+  CopyAreaBitmap(ed, ed.sel.rcSelection, TemplateFileBytes(ed));
 }
 
 bool DeleteSelection(Editor& ed, int cut) {
@@ -197,7 +199,7 @@ bool PasteEditBlock(Editor& ed) {
   return true;
 }
 
-bool CopyAreaBitmap(Editor& ed, const Rect16& area) {
+bool CopyAreaBitmap(Editor& ed, const Rect16& area, const std::string& blockRecords) {
   const Rect16 r = NormalizeRect(area, false);
   const int w = r.right - r.left, h = r.bottom - r.top;
   if (w <= 0 || h <= 0 || !ed.page) return false;
@@ -215,7 +217,7 @@ bool CopyAreaBitmap(Editor& ed, const Rect16& area) {
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(inside.topLeft() - source.topLeft(), page, inside);
   }
-  return ed.Host().PutImageOnClipboard(picture);
+  return ed.Host().PutImageOnClipboard(picture, blockRecords);
 }
 
 namespace {
@@ -248,6 +250,9 @@ void EditCopy(Editor& ed) {
 
 void EditPaste(Editor& ed) {
   if (!ed.sel.bGroupSelected) return;
+  // A block another editor copied since ours was filled comes first.
+  std::string records;
+  if (ed.Host().ClipboardBlock(&records)) ReadBlockRecords(ed, records);
   PasteEditBlock(ed);
   RedrawWholePage(ed);
   DropGroupSelection(ed);

@@ -2,6 +2,8 @@
 // block, and a picture of the selected area on the system clipboard.
 #pragma once
 
+#include <string>
+
 #include "diagram/records.h"
 
 namespace orv {
@@ -11,8 +13,10 @@ struct Editor;
 // CopySelection: empties the edit block and fills it with copies of the
 // selected objects (keyed by their handles), every connection of each of
 // them (keyed by its end handles, stored once) and the selected shapes;
-// then the selected area goes to the clipboard. What does not fit the
-// block is left out, with one 5240. The diagram is unchanged.
+// then the selected area goes to the clipboard, and beside it the block's
+// records (laid out as a template file) for another editor to paste. What
+// does not fit the block is left out, with one 5240. The diagram is
+// unchanged.
 void CopySelection(Editor& ed);
 
 // DeleteSelection: with cut 0 (Clear) the selected items are deleted and
@@ -33,13 +37,16 @@ bool PasteEditBlock(Editor& ed);
 
 // CopyAreaBitmap: the pixels of the page bitmap shown in `area` (canvas
 // device units, at the current zoom and scroll position) on the clipboard,
-// through the window host. Parts beyond the page are white. 5010 when the
-// picture cannot be made. Returns true when the clipboard took it.
-bool CopyAreaBitmap(Editor& ed, const Rect16& area);
+// through the window host, with `blockRecords` beside them when given.
+// Parts beyond the page are white. 5010 when the picture cannot be made.
+// Returns true when the clipboard took it.
+bool CopyAreaBitmap(Editor& ed, const Rect16& area, const std::string& blockRecords = {});
 
 // The commands, each with its ending: the redraw, the selection dropped,
 // the diagram marked changed where it changed. Without a selection they
-// do nothing.
+// do nothing. Paste takes the block on the clipboard instead of the edit
+// block when the edit block is empty or older than the clipboard's
+// (WindowHost::ClipboardBlock).
 void EditClear(Editor& ed);
 void EditCut(Editor& ed);
 void EditCopy(Editor& ed);

@@ -5,6 +5,7 @@
 #include "editor/messages.h"
 #include "editor/programfiles.h"
 #include "objects/library.h"
+#include "platform/dialog.h"
 #include "platform/progdir.h"
 
 namespace orv {
@@ -15,7 +16,9 @@ std::vector<ConnectorEntry> ParseConnectorBytes(std::string_view bytes) {
 
 bool ReadConnectorLibrary(Editor& ed, std::vector<ConnectorEntry>* entries) {
   entries->clear();
-  std::optional<std::string> bytes = ReadProgramFile(ed, "connect.dat");
+  // A library holds no more entries than a list can show.
+  std::optional<std::string> bytes =
+      ReadProgramFile(ed, "connect.dat", std::uint64_t(kMaxListItems) * sizeof(ConnectorEntry));
   if (!bytes) {
     ShowMessage(ed, 5295);
     return false;

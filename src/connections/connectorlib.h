@@ -17,7 +17,8 @@ struct Editor;
 std::vector<ConnectorEntry> ParseConnectorBytes(std::string_view bytes);
 
 // Reads connect.dat from the program directory into `entries`. A file that
-// cannot be opened shows 5295 and gives no entries; returns whether the
+// cannot be opened, or that holds more entries than a list can show
+// (kMaxListItems), shows 5295 and gives no entries; returns whether the
 // file was read.
 bool ReadConnectorLibrary(Editor& ed, std::vector<ConnectorEntry>* entries);
 

@@ -13,6 +13,7 @@ void EmptyEditBlock(Editor& ed) {
   b.shapes.clear();
   b.connections.clear();
   b.recordsInUse = 0;
+  ++b.generation;
 }
 
 bool AddObjectToBlock(Editor& ed, const ObjectRecord& rec) {

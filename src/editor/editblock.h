@@ -3,6 +3,7 @@
 // Paste.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "diagram/records.h"
@@ -20,6 +21,11 @@ struct EditBlock {
   std::vector<ShapeRecord> shapes;
   std::vector<ConnectionRecord> connections;
   i16 recordsInUse = 0;
+  // Counts the emptyings: every filling of the block starts with one, so a
+  // change of the number tells that the block was filled anew.
+  std::uint64_t generation = 0;
+
+  bool empty() const { return objects.empty() && shapes.empty() && connections.empty(); }
 };
 
 void EmptyEditBlock(Editor& ed);

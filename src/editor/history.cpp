@@ -53,7 +53,6 @@ void History::End(Editor& ed) {
   }
   step.pageChanged = std::memcmp(&pageBefore_, &ed.PageDef, sizeof pageBefore_) != 0;
   step.defaultsChanged = std::memcmp(&defaultsBefore_, &ed.DefaultDef, sizeof defaultsBefore_) != 0;
-  lastRecords_ = step.store.entries.size();
   if (step.store.Empty() && !step.pageChanged && !step.defaultsChanged) return;
   step.pageBefore = pageBefore_;
   step.pageAfter = ed.PageDef;
@@ -75,7 +74,7 @@ void History::End(Editor& ed) {
   bytes_ += step.bytes;
   steps_.push_back(std::move(step));
   ++position_;
-  ++made_;
+  ++changes_;
   // The oldest steps go first when the history holds too much (the step
   // just made always stays).
   while (bytes_ > kMaxBytes && steps_.size() > 1) {
@@ -90,6 +89,7 @@ void History::End(Editor& ed) {
 const HistoryStep* History::Undo(Editor& ed) {
   if (!CanUndo() || depth_ > 0) return nullptr;
   const HistoryStep& step = steps_[--position_];
+  ++changes_;
   ed.store.Apply(step.store, false);
   if (step.pageChanged) ed.PageDef = step.pageBefore;
   if (step.defaultsChanged) ed.DefaultDef = step.defaultsBefore;
@@ -100,6 +100,7 @@ const HistoryStep* History::Undo(Editor& ed) {
 const HistoryStep* History::Redo(Editor& ed) {
   if (!CanRedo() || depth_ > 0) return nullptr;
   const HistoryStep& step = steps_[position_++];
+  ++changes_;
   ed.store.Apply(step.store, true);
   if (step.pageChanged) ed.PageDef = step.pageAfter;
   if (step.defaultsChanged) ed.DefaultDef = step.defaultsAfter;
@@ -108,6 +109,7 @@ const HistoryStep* History::Redo(Editor& ed) {
 }
 
 void History::Clear(Editor& ed) {
+  ++changes_;
   steps_.clear();
   position_ = 0;
   saved_ = 0;

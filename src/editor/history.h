@@ -57,18 +57,16 @@ class History {
 
   std::size_t Steps() const { return steps_.size(); }
   std::size_t Bytes() const { return bytes_; }
-  // The records the last step changed, and how many steps have been made
-  // (for "a large change since the last look").
-  std::size_t LastStepRecords() const { return lastRecords_; }
-  std::size_t StepsMade() const { return made_; }
+  // Counts every change of the diagram through the history: a step made,
+  // undone or redone, a history started anew.
+  std::size_t Changes() const { return changes_; }
 
  private:
   std::deque<HistoryStep> steps_;
   std::size_t position_ = 0;  // steps_[0, position_) are done
   long saved_ = 0;            // the position of the saved state, -1 when gone
   std::size_t bytes_ = 0;
-  std::size_t lastRecords_ = 0;
-  std::size_t made_ = 0;
+  std::size_t changes_ = 0;
   int depth_ = 0;
   bool discard_ = false;
   PageDefinition pageBefore_ = ZeroRecord<PageDefinition>();

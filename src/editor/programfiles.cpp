@@ -14,8 +14,8 @@ std::optional<std::string> ProgramFileTarget(const Editor& ed, std::string_view 
   return FileTargetInDirectory(ed.doc.szProgramDir, name);
 }
 
-std::optional<std::string> ReadProgramFile(const Editor& ed, std::string_view name) {
-  return ReadFileInDirectory(ed.doc.szProgramDir, name);
+std::optional<std::string> ReadProgramFile(const Editor& ed, std::string_view name, std::uint64_t maxBytes) {
+  return ReadFileInDirectory(ed.doc.szProgramDir, name, maxBytes);
 }
 
 bool WriteProgramFile(const Editor& ed, std::string_view name, std::string_view bytes) {

@@ -2,6 +2,7 @@
 // the lookups of platform/progdir.h in the editor's program directory.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,9 +16,10 @@ struct Editor;
 std::optional<std::string> ProgramFilePath(const Editor& ed, std::string_view name);
 // The path under which to create `name`; nullopt for a refused name.
 std::optional<std::string> ProgramFileTarget(const Editor& ed, std::string_view name);
-// The whole content of the file `name`; nullopt when the name is refused
-// or the file cannot be found or read.
-std::optional<std::string> ReadProgramFile(const Editor& ed, std::string_view name);
+// The whole content of the file `name`; nullopt when the name is refused,
+// the file cannot be found or read, or it is larger than `maxBytes`.
+std::optional<std::string> ReadProgramFile(const Editor& ed, std::string_view name,
+                                           std::uint64_t maxBytes = UINT64_MAX);
 // Replaces the file `name` with `bytes` safely (a temporary file renamed
 // over it): on failure the old file stays whole. Shows no message; returns
 // whether the file was written.

@@ -36,9 +36,6 @@ struct ShellState {
   // Empty until canvas editing is connected.
   std::function<void(const WindowMessage&)> clientProc;
 
-  // Opens a URL in the user's viewer (help). Returns false when nothing
-  // could be opened.
-  std::function<bool(const std::string& url)> openUrl;
   // Starts a program detached from the editor. Returns false when it could
   // not be started.
   std::function<bool(const std::string& program, const std::vector<std::string>& args)> startProgram;

@@ -83,7 +83,7 @@ void ShowSelectedText(Editor& ed) {
   // A selected shape shows the text of the object selected last.
   const ObjectRecord* o = std::as_const(ed.store).Object(ed.sel.hSelObject);
   const ObjectRecord& shown = o ? *o : ed.input.PickedObject;
-  ed.Host().EditSelectedText(FieldText(shown.text).c_str());
+  ed.Host().EditSelectedText(FieldText(shown.text).c_str(), o ? ed.sel.hSelObject : 0);
 }
 
 void DisableTextBox(Editor& ed) { ed.Host().DisableTextBox(); }

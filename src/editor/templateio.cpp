@@ -1,5 +1,6 @@
 #include "editor/templateio.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -73,6 +74,23 @@ int ReadTemplate(Editor& ed, const std::string& name) {
   WaitCursor(ed, false);
   if (!complete) ShowMessage(ed, 5290);
   return 1;
+}
+
+bool ReadBlockRecords(Editor& ed, std::string_view bytes) {
+  if (bytes.empty()) return false;
+  std::string copy(bytes);
+  FilePtr file(::fmemopen(copy.data(), copy.size(), "rb"));
+  if (!file) return false;
+  EditBlock kept = ed.editBlock;
+  const bool complete = ReadTemplateStream(ed, file.get());
+  if (ed.editBlock.empty()) {
+    const std::uint64_t generation = ed.editBlock.generation;
+    ed.editBlock = std::move(kept);
+    ed.editBlock.generation = generation;
+    return false;
+  }
+  if (!complete) ShowMessage(ed, 5290);
+  return true;
 }
 
 bool ReadTemplateStream(Editor& ed, std::FILE* file) {

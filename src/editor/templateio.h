@@ -33,4 +33,10 @@ bool ReadTemplateStream(Editor& ed, std::FILE* file);
 // The bytes write template produces for the current edit block.
 std::string TemplateFileBytes(const Editor& ed);
 
+// The edit block filled from `bytes` laid out as a template file (the
+// records another editor put on the clipboard). Bytes that hold no record
+// leave the block as it was and return false; records beyond the block's
+// room are left out with error 5290 shown once.
+bool ReadBlockRecords(Editor& ed, std::string_view bytes);
+
 }  // namespace orv

@@ -5,6 +5,8 @@
 // tests) keeps the default host, which does nothing.
 #pragma once
 
+#include <string>
+
 #include "platform/types.h"
 
 class QImage;
@@ -61,8 +63,9 @@ class WindowHost {
   virtual void CaptureMouse(bool /*on*/) {}
 
   // The toolbar text box: enables it with `text` and the focus, or empties
-  // and disables it.
-  virtual void EditSelectedText(const char* /*text*/) {}
+  // and disables it. What the user types there is written back into
+  // `object` only (0: the text of a picked shape, which nothing takes).
+  virtual void EditSelectedText(const char* /*text*/, Handle /*object*/) {}
   virtual void DisableTextBox() {}
   virtual bool TextBoxHasFocus() const { return false; }
 
@@ -75,9 +78,15 @@ class WindowHost {
   // Moves the keyboard focus to the canvas also from the toolbar text box,
   // which writes its text back into the selected object on losing it.
   virtual void ReturnFocusToCanvas() {}
-  // Puts `image` on the system clipboard, for other programs to paste.
-  // False when the clipboard did not take it.
-  virtual bool PutImageOnClipboard(const QImage& /*image*/) { return false; }
+  // Puts `image` on the system clipboard, for other programs to paste, and
+  // beside it `blockRecords` (when not empty): the edit block's records in
+  // the format of our own, for another editor to paste. False when the
+  // clipboard did not take it.
+  virtual bool PutImageOnClipboard(const QImage& /*image*/, const std::string& /*blockRecords*/) { return false; }
+  // The records of a block on the clipboard, when Paste should take them
+  // rather than the edit block: the edit block is empty, or the clipboard
+  // changed (another editor copied) since the edit block was last filled.
+  virtual bool ClipboardBlock(std::string* /*records*/) { return false; }
 
   // Destroys the main window (the end of Exit).
   virtual void Destroy() {}

@@ -11,8 +11,12 @@
 #include <filesystem>
 #include <vector>
 
+#include <QCryptographicHash>
+
+#include "install/manifest.h"
 #include "install/paths.h"
 #include "install/texts.h"
+#include "platform/safefile.h"
 
 namespace orv::install {
 
@@ -37,6 +41,7 @@ struct Entry {
   bool dir = false;
   mode_t mode = 0;
   std::uint64_t size = 0;
+  std::string sha;  // of the bytes copied
 };
 
 std::string Reason(int err) { return std::strerror(err); }
@@ -51,9 +56,13 @@ class Copier {
  private:
   bool Scan(const std::string& rel);
   bool CheckSpace();
-  bool CopyFile(const Entry& e);
+  bool CopyFile(Entry& e);
   bool WriteAll(int fd, const char* data, std::size_t size, const std::string& shownPath);
   bool Commit();
+  // Where a file of the product goes: its own place, or beside the user's
+  // changed file of that name (which is then listed in kept_).
+  std::string DestinationOf(const Entry& e);
+  bool WriteManifest();
   void Rollback();
   void RemoveStaging();
 
@@ -80,6 +89,13 @@ class Copier {
   };
   std::vector<Moved> moved_;
   std::vector<MadeDir> madeDirs_;
+
+  Manifest old_;  // what the last installation put here (empty without one)
+  Manifest new_;  // what this one puts here
+  std::vector<std::pair<std::string, std::string>> kept_;  // user file, its new default
+
+ public:
+  const std::vector<std::pair<std::string, std::string>>& kept() const { return kept_; }
 };
 
 CopyOutcome Copier::Run() {
@@ -105,11 +121,12 @@ CopyOutcome Copier::Run() {
   }
   staging_ = pattern;
 
+  ReadManifest(target_, &old_);
   bool ok = ::mkdir((staging_ + "/new").c_str(), 0700) == 0 && ::mkdir((staging_ + "/old").c_str(), 0700) == 0;
   if (!ok) observer_.Error(Fill(kCannotWriteDirectory, {target_}));
   ok = ok && Scan("") && CheckSpace();
   for (std::size_t i = 0; ok && i < entries_.size(); ++i) {
-    const Entry& e = entries_[i];
+    Entry& e = entries_[i];
     if (e.dir) {
       if (::mkdir(StagedPath(e.rel).c_str(), 0700) != 0) {
         observer_.Error(Fill(kCannotCreateDirectory, {TargetPath(e.rel)}));
@@ -147,6 +164,8 @@ bool Copier::Scan(const std::string& rel) {
   std::vector<std::string> names;
   while (dirent* ent = ::readdir(d)) {
     std::string name = ent->d_name;
+    // The manifest of an installation used as the source is its own.
+    if (rel.empty() && name == kManifestName) continue;
     if (name != "." && name != "..") names.push_back(std::move(name));
   }
   ::closedir(d);
@@ -205,7 +224,7 @@ bool Copier::WriteAll(int fd, const char* data, std::size_t size, const std::str
   return true;
 }
 
-bool Copier::CopyFile(const Entry& e) {
+bool Copier::CopyFile(Entry& e) {
   const std::string from = SourcePath(e.rel), shown = TargetPath(e.rel);
   observer_.Status(Fill(kCopying, {from, shown}));
 
@@ -225,6 +244,7 @@ bool Copier::CopyFile(const Entry& e) {
   }
 
   bool ok = true;
+  QCryptographicHash sha(QCryptographicHash::Sha256);
   std::vector<char> piece(kPieceSize);
   while (ok) {
     ssize_t n = ::read(in, piece.data(), piece.size());
@@ -237,6 +257,7 @@ bool Copier::CopyFile(const Entry& e) {
     if (n == 0) break;
     ok = WriteAll(out, piece.data(), static_cast<std::size_t>(n), shown);
     if (!ok) break;
+    sha.addData(QByteArrayView(piece.data(), n));
     copied_ += static_cast<std::uint64_t>(n);
     observer_.Progress(copied_, total_);
   }
@@ -252,7 +273,34 @@ bool Copier::CopyFile(const Entry& e) {
     observer_.Error(Fill(kCannotWriteOutput, {shown, Reason(errno)}));
     ok = false;
   }
+  if (ok) e.sha = sha.result().toHex().toStdString();
   return ok;
+}
+
+std::string Copier::DestinationOf(const Entry& e) {
+  const std::string dest = TargetPath(e.rel);
+  if (!IsUserFile(e.rel)) return dest;
+  struct stat st {};
+  if (::lstat(dest.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return dest;
+  const std::string now = FileSha256(dest);
+  if (now.empty() || now == e.sha) return dest;
+  auto installed = old_.find(e.rel);
+  // Unchanged since it was installed: the new one replaces it.
+  if (installed != old_.end() && installed->second == now) return dest;
+  kept_.emplace_back(e.rel, NewDefaultName(e.rel));
+  // The user's file stays "changed" for the next installation too.
+  new_[e.rel] = installed != old_.end() ? installed->second : e.sha;
+  return TargetPath(NewDefaultName(e.rel));
+}
+
+bool Copier::WriteManifest() {
+  // Files an earlier installation put here that this one does not hold
+  // stay listed, for the uninstallation.
+  for (const auto& [rel, sha] : old_) new_.emplace(rel, sha);
+  std::string why;
+  if (WriteFileAtomically(JoinPath(target_, kManifestName), ManifestText(new_), &why)) return true;
+  observer_.Error(Fill(kCannotWriteOutput, {JoinPath(target_, kManifestName), why}));
+  return false;
 }
 
 bool Copier::Commit() {
@@ -268,9 +316,9 @@ bool Copier::Commit() {
 
   int backups = 0;
   for (const Entry* e : order) {
-    const std::string dest = TargetPath(e->rel);
     struct stat st {};
     if (e->dir) {
+      const std::string dest = TargetPath(e->rel);
       if (::mkdir(dest.c_str(), 0700) == 0) {
         madeDirs_.push_back({dest, e->mode});
       } else if (errno != EEXIST || ::stat(dest.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
@@ -280,6 +328,9 @@ bool Copier::Commit() {
       }
       continue;
     }
+    const std::string dest = DestinationOf(*e);
+    if (dest == TargetPath(e->rel)) new_[e->rel] = e->sha;
+    else new_[NewDefaultName(e->rel)] = e->sha;
     Moved m{dest, {}};
     if (::lstat(dest.c_str(), &st) == 0) {
       m.backup = staging_ + "/old/" + std::to_string(backups++);
@@ -296,6 +347,10 @@ bool Copier::Commit() {
       return false;
     }
     moved_.push_back(m);
+  }
+  if (!WriteManifest()) {
+    Rollback();
+    return false;
   }
   // The directories it made take the source's modes only now: a read-only
   // one would have refused the files moved into it.
@@ -328,7 +383,10 @@ CopyOutcome InstallFiles(const std::string& source, const std::string& target, C
     return CopyOutcome::kRefused;
   }
   Copier copier(TidyPath(source), TidyPath(target), observer, write);
-  return copier.Run();
+  const CopyOutcome outcome = copier.Run();
+  if (outcome == CopyOutcome::kCopied)
+    for (const auto& [file, newDefault] : copier.kept()) observer.Kept(file, newDefault);
+  return outcome;
 }
 
 }  // namespace orv::install

@@ -9,6 +9,13 @@
 // restores the ones they replaced. Files of the target that the product
 // does not hold are left alone. A target created by this run is removed
 // again when the copy fails.
+//
+// The user's own changes survive a re-installation: the target's manifest
+// (manifest.h) tells which files were installed with which bytes. A user
+// file (a library, diagram, template or picture of the program directory)
+// whose bytes differ from those installed, or that the manifest does not
+// name and that differs from the new one, is kept; the new default goes
+// beside it as NAME.new. The manifest is written anew last.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +38,10 @@ class CopyObserver {
   virtual void Progress(std::uint64_t copied, std::uint64_t total) = 0;
   // A failure, as an error box.
   virtual void Error(const std::string& text) = 0;
+  // After a successful copy, for each file the user had changed: it was
+  // kept, and the new default is `newDefault` beside it (both relative to
+  // the target).
+  virtual void Kept(const std::string& /*file*/, const std::string& /*newDefault*/) {}
 };
 
 // Test hook: writes the bytes of the copied files (default ::write). A hook

@@ -5,7 +5,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "install/paths.h"
 #include "platform/safefile.h"
@@ -36,7 +42,28 @@ std::string EscapeString(const std::string& text) {
   return out;
 }
 
-std::string DesktopEntryText(const std::string& target) {
+// The reverse of EscapeString, for reading an entry back.
+std::string UnescapeString(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      out += text[i];
+      continue;
+    }
+    switch (text[++i]) {
+      case 'n': out += '\n'; break;
+      case 't': out += '\t'; break;
+      case 'r': out += '\r'; break;
+      case 's': out += ' '; break;
+      default: out += text[i]; break;
+    }
+  }
+  return out;
+}
+
+// `exec` is the program the entry starts (the installed one, or the
+// launcher link to it); TryExec names the installed program itself.
+std::string DesktopEntryText(const std::string& target, const std::string& exec) {
   const std::string program = JoinPath(target, kEditorName);
   return "[Desktop Entry]\n"
          "Type=Application\n"
@@ -44,12 +71,14 @@ std::string DesktopEntryText(const std::string& target) {
          "Name=Orvanta\n"
          "GenericName=Diagram Editor\n"
          "Comment=Draw flowcharts and block diagrams\n"
-         "Exec=" + ExecLine(program) + "\n"
+         "Keywords=diagram;flowchart;block diagram;chart;drawing;\n"
+         "Exec=" + ExecLine(exec) + "\n"
          "TryExec=" + EscapeString(program) + "\n"
          "Icon=" + std::string(kIconTheme) + "\n"
          "Terminal=false\n"
          "MimeType=" + std::string(kMimeType) + ";\n"
-         "Categories=Graphics;\n";
+         "Categories=Graphics;\n"
+         "StartupWMClass=" + std::string(kWindowClass) + "\n";
 }
 
 std::string DirectoryEntryText() {
@@ -121,6 +150,123 @@ bool RunTool(const char* name, const QStringList& args, std::string* error) {
   return true;
 }
 
+// Lines of a key file (mimeapps.list), without their line ends.
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
+std::string Trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return std::string(s);
+}
+
+// The line of `key` in group `group`, or -1; `groupLine` gets the group's
+// header line (-1 when there is none).
+int FindKey(const std::vector<std::string>& lines, const std::string& group, const std::string& key,
+            int* groupLine) {
+  *groupLine = -1;
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+    const std::string line = Trimmed(lines[static_cast<std::size_t>(i)]);
+    if (!line.empty() && line.front() == '[') {
+      if (*groupLine >= 0) return -1;  // the group ended
+      if (line == "[" + group + "]") *groupLine = i;
+      continue;
+    }
+    if (*groupLine < 0) continue;
+    const std::size_t eq = line.find('=');
+    if (eq != std::string::npos && Trimmed(std::string_view(line).substr(0, eq)) == key) return i;
+  }
+  return -1;
+}
+
+// The ids of a list value ("a.desktop;b.desktop;").
+std::vector<std::string> SplitIds(std::string_view value) {
+  std::vector<std::string> ids;
+  std::size_t pos = 0;
+  while (pos < value.size()) {
+    std::size_t end = value.find(';', pos);
+    if (end == std::string_view::npos) end = value.size();
+    std::string id = Trimmed(value.substr(pos, end - pos));
+    if (!id.empty()) ids.push_back(id);
+    pos = end + 1;
+  }
+  return ids;
+}
+
+std::string ValueOf(const std::string& line) { return Trimmed(std::string_view(line).substr(line.find('=') + 1)); }
+
+constexpr const char* kDefaultGroup = "Default Applications";
+
+// mimeapps.list with `id` first among the defaults of `mime`; every other
+// line as it was.
+std::string WithDefault(const std::string& text, const std::string& mime, const std::string& id) {
+  std::vector<std::string> lines = SplitLines(text);
+  int group = -1;
+  const int at = FindKey(lines, kDefaultGroup, mime, &group);
+  std::string value = id + ";";
+  if (at >= 0) {
+    for (const std::string& other : SplitIds(ValueOf(lines[static_cast<std::size_t>(at)])))
+      if (other != id) value += other + ";";
+    lines[static_cast<std::size_t>(at)] = mime + "=" + value;
+  } else if (group >= 0) {
+    lines.insert(lines.begin() + group + 1, mime + "=" + value);
+  } else {
+    if (!lines.empty() && !Trimmed(lines.back()).empty()) lines.push_back("");
+    lines.push_back(std::string("[") + kDefaultGroup + "]");
+    lines.push_back(mime + "=" + value);
+  }
+  return JoinLines(lines);
+}
+
+// mimeapps.list without `id` among the defaults of `mime`.
+std::string WithoutDefault(const std::string& text, const std::string& mime, const std::string& id) {
+  std::vector<std::string> lines = SplitLines(text);
+  int group = -1;
+  const int at = FindKey(lines, kDefaultGroup, mime, &group);
+  if (at < 0) return text;
+  std::string value;
+  for (const std::string& other : SplitIds(ValueOf(lines[static_cast<std::size_t>(at)])))
+    if (other != id) value += other + ";";
+  if (value.empty()) lines.erase(lines.begin() + at);
+  else lines[static_cast<std::size_t>(at)] = mime + "=" + value;
+  return JoinLines(lines);
+}
+
+std::string ReadText(const std::string& path) {
+  QFile f(QString::fromStdString(path));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll().toStdString();
+}
+
+// Removes a file; a file that is not there is no failure.
+bool Remove(const std::string& path, std::string* error) {
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+  if (error) *error = "cannot remove " + path + ": " + std::strerror(errno);
+  return false;
+}
+
+// The program named by the TryExec line of an entry's text, or empty.
+std::string TryExecOf(const std::string& entry) {
+  for (const std::string& line : SplitLines(entry))
+    if (line.rfind("TryExec=", 0) == 0) return UnescapeString(std::string_view(line).substr(8));
+  return {};
+}
+
 }  // namespace
 
 bool XdgDirsFromEnvironment(XdgDirs* dirs, std::string* error) {
@@ -138,46 +284,135 @@ bool XdgDirsFromEnvironment(XdgDirs* dirs, std::string* error) {
 
 DesktopFiles DesktopFilesIn(const XdgDirs& dirs) {
   const std::string& data = dirs.dataHome;
-  const std::string icons = JoinPath(data, "icons/hicolor/32x32");
-  return {
-      JoinPath(data, "applications/orvanta.desktop"),
+  const std::string hicolor = JoinPath(data, "icons/hicolor");
+  const std::string app = std::string(kIconTheme), mime = "application-x-orvanta-diagram";
+  DesktopFiles files{
+      JoinPath(data, "applications/" + std::string(kDesktopId)),
       JoinPath(data, "desktop-directories/orvanta.directory"),
       JoinPath(dirs.configHome, "menus/applications-merged/orvanta.menu"),
       JoinPath(data, "mime/packages/orvanta.xml"),
-      JoinPath(icons, "apps/" + std::string(kIconTheme) + ".png"),
-      JoinPath(icons, "mimetypes/application-x-orvanta-diagram.png"),
+      JoinPath(dirs.configHome, "mimeapps.list"),
+      JoinPath(hicolor, "32x32/apps/" + app + ".png"),
+      JoinPath(hicolor, "32x32/mimetypes/" + mime + ".png"),
+      {},
+      JoinPath(data, "orvanta/bin/" + std::string(kEditorName)),
   };
+  for (int size : {48, 64, 128, 256}) {
+    const std::string dir = JoinPath(hicolor, std::to_string(size) + "x" + std::to_string(size));
+    files.icons.push_back({"icons/orvanta-" + std::to_string(size) + ".png", JoinPath(dir, "apps/" + app + ".png")});
+    files.icons.push_back({"icons/orvanta-diagram-" + std::to_string(size) + ".png",
+                           JoinPath(dir, "mimetypes/" + mime + ".png")});
+  }
+  files.icons.push_back({"icons/orvanta.svg", JoinPath(hicolor, "scalable/apps/" + app + ".svg")});
+  files.icons.push_back({"icons/orvanta-diagram.svg", JoinPath(hicolor, "scalable/mimetypes/" + mime + ".svg")});
+  return files;
+}
+
+bool IsPlainProgramPath(const std::string& path) {
+  for (char c : path) {
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
+    if (std::string_view("\"'\\><~|&;$*?#()`%[]=").find(c) != std::string_view::npos) return false;
+  }
+  return !path.empty();
 }
 
 std::string ExecLine(const std::string& program) {
-  // Inside the quotes ", `, $ and \ take a backslash; a literal % is %%.
-  std::string quoted = "\"";
+  // Reserved characters: the argument goes in double quotes, inside which
+  // ", `, $ and \ take a backslash. A literal "%" is "%%" in any case.
+  bool reserved = false;
+  for (char c : program)
+    if (std::string_view(" \t\n\"'\\><~|&;$*?#()`").find(c) != std::string_view::npos) reserved = true;
+  std::string arg = reserved ? "\"" : "";
   for (char c : program) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-    if (c == '%') quoted += '%';
-    quoted += c;
+    if (reserved && (c == '"' || c == '`' || c == '$' || c == '\\')) arg += '\\';
+    if (c == '%') arg += '%';
+    arg += c;
   }
-  quoted += '"';
+  if (reserved) arg += '"';
   // The string escapes apply on top of the quoting.
-  return EscapeString(quoted) + " %f";
+  return EscapeString(arg) + " %f";
 }
 
 bool RegisterDesktop(const std::string& target, const XdgDirs& dirs, std::string* error) {
   const DesktopFiles files = DesktopFilesIn(dirs);
-  QFile icon(QString::fromStdString(JoinPath(target, kIconName)));
-  if (!icon.open(QIODevice::ReadOnly)) {
-    if (error) *error = "cannot read " + icon.fileName().toStdString();
+  auto read = [&](const std::string& rel, QByteArray* bytes) {
+    QFile f(QString::fromStdString(JoinPath(target, rel)));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    *bytes = f.readAll();
+    return true;
+  };
+  auto view = [](const QByteArray& b) { return std::string_view(b.constData(), static_cast<std::size_t>(b.size())); };
+  QByteArray icon;
+  if (!read(kIconName, &icon)) {
+    if (error) *error = "cannot read " + JoinPath(target, kIconName);
     return false;
   }
-  const QByteArray iconBytes = icon.readAll();
-  const std::string_view iconView(iconBytes.constData(), static_cast<std::size_t>(iconBytes.size()));
+  if (!WriteInto(files.appIcon, view(icon), error) || !WriteInto(files.mimeIcon, view(icon), error)) return false;
+  for (const IconCopy& c : files.icons) {
+    QByteArray bytes;
+    if (read(c.source, &bytes) && !WriteInto(c.dest, view(bytes), error)) return false;
+  }
 
-  if (!WriteInto(files.appIcon, iconView, error) || !WriteInto(files.mimeIcon, iconView, error) ||
-      !WriteInto(files.directoryEntry, DirectoryEntryText(), error) ||
-      !WriteInto(files.desktopEntry, DesktopEntryText(TidyPath(target)), error) ||
-      !WriteInto(files.mimePackage, MimePackageText(), error) || !WriteInto(files.menu, MenuText(), error))
+  // The entry starts the program by its own path when launchers can read
+  // it there, else through a link in a plain place.
+  const std::string program = JoinPath(TidyPath(target), kEditorName);
+  std::string exec = program;
+  if (IsPlainProgramPath(program)) {
+    struct stat st {};
+    if (::lstat(files.launcher.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && !Remove(files.launcher, error))
+      return false;
+  } else {
+    // Made beside its place and renamed over it: whole or not at all.
+    const std::string temp = files.launcher + ".new";
+    bool ok = QDir().mkpath(QFileInfo(QString::fromStdString(files.launcher)).path());
+    if (ok) {
+      ::unlink(temp.c_str());
+      ok = ::symlink(program.c_str(), temp.c_str()) == 0 && ::rename(temp.c_str(), files.launcher.c_str()) == 0;
+    }
+    if (!ok) {
+      if (error) *error = "cannot make the link " + files.launcher + ": " + std::strerror(errno);
+      return false;
+    }
+    exec = files.launcher;
+  }
+
+  if (!WriteInto(files.directoryEntry, DirectoryEntryText(), error) ||
+      !WriteInto(files.desktopEntry, DesktopEntryText(TidyPath(target), exec), error) ||
+      !WriteInto(files.mimePackage, MimePackageText(), error) || !WriteInto(files.menu, MenuText(), error) ||
+      !WriteInto(files.mimeApps, WithDefault(ReadText(files.mimeApps), kMimeType, kDesktopId), error))
     return false;
 
+  const QString data = QString::fromStdString(dirs.dataHome);
+  return RunTool("update-desktop-database", {QStringLiteral("-q"), data + QStringLiteral("/applications")},
+                 error) &&
+         RunTool("update-mime-database", {data + QStringLiteral("/mime")}, error);
+}
+
+bool UnregisterDesktop(const std::string& target, const XdgDirs& dirs, std::string* error, bool* other) {
+  if (other) *other = false;
+  const DesktopFiles files = DesktopFilesIn(dirs);
+  const std::string entry = ReadText(files.desktopEntry);
+  if (!entry.empty() && TryExecOf(entry) != JoinPath(TidyPath(target), kEditorName)) {
+    if (other) *other = true;
+    return true;
+  }
+  std::vector<std::string> remove = {files.desktopEntry, files.directoryEntry, files.menu,
+                                     files.mimePackage,  files.appIcon,        files.mimeIcon};
+  for (const IconCopy& c : files.icons) remove.push_back(c.dest);
+  struct stat st {};
+  if (::lstat(files.launcher.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) remove.push_back(files.launcher);
+  for (const std::string& path : remove)
+    if (!Remove(path, error)) return false;
+  // The launcher's folders, when nothing else is in them.
+  const std::string bin = QFileInfo(QString::fromStdString(files.launcher)).path().toStdString();
+  ::rmdir(bin.c_str());
+  ::rmdir(QFileInfo(QString::fromStdString(bin)).path().toStdString().c_str());
+
+  const std::string apps = ReadText(files.mimeApps);
+  if (!apps.empty()) {
+    const std::string without = WithoutDefault(apps, kMimeType, kDesktopId);
+    if (without != apps && !WriteInto(files.mimeApps, without, error)) return false;
+  }
   const QString data = QString::fromStdString(dirs.dataHome);
   return RunTool("update-desktop-database", {QStringLiteral("-q"), data + QStringLiteral("/applications")},
                  error) &&

@@ -5,6 +5,9 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include <utility>
+#include <vector>
+
 #include "install/paths.h"
 #include "install/texts.h"
 #include "platform/ansi.h"
@@ -84,6 +87,8 @@ class InstallDialog::ProgressView : public CopyObserver {
     dlg_.boxes_.Present({kErrorCaption, ToBoxText(text), MB_OK | MB_ICONSTOP});
     cursor_.Set();
   }
+  void Kept(const std::string& file, const std::string& newDefault) override { kept.emplace_back(file, newDefault); }
+  std::vector<std::pair<std::string, std::string>> kept;
 
  private:
   InstallDialog& dlg_;
@@ -147,14 +152,20 @@ void InstallDialog::Install() {
   const int controls[] = {kSourceEdit, kTargetEdit, kIdOk, kIdCancel};
   for (int id : controls) Enable(id, false);
   CopyOutcome outcome;
+  std::vector<std::pair<std::string, std::string>> kept;
   {
     WaitCursor cursor;
     ProgressView progress(*this, cursor);
     outcome = InstallFiles(source, target, progress, settings_.write);
+    kept = std::move(progress.kept);
   }
   if (outcome == CopyOutcome::kCopied) {
     DrawBar(1, 1);
-    SetItemText(kStatusText, kInstalled);
+    // The user's changed files that were kept, after the outcome.
+    std::string status = kInstalled;
+    if (kept.size() == 1) status += " " + Fill(kKeptChanged, {kept[0].first, kept[0].second});
+    else if (kept.size() > 1) status += " " + Fill(kKeptSeveral, {std::to_string(kept.size())});
+    SetItemText(kStatusText, status);
     Enable(kIdCancel, true);
     installOk_ = true;
     Register(target);

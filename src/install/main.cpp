@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("install"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
-    return RunCommandLine(QCoreApplication::arguments());
+    return RunCommandLine(argc, argv);
   }
 
   QApplication app(argc, argv);

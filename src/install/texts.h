@@ -29,9 +29,22 @@ inline constexpr const char* kCopying = "Copying %s to %s ....";
 // The status line after the copy.
 inline constexpr const char* kInstalled = "Orvanta installed sucessfully.";
 inline constexpr const char* kInstallFailed = "Error found during Installation!";
+// User files the copy kept: each one (command line), or the one or the
+// count of them (after kInstalled in the status line).
+inline constexpr const char* kKeptChanged = "Kept your changed %s: the new default is %s.";
+inline constexpr const char* kKeptSeveral = "Kept your %s changed files: the new defaults are beside them as NAME.new.";
+
+// Removing an installation (install --uninstall).
+inline constexpr const char* kNotInstalled = "No Orvanta installation in %s (no %s)";
+inline constexpr const char* kRemoving = "Removing %s ....";
+inline constexpr const char* kCannotRemove = "Cannot remove %s (%s)";
+inline constexpr const char* kKeptOnRemoval = "Kept your changed %s.";
+inline constexpr const char* kUninstalled = "Orvanta removed from %s.";
+inline constexpr const char* kUninstallFailed = "Error found while removing Orvanta!";
 
 // Registration with the desktop.
 inline constexpr const char* kNotRegistered = "Cannot add Orvanta to the desktop: %s";
+inline constexpr const char* kNotUnregistered = "Cannot remove Orvanta from the desktop: %s";
 
 // `pattern` with each "%s" replaced by the next of `args`, in order. The
 // arguments are never read as patterns themselves (a path may hold "%s").

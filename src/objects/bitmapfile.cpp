@@ -7,11 +7,13 @@
 #include <limits>
 #include <new>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "editor/editor.h"
 #include "editor/messages.h"
 #include "editor/programfiles.h"
 #include "platform/ansi.h"
+#include "platform/ascii.h"
 #include "platform/progdir.h"
 
 namespace orv {
@@ -245,6 +247,9 @@ struct PictureCache {
     }
   };
   std::unordered_map<DerivedKey, QImage, DerivedHash> derived;
+  // The picture names (in lower case) whose error the current drawing has
+  // shown.
+  std::unordered_set<std::string> reported;
 };
 
 namespace {
@@ -310,7 +315,10 @@ int DecodeBitmapBytes(std::string_view file, QImage* out, int* width, int* heigh
   return DecodeBlock(bytes + kFileHeaderSize, blockSize, out, width, height);
 }
 
-bool LoadBitmapFile(Editor& ed, const std::string& path, QImage* out, int* width, int* height) {
+namespace {
+
+// LoadBitmapFile without the message: 0 or the message number.
+int LoadBitmapFileQuietly(Editor& ed, const std::string& path, QImage* out, int* width, int* height) {
   PictureCache::Entry e;
   if (CachedLoad(ed, path, &e)) {
     if (e.sized) {
@@ -318,12 +326,18 @@ bool LoadBitmapFile(Editor& ed, const std::string& path, QImage* out, int* width
       if (height) *height = e.height;
     }
     if (out) *out = std::move(e.image);
-    if (e.error) ShowMessage(ed, e.error);
-    return e.error == kOk;
+    return e.error;
   }
   QImage image;
   int err = LoadFromFile(path, &image, width, height);
   if (out) *out = err ? QImage() : std::move(image);
+  return err;
+}
+
+}  // namespace
+
+bool LoadBitmapFile(Editor& ed, const std::string& path, QImage* out, int* width, int* height) {
+  const int err = LoadBitmapFileQuietly(ed, path, out, width, height);
   if (err) ShowMessage(ed, err);
   return err == kOk;
 }
@@ -353,22 +367,33 @@ PictureDrawing::PictureDrawing(Editor& ed) : ed_(ed) {
   if (cache.depth++ == 0) {
     ++cache.drawing;
     cache.names.clear();
+    cache.reported.clear();
   }
 }
 
 PictureDrawing::~PictureDrawing() {
   PictureCache& cache = CacheOf(ed_);
-  if (--cache.depth == 0) cache.names.clear();
+  if (--cache.depth == 0) {
+    cache.names.clear();
+    cache.reported.clear();
+  }
 }
 
 bool LoadProgramBitmap(Editor& ed, std::string_view name, QImage* out, int* width, int* height) {
   std::optional<std::string> path = ProgramPicturePath(ed, name);
-  if (!path) {
-    if (out) *out = QImage();
-    ShowMessage(ed, kNotFound);
-    return false;
+  int err = kNotFound;
+  if (path) {
+    err = LoadBitmapFileQuietly(ed, *path, out, width, height);
+  } else if (out) {
+    *out = QImage();
   }
-  return LoadBitmapFile(ed, *path, out, width, height);
+  if (err == kOk) return true;
+  // Within one drawing a picture's message is shown once per name, not at
+  // every object that names it.
+  if (!ed.pictureCache || ed.pictureCache->depth == 0 ||
+      ed.pictureCache->reported.insert(AsciiLowered(name)).second)
+    ShowMessage(ed, err);
+  return false;
 }
 
 void ReadProgramBitmapSize(Editor& ed, std::string_view name, int* width, int* height) {

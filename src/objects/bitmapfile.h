@@ -45,7 +45,8 @@ void ReadBitmapSize(Editor& ed, const std::string& path, int* width, int* height
 
 // The same for a picture named by a bare file name in the program
 // directory (letter case ignored). A name that is refused (a path) or not
-// found shows 5020.
+// found shows 5020. Within a PictureDrawing, LoadProgramBitmap shows a
+// picture's message once per name (letter case ignored).
 bool LoadProgramBitmap(Editor& ed, std::string_view name, QImage* out, int* width, int* height);
 void ReadProgramBitmapSize(Editor& ed, std::string_view name, int* width, int* height);
 
@@ -64,8 +65,10 @@ struct PictureCache;
 // One drawing of many pictures (a redraw, a printout). While it lasts each
 // picture file is looked up in the program directory and checked on disk
 // once, and every use of it in this drawing shows the file as it was then;
-// a file changed on disk shows at the next drawing. Missing files still
-// show their error box at every use. Drawings may nest.
+// a file changed on disk shows at the next drawing. A picture that cannot
+// be read shows its error box once per name in a drawing (a diagram may
+// name a missing picture at thousands of objects) and again in the next
+// drawing. Drawings may nest.
 class PictureDrawing {
  public:
   explicit PictureDrawing(Editor& ed);

@@ -8,6 +8,7 @@
 #include "editor/messages.h"
 #include "editor/programfiles.h"
 #include "platform/ascii.h"
+#include "platform/dialog.h"
 #include "platform/progdir.h"
 
 namespace orv {
@@ -18,7 +19,8 @@ std::vector<LibraryEntry> ParseLibraryBytes(std::string_view bytes) {
 
 bool ReadLibraryFile(Editor& ed, std::string_view name, std::vector<LibraryEntry>* entries) {
   entries->clear();
-  std::optional<std::string> bytes = ReadProgramFile(ed, name);
+  // A library holds no more entries than a list can show.
+  std::optional<std::string> bytes = ReadProgramFile(ed, name, std::uint64_t(kMaxListItems) * sizeof(LibraryEntry));
   if (!bytes) {
     ShowMessage(ed, 5140);
     return false;

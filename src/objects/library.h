@@ -18,8 +18,9 @@ struct Editor;
 std::vector<LibraryEntry> ParseLibraryBytes(std::string_view bytes);
 
 // Reads object.dat or objdef.dat (`name`, looked up in the program directory
-// without regard to case) into `entries`. A file that cannot be opened shows
-// 5140 and gives no entries; returns whether the file was read.
+// without regard to case) into `entries`. A file that cannot be opened, or
+// that holds more entries than a list can show (kMaxListItems), shows 5140
+// and gives no entries; returns whether the file was read.
 bool ReadLibraryFile(Editor& ed, std::string_view name, std::vector<LibraryEntry>* entries);
 
 // The bytes of a library file holding `entries` in order, 51 bytes each.

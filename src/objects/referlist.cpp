@@ -4,6 +4,7 @@
 
 #include "editor/messages.h"
 #include "editor/programfiles.h"
+#include "platform/dialog.h"
 #include "platform/progdir.h"
 
 namespace orv {
@@ -27,7 +28,8 @@ std::vector<ObjectRecord> ParseReferBytes(std::string_view bytes) {
 
 bool ReadReferList(Editor& ed, std::vector<ObjectRecord>* entries) {
   entries->clear();
-  std::optional<std::string> bytes = ReadProgramFile(ed, "ency.dat");
+  // The list holds no more entries than a list box can show.
+  std::optional<std::string> bytes = ReadProgramFile(ed, "ency.dat", std::uint64_t(kMaxListItems) * sizeof(ObjectRecord));
   if (!bytes) {
     ShowMessage(ed, 5060);
     return false;

@@ -17,7 +17,8 @@ struct Editor;
 std::vector<ObjectRecord> ParseReferBytes(std::string_view bytes);
 
 // Reads ency.dat from the program directory into `entries`. A file that
-// cannot be opened shows 5060 and gives no entries; returns whether the
+// cannot be opened, or that holds more entries than a list can show
+// (kMaxListItems), shows 5060 and gives no entries; returns whether the
 // file was read.
 bool ReadReferList(Editor& ed, std::vector<ObjectRecord>* entries);
 

@@ -137,13 +137,13 @@ Point Dc::SetViewportOrg(int x, int y) {
 }
 
 Point Dc::LPtoDP(Point p) const {
-  return {MulDiv(p.x - state_.winOrg.x, state_.vpExt.cx, state_.winExt.cx) + state_.vpOrg.x,
-          MulDiv(p.y - state_.winOrg.y, state_.vpExt.cy, state_.winExt.cy) + state_.vpOrg.y};
+  return {MapCoord(static_cast<long long>(p.x) - state_.winOrg.x, state_.vpExt.cx, state_.winExt.cx, state_.vpOrg.x),
+          MapCoord(static_cast<long long>(p.y) - state_.winOrg.y, state_.vpExt.cy, state_.winExt.cy, state_.vpOrg.y)};
 }
 
 Point Dc::DPtoLP(Point p) const {
-  return {MulDiv(p.x - state_.vpOrg.x, state_.winExt.cx, state_.vpExt.cx) + state_.winOrg.x,
-          MulDiv(p.y - state_.vpOrg.y, state_.winExt.cy, state_.vpExt.cy) + state_.winOrg.y};
+  return {MapCoord(static_cast<long long>(p.x) - state_.vpOrg.x, state_.winExt.cx, state_.vpExt.cx, state_.winOrg.x),
+          MapCoord(static_cast<long long>(p.y) - state_.vpOrg.y, state_.winExt.cy, state_.vpExt.cy, state_.winOrg.y)};
 }
 
 void Dc::LPtoDP(Point* points, int count) const {

@@ -13,11 +13,14 @@ bool Dc::PatBlt(int x, int y, int w, int h, RasterOp rop) {
   if (!device_) return false;
   DeviceRect d = Normalized(LPtoDP(Point{x, y}), LPtoDP(Point{x + w, y + h}));
   unsigned code = (rop >> 16) & 0xFF;
-  if (state_.clipped) {
-    d.x0 = std::max(d.x0, state_.clipL);
-    d.y0 = std::max(d.y0, state_.clipT);
-    d.x1 = std::min(d.x1, state_.clipR);
-    d.y1 = std::min(d.y1, state_.clipB);
+  // Clip first (to the image and the clip rectangle), then test: what is
+  // left may be nothing.
+  if (image_) {
+    int cx0, cy0, cx1, cy1;
+    ImageClip(&cx0, &cy0, &cx1, &cy1);
+    if (!ClipRect(&d, cx0, cy0, cx1, cy1)) return true;
+  } else if (state_.clipped && !ClipRect(&d, state_.clipL, state_.clipT, state_.clipR, state_.clipB)) {
+    return true;
   }
   if (d.x1 <= d.x0 || d.y1 <= d.y0) return true;
   bool nullBrush = state_.brush.style == BS_NULL;
@@ -40,10 +43,6 @@ bool Dc::PatBlt(int x, int y, int w, int h, RasterOp rop) {
     p->fillRect(QRect(d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0), fill);
     return true;
   }
-  d.x0 = std::max(d.x0, 0);
-  d.y0 = std::max(d.y0, 0);
-  d.x1 = std::min(d.x1, image_->width());
-  d.y1 = std::min(d.y1, image_->height());
   for (int yy = d.y0; yy < d.y1; ++yy) {
     QRgb* row = reinterpret_cast<QRgb*>(image_->scanLine(yy));
     if (code == 0xF0) {
@@ -313,11 +312,18 @@ bool Dc::StretchBlt(int x, int y, int w, int h, Dc& src, int sx, int sy, int sw,
   Point sa = src.LPtoDP(Point{sx, sy});
   Point sb = src.LPtoDP(Point{sx + sw, sy + sh});
   if (src.image_ == image_) {
-    // Copying within one image: take the source area first.
-    int l = std::min(sa.x, sb.x), t = std::min(sa.y, sb.y);
-    QImage part = image_->copy(l, t, std::abs(sb.x - sa.x), std::abs(sb.y - sa.y));
-    return BlitFromImage(a.x, a.y, b.x - a.x, b.y - a.y, part, sa.x - l, sa.y - t, sb.x - sa.x,
-                         sb.y - sa.y, rop);
+    // Copying within one image: take the source area first, only its part
+    // inside the image (as from another picture, the rest of the source is
+    // outside and leaves the destination as it is). A negative extent runs
+    // back from its origin pixel.
+    int sl = sa.x, st = sa.y, sw = sb.x - sa.x, sh = sb.y - sa.y;
+    if (sw < 0) sl += sw + 1;
+    if (sh < 0) st += sh + 1;
+    DeviceRect area{sl, st, sl + std::abs(sw), st + std::abs(sh)};
+    if (!ClipRect(&area, 0, 0, image_->width(), image_->height())) return true;
+    QImage part = image_->copy(area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0);
+    return BlitFromImage(a.x, a.y, b.x - a.x, b.y - a.y, part, sa.x - area.x0, sa.y - area.y0,
+                         sw, sh, rop);
   }
   return BlitFromImage(a.x, a.y, b.x - a.x, b.y - a.y, *src.image_, sa.x, sa.y, sb.x - sa.x,
                        sb.y - sa.y, rop);

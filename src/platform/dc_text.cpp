@@ -418,14 +418,14 @@ void Dc::DrawTextMask(const TextMask& mask, int left, int top, int cellWidth, in
   if (xa >= xb) return;
   for (int y = ya; y < yb; ++y) {
     const std::uint32_t* m = mask.bits.data() + static_cast<std::size_t>(y - my) * mask.wordsPerRow;
-    QRgb* out = row(y) + mx;
+    QRgb* out = row(y);
     // Word by word, visiting only the set bits inside the clip.
     for (int word = (xa - mx) >> 5, last = (xb - 1 - mx) >> 5; word <= last; ++word) {
       std::uint32_t b = m[word];
       while (b) {
         int i = (word << 5) + std::countr_zero(b);
         b &= b - 1;
-        if (i >= xa - mx && i < xb - mx) out[i] = ink;
+        if (i >= xa - mx && i < xb - mx) out[mx + i] = ink;
       }
     }
   }

@@ -45,6 +45,22 @@ inline int MulDiv(int a, int b, int c) {
   return static_cast<int>(q);
 }
 
+// Coordinates after mapping stay within +-2^28: far beyond any device, and
+// small enough that sums and differences of two of them fit in an int.
+constexpr long long kCoordLimit = 1LL << 28;
+
+// (v * num / den rounded as MulDiv does) + org, kept within kCoordLimit.
+inline int MapCoord(long long v, int num, int den, int org) {
+  if (den == 0) return org;
+  long long n = v * num, d = den;
+  if (d < 0) {
+    n = -n;
+    d = -d;
+  }
+  long long q = n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d);
+  return static_cast<int>(std::clamp(q + org, -kCoordLimit, kCoordLimit));
+}
+
 inline i16 Cut16(int v) {
   if (v > 32767) return 32767;
   if (v < -32768) return -32768;
@@ -85,6 +101,17 @@ struct DeviceRect {
 // The device rectangle between two corners, whichever way round.
 inline DeviceRect Normalized(Point a, Point b) {
   return DeviceRect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// Narrows `d` to the area x0..x1, y0..y1 (right and bottom exclusive);
+// true when pixels are left. Drawing clips first and tests after: a
+// rectangle tested before clipping can end with x0 > x1.
+inline bool ClipRect(DeviceRect* d, int x0, int y0, int x1, int y1) {
+  d->x0 = std::max(d->x0, x0);
+  d->y0 = std::max(d->y0, y0);
+  d->x1 = std::min(d->x1, x1);
+  d->y1 = std::min(d->y1, y1);
+  return d->x0 < d->x1 && d->y0 < d->y1;
 }
 
 }  // namespace dc_detail

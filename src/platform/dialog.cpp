@@ -58,6 +58,14 @@ class ParagraphEdit : public QPlainTextEdit {
   }
 
  protected:
+  // Reached with Tab, the field selects its whole text, as a line edit does,
+  // so that typing replaces it.
+  void focusInEvent(QFocusEvent* e) override {
+    QPlainTextEdit::focusInEvent(e);
+    if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason ||
+        e->reason() == Qt::ShortcutFocusReason)
+      selectAll();
+  }
   void keyPressEvent(QKeyEvent* e) override {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
       e->ignore();
@@ -96,6 +104,10 @@ class DialogWindow : public QDialog {
     setModal(true);
     QButtonGroup* group = nullptr;
     for (const ControlDef& c : tpl.controls) Build(c, group);
+    for (QButtonGroup* g : findChildren<QButtonGroup*>()) {
+      TabStopOnChecked(g);
+      QObject::connect(g, &QButtonGroup::buttonToggled, this, [this, g] { TabStopOnChecked(g); });
+    }
   }
 
   struct Control {
@@ -156,6 +168,18 @@ class DialogWindow : public QDialog {
   }
 
  private:
+  // Tab reaches a radio group at its checked button (the first when none
+  // is checked); the arrow keys move within the group.
+  static void TabStopOnChecked(QButtonGroup* g) {
+    const QList<QAbstractButton*> buttons = g->buttons();
+    if (buttons.isEmpty()) return;
+    QAbstractButton* stop = g->checkedButton() ? g->checkedButton() : buttons.front();
+    for (QAbstractButton* b : buttons) {
+      const Qt::FocusPolicy p = b->focusPolicy();
+      b->setFocusPolicy(b == stop ? Qt::FocusPolicy(p | Qt::TabFocus) : Qt::FocusPolicy(p & ~Qt::TabFocus));
+    }
+  }
+
   void Build(const ControlDef& c, QButtonGroup*& group) {
     QWidget* w = nullptr;
     Control ctl;
@@ -225,7 +249,9 @@ class DialogWindow : public QDialog {
       }
       case ControlKind::Radio: {
         auto* b = new QRadioButton(ToQ(c.text, c.style), this);
-        b->setAutoExclusive(false);
+        // The button group keeps the group exclusive; auto-exclusive lets the
+        // arrow keys move between its buttons, which are no Tab stops.
+        b->setAutoExclusive(true);
         if (!group || (c.style & kGroup)) {
           group = new QButtonGroup(this);
           group->setExclusive(true);
@@ -502,7 +528,13 @@ void DialogProc::ListDelete(int id, int index) {
   if (!c) return;
   Quietly(window_, [&] {
     if (auto* l = qobject_cast<QListWidget*>(c->widget)) {
-      if (index >= 0 && index < l->count()) delete l->takeItem(index);
+      if (index < 0 || index >= l->count()) return;
+      // The list would move the selection of a deleted item to its
+      // neighbour without telling the procedure; no item is selected
+      // instead, as the procedure believes.
+      const bool wasSelected = l->item(index)->isSelected() || l->currentRow() == index;
+      delete l->takeItem(index);
+      if (wasSelected) l->selectionModel()->clear();
     } else if (auto* cb = qobject_cast<QComboBox*>(c->widget)) {
       if (index >= 0 && index < cb->count()) cb->removeItem(index);
     }

@@ -16,6 +16,10 @@ class QImage;
 
 namespace orv {
 
+// The most items a list box or combo box holds (its indexes are 16-bit):
+// what reads a file into a list refuses a file of more entries.
+constexpr int kMaxListItems = 32767;
+
 enum class ControlKind {
   Static,        // a label (left-aligned text)
   CenterStatic,  // a centred label

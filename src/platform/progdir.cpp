@@ -73,12 +73,16 @@ std::optional<std::string> FileTargetInDirectory(const std::string& dir, std::st
   return exact.string();
 }
 
-std::optional<std::string> ReadFileInDirectory(const std::string& dir, std::string_view name) {
+std::optional<std::string> ReadFileInDirectory(const std::string& dir, std::string_view name,
+                                               std::uint64_t maxBytes) {
   std::optional<std::string> path = FindFileInDirectory(dir, name);
   if (!path) return std::nullopt;
   QFile file(PathToQString(*path));
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  // Too large is refused at once, before reading.
+  if (static_cast<std::uint64_t>(file.size()) > maxBytes) return std::nullopt;
   QByteArray bytes = file.readAll();
+  if (static_cast<std::uint64_t>(bytes.size()) > maxBytes) return std::nullopt;
   if (file.error() != QFileDevice::NoError) return std::nullopt;
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }

@@ -5,6 +5,7 @@
 // or "." / ".." is refused.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,7 +27,9 @@ std::optional<std::string> FindFileInDirectory(const std::string& dir, std::stri
 std::optional<std::string> FileTargetInDirectory(const std::string& dir, std::string_view name);
 
 // The whole content of the file `name` inside `dir`; nullopt when the name
-// is refused or the file cannot be found or read.
-std::optional<std::string> ReadFileInDirectory(const std::string& dir, std::string_view name);
+// is refused, the file cannot be found or read, or it holds more than
+// `maxBytes` (refused before anything is read).
+std::optional<std::string> ReadFileInDirectory(const std::string& dir, std::string_view name,
+                                               std::uint64_t maxBytes = UINT64_MAX);
 
 }  // namespace orv

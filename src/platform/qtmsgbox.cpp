@@ -1,10 +1,13 @@
 // The message box of the editor's window: a real modal QMessageBox. Apart
 // from the other presenters, so that the command-line tools are linked
 // without the widget library.
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QWidget>
 
 #include "platform/ansi.h"
+#include "platform/caption.h"
 #include "platform/msgbox.h"
 
 namespace orv {
@@ -42,6 +45,14 @@ int QtBoxPresenter::Present(const BoxRequest& box) {
   }
   mb.setStandardButtons(buttons);
   if (escape != QMessageBox::NoButton) mb.setEscapeButton(escape);
+  // Wide enough for its caption ("Error - 5296" over a short text): a
+  // spacer across the box's grid, which the box keeps when it sizes itself.
+  if (auto* grid = qobject_cast<QGridLayout*>(mb.layout())) {
+    const int margins = grid->contentsMargins().left() + grid->contentsMargins().right();
+    grid->addItem(new QSpacerItem(CaptionWidth(mb.windowTitle(), 3) - margins, 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
   switch (mb.exec()) {
     case QMessageBox::Ok: return IDOK;
     case QMessageBox::Cancel: return IDCANCEL;

@@ -1,9 +1,8 @@
 #include "shell/commands.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
-#include <QUrl>
+#include <QWidget>
 #include <cstdlib>
 
 #include "canvas/arrange.h"
@@ -41,6 +40,7 @@
 #include "platform/dialog.h"
 #include "platform/pagesurface.h"
 #include "shell/filecmds.h"
+#include "shell/helpwindow.h"
 #include "shell/menus.h"
 
 namespace orv {
@@ -60,11 +60,6 @@ i16* OptionFlag(Editor& ed, int id) {
     case kCmdRulerGuide: return &ed.view.bRulerGuide;
     default: return nullptr;
   }
-}
-
-bool OpenUrl(Editor& ed, const std::string& url) {
-  if (ed.shell.openUrl) return ed.shell.openUrl(url);
-  return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }
 
 bool StartProgram(Editor& ed, const std::string& program, const std::vector<std::string>& args) {
@@ -177,14 +172,9 @@ bool ExitEditor(Editor& ed) {
 
 void ShowHelpIndex(Editor& ed, const char* anchor) {
   const std::string path = ed.doc.szProgramDir + "orvan.html";
-  if (!QFileInfo(PathToQString(path)).isFile()) {
+  if (!QFileInfo(PathToQString(path)).isFile() ||
+      !ShowHelpWindow(static_cast<QWidget*>(ed.dialogs->Parent()), path, anchor))
     ShowMessage(ed, 5296);
-    return;
-  }
-  QUrl url = QUrl::fromLocalFile(PathToQString(path));
-  if (anchor) url.setFragment(QString::fromLatin1(anchor));
-  if (!OpenUrl(ed, url.toString().toStdString()))
-    ShowText(ed, 5000, "Unable to start the help viewer");
 }
 
 void StartTerminal(Editor& ed) {

@@ -34,8 +34,9 @@ bool ExitEditor(Editor& ed);
 // main window (the end of Exit).
 void DestroyEditor(Editor& ed);
 
-// Help > Index and Help > Using Help: the bundled help page in the user's
-// viewer.
+// Help > Index and Help > Using Help: the bundled help page in the
+// editor's help window, at its top or at `anchor`; 5296 when it cannot be
+// read.
 void ShowHelpIndex(Editor& ed, const char* anchor = nullptr);
 
 // File > Dos: starts the user's terminal emulator.

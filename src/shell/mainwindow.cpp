@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -47,6 +48,12 @@
 
 namespace orv {
 
+namespace {
+// The clipboard format of a copied block: its records, laid out as a
+// template file.
+const QString kBlockMimeType = QStringLiteral("application/x-orvanta-block");
+}  // namespace
+
 // --- Main window ----------------------------------------------------------
 
 MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), options_(options) {
@@ -58,6 +65,8 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
   ed_.shell.clientProc = [this](const WindowMessage& msg) {
     DialogsForCanvas dialogs(ed_);
     CanvasProc(ed_, dialogs, msg);
+    // A dialog of the gesture may have changed the picked object's text.
+    if (textBox_) textBox_->Refresh();
   };
   client_ = new QWidget(this);
   client_->setAutoFillBackground(true);
@@ -70,6 +79,8 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
 
   BuildMenu();
   BuildAccelerators();
+  if (QClipboard* clipboard = QGuiApplication::clipboard())
+    QObject::connect(clipboard, &QClipboard::dataChanged, this, [this] { ClipboardChanged(); });
 
   // Default size: room for a good part of a Letter page.
   QRect avail = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
@@ -81,12 +92,13 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
   started_ = StartEditor(ed_, programDir);
   setWindowIcon(ProgramIcon(ed_));
   if (started_ && !options_.recoveryDir.empty())
-    recovery_ = std::make_unique<RecoveryKeeper>(ed_, options_.recoveryDir, options_.recoveryIntervalMs, this);
+    recovery_ = std::make_unique<RecoveryKeeper>(ed_, options_.recoveryDir, options_.recoveryDelayMs, this);
 
   // The logo, shown at the first paint; its picture lies in the program
   // directory, known from here on.
   QImage logo = LoadResourceBitmap(ed_, "logo");
   auto* label = new QLabel(this, Qt::Tool | Qt::FramelessWindowHint);
+  label->setWindowTitle(QStringLiteral("Logo"));
   if (!logo.isNull()) {
     label->setPixmap(QPixmap::fromImage(logo));
     label->resize(logo.size());
@@ -125,10 +137,7 @@ void MainWindow::BuildMenu() {
         QAction* a = menu->addAction(AnsiToQString(item.text));
         a->setData(item.id);
         const int id = item.id;
-        QObject::connect(a, &QAction::triggered, this, [this, id] {
-          Command(ed_, id);
-          SyncAction(id);
-        });
+        QObject::connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
         QObject::connect(a, &QAction::hovered, this, [this, id] { ShowHelp(ed_, id); });
         actions_[id] = a;
       }
@@ -150,10 +159,7 @@ void MainWindow::BuildAccelerators() {
     auto* sc = new QShortcut(QKeySequence(acc.key), this);
     sc->setContext(Qt::WindowShortcut);
     const int id = acc.id;
-    QObject::connect(sc, &QShortcut::activated, this, [this, id] {
-      Command(ed_, id);
-      SyncAction(id);
-    });
+    QObject::connect(sc, &QShortcut::activated, this, [this, id] { RunCommand(id); });
   }
 }
 
@@ -171,6 +177,14 @@ QAction* MainWindow::MenuAction(int id) const {
 
 QMenu* MainWindow::TopMenu(int index) const {
   return index >= 0 && index < static_cast<int>(topMenus_.size()) ? topMenus_[index] : nullptr;
+}
+
+void MainWindow::RunCommand(int id) {
+  // The command works on what the user typed into the box so far.
+  if (textBox_) textBox_->CommitTyped();
+  Command(ed_, id);
+  SyncAction(id);
+  if (textBox_) textBox_->Refresh();
 }
 
 void MainWindow::SyncAction(int id) {
@@ -215,13 +229,31 @@ void MainWindow::StatusChanged() {
   if (status_) status_->update();
 }
 
+// Over the middle of the main window with its frame, where it is now: the
+// window manager may still place the window after it was shown.
+void MainWindow::CentreLogo() {
+  if (!logo_) return;
+  const QPoint c = frameGeometry().center();
+  logo_->move(c.x() - logo_->width() / 2, c.y() - logo_->height() / 2);
+}
+
+void MainWindow::moveEvent(QMoveEvent* e) {
+  QMainWindow::moveEvent(e);
+  if (logo_ && logo_->isVisible()) CentreLogo();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  if (logo_ && logo_->isVisible()) CentreLogo();
+}
+
 void MainWindow::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
   if (logo_ && !logo_->isVisible() && !logoTimer_) {
-    // Centre the logo over the main window, show it without activating it,
-    // and keep the main window disabled while it stays.
-    QPoint c = geometry().center();
-    logo_->move(c.x() - logo_->width() / 2, c.y() - logo_->height() / 2);
+    // Centre the logo over the main window (and again wherever the window
+    // manager places it), show it without activating it, and keep the main
+    // window disabled while it stays.
+    CentreLogo();
     logo_->setAttribute(Qt::WA_ShowWithoutActivating);
     logo_->show();
     setEnabled(false);
@@ -241,6 +273,7 @@ void MainWindow::FinishLogo() {
   QApplication::restoreOverrideCursor();
   if (!canvas_) {
     canvas_ = new CanvasWindow(ed_, client_);
+    canvas_->setAccessibleName(QStringLiteral("Diagram"));
     canvas_->show();
     CreateToolbar();
     CreateStatusBar();
@@ -266,14 +299,16 @@ void MainWindow::CreateToolbar() {
   for (const ToolbarButtonDef& def : ToolbarButtons()) {
     auto* b = new ToolButton(ed_, def, client_);
     const int id = def.id;
-    QObject::connect(b, &QAbstractButton::clicked, this, [this, id] {
-      Command(ed_, id);
-      SyncAction(id);
-    });
+    // Named for the user's pointer and for screen readers.
+    b->setToolTip(QString::fromStdString(CommandToolTip(id)));
+    b->setAccessibleName(QString::fromStdString(CommandName(id)));
+    QObject::connect(b, &QAbstractButton::clicked, this, [this, id] { RunCommand(id); });
     b->show();
     buttons_[def.id] = b;
   }
   textBox_ = new TextBox(ed_, client_);
+  textBox_->setAccessibleName(QStringLiteral("Object text"));
+  textBox_->setToolTip(QStringLiteral("Text of the selected object"));
   textBox_->show();
   for (int id : {kCmdCopy, kCmdCut, kCmdPaste}) EnableToolbarButton(ed_, id, false);
   for (const ToolbarButtonDef& def : ToolbarButtons()) SyncAction(def.id);
@@ -382,18 +417,19 @@ void MainWindow::FocusCanvas() {
     setFocus();
 }
 
-void MainWindow::EditSelectedText(const char* text) {
-  if (!textBox_) return;
-  textBox_->setEnabled(true);
-  textBox_->setText(AnsiToQString(text));
-  textBox_->setFocus();
+void MainWindow::EditSelectedText(const char* text, Handle object) {
+  if (textBox_) textBox_->Fill(AnsiToQString(text), object);
 }
 
 void MainWindow::DisableTextBox() {
   if (textBox_) textBox_->setEnabled(false);
 }
 
-bool MainWindow::TextBoxHasFocus() const { return textBox_ && textBox_->hasFocus(); }
+// Also while a dialog or another window is active: the box gets the focus
+// back when the main window does.
+bool MainWindow::TextBoxHasFocus() const {
+  return textBox_ && (textBox_->hasFocus() || focusWidget() == textBox_);
+}
 
 void MainWindow::WaitCursor(bool on) {
   if (on) {
@@ -409,11 +445,34 @@ void MainWindow::ReturnFocusToCanvas() {
   if (canvas_) canvas_->setFocus();
 }
 
-bool MainWindow::PutImageOnClipboard(const QImage& image) {
+bool MainWindow::PutImageOnClipboard(const QImage& image, const std::string& blockRecords) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard) return false;
-  clipboard->setImage(image);
+  auto* data = new QMimeData;
+  data->setImageData(image);
+  if (!blockRecords.empty())
+    data->setData(kBlockMimeType, QByteArray(blockRecords.data(), static_cast<qsizetype>(blockRecords.size())));
+  clipboard->setMimeData(data);
   return true;
+}
+
+bool MainWindow::ClipboardBlock(std::string* records) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) return false;
+  const bool newer = clipboardForeign_ && foreignSinceBlock_ == ed_.editBlock.generation;
+  if (!ed_.editBlock.empty() && !newer) return false;
+  const QMimeData* data = clipboard->mimeData();
+  if (!data || !data->hasFormat(kBlockMimeType)) return false;
+  const QByteArray bytes = data->data(kBlockMimeType);
+  records->assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  return !records->empty();
+}
+
+void MainWindow::ClipboardChanged() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard || clipboard->ownsClipboard()) return;
+  clipboardForeign_ = true;
+  foreignSinceBlock_ = ed_.editBlock.generation;
 }
 
 void MainWindow::EnableCanvas(bool on) {
@@ -431,9 +490,9 @@ void MainWindow::closeEvent(QCloseEvent* e) {
     e->accept();
     return;
   }
-  // Closing the window is the Exit command.
+  // Closing the window is the Exit command, on the text typed so far.
   e->ignore();
-  Command(ed_, 1080);
+  RunCommand(1080);
 }
 
 }  // namespace orv

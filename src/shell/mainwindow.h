@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QImage>
 #include <QMainWindow>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,7 +41,8 @@ struct MainWindowOptions {
   // Where recovery copies of unsaved work go; empty keeps none (and offers
   // none at start).
   std::string recoveryDir;
-  int recoveryIntervalMs = 60000;
+  // How long a change may wait for its recovery copy (the keeper's default).
+  int recoveryDelayMs = 2500;
 };
 
 class MainWindow : public QMainWindow, public WindowHost {
@@ -87,7 +89,7 @@ class MainWindow : public QMainWindow, public WindowHost {
   void UpdateCanvas() override;
   void ScrollBarsChanged() override;
   void FocusCanvas() override;
-  void EditSelectedText(const char* text) override;
+  void EditSelectedText(const char* text, Handle object) override;
   void DisableTextBox() override;
   bool TextBoxHasFocus() const override;
   void WaitCursor(bool on) override;
@@ -95,20 +97,28 @@ class MainWindow : public QMainWindow, public WindowHost {
   void SurfaceDrawn() override;
   void SetCanvasCursor(Cursor cursor) override;
   void ReturnFocusToCanvas() override;
-  bool PutImageOnClipboard(const QImage& image) override;
+  bool PutImageOnClipboard(const QImage& image, const std::string& blockRecords) override;
+  bool ClipboardBlock(std::string* records) override;
   void Destroy() override;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* obj, QEvent* e) override;
 
  private:
+  void CentreLogo();
+  void ClipboardChanged();
   void BuildMenu();
   void BuildAccelerators();
   void CreateToolbar();
   void CreateStatusBar();
   void ClientResized();
+  // A menu item, accelerator or toolbar button: the command, with what was
+  // typed into the text box written first.
+  void RunCommand(int id);
   void SyncAction(int id);
 
   Editor& ed_;
@@ -133,6 +143,10 @@ class MainWindow : public QMainWindow, public WindowHost {
   std::unique_ptr<RecoveryKeeper> recovery_;
   // The program's hand, made from its pictures at the first drag.
   std::optional<QCursor> handCursor_;
+  // Another program took the clipboard while the edit block was of this
+  // generation.
+  bool clipboardForeign_ = false;
+  std::uint64_t foreignSinceBlock_ = 0;
 };
 
 }  // namespace orv

@@ -40,8 +40,8 @@ const std::vector<MenuItemDef>& MainMenu() {
             }),
       Popup("&Edit",
             {
-                Item(1502, "&Undo\tCtrl+Z"),
-                Item(1503, "&Redo\tCtrl+Y"),
+                Item(1502, "U&ndo\tCtrl+Z"),
+                Item(1503, "Re&do\tCtrl+Y"),
                 Separator(),
                 Item(1510, "C&ut\tShift+Del"),
                 Item(1517, "C&opy\tCtrl+Ins"),
@@ -142,6 +142,7 @@ const std::vector<AcceleratorDef>& Accelerators() {
   static const std::vector<AcceleratorDef> table = {
       {key(Qt::CTRL | Qt::Key_N), 1000},
       {key(Qt::Key_F3), 1020},
+      {key(Qt::CTRL | Qt::Key_S), 1020},
       {key(Qt::ALT | Qt::Key_F4), 1080},
       {key(Qt::Key_Delete), 1500},
       {key(Qt::SHIFT | Qt::Key_Delete), 1510},
@@ -173,6 +174,29 @@ const ToolbarButtonDef* FindToolbarButton(int id) {
   for (const ToolbarButtonDef& b : ToolbarButtons())
     if (b.id == id) return &b;
   return nullptr;
+}
+
+std::string CommandName(int id) {
+  // The toolbar's view button has no menu item.
+  if (id == 5040) return "100% or 50%";
+  const MenuItemDef* item = FindMenuItem(id);
+  if (!item) return {};
+  std::string name;
+  for (char c : item->text.substr(0, item->text.find('\t')))
+    if (c != '&') name += c;
+  while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+  return name;
+}
+
+std::string CommandToolTip(int id) {
+  std::string keys;
+  for (const AcceleratorDef& acc : Accelerators()) {
+    if (acc.id != id) continue;
+    if (!keys.empty()) keys += ", ";
+    keys += QKeySequence(acc.key).toString(QKeySequence::NativeText).toStdString();
+  }
+  const std::string name = CommandName(id);
+  return keys.empty() ? name : name + " (" + keys + ")";
 }
 
 }  // namespace orv

@@ -32,6 +32,12 @@ struct AcceleratorDef {
 // "ORVAN".
 const std::vector<AcceleratorDef>& Accelerators();
 
+// A command's name as its menu item reads, without the mnemonic, the dots
+// and the key ("Save" for 1020), and its tool tip: the name with the keys
+// of the accelerator table ("Save (F3, Ctrl+S)").
+std::string CommandName(int id);
+std::string CommandToolTip(int id);
+
 // One toolbar button: left edge, command, string numbers of its normal
 // ("OFF") bitmap name; the pressed ("ON") name is the number before it.
 struct ToolbarButtonDef {

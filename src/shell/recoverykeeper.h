@@ -1,10 +1,20 @@
 // Keeps a recovery copy of unsaved work while the editor runs, and offers
 // the copies of editors that ended without saving at start.
+//
+// A change is in the copy soon after it was made: the copy is written once
+// the diagram has been left alone for a moment, and at the latest
+// `delayMs` after the first change it does not hold yet. Never in the
+// middle of an action (a drag from press to release, a dialog open on a
+// change): the copy waits until the action ends. The diagram's bytes are
+// taken on the editor's thread; the files are written on a thread of their
+// own, so a slow disk never holds the editor.
 #pragma once
 
 #include <QTimer>
-#include <cstddef>
+#include <functional>
+#include <future>
 #include <memory>
+#include <string>
 
 namespace orv {
 
@@ -13,27 +23,52 @@ class RecoverySession;
 
 class RecoveryKeeper {
  public:
-  // Writes at most every `intervalMs` (and after a large change) while the
-  // diagram has unsaved changes, into `dir`.
-  RecoveryKeeper(Editor& ed, const std::string& dir, int intervalMs, QObject* owner);
+  // How long a copy may lag behind a change, by default.
+  static constexpr int kDefaultDelayMs = 2500;
+
+  RecoveryKeeper(Editor& ed, const std::string& dir, int delayMs, QObject* owner);
   ~RecoveryKeeper();
 
   // The copies of editors that are gone: each is offered (Yes opens it as
-  // a changed diagram under the name it had; No deletes it). One restored
-  // copy ends the offers. True when one was restored.
+  // a changed diagram under the name it had; No deletes it; a copy that is
+  // not restored, as when its password is not given, stays for the next
+  // start). One restored copy ends the offers. True when one was restored.
   bool OfferOrphans();
-  // One look: writes or removes the copy as the diagram stands.
+  // One look (the timer's): notes a change, starts a copy that is due,
+  // takes the outcome of one that ended, removes the copy of a saved
+  // diagram.
   void Tick();
+  // Waits for a copy being written and takes its outcome.
+  void WaitForWrite();
   const RecoverySession& Session() const { return *session_; }
 
+  // Tests: the clock in milliseconds (the wall clock by default).
+  void SetClock(std::function<qint64()> clock) { clock_ = std::move(clock); }
+
  private:
+  void StartWrite();
+  void TakeOutcome();
+  void ReportFailure();
+
   Editor& ed_;
   std::string dir_;
   std::unique_ptr<RecoverySession> session_;
   QTimer timer_;
-  int intervalMs_;
-  qint64 lastWrite_ = 0;
-  std::size_t stepsSeen_ = 0;
+  int delayMs_, quietMs_;
+  std::function<qint64()> clock_;
+  // The change last seen (history changes, saved flag), when it was seen,
+  // and when the first change not yet in a copy was seen (0: none).
+  std::size_t changesSeen_ = 0;
+  int savedSeen_ = 1;
+  qint64 lastChange_ = 0, firstUnwritten_ = 0;
+  struct Outcome {
+    bool ok = false;
+    std::string error;
+  };
+  std::future<Outcome> writing_;
+  // Copies could not be written: said once, until one is written again.
+  bool failing_ = false, failureToTell_ = false;
+  std::string failure_;
 };
 
 }  // namespace orv

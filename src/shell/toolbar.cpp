@@ -2,8 +2,10 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <utility>
 
 #include "canvas/textbox.h"
+#include "diagram/records.h"
 #include "editor/editor.h"
 #include "editor/resources.h"
 #include "editor/status.h"
@@ -62,11 +64,69 @@ TextBox::TextBox(Editor& ed, QWidget* parent) : QLineEdit(parent), ed_(ed) {
   setProperty("orvId", kTextBoxId);
 }
 
+namespace {
+
+// Focus that leaves for a moment and comes back: a menu (opened by the mouse
+// or by its key), a popup, another window (a dialog, a message box, another
+// program).
+bool Passing(const QFocusEvent* e) {
+  return e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason ||
+         e->reason() == Qt::MenuBarFocusReason;
+}
+
+// True when `k` is one of the main window's accelerators: those are the
+// editor's commands, not the box's editing keys.
+bool IsAccelerator(const QKeyEvent* k) {
+  const int combined = QKeyCombination(k->modifiers() & ~Qt::KeypadModifier, Qt::Key(k->key())).toCombined();
+  for (const AcceleratorDef& acc : Accelerators())
+    if (acc.key == combined) return true;
+  return false;
+}
+
+}  // namespace
+
+void TextBox::Fill(const QString& text, Handle target) {
+  target_ = target;
+  emptied_ = false;
+  setEnabled(true);
+  setText(text);  // not typed: nothing to write back yet
+  setFocus();
+}
+
+void TextBox::CommitTyped() {
+  if (!isModified()) return;
+  setModified(false);
+  if (target_ == 0 || target_ != ed_.sel.hSelObject) return;
+  CommitText(ed_, QStringToAnsi(text()));
+}
+
+void TextBox::ShowSelection() {
+  const ObjectRecord* o = std::as_const(ed_.store).Object(ed_.sel.hSelObject);
+  target_ = o ? ed_.sel.hSelObject : 0;
+  setText(AnsiToQString(FieldText(o ? o->text : ed_.input.PickedObject.text)));
+  emptied_ = false;
+}
+
+void TextBox::Refresh() {
+  if (!isEnabled() || emptied_ || isModified() || target_ == 0) return;
+  const ObjectRecord* o = std::as_const(ed_.store).Object(target_);
+  if (!o || target_ != ed_.sel.hSelObject) return;
+  const QString current = AnsiToQString(FieldText(o->text));
+  if (text() != current) setText(current);
+}
+
 bool TextBox::event(QEvent* e) {
+  if (e->type() == QEvent::ShortcutOverride && IsAccelerator(static_cast<QKeyEvent*>(e))) {
+    // Left unaccepted, the key goes to the window's accelerator.
+    e->ignore();
+    return true;
+  }
   if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Return ||
         k->key() == Qt::Key_Enter) {
+      // The text is written before the click can change the selection.
+      CommitTyped();
       if (ed_.shell.clientProc) ed_.shell.clientProc(WindowMessage{WM_LBUTTONDOWN, MK_LBUTTON, 0, 0});
       return true;
     }
@@ -74,10 +134,18 @@ bool TextBox::event(QEvent* e) {
   return QLineEdit::event(e);
 }
 
+void TextBox::focusInEvent(QFocusEvent* e) {
+  // Emptied when the focus left: show the selection's text again.
+  if (emptied_ && isEnabled()) ShowSelection();
+  QLineEdit::focusInEvent(e);
+}
+
 void TextBox::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
-  CommitText(ed_, QStringToAnsi(text()));
+  if (Passing(e)) return;
+  CommitTyped();
   clear();
+  emptied_ = true;
 }
 
 }  // namespace orv

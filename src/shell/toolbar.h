@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLineEdit>
 
+#include "platform/types.h"
 #include "shell/menus.h"
 
 namespace orv {
@@ -31,19 +32,43 @@ class ToolButton : public QAbstractButton {
   QImage normal_, pressed_;
 };
 
-// The toolbar's text box (6000): losing the focus writes its text into the
-// selected object and empties it; Tab and Enter end the editing as a click
-// on the canvas at (0, 0) would.
+// The toolbar's text box (6000). It holds the text of one object (its
+// target) and writes back only what the user typed, only into that object
+// while it is still selected: when the box loses the focus to another part
+// of the window (then it empties), before a command runs, and on Tab or
+// Enter, which then end the editing as a click on the canvas at (0, 0)
+// would. A menu, a dialog, a message box or another window taking the
+// focus for a while writes nothing and keeps the box as it is. The editor's
+// accelerators win over the box's own keys (Delete clears the selection,
+// Ctrl+Z is the editor's Undo).
 class TextBox : public QLineEdit {
  public:
   TextBox(Editor& ed, QWidget* parent);
 
+  // Shows `text` of `target` (0: a text nothing takes), enabled and focused.
+  void Fill(const QString& text, Handle target);
+  // Writes what the user typed into the target, if it is still selected.
+  void CommitTyped();
+  // Shows the target's text again when the user has not typed into the box
+  // (a dialog or an undo step may have changed it).
+  void Refresh();
+  Handle Target() const { return target_; }
+
  protected:
   bool event(QEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
 
  private:
+  // The selection's text: the selected object's, or the text of the object
+  // picked last when a shape is selected.
+  void ShowSelection();
+
   Editor& ed_;
+  Handle target_ = 0;
+  // Emptied by losing the focus: filled again from the selection when the
+  // focus comes back.
+  bool emptied_ = false;
 };
 
 }  // namespace orv

@@ -2,9 +2,12 @@
 
 #include <QCloseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "editor/editor.h"
 #include "objects/toolbox.h"
+#include "platform/ansi.h"
+#include "platform/caption.h"
 
 namespace orv {
 
@@ -17,6 +20,16 @@ ToolboxButton::ToolboxButton(Editor& ed, int id, QWidget* parent) : QAbstractBut
   setFixedSize(kToolButtonWidth, kToolButtonHeight);
   setObjectName(QStringLiteral("tool%1").arg(id));
   ToolButtonPictures(ed_, id_, kToolButtonWidth, kToolButtonHeight, &normal_, &selected_);
+  // Named by its slot's entry ("&" stands for a blank in select.dat).
+  const int k = id - kFirstToolButton;
+  QString name = k >= 0 && k < 12 ? AnsiToQString(FieldText(ed_.toolbox.slots[k].entryName)) : QString();
+  name.replace(QLatin1Char('&'), QLatin1Char(' '));
+  if (!name.trimmed().isEmpty()) {
+    setToolTip(name);
+    setAccessibleName(name);
+  } else {
+    setAccessibleName(QStringLiteral("Empty"));
+  }
 }
 
 void ToolboxButton::paintEvent(QPaintEvent*) {
@@ -38,12 +51,17 @@ void ToolboxButton::focusOutEvent(QFocusEvent* e) {
 ToolboxWindow::ToolboxWindow(Editor& ed, QWidget* owner) : QWidget(owner, Qt::Tool), ed_(ed) {
   setWindowTitle(QStringLiteral("ToolBox"));
   setObjectName(QStringLiteral("ToolBox"));
+  // Two columns of buttons, centred in a window wide enough for the window
+  // manager to show its caption.
+  const int grid = kGap + 2 * (kToolButtonWidth + kGap);
+  const int width = std::max(grid, CaptionWidth(windowTitle(), 1));
+  const int left = (width - grid) / 2;
   for (int k = 0; k < 12; ++k) {
     auto* b = new ToolboxButton(ed_, kFirstToolButton + k, this);
-    b->move(kGap + (k % 2) * (kToolButtonWidth + kGap), kGap + (k / 2) * (kToolButtonHeight + kGap));
+    b->move(left + kGap + (k % 2) * (kToolButtonWidth + kGap), kGap + (k / 2) * (kToolButtonHeight + kGap));
     buttons_[k] = b;
   }
-  setFixedSize(kGap + 2 * (kToolButtonWidth + kGap), kGap + 6 * (kToolButtonHeight + kGap));
+  setFixedSize(width, kGap + 6 * (kToolButtonHeight + kGap));
 }
 
 ToolboxButton* ToolboxWindow::Button(int id) const {

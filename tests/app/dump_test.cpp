@@ -220,6 +220,17 @@ TEST(DumpCommand, FilesThatCannotBeReadAndHelp) {
   EXPECT_NE(test::RunOrvan({"dump"}).status, 0);
 }
 
+// --version (and -v) print the program's name and version, with no display.
+TEST(ProgramCommandLine, VersionIsPrintedAndEndsWithZero) {
+  for (const char* arg : {"--version", "-v"}) {
+    test::Outcome r = test::RunOrvan({arg});
+    EXPECT_EQ(r.status, 0) << arg << "\n" << r.err.toStdString();
+    EXPECT_EQ(r.out.toStdString(), "orvan " ORVAN_VERSION "\n") << arg;
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+  }
+  EXPECT_TRUE(test::RunOrvan({"--help"}).out.contains("--version"));
+}
+
 // More records than the editor keeps: the tools say so on standard error
 // and go on with what was read.
 TEST(DumpCommand, RecordsPastTheStoresRoomAreReported) {

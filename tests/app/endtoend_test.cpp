@@ -7,7 +7,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QPoint>
+#include <QRect>
 #include <QProcess>
 #include <QThread>
 #include <string>
@@ -72,12 +74,16 @@ bool FocusCanvas(test::XUser& user, const QString& window, int* ox, int* oy) {
 
 // A diagram of process boxes at the given canvas places, saved in a new
 // folder as fixture.ov1; returns its path.
-std::string SaveFixture(test::TestEditor& t, std::initializer_list<std::pair<int, int>> boxes) {
+// `texts`: the boxes' texts, in order (none: empty).
+std::string SaveFixture(test::TestEditor& t, std::initializer_list<std::pair<int, int>> boxes,
+                        std::vector<std::string> texts = {}) {
   ObjectRecord o = t.ed.DefaultDef.object;
   o.kind = -1;
-  o.text[0] = '\0';
   SetFieldText(o.pictureFile, "process.bmp");
+  size_t i = 0;
   for (auto [x, y] : boxes) {
+    SetFieldText(o.text, i < texts.size() ? texts[i] : std::string());
+    ++i;
     o.pictureRect = o.extentRect = PictureAt(x, y, 80, 44);
     t.ed.store.AppendNew(o);
   }
@@ -85,6 +91,19 @@ std::string SaveFixture(test::TestEditor& t, std::initializer_list<std::pair<int
   EXPECT_EQ(SaveDiagram(t.ed), 1);
   return t.ed.doc.szFileName;
 }
+
+// A window's place and size on the screen, as xdotool reports them.
+QRect WindowGeometry(test::XUser& user, const QString& window) {
+  const QString shell = QString::fromStdString(user.Xdotool({"getwindowgeometry", "--shell", window}));
+  QMap<QString, int> v;
+  for (const QString& line : shell.split('\n')) {
+    const int eq = line.indexOf('=');
+    if (eq > 0) v[line.left(eq)] = line.mid(eq + 1).toInt();
+  }
+  return QRect(v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]);
+}
+
+int WindowWidth(test::XUser& user, const QString& window) { return WindowGeometry(user, window).width(); }
 
 // Waits (up to 30 s) until the file's bytes are no longer `before`.
 bool WaitForChange(const std::string& file, const std::string& before) {
@@ -134,7 +153,9 @@ TEST(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
   user.Run({{"key", "ctrl+t"}});
   const QString toolbox = user.WaitForWindow("^ToolBox$", 30000);
   ASSERT_FALSE(toolbox.isEmpty());
-  user.Click(toolbox, 2 + 44 + 21, 2 + 10);  // the second button: Process
+  // The second button (Process), in the two columns centred in the window.
+  const int toolboxLeft = (WindowWidth(user, toolbox) - (2 + 2 * 44)) / 2;
+  user.Click(toolbox, toolboxLeft + 2 + 44 + 21, 2 + 10);
   user.Xdotool({"windowfocus", "--sync", window});
   user.Run({at(600, 160), {"click", "1"}});
   user.Run({at(600, 160), {"click", "--repeat", "2", "--delay", "80", "1"}});
@@ -175,10 +196,67 @@ TEST(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
   EXPECT_EQ(shapes[0].toObject()["rect"].toArray(), (QJsonArray{900, -6300, 2400, -7800}));
 }
 
+// The toolbar text box keeps an object's text through a menu and a dialog
+// rename, and the editor's keys work while it has the focus.
+TEST(EditorEndToEnd, TheTextBoxKeepsTextsThroughMenusAndDialogsAndDeleteClears) {
+  std::string error;
+  ASSERT_TRUE(test::HaveXdotool(&error)) << error;
+  test::VirtualDisplay x;
+  ASSERT_TRUE(x.Start(&error)) << error;
+
+  test::TestEditor t;
+  const std::string file = SaveFixture(t, {{kAx, kAy}, {kBx, kBy}, {kBx + 150, kAy}}, {"A", "B", "C"});
+  const std::string dir = file.substr(0, file.rfind('/'));
+  test::XUser user(x.display());
+  user.env().insert("HOME", QString::fromStdString(dir));
+  QProcess editor;
+  editor.setProcessEnvironment(user.env());
+  editor.start(ORVAN_BINARY, {QString::fromStdString(file)});
+  ASSERT_TRUE(editor.waitForStarted(10000));
+  const QString window = user.WaitForWindow("FIXTURE\\.OV1", 60000);
+  ASSERT_FALSE(window.isEmpty()) << editor.readAllStandardError().toStdString();
+  int ox = 0, oy = 0;
+  ASSERT_TRUE(FocusCanvas(user, window, &ox, &oy));
+  auto at = [&](int cx, int cy) { return QStringList{"mousemove", QString::number(ox + cx), QString::number(oy + cy)}; };
+  const QStringList onA = at(kAx + 40, kAy + 22), onB = at(kBx + 40, kBy + 22), onC = at(kBx + 190, kAy + 22);
+  const QStringList empty = at(100, 520);
+
+  // A picked, the Edit menu opened and closed, then empty canvas clicked.
+  user.Run({onA, {"click", "1"}, {"key", "alt+e"}, {"key", "Escape"}, {"key", "Escape"}, empty, {"click", "1"}});
+  // A renamed in its Object Definition dialog, then B picked.
+  user.Run({onA, {"click", "--repeat", "2", "--delay", "80", "1"}});
+  const QString definition = user.WaitForWindow("^Object Definition$", 30000);
+  ASSERT_FALSE(definition.isEmpty());
+  const QPoint text = Centre(ObjectTemplate(), 202), ok = Centre(ObjectTemplate(), kIdOk);
+  user.Click(definition, text.x(), text.y());
+  user.Run({{"key", "ctrl+a"}, {"type", "Alpha"}});
+  user.Click(definition, ok.x(), ok.y());
+  user.Xdotool({"windowfocus", "--sync", window});
+  QThread::msleep(300);
+  user.Run({onB, {"click", "1"}, empty, {"click", "1"}});
+  // C picked: Delete clears it although the text box has the focus.
+  user.Run({onC, {"click", "1"}, {"key", "Delete"}});
+  const std::string saved = test::ReadBytes(file);
+  user.Run({{"key", "F3"}});
+  EXPECT_TRUE(WaitForChange(file, saved)) << "F3 saved nothing";
+  editor.kill();
+  editor.waitForFinished(5000);
+
+  test::Outcome dump = test::RunOrvan({"dump", QString::fromStdString(file)});
+  ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
+  const QJsonArray objects = QJsonDocument::fromJson(dump.out).object()["objects"].toArray();
+  ASSERT_EQ(objects.size(), 2);
+  EXPECT_EQ(objects[0].toObject()["text"].toString(), "Alpha");
+  EXPECT_EQ(objects[1].toObject()["text"].toString(), "B");
+}
+
 // Work in progress survives the editor being killed: the next start offers
 // the recovery copy and restores it under the diagram's name; a clean exit
-// leaves no copy behind.
-TEST(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) {
+// leaves no copy behind. With `defaultDelay` the editor runs with its own
+// settings and is killed 5 s after the change, without waiting for the
+// copy; else it writes copies within a second and is killed once its copy
+// is there.
+void KilledEditorsChangeIsOffered(bool defaultDelay) {
   std::string error;
   ASSERT_TRUE(test::HaveXdotool(&error)) << error;
   test::VirtualDisplay x;
@@ -198,7 +276,7 @@ TEST(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) {
   test::XUser user(x.display());
   user.env().insert("HOME", QString::fromStdString(dir));
   user.env().insert("XDG_DATA_HOME", QString::fromStdString(dir + "/data"));
-  user.env().insert("ORVAN_RECOVERY_SECONDS", "1");
+  if (!defaultDelay) user.env().insert("ORVAN_RECOVERY_SECONDS", "1");
 
   QProcess first;
   first.setProcessEnvironment(user.env());
@@ -210,8 +288,12 @@ TEST(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) {
   ASSERT_TRUE(FocusCanvas(user, window, &ox, &oy));
   auto at = [&](int cx, int cy) { return QStringList{"mousemove", QString::number(ox + cx), QString::number(oy + cy)}; };
   user.Run({at(kAx + 40, kAy + 22), {"mousedown", "1"}, at(kAx + 60, kAy + 40), at(300, 250), {"mouseup", "1"}});
-  for (int i = 0; i < 300 && copies() == 0; ++i) QThread::msleep(100);
-  ASSERT_EQ(copies(), 1) << "no recovery copy was written";
+  if (defaultDelay) {
+    QThread::msleep(5000);
+  } else {
+    for (int i = 0; i < 300 && copies() == 0; ++i) QThread::msleep(100);
+    ASSERT_EQ(copies(), 1) << "no recovery copy was written";
+  }
   first.kill();  // SIGKILL: no chance to clean up
   first.waitForFinished(5000);
 
@@ -243,6 +325,185 @@ TEST(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) {
   user.Run({{"key", "alt+f"}, {"key", "e"}});
   EXPECT_TRUE(second.waitForFinished(30000));
   EXPECT_EQ(copies(), 0);
+}
+
+TEST(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) { KilledEditorsChangeIsOffered(false); }
+
+// The default settings: a change made 5 s before the editor is killed is
+// in the copy offered at the next start.
+TEST(EditorEndToEnd, AChangeFiveSecondsBeforeAKillIsOfferedAtTheNextStart) { KilledEditorsChangeIsOffered(true); }
+
+// F1 shows the help in the editor's own window, on any machine (there is
+// no web browser here).
+TEST(EditorEndToEnd, F1ShowsTheHelpWindow) {
+  std::string error;
+  ASSERT_TRUE(test::HaveXdotool(&error)) << error;
+  test::VirtualDisplay x;
+  ASSERT_TRUE(x.Start(&error)) << error;
+  test::TestEditor t;
+  const std::string file = SaveFixture(t, {{kAx, kAy}});
+  test::XUser user(x.display());
+  user.env().insert("HOME", QString::fromStdString(file.substr(0, file.rfind('/'))));
+  user.env().insert("BROWSER", "false");
+  QProcess editor;
+  editor.setProcessEnvironment(user.env());
+  editor.start(ORVAN_BINARY, {QString::fromStdString(file)});
+  ASSERT_TRUE(editor.waitForStarted(10000));
+  const QString window = user.WaitForWindow("FIXTURE\\.OV1", 60000);
+  ASSERT_FALSE(window.isEmpty());
+  int ox = 0, oy = 0;
+  ASSERT_TRUE(FocusCanvas(user, window, &ox, &oy));
+  user.Run({{"key", "F1"}});
+  const QString help = user.WaitForWindow("^Orvanta Help$", 30000);
+  EXPECT_FALSE(help.isEmpty()) << "F1 showed no help";
+  EXPECT_EQ(editor.state(), QProcess::Running);
+  editor.kill();
+  editor.waitForFinished(5000);
+}
+
+// The keys of the dialogs and of the main window: Tab into the object's
+// text selects it, so "Beta" typed replaces "B"; Ctrl+S saves as F3 does.
+TEST(EditorEndToEnd, TabIntoATextFieldReplacesItAndCtrlSSaves) {
+  std::string error;
+  ASSERT_TRUE(test::HaveXdotool(&error)) << error;
+  test::VirtualDisplay x;
+  ASSERT_TRUE(x.Start(&error)) << error;
+  test::TestEditor t;
+  ObjectRecord o = t.ed.DefaultDef.object;
+  o.kind = -1;
+  SetFieldText(o.pictureFile, "process.bmp");
+  SetFieldText(o.name, "Start");
+  SetFieldText(o.text, "B");
+  o.pictureRect = o.extentRect = PictureAt(kAx, kAy, 80, 44);
+  t.ed.store.AppendNew(o);
+  t.ed.doc.szFileName = test::TempDir() + "/fixture.ov1";
+  ASSERT_EQ(SaveDiagram(t.ed), 1);
+  const std::string file = t.ed.doc.szFileName;
+
+  test::XUser user(x.display());
+  user.env().insert("HOME", QString::fromStdString(file.substr(0, file.rfind('/'))));
+  QProcess editor;
+  editor.setProcessEnvironment(user.env());
+  editor.start(ORVAN_BINARY, {QString::fromStdString(file)});
+  ASSERT_TRUE(editor.waitForStarted(10000));
+  const QString window = user.WaitForWindow("FIXTURE\\.OV1", 60000);
+  ASSERT_FALSE(window.isEmpty());
+  int ox = 0, oy = 0;
+  ASSERT_TRUE(FocusCanvas(user, window, &ox, &oy));
+  user.Run({{"mousemove", QString::number(ox + kAx + 40), QString::number(oy + kAy + 22)},
+            {"click", "--repeat", "2", "--delay", "80", "1"}});
+  const QString definition = user.WaitForWindow("^Object Definition$", 30000);
+  ASSERT_FALSE(definition.isEmpty());
+  const QPoint name = Centre(ObjectTemplate(), 201), ok = Centre(ObjectTemplate(), kIdOk);
+  user.Click(definition, name.x(), name.y());
+  user.Run({{"key", "Tab"}, {"type", "Beta"}});
+  user.Click(definition, ok.x(), ok.y());
+  user.Xdotool({"windowfocus", "--sync", window});
+  QThread::msleep(300);
+  const std::string saved = test::ReadBytes(file);
+  user.Run({{"key", "ctrl+s"}});
+  EXPECT_TRUE(WaitForChange(file, saved)) << "Ctrl+S saved nothing";
+  editor.kill();
+  editor.waitForFinished(5000);
+
+  test::Outcome dump = test::RunOrvan({"dump", QString::fromStdString(file)});
+  ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
+  const QJsonArray objects = QJsonDocument::fromJson(dump.out).object()["objects"].toArray();
+  ASSERT_EQ(objects.size(), 1);
+  EXPECT_EQ(objects[0].toObject()["text"].toString(), "Beta");
+  EXPECT_EQ(objects[0].toObject()["name"].toString(), "Start");
+}
+
+// Where the window manager puts the main window after it was shown (here
+// moved as a window manager would), the logo is centred on it; the
+// windows carry the class the desktop entry names.
+TEST(EditorEndToEnd, TheLogoIsCentredOnTheWindowAsPlaced) {
+  std::string error;
+  ASSERT_TRUE(test::HaveXdotool(&error)) << error;
+  test::VirtualDisplay x;
+  ASSERT_TRUE(x.Start(&error)) << error;
+  test::XUser user(x.display());
+  user.env().insert("HOME", QString::fromStdString(test::TempDir()));
+  QProcess editor;
+  editor.setProcessEnvironment(user.env());
+  editor.start(ORVAN_BINARY, {});
+  ASSERT_TRUE(editor.waitForStarted(10000));
+  const QString logo = user.WaitForWindow("^Logo$", 60000);
+  ASSERT_FALSE(logo.isEmpty());
+  const QString main = user.WaitForWindow("^ORVANTA - ", 10000);
+  ASSERT_FALSE(main.isEmpty());
+  user.Xdotool({"windowmove", "--sync", main, "210", "140"});
+  QThread::msleep(300);
+  const QRect placed = WindowGeometry(user, main), shown = WindowGeometry(user, logo);
+  EXPECT_EQ(placed.topLeft(), QPoint(210, 140));
+  EXPECT_LE((shown.center() - placed.center()).manhattanLength(), 2)
+      << "logo at " << shown.x() << "," << shown.y() << ", window at " << placed.x() << "," << placed.y();
+  const std::string byClass = user.Xdotool({"search", "--class", "^orvan$"});
+  EXPECT_NE(byClass.find(main.toStdString()), std::string::npos) << byClass;
+  editor.kill();
+  editor.waitForFinished(5000);
+}
+
+// Two editors on one display: a block copied in the first pastes in the
+// second, whose own edit block is empty, through the clipboard.
+TEST(EditorEndToEnd, ABlockCopiedInOneEditorPastesInAnother) {
+  std::string error;
+  ASSERT_TRUE(test::HaveXdotool(&error)) << error;
+  test::VirtualDisplay x;
+  ASSERT_TRUE(x.Start(&error)) << error;
+  test::TestEditor from;
+  const std::string source = SaveFixture(from, {{kAx, kAy}});
+  const std::string dir = source.substr(0, source.rfind('/'));
+  // The second diagram has a box at the same place, by which the test
+  // finds its canvas on the screen.
+  test::TestEditor to;
+  ObjectRecord marker = *std::as_const(from.ed.store).Object(from.ed.store.Handles(ChainKind::Objects)[0]);
+  to.ed.store.AppendNew(marker);
+  to.ed.doc.szFileName = dir + "/target.ov1";
+  ASSERT_EQ(SaveDiagram(to.ed), 1);
+  const std::string target = to.ed.doc.szFileName;
+
+  test::XUser user(x.display());
+  user.env().insert("HOME", QString::fromStdString(dir));
+  QProcess first, second;
+  for (QProcess* p : {&first, &second}) p->setProcessEnvironment(user.env());
+  first.start(ORVAN_BINARY, {QString::fromStdString(source)});
+  ASSERT_TRUE(first.waitForStarted(10000));
+  const QString one = user.WaitForWindow("FIXTURE\\.OV1", 60000);
+  ASSERT_FALSE(one.isEmpty());
+  int ox = 0, oy = 0;
+  ASSERT_TRUE(FocusCanvas(user, one, &ox, &oy));
+  auto at = [&](int cx, int cy) { return QStringList{"mousemove", QString::number(ox + cx), QString::number(oy + cy)}; };
+  // A rubber band around the box, then Copy.
+  user.Run({at(kAx - 20, kAy - 20), {"mousedown", "1"}, at(kAx + 40, kAy + 30), at(kAx + 100, kAy + 64),
+            {"mouseup", "1"}});
+  user.Run({{"key", "ctrl+Insert"}});
+
+  // The second editor over the first: the same place on the screen.
+  second.start(ORVAN_BINARY, {QString::fromStdString(target)});
+  ASSERT_TRUE(second.waitForStarted(10000));
+  const QString two = user.WaitForWindow("TARGET\\.OV1", 60000);
+  ASSERT_FALSE(two.isEmpty());
+  user.Xdotool({"windowraise", two});
+  ASSERT_TRUE(FocusCanvas(user, two, &ox, &oy));
+  user.Run({at(300, 300), {"mousedown", "1"}, at(360, 340), at(420, 400), {"mouseup", "1"}});
+  user.Run({{"key", "shift+Insert"}});
+  QThread::msleep(300);
+  const std::string saved = test::ReadBytes(target);
+  user.Run({{"key", "F3"}});
+  EXPECT_TRUE(WaitForChange(target, saved)) << "F3 saved nothing";
+  for (QProcess* p : {&first, &second}) {
+    p->kill();
+    p->waitForFinished(5000);
+  }
+
+  test::Outcome dump = test::RunOrvan({"dump", QString::fromStdString(target)});
+  ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
+  const QJsonArray objects = QJsonDocument::fromJson(dump.out).object()["objects"].toArray();
+  ASSERT_EQ(objects.size(), 2);
+  EXPECT_EQ(objects[1].toObject()["pictureFile"].toString(), "process.bmp");
+  // Pasted with the block's top left on the area's top left (300, 300).
+  EXPECT_EQ(objects[1].toObject()["pictureRect"].toArray(), (QJsonArray{4500, -4500, 5700, -5160}));
 }
 
 }  // namespace

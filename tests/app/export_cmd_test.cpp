@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <string>
 
 #include <sys/stat.h>
@@ -95,6 +96,30 @@ TEST(ExportCommand, VectorFilesAtActualSize) {
     QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.startsWith(name[5] == 'p' ? "%PDF" : "<?xml")) << name;
   }
+}
+
+// The vector files carry the diagram's file name as their title, as the
+// Export dialog writes them: the full path, as the editor names an opened
+// diagram.
+TEST(ExportCommand, VectorFilesAreTitledWithTheDiagramsFileName) {
+  SavedDiagram d;
+  const QString input = QString::fromStdString(d.dir + "/./prog/../diagram.ov1");
+  std::string out = d.dir + "/out.svg";
+  Result r = RunOrvan({"export", input, QString::fromStdString(out), "--program-dir",
+                       QString::fromStdString(d.programDir)});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string svg = test::ReadBytes(out);
+  EXPECT_NE(svg.find("<title>" + d.file + "</title>"), std::string::npos) << svg.substr(0, 400);
+
+  out = d.dir + "/out.pdf";
+  r = RunOrvan({"export", input, QString::fromStdString(out), "--program-dir", QString::fromStdString(d.programDir)});
+  ASSERT_EQ(r.status, 0) << r.err;
+  QProcess info;
+  info.start("pdfinfo", {QString::fromStdString(out)});
+  ASSERT_TRUE(info.waitForFinished(30000)) << "pdfinfo (poppler-utils) is missing";
+  const QString text = QString::fromUtf8(info.readAllStandardOutput());
+  const QRegularExpressionMatch title = QRegularExpression("^Title:\\s+(.*)$", QRegularExpression::MultilineOption).match(text);
+  EXPECT_EQ(title.captured(1).toStdString(), d.file) << text.toStdString();
 }
 
 TEST(ExportCommand, ToolboxObjectsTakeTheirPicturesFromTheProgramDirectory) {

@@ -9,6 +9,7 @@
 #include "canvas/editcmds.h"
 #include "editor/commandids.h"
 #include "editor/editblock.h"
+#include "editor/templateio.h"
 #include "support/editfixture.h"
 
 namespace orv::test {
@@ -373,6 +374,66 @@ TEST_P(ClipboardPicture, HoldsThePageBitmapUnderTheAreaAndWhiteBeyondThePage) {
       dark += want != kWhitePx;
     }
   EXPECT_GT(dark, 0);
+}
+
+// Copy puts the block's records beside the picture, laid out as a template
+// file: another editor pastes them when its own block is empty or older.
+struct OfferingHost : HostSpy {
+  bool ClipboardBlock(std::string* records) override {
+    calls.push_back("take-block");
+    if (offered.empty()) return false;
+    *records = offered;
+    return true;
+  }
+  std::string offered;
+};
+
+TEST(ClipboardBlock, CopyPutsTheRecordsBesideThePictureAndAnotherEditorPastesThem) {
+  Diagram from(0);
+  from.SelectTwips(Diagram::kArea);
+  EditCopy(from.ed());
+  ASSERT_FALSE(from.host.clipboardBlock.empty());
+  EXPECT_EQ(from.host.clipboardBlock, TemplateFileBytes(from.ed()));
+
+  // A second editor with an empty block and an empty diagram.
+  EditFixture to(0);
+  OfferingHost host;
+  host.offered = from.host.clipboardBlock;
+  to.ed().SetHost(&host);
+  to.SelectTwips(Diagram::kTarget);
+  EditPaste(to.ed());
+  EXPECT_EQ(host.Count("take-block"), 1);
+  ASSERT_EQ(to.ed().store.Count(ChainKind::Objects), 2);
+  // A's connection to C, whose end is not in the block, stays out.
+  ASSERT_EQ(to.ed().store.Count(ChainKind::Connections), 1);
+  const std::vector<Handle> objects = to.ed().store.Handles(ChainKind::Objects);
+  const ConnectionRecord& ab = *to.ed().store.Connection(to.ed().store.Handles(ChainKind::Connections)[0]);
+  EXPECT_EQ(std::string(ab.caption), "ab");
+  EXPECT_EQ(ab.fromObject, objects[0]);
+  EXPECT_EQ(ab.toObject, objects[1]);
+  // Placed at the area's corner, A's picture left of B's as in the first.
+  const ObjectRecord& a = *to.ed().store.Object(objects[0]);
+  EXPECT_EQ(a.pictureRect.left, Diagram::kTarget.left);
+  EXPECT_EQ(a.pictureRect.top, Diagram::kTarget.top);
+  EXPECT_EQ(FieldText(a.pictureFile), "box.bmp");
+  EXPECT_EQ(to.ed().doc.bSaved, 0);
+  to.ed().SetHost(nullptr);
+}
+
+// Bytes on the clipboard that hold no record leave the edit block as it
+// was, and Paste pastes it.
+TEST(ClipboardBlock, BytesWithoutRecordsLeaveTheEditBlock) {
+  Diagram d(0);
+  d.SelectTwips(Diagram::kArea);
+  EditCopy(d.ed());
+  OfferingHost host;
+  host.offered = "not a block at all, just some text of no use";
+  d.ed().SetHost(&host);
+  d.SelectTwips(Diagram::kTarget);
+  EditPaste(d.ed());
+  EXPECT_EQ(d.ed().store.Count(ChainKind::Objects), 5);
+  EXPECT_TRUE(d.t.boxes->shown.empty());
+  d.ed().SetHost(nullptr);
 }
 
 }  // namespace

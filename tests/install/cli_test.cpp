@@ -3,7 +3,10 @@
 // folders the installer may not write into.
 #include <sys/stat.h>
 
+#include <QImage>
+#include <QSvgRenderer>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include "helpers.h"
@@ -40,7 +43,7 @@ TEST(InstallCommandLine, InstallsTheDistributionDirectoryAndRegistersIt) {
 
   // The distribution directory holds the editor, its program directory,
   // the icon and the installer; the target holds the same bytes and modes.
-  const Tree dist = ReadTree(ORVAN_DIST_DIR), installed = ReadTree(target);
+  const Tree dist = ReadTree(ORVAN_DIST_DIR), installed = WithoutManifest(ReadTree(target));
   for (const char* name : {"orvan", "install", "orvan.png", "object.dat", "select.dat", "sample.ov1", "orvan.html",
                            "res/orvan.bmp"})
     EXPECT_TRUE(dist.count(name)) << name;
@@ -78,7 +81,7 @@ TEST(InstallCommandLine, RelativePathsAreTakenFromTheCurrentDirectory) {
   Outcome r = RunInstaller({"--source", "dist", "--target", "orvan", "--no-desktop"}, UserEnvironment(root + "/home"));
   fs::current_path(was);
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadTree(root + "/orvan"), ReadTree(root + "/dist"));
+  EXPECT_EQ(WithoutManifest(ReadTree(root + "/orvan")), ReadTree(root + "/dist"));
   EXPECT_FALSE(fs::exists(root + "/home")) << "--no-desktop registers nothing";
 }
 
@@ -134,6 +137,99 @@ TEST(InstallCommandLine, ReadOnlySubfolderPartWayLeavesTheOldInstallation) {
   EXPECT_NE(r.err.find("Error: Cannot open output file: " + target + "/res/logo.bmp\n"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("Error found during Installation!"), std::string::npos) << r.err;
   EXPECT_EQ(ReadTree(target), before);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Installed again over itself after the user changed the toolbox: the
+// user's select.dat stays and the new default is put beside it, and both
+// the output and the installed files say so; the icons of every size are
+// in the user's theme.
+TEST(InstallCommandLine, ReinstallingKeepsAChangedSelectDatAndSaysWhereTheDefaultIs) {
+  const std::string root = OpenTempDir(), target = root + "/orvan", home = root + "/home";
+  const QStringList args = {"--source", ORVAN_DIST_DIR, "--target", QString::fromStdString(target)};
+  Outcome r = RunInstaller(args, UserEnvironment(home));
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (int size : {48, 64, 128, 256}) {
+    const std::string dir = home + "/.local/share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size);
+    for (const std::string& icon : {dir + "/apps/orvanta.png", dir + "/mimetypes/application-x-orvanta-diagram.png"}) {
+      const QImage image(QString::fromStdString(icon));
+      EXPECT_EQ(image.size(), QSize(size, size)) << icon;
+    }
+  }
+  for (const char* svg : {"apps/orvanta.svg", "mimetypes/application-x-orvanta-diagram.svg"}) {
+    QSvgRenderer renderer(QString::fromStdString(home + "/.local/share/icons/hicolor/scalable/" + svg));
+    EXPECT_TRUE(renderer.isValid()) << svg;
+  }
+
+  const std::string mine = "Mine process.bmp 80 44 \n";
+  std::ofstream(target + "/select.dat", std::ios::binary | std::ios::trunc) << mine;
+  r = RunInstaller(args, UserEnvironment(home));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("100 %  Orvanta installed sucessfully.\n"
+                       "Kept your changed select.dat: the new default is select.dat.new.\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(ReadFile(target + "/select.dat"), mine);
+  EXPECT_EQ(ReadFile(target + "/select.dat.new"), ReadFile(ORVAN_DIST_DIR "/select.dat"));
+  Tree installed = WithoutManifest(ReadTree(target));
+  installed.erase("select.dat.new");
+  installed["select.dat"] = ReadTree(ORVAN_DIST_DIR).at("select.dat");
+  EXPECT_EQ(installed, ReadTree(ORVAN_DIST_DIR)) << "everything else is the distribution's";
+}
+
+// The removal: the installed files go, the user's stay, and nothing of the
+// registration is left in the user's folders.
+TEST(InstallCommandLine, UninstallRemovesTheFilesAndTheRegistration) {
+  const std::string root = OpenTempDir(), target = root + "/my orvan", home = root + "/home";
+  Outcome r = RunInstaller({"--source", ORVAN_DIST_DIR, "--target", QString::fromStdString(target)},
+                           UserEnvironment(home));
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::ofstream(target + "/mine.ov1") << "my diagram";
+  std::ofstream(target + "/ency.dat", std::ios::app) << "my refer entry";
+
+  r = RunInstaller({"--uninstall", "--target", QString::fromStdString(target)}, UserEnvironment(home));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("Removing " + target + "/orvan ...."), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Orvanta removed from " + target + ".\nKept your changed ency.dat.\n"), std::string::npos)
+      << r.err;
+  Tree left = ReadTree(target);
+  EXPECT_EQ(left.size(), 2u);
+  EXPECT_TRUE(left.count("mine.ov1"));
+  EXPECT_TRUE(left.count("ency.dat"));
+  for (const auto& e : fs::recursive_directory_iterator(home)) {
+    if (e.is_directory()) continue;
+    const std::string file = e.path().string();
+    EXPECT_EQ(file.find("orvanta"), std::string::npos) << file;
+    EXPECT_EQ(ReadFile(file).find("orvanta"), std::string::npos) << file;
+  }
+
+  // Again: there is nothing to remove any more.
+  r = RunInstaller({"--uninstall", "--target", QString::fromStdString(target)}, UserEnvironment(home));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Error: No Orvanta installation in " + target + " (no manifest.sha256)"), std::string::npos)
+      << r.err;
+  for (const QStringList& args : {QStringList{"--uninstall"},
+                                  QStringList{"--uninstall", "--source", ORVAN_DIST_DIR, "--target", "/x"}}) {
+    r = RunInstaller(args, UserEnvironment(home));
+    EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
+  }
+}
+
+// A target whose bytes are not UTF-8 is refused as it was given: nothing
+// is made, neither under those bytes nor under a replacement of them.
+TEST(InstallCommandLine, TargetThatIsNotUtf8IsRefused) {
+  const std::string root = OpenTempDir();
+  Outcome r = RunTool("/bin/sh",
+                      {"-c", "exec \"$0\" --source \"$1\" --target \"$2/$(printf 'bad\\377\\376')\" --no-desktop",
+                       ORVAN_INSTALLER_BINARY, ORVAN_DIST_DIR, QString::fromStdString(root)},
+                      UserEnvironment(root + "/home"));
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("Error: Invalid Target Drive\n"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::is_empty(root)) << "made: " << fs::directory_iterator(root)->path().string();
 }
 
 }  // namespace

@@ -8,10 +8,14 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 #include "helpers.h"
 #include "install/copy.h"
+#include "install/manifest.h"
 #include "install/paths.h"
 #include "install/texts.h"
+#include "install/uninstall.h"
 
 namespace orv::install {
 namespace {
@@ -38,7 +42,7 @@ TEST(InstallCopy, NewTargetHoldsEveryFileByteForByteWithItsMode) {
 
   ASSERT_EQ(outcome, CopyOutcome::kCopied) << (seen.errors.empty() ? "" : seen.errors.front());
   EXPECT_TRUE(seen.errors.empty());
-  EXPECT_EQ(ReadTree(target), ReadTree(source));
+  EXPECT_EQ(WithoutManifest(ReadTree(target)), ReadTree(source));
   EXPECT_TRUE(Leftovers(target).empty());
   // One status line per file, naming both full paths.
   EXPECT_EQ(seen.statuses.size(), 7u);
@@ -68,7 +72,7 @@ TEST(InstallCopy, ExistingTargetGetsNewFilesAndKeepsTheUsersOwn) {
 
   Tree expected = ReadTree(source);
   expected["mine.ov1"] = {"my diagram", 0600};
-  EXPECT_EQ(ReadTree(target), expected);
+  EXPECT_EQ(WithoutManifest(ReadTree(target)), expected);
   EXPECT_TRUE(Leftovers(target).empty());
 }
 
@@ -170,6 +174,141 @@ TEST(InstallCopy, TargetThatCannotBeCreatedIsRefused) {
     EXPECT_TRUE(seen.statuses.empty());
   }
   EXPECT_FALSE(fs::exists(root + "/missing"));
+}
+
+// The target's manifest names every file installed with the SHA-256 of
+// its bytes, as sha256sum writes and checks it.
+TEST(InstallManifest, ListsEveryFileInstalledAsSha256sumChecksIt) {
+  const std::string root = OpenTempDir(), source = root + "/dist", target = root + "/orvan";
+  Tree product = SmallProduct();
+  product["back\\slash.txt"] = {"odd name", 0644};
+  WriteTree(source, product);
+  RecordingObserver seen;
+  ASSERT_EQ(InstallFiles(source, target, seen), CopyOutcome::kCopied);
+  Manifest manifest;
+  ASSERT_TRUE(ReadManifest(target, &manifest));
+  Manifest expected;
+  for (const auto& [rel, file] : product)
+    if (!file.dir) expected[rel] = Sha256Hex(file.bytes);
+  EXPECT_EQ(manifest, expected);
+  QProcess check;
+  check.setWorkingDirectory(QString::fromStdString(target));
+  check.start("sha256sum", {"--check", "--strict", "manifest.sha256"});
+  ASSERT_TRUE(check.waitForFinished(30000));
+  EXPECT_EQ(check.exitCode(), 0) << check.readAll().toStdString();
+  // Paths that would leave the target are never taken from a manifest.
+  EXPECT_TRUE(ParseManifest(std::string(64, 'a') + "  ../x\n" + std::string(64, 'b') + "  /etc/passwd\n" +
+                            std::string(64, 'c') + "  a/./b\n")
+                  .empty());
+}
+
+// A re-installation keeps the library files the user changed and puts the
+// new defaults beside them; files the user did not change, and the
+// program's own files, are replaced.
+TEST(InstallManifest, ReinstallKeepsTheUsersChangedLibraryFiles) {
+  const std::string root = OpenTempDir(), source = root + "/dist", target = root + "/orvan";
+  Tree v1 = SmallProduct();
+  v1["select.dat"] = {"Process process.bmp 80 44\n", 0644};
+  v1["sample.ov1"] = {"sample v1", 0644};
+  WriteTree(source, v1);
+  RecordingObserver first;
+  ASSERT_EQ(InstallFiles(source, target, first), CopyOutcome::kCopied);
+  EXPECT_TRUE(first.kept.empty());
+
+  // The user changes the toolbox and the sample; a new version changes
+  // object.dat, select.dat and the program.
+  WriteTree(target, {{"select.dat", {"Mine mine.bmp 40 40\n", 0644}}, {"sample.ov1", {"my sample", 0644}}});
+  Tree v2 = v1;
+  v2["object.dat"].bytes = "object v2";
+  v2["select.dat"].bytes = "Process process.bmp 80 44\nDecision decision.bmp 60 60\n";
+  v2["orvan"].bytes = "program v2";
+  WriteTree(source, v2);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    RecordingObserver seen;
+    ASSERT_EQ(InstallFiles(source, target, seen), CopyOutcome::kCopied);
+    EXPECT_EQ(seen.kept, (std::vector<std::pair<std::string, std::string>>{{"sample.ov1", "sample.ov1.new"},
+                                                                             {"select.dat", "select.dat.new"}}));
+    const Tree now = ReadTree(target);
+    EXPECT_EQ(now.at("select.dat").bytes, "Mine mine.bmp 40 40\n");
+    EXPECT_EQ(now.at("select.dat.new").bytes, v2["select.dat"].bytes);
+    EXPECT_EQ(now.at("sample.ov1").bytes, "my sample");
+    EXPECT_EQ(now.at("sample.ov1.new").bytes, "sample v1");
+    EXPECT_EQ(now.at("object.dat").bytes, "object v2");
+    EXPECT_EQ(now.at("orvan").bytes, "program v2");
+    Manifest manifest;
+    ASSERT_TRUE(ReadManifest(target, &manifest));
+    // The user's file stays listed with the bytes once installed.
+    EXPECT_EQ(manifest.at("select.dat"), Sha256Hex(v1["select.dat"].bytes));
+    EXPECT_EQ(manifest.at("select.dat.new"), Sha256Hex(v2["select.dat"].bytes));
+  }
+}
+
+// An installation made before there was a manifest: a library file that
+// differs from the new one may be the user's, and is kept; other files
+// are replaced; a user file equal to the new one is simply replaced.
+TEST(InstallManifest, WithoutAManifestDifferingLibraryFilesAreKept) {
+  const std::string root = OpenTempDir(), source = root + "/dist", target = root + "/orvan";
+  WriteTree(source, SmallProduct());
+  WriteTree(target, {{"orvan", {"old program", 0755}},
+                     {"object.dat", {"old or changed library", 0644}},
+                     {"readonly.txt", {"read me\n", 0644}},
+                     {"res", {"", 0755, true}},
+                     {"res/logo.bmp", {"old logo", 0644}}});
+  RecordingObserver seen;
+  ASSERT_EQ(InstallFiles(source, target, seen), CopyOutcome::kCopied);
+  EXPECT_EQ(seen.kept, (std::vector<std::pair<std::string, std::string>>{{"object.dat", "object.dat.new"}}));
+  const Tree now = ReadTree(target), product = SmallProduct();
+  EXPECT_EQ(now.at("object.dat").bytes, "old or changed library");
+  EXPECT_EQ(now.at("object.dat.new").bytes, product.at("object.dat").bytes);
+  EXPECT_EQ(now.at("res/logo.bmp"), product.at("res/logo.bmp"));
+  EXPECT_EQ(now.at("orvan"), product.at("orvan"));
+}
+
+// The removal takes exactly the files the manifest lists, as installed:
+// what the user added or changed stays, and so do the folders holding it.
+TEST(InstallRemove, RemovesTheInstalledFilesAndKeepsTheUsers) {
+  const std::string root = OpenTempDir(), source = root + "/dist", target = root + "/orvan";
+  Tree product = SmallProduct();
+  product.erase("empty");
+  WriteTree(source, product);
+  RecordingObserver installing;
+  ASSERT_EQ(InstallFiles(source, target, installing), CopyOutcome::kCopied);
+  WriteTree(target, {{"mine.ov1", {"my diagram", 0644}},
+                     {"res/tools/mine.bmp", {"my picture", 0644}},
+                     {"object.dat", {"my library", 0644}}});
+  RecordingObserver seen;
+  ASSERT_EQ(UninstallFiles(target, seen), RemoveOutcome::kRemoved);
+  EXPECT_TRUE(seen.errors.empty());
+  EXPECT_EQ(seen.kept, (std::vector<std::pair<std::string, std::string>>{{"object.dat", ""}}));
+  EXPECT_NE(std::find(seen.statuses.begin(), seen.statuses.end(), "Removing " + target + "/orvan ...."),
+            seen.statuses.end());
+  EXPECT_EQ(ReadTree(target), (Tree{{"mine.ov1", {"my diagram", 0644}},
+                                    {"object.dat", {"my library", 0644}},
+                                    {"res", {"", 0755, true}},
+                                    {"res/tools", {"", 0750, true}},
+                                    {"res/tools/mine.bmp", {"my picture", 0644}}}));
+
+  // Nothing of the user's: the target goes too.
+  const std::string clean = root + "/clean";
+  ASSERT_EQ(InstallFiles(source, clean, installing), CopyOutcome::kCopied);
+  ASSERT_EQ(UninstallFiles(clean, seen), RemoveOutcome::kRemoved);
+  EXPECT_FALSE(fs::exists(clean));
+}
+
+TEST(InstallRemove, ATargetWithoutAManifestIsRefused) {
+  const std::string root = OpenTempDir(), target = root + "/orvan";
+  const Tree before = {{"orvan", {"program", 0755}}};
+  WriteTree(target, before);
+  for (const std::string& t : {target, root + "/none", std::string("relative"), root + "/bad\xff"}) {
+    RecordingObserver seen;
+    EXPECT_EQ(UninstallFiles(t, seen), RemoveOutcome::kRefused) << t;
+    ASSERT_EQ(seen.errors.size(), 1u);
+    EXPECT_EQ(seen.errors[0], t == target || t == root + "/none"
+                                  ? "No Orvanta installation in " + t + " (no manifest.sha256)"
+                                  : std::string("Invalid Target Drive"));
+  }
+  EXPECT_EQ(ReadTree(target), before);
 }
 
 TEST(InstallChecks, EachCheckShowsItsMessage) {

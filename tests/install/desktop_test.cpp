@@ -28,15 +28,15 @@ struct Desktop {
 };
 
 // An installed product in `target` under a fresh root, with a user home
-// and its XDG folders there too. The "editor" writes its arguments to
-// ROOT/ran, one per line.
+// and its XDG folders there too. The "editor" writes the program that ran
+// (its real path) and its arguments to ROOT/ran, one per line.
 Desktop Installed(const std::string& targetName = "orvan") {
   Desktop d;
   d.root = OpenTempDir();
   d.home = d.root + "/home";
   d.target = d.root + "/" + targetName;
   d.xdg = {d.home + "/data", d.home + "/config"};
-  WriteTree(d.target, {{"orvan", {"#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"$RAN\"\n", 0755}},
+  WriteTree(d.target, {{"orvan", {"#!/bin/sh\nprintf '%s\\n' \"$(readlink -f \"$0\")\" \"$@\" > \"$RAN\"\n", 0755}},
                        {"orvan.png", {Bytes(200, 9), 0644}}});
   fs::create_directories(d.home);
   d.env = QProcessEnvironment::systemEnvironment();
@@ -45,7 +45,9 @@ Desktop Installed(const std::string& targetName = "orvan") {
   d.env.insert("XDG_CONFIG_HOME", QString::fromStdString(d.xdg.configHome));
   d.env.insert("XDG_DATA_DIRS", QString::fromStdString(d.xdg.dataHome));
   d.env.insert("RAN", QString::fromStdString(d.root + "/ran"));
-  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"}) d.env.remove(var);
+  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_CURRENT_DESKTOP",
+                          "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "XDG_CONFIG_DIRS"})
+    d.env.remove(var);
   return d;
 }
 
@@ -72,8 +74,12 @@ TEST(InstallDesktop, EntriesPassDesktopFileValidate) {
     EXPECT_EQ(v.out.find("error"), std::string::npos) << v.out;
   }
   const std::string entry = Read(files.desktopEntry);
-  EXPECT_NE(entry.find("\nExec=\"" + d.target + "/orvan\" %f\n"), std::string::npos) << entry;
+  // A plain path needs no quotes.
+  EXPECT_NE(entry.find("\nExec=" + d.target + "/orvan %f\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nTryExec=" + d.target + "/orvan\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("\nIcon=orvanta\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nKeywords=diagram;flowchart;"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nStartupWMClass=orvan\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("\nMimeType=application/x-orvanta-diagram;\n"), std::string::npos) << entry;
   // The icon in the user's hicolor theme, for the program and for its files.
   const std::string icon = Read(d.target + "/orvan.png");
@@ -154,9 +160,13 @@ TEST(InstallDesktop, MimeTypeMapsDiagramFilesToTheEditor) {
 }
 
 // Whatever the target's name, the entry starts exactly the installed
-// program with the diagram file, as a desktop launcher reads it.
+// program with the diagram file, as a desktop launcher reads it (GLib's
+// gio) and as xdg-open does without a desktop environment, which splits
+// the Exec line at blanks: a program path with reserved characters is
+// named through the launcher link.
 TEST(InstallDesktop, EntryStartsTheInstalledProgramWhateverTheTargetsName) {
-  const char* names[] = {"orvan", "with space", "dollar $HOME", "quote \" and `tick`", "back\\slash", "it's (1) & ;|<>*?#~"};
+  const char* names[] = {"orvan",         "with space",       "100% done",         "dollar $HOME",
+                         "quote \" and `tick`", "back\\slash", "it's (1) & ;|<>*?#~", "\u00fcn\u00efc\u00f8d\u00e9 \u2713"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     Desktop d = Installed(name);
@@ -166,17 +176,94 @@ TEST(InstallDesktop, EntryStartsTheInstalledProgramWhateverTheTargetsName) {
     Outcome v = RunTool("desktop-file-validate", {entry});
     EXPECT_EQ(v.status, 0) << v.out << v.err;
     const std::string diagram = d.root + "/my flow.ov1";
+    WriteTree(d.root, {{"my flow.ov1", {"ORVAN diagram", 0644}}});
+    auto ran = [&] {
+      std::string text;
+      for (int i = 0; i < 100 && (text = Read(d.root + "/ran")).empty(); ++i) ::usleep(50000);
+      fs::remove(d.root + "/ran");
+      return text;
+    };
     Outcome launch = RunTool("gio", {"launch", entry, QString::fromStdString(diagram)}, d.env);
     ASSERT_EQ(launch.status, 0) << launch.out << launch.err;
-    std::string ran;
-    for (int i = 0; i < 100 && (ran = Read(d.root + "/ran")).empty(); ++i) ::usleep(50000);
-    EXPECT_EQ(ran, d.target + "/orvan\n" + diagram + "\n");
+    EXPECT_EQ(ran(), d.target + "/orvan\n" + diagram + "\n");
+
+    // xdg-open in its generic mode: a display, but no desktop environment.
+    QProcessEnvironment generic = d.env;
+    generic.insert("DISPLAY", ":99");
+    Outcome open = RunTool("xdg-open", {QString::fromStdString(diagram)}, generic);
+    EXPECT_EQ(open.status, 0) << open.out << open.err;
+    EXPECT_EQ(ran(), d.target + "/orvan\n" + diagram + "\n");
   }
 }
 
-TEST(InstallDesktop, PercentInTheTargetIsWrittenAsTheEntryFormatAsks) {
-  EXPECT_EQ(ExecLine("/opt/100% orvan/orvan"), "\"/opt/100%% orvan/orvan\" %f");
-  EXPECT_EQ(ExecLine("/a\\b$c/orvan"), "\"/a\\\\\\\\b\\\\$c/orvan\" %f");
+// The Exec value quotes the program only where a reserved character needs
+// it, and writes "%" as "%%" in any case.
+TEST(InstallDesktop, ExecLineQuotesAndEscapesAsTheEntryFormatSays) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/opt/orvan/orvan", "/opt/orvan/orvan %f"},
+      {"/opt/100%/orvan", "/opt/100%%/orvan %f"},
+      {"/opt/\u00f8rvan/orvan", "/opt/\u00f8rvan/orvan %f"},
+      {"/opt/100% orvan/orvan", "\"/opt/100%% orvan/orvan\" %f"},
+      {"/opt/a\"b/orvan", "\"/opt/a\\\\\"b/orvan\" %f"},
+      {"/a\\b$c/orvan", "\"/a\\\\\\\\b\\\\$c/orvan\" %f"},
+      {"/opt/it's/orvan", "\"/opt/it's/orvan\" %f"},
+      {"/opt/`x`/orvan", "\"/opt/\\\\`x\\\\`/orvan\" %f"},
+  };
+  for (const auto& [program, exec] : cases) EXPECT_EQ(ExecLine(program), exec) << program;
+}
+
+// The default application goes into mimeapps.list beside the user's other
+// lines, which stay as they were; the removal takes out only its own.
+TEST(InstallDesktop, DefaultApplicationJoinsTheUsersMimeAppsList) {
+  Desktop d = Installed();
+  const std::string list = d.xdg.configHome + "/mimeapps.list";
+  const std::string before =
+      "[Added Associations]\n"
+      "text/plain=gedit.desktop;\n"
+      "\n"
+      "[Default Applications]\n"
+      "text/plain=gedit.desktop;\n"
+      "application/x-orvanta-diagram=other.desktop;\n";
+  WriteTree(d.xdg.configHome, {{"mimeapps.list", {before, 0644}}});
+  std::string error;
+  ASSERT_TRUE(RegisterDesktop(d.target, d.xdg, &error)) << error;
+  EXPECT_EQ(Read(list),
+            "[Added Associations]\n"
+            "text/plain=gedit.desktop;\n"
+            "\n"
+            "[Default Applications]\n"
+            "text/plain=gedit.desktop;\n"
+            "application/x-orvanta-diagram=orvanta.desktop;other.desktop;\n");
+  ASSERT_TRUE(UnregisterDesktop(d.target, d.xdg, &error)) << error;
+  EXPECT_EQ(Read(list), before);
+
+  // A list without the group gets it.
+  fs::remove(list);
+  ASSERT_TRUE(RegisterDesktop(d.target, d.xdg, &error)) << error;
+  EXPECT_EQ(Read(list), "[Default Applications]\napplication/x-orvanta-diagram=orvanta.desktop;\n");
+}
+
+// Removing the registration takes away every file it wrote, and the
+// caches no longer name the editor; the registration of another
+// installation is left alone.
+TEST(InstallDesktop, UnregisterLeavesNoTraceOrAnotherInstallationsEntry) {
+  Desktop d = Installed("with space");
+  std::string error;
+  ASSERT_TRUE(RegisterDesktop(d.target, d.xdg, &error)) << error;
+  bool other = true;
+  ASSERT_TRUE(UnregisterDesktop(d.root + "/elsewhere", d.xdg, &error, &other)) << error;
+  EXPECT_TRUE(other);
+  EXPECT_TRUE(fs::exists(DesktopFilesIn(d.xdg).desktopEntry));
+
+  ASSERT_TRUE(UnregisterDesktop(d.target, d.xdg, &error, &other)) << error;
+  EXPECT_FALSE(other);
+  for (const std::string& file : FilesUnder(d.home)) {
+    EXPECT_EQ(file.find("orvanta"), std::string::npos) << file;
+    EXPECT_EQ(Read(file).find("orvanta"), std::string::npos) << file;
+  }
+  EXPECT_FALSE(fs::exists(d.xdg.dataHome + "/orvanta"));
+  Outcome app = RunTool("gio", {"mime", "application/x-orvanta-diagram"}, d.env);
+  EXPECT_EQ(app.out.find("orvanta.desktop"), std::string::npos) << app.out;
 }
 
 TEST(InstallDesktop, FoldersComeFromTheEnvironmentAndIgnoreRelativePaths) {

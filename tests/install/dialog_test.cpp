@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "helpers.h"
+#include "install/copy.h"
 #include "install/installdlg.h"
 #include "install/installwindow.h"
 #include "install/texts.h"
@@ -126,7 +127,7 @@ TEST(InstallDialog, OkCopiesWithAGrowingBarAndThenRegisters) {
   f.runner.Run(dlg, InstallDialogTemplate());
   EXPECT_TRUE(f.boxes.shown.empty()) << f.boxes.shown.front().text;
   EXPECT_TRUE(dlg.installOk());
-  EXPECT_EQ(ReadTree(f.target), ReadTree(f.source));
+  EXPECT_EQ(WithoutManifest(ReadTree(f.target)), ReadTree(f.source));
   EXPECT_EQ(RedWidth(dlg.bar()), dlg.bar().width());
 
   // Before the first write the bar is empty; it grows with each piece.
@@ -170,7 +171,37 @@ TEST(InstallDialog, FullDiskShowsItsBoxAndAnotherTrySucceeds) {
   });
   f.runner.Run(*dlg, InstallDialogTemplate());
   EXPECT_TRUE(f.boxes.shown.empty());
-  EXPECT_EQ(ReadTree(f.target), ReadTree(f.source));
+  EXPECT_EQ(WithoutManifest(ReadTree(f.target)), ReadTree(f.source));
+}
+
+// Installed again after the user changed a library file: the status line
+// says that the file was kept and where the new default is; with several,
+// how many.
+TEST(InstallDialog, StatusLineTellsOfTheChangedFilesItKept) {
+  Fixture f;
+  f.settings.registerDesktop = false;
+  RecordingObserver first;
+  ASSERT_EQ(InstallFiles(f.source, f.target, first), CopyOutcome::kCopied);
+  WriteTree(f.target, {{"object.dat", {"my library", 0644}}});
+  const std::pair<Tree, std::string> cases[] = {
+      {{}, "Orvanta installed sucessfully. Kept your changed object.dat: the new default is object.dat.new."},
+      {{{"select.dat", {"Mine mine.bmp 10 10 \n", 0644}}},
+       "Orvanta installed sucessfully. Kept your 2 changed files: the new defaults are beside them as NAME.new."},
+  };
+  for (const auto& [more, status] : cases) {
+    WriteTree(f.source, {{"select.dat", {"Process process.bmp 80 44 \n", 0644}}});
+    if (!more.empty()) WriteTree(f.target, more);
+    InstallDialog dlg(f.boxes, f.settings);
+    std::string shown;
+    f.runner.Script("INSTALLDLG", [&](DialogSession& s) {
+      s.Type(kTargetEdit, f.target);
+      s.Click(kIdOk);
+      shown = s.Text(kStatusText);
+    });
+    f.runner.Run(dlg, InstallDialogTemplate());
+    EXPECT_EQ(shown, status);
+  }
+  EXPECT_EQ(ReadTree(f.target).at("object.dat").bytes, "my library");
 }
 
 TEST(InstallDialog, ExitTimerEndsTheProgramAfterTheRegistration) {

@@ -2,6 +2,7 @@
 // its own: Install, type the target, OK; the installer copies the
 // distribution directory, registers it and ends by itself.
 #include <QProcess>
+#include <csignal>
 #include <QStandardPaths>
 #include <QThread>
 #include <filesystem>
@@ -64,9 +65,49 @@ TEST(InstallEndToEnd, WindowInstallsTheDistributionWhenDrivenWithXdotool) {
   const std::string output = installer.readAllStandardError().toStdString();
   EXPECT_TRUE(ended) << "the installer did not end; its output:\n" << output;
   EXPECT_EQ(installer.exitCode(), 0) << output;
-  EXPECT_EQ(ReadTree(target), ReadTree(ORVAN_DIST_DIR));
+  EXPECT_EQ(WithoutManifest(ReadTree(target)), ReadTree(ORVAN_DIST_DIR));
   EXPECT_TRUE(fs::exists(home + "/.local/share/applications/orvanta.desktop"));
   EXPECT_TRUE(fs::exists(home + "/.config/menus/applications-merged/orvanta.menu"));
+}
+
+// Installed into a folder whose name holds a blank and "%", the editor is
+// what xdg-open starts for a diagram file without a desktop environment
+// (its generic mode): the editor's window comes up with the file, and its
+// class is the one the menu entry names.
+TEST(InstallEndToEnd, XdgOpenStartsTheInstalledEditorOnADiagram) {
+  std::string error;
+  ASSERT_TRUE(orv::test::HaveXdotool(&error)) << error;
+  const QString xdgOpen = QStandardPaths::findExecutable("xdg-open");
+  ASSERT_FALSE(xdgOpen.isEmpty()) << "xdg-open is missing (scripts/bootstrap.sh --tests installs xdg-utils)";
+  orv::test::VirtualDisplay x;
+  ASSERT_TRUE(x.Start(&error)) << error;
+
+  const std::string root = OpenTempDir(), home = root + "/home", target = root + "/Orvan 100% ready";
+  fs::create_directories(home);
+  orv::test::XUser user(x.display());
+  QProcessEnvironment& env = user.env();
+  env.insert("HOME", QString::fromStdString(home));
+  for (const char* var : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS", "XDG_CURRENT_DESKTOP",
+                          "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "DBUS_SESSION_BUS_ADDRESS"})
+    env.remove(var);
+  Outcome r = RunInstaller({"--source", ORVAN_DIST_DIR, "--target", QString::fromStdString(target)}, env);
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  const std::string diagram = root + "/my flow.ov1";
+  fs::copy_file(ORVAN_DIST_DIR "/sample.ov1", diagram);
+  QProcess open;
+  open.setProcessEnvironment(env);
+  open.start(xdgOpen, {QString::fromStdString(diagram)});
+  ASSERT_TRUE(open.waitForStarted(10000));
+  const QString window = user.WaitForWindow("MY FLOW\\.OV1", 60000);
+  const std::string output = open.readAllStandardError().toStdString();
+  ASSERT_FALSE(window.isEmpty()) << "xdg-open: " << output;
+  EXPECT_NE(user.Xdotool({"search", "--class", "^orvan$"}).find(window.toStdString()), std::string::npos);
+  // The editor that runs is the installed one.
+  const std::string pid = user.Xdotool({"getwindowpid", window});
+  EXPECT_EQ(fs::read_symlink("/proc/" + pid + "/exe").string(), target + "/orvan");
+  ::kill(std::stoi(pid), SIGTERM);
+  if (!open.waitForFinished(30000)) open.kill();
 }
 
 }  // namespace

@@ -75,6 +75,11 @@ std::string Bytes(std::size_t size, unsigned seed) {
   return s;
 }
 
+Tree WithoutManifest(Tree tree) {
+  tree.erase("manifest.sha256");
+  return tree;
+}
+
 Tree SmallProduct() {
   return {
       {"orvan", {Bytes(3 * kPieceSize + 123, 1), 0755}},

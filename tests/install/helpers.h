@@ -32,6 +32,9 @@ std::string OpenTempDir();
 void WriteTree(const std::string& root, const Tree& tree);
 // Reads every file and directory under `root`.
 Tree ReadTree(const std::string& root);
+// An installed tree without its manifest (manifest.sha256), to compare
+// with the product it was installed from.
+Tree WithoutManifest(Tree tree);
 
 // `size` bytes that differ from file to file (seeded by `seed`).
 std::string Bytes(std::size_t size, unsigned seed);
@@ -47,7 +50,9 @@ class RecordingObserver : public CopyObserver {
   void Status(const std::string& text) override;
   void Progress(std::uint64_t copied, std::uint64_t total) override;
   void Error(const std::string& text) override { errors.push_back(text); }
+  void Kept(const std::string& file, const std::string& newDefault) override { kept.emplace_back(file, newDefault); }
   std::vector<std::string> statuses, errors;
+  std::vector<std::pair<std::string, std::string>> kept;
   std::vector<std::uint64_t> copied;
   std::uint64_t total = 0;
   // Called with each status line before the file is opened.

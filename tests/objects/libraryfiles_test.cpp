@@ -4,12 +4,14 @@
 // and the message of a missing file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "connections/connectorlib.h"
 #include "objects/library.h"
 #include "objects/referlist.h"
+#include "platform/dialog.h"
 #include "support/testing.h"
 
 namespace orv {
@@ -78,6 +80,59 @@ TEST(LibraryFiles, ReadFromTheProgramDirectoryOrTheirMessage) {
   ASSERT_EQ(objects.size(), 1u);
   EXPECT_EQ(FieldText(objects[0].entryBitmap), "disk.bmp");
   EXPECT_EQ(objects[0].entryWidth, 32);
+}
+
+// A library holds at most as many entries as a list can show: a file with
+// more is refused at once, with the message of a library that cannot be
+// read, and gives no entries; one entry less is read whole.
+TEST(LibraryFiles, AFileWithMoreEntriesThanAListCanShowIsRefused) {
+  namespace fs = std::filesystem;
+  struct Kind {
+    const char* file;
+    std::size_t size;
+    const char* message;
+    std::function<int(Editor&)> read;  // entries read, -1 when refused
+  } kinds[] = {
+      {"object.dat", sizeof(LibraryEntry), "OBJECT.DAT not found",
+       [](Editor& ed) {
+         std::vector<LibraryEntry> e;
+         return ReadLibraryFile(ed, "object.dat", &e) ? static_cast<int>(e.size()) : -1;
+       }},
+      {"objdef.dat", sizeof(LibraryEntry), "OBJECT.DAT not found",
+       [](Editor& ed) {
+         std::vector<LibraryEntry> e;
+         return ReadLibraryFile(ed, "objdef.dat", &e) ? static_cast<int>(e.size()) : -1;
+       }},
+      {"connect.dat", sizeof(ConnectorEntry), "CONNECT.DAT not Found",
+       [](Editor& ed) {
+         std::vector<ConnectorEntry> e;
+         return ReadConnectorLibrary(ed, &e) ? static_cast<int>(e.size()) : -1;
+       }},
+      {"ency.dat", sizeof(ObjectRecord), "Unable to load ENCY.DAT",
+       [](Editor& ed) {
+         std::vector<ObjectRecord> e;
+         return ReadReferList(ed, &e) ? static_cast<int>(e.size()) : -1;
+       }},
+  };
+  const std::uintmax_t full = kMaxListItems;
+  for (const Kind& k : kinds) {
+    const std::uintmax_t sizes[] = {full * k.size, full * k.size + 1, (full + 1) * k.size,
+                                    std::uintmax_t(100) << 20};
+    const int expected[] = {kMaxListItems, -1, -1, -1};
+    for (int i = 0; i < 4; ++i) {
+      test::TestEditor t;
+      const std::string dir = test::TempDir();
+      t.ed.doc.szProgramDir = dir + "/";
+      { std::ofstream(dir + "/" + k.file, std::ios::binary); }
+      fs::resize_file(dir + "/" + k.file, sizes[i]);
+      EXPECT_EQ(k.read(t.ed), expected[i]) << k.file << " of " << sizes[i] << " bytes";
+      if (expected[i] < 0) {
+        ASSERT_EQ(t.boxes->Texts(), std::vector<std::string>{k.message}) << k.file;
+      } else {
+        EXPECT_TRUE(t.boxes->shown.empty()) << k.file;
+      }
+    }
+  }
 }
 
 }  // namespace

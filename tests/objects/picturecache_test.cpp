@@ -1,7 +1,7 @@
 // Pictures are read once and kept while their file is unchanged: a file
 // changed on disk shows at its next use (within a drawing, at the next
 // drawing), and missing or bad files keep showing their error box at every
-// use.
+// use (within a drawing, once per picture name).
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -119,14 +119,16 @@ TEST(PictureCache, OneDrawingShowsEachFileAsItWasAtItsFirstUse) {
     WritePicture(dir + "/box.bmp", kBlue);
     ASSERT_TRUE(LoadProgramBitmap(t.ed, "BOX.BMP", &img, &w, &h));
     EXPECT_EQ(img.pixel(0, 0), kRed);
-    // A missing picture still costs a box at each use.
+    // A missing picture is looked for at each use and reported once.
     EXPECT_FALSE(LoadProgramBitmap(t.ed, "none.bmp", &img, &w, &h));
     EXPECT_FALSE(LoadProgramBitmap(t.ed, "none.bmp", &img, &w, &h));
-    EXPECT_EQ(t.boxes->shown.size(), 2u);
+    EXPECT_EQ(t.boxes->shown.size(), 1u);
   }
   PictureDrawing next(t.ed);
   ASSERT_TRUE(LoadProgramBitmap(t.ed, "box.bmp", &img, &w, &h));
   EXPECT_EQ(img.pixel(0, 0), kBlue);
+  EXPECT_FALSE(LoadProgramBitmap(t.ed, "none.bmp", &img, &w, &h));
+  EXPECT_EQ(t.boxes->shown.size(), 2u);
 }
 
 TEST(PictureCache, ARedrawShowsThePictureAsItIsOnDiskNow) {
@@ -216,6 +218,35 @@ TEST(PictureCache, KeepsAtMostItsNumberOfFiles) {
     ASSERT_EQ(LoadedColor(t.ed, path), kRed);
     ASSERT_LE(PictureCacheSize(t.ed), kPictureCacheEntries);
   }
+}
+
+// A diagram naming thousands of missing pictures: each open or redraw shows
+// the message once per picture name (names that differ only in letter case
+// name the same file), not once per object.
+TEST(PictureCache, ARedrawShowsAMissingPictureOncePerName) {
+  test::TestEditor t;
+  const std::string dir = test::TempDir();
+  t.ed.doc.szProgramDir = dir + "/";
+  ASSERT_TRUE(CreatePageBitmap(t.ed));
+  WritePicture(dir + "/box.bmp", qRgb(0, 0, 0), 6);
+  ObjectRecord o = t.ed.DefaultDef.object;
+  SetFieldText(o.text, "");
+  o.pictureRect = o.extentRect = Rect16{1440, -1440, 1530, -1530};
+  for (int i = 0; i < 3000; ++i) {
+    SetFieldText(o.pictureFile, i % 3 == 0 ? "gone.bmp" : i % 3 == 1 ? "lost.bmp" : i % 2 ? "GONE.BMP" : "box.bmp");
+    const int x = i % 500 * 15;
+    o.pictureRect = o.extentRect = Rect16{static_cast<i16>(x), -1440, static_cast<i16>(x + 90), -1530};
+    t.ed.store.AppendNew(o);
+  }
+  for (int redraw = 1; redraw <= 2; ++redraw) {
+    RedrawDiagram(t.ed, t.ed.page->dc(), 1);
+    ASSERT_EQ(t.boxes->Texts().size(), 2u * redraw);
+    for (const std::string& text : t.boxes->Texts()) EXPECT_EQ(text, "Bitmap file not found");
+  }
+  t.boxes->shown.clear();
+  t.ed.sel.rcUpdate = Rect16{0, 0, 7500, -1600};
+  RedrawDiagram(t.ed, t.ed.page->dc(), 0);
+  EXPECT_EQ(t.boxes->Texts().size(), 2u);
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ class Scheduler {
                                  QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                                  QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                  QFileDevice::ExeOther);
-    for (const char* sub : {"spool", "cache", "state", "log", "ppd"}) QDir(d).mkpath(sub);
+    for (const char* sub : {"spool", "cache", "state", "log", "ppd", "home"}) QDir(d).mkpath(sub);
     // The filters run as lp and keep their temporary files here.
     QDir(d).mkpath("tmp");
     if (std::system(("chmod 1777 '" + d.toStdString() + "/tmp'").c_str()) != 0)
@@ -112,6 +112,10 @@ class Scheduler {
     setenv("CUPS_SERVERROOT", d.toLocal8Bit().constData(), 1);
     unsetenv("LPDEST");
     unsetenv("PRINTER");
+    // libcups reads the user's own default printer (lpoptions -d, kept in
+    // ~/.cups/lpoptions) before the scheduler's: the tests' user is a
+    // fresh one, whose default is the test queue.
+    setenv("HOME", (d + "/home").toLocal8Bit().constData(), 1);
     for (int i = 0; i < 300; ++i) {
       std::string out;
       if (RunCommand("lpstat", {"-r"}, &out) == 0 && out.find("not running") == std::string::npos)

@@ -2,8 +2,11 @@
 // procedure sees the notifications a user causes, and scripts play the user.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <vector>
 
@@ -271,6 +274,120 @@ TEST(Dialog, TextsAreWindows1252AndPathsLocal8Bit) {
   EXPECT_EQ(QStringToAnsi(QString::fromUtf8("\u20AC\u00E9\u0081")), "\x80\xE9\x81");
   EXPECT_EQ(QStringToAnsi(QString::fromUtf8("\u4E2D")), "?");
   EXPECT_EQ(PathToQString("/tmp/caf\xC3\xA9"), QString::fromUtf8("/tmp/caf\u00E9"));
+}
+
+
+// The keyboard in a real dialog window: a modeless one, shown and active,
+// driven with key and mouse events.
+const DialogTemplate& KeysTemplate() {
+  static const DialogTemplate tpl{"KEYS",
+                                  "Keys",
+                                  320,
+                                  260,
+                                  {
+                                      {10, ControlKind::Edit, "", 10, 10, 200, 22},
+                                      {12, ControlKind::Edit, "", 10, 40, 200, 60, kMultiLine},
+                                      {30, ControlKind::Radio, "Left", 10, 110, 60, 20, kGroup},
+                                      {31, ControlKind::Radio, "Center", 80, 110, 60, 20},
+                                      {32, ControlKind::Radio, "Right", 150, 110, 60, 20},
+                                      {50, ControlKind::ListBox, "", 10, 140, 200, 80},
+                                      {1, ControlKind::DefButton, "OK", 220, 10, 60, 26},
+                                      {2, ControlKind::Button, "Cancel", 220, 40, 60, 26},
+                                  }};
+  return tpl;
+}
+
+class KeysProc : public DialogProc {
+ public:
+  std::vector<Event> events;
+  void Init() override {
+    SetItemText(10, "A");
+    SetItemText(12, "B");
+    CheckRadio(30, 32, 32);
+    for (const char* item : {"one", "two", "three"}) ListAdd(50, item);
+    Focus(10);
+  }
+  void Command(int id, int code) override { events.push_back({id, code}); }
+};
+
+class RealKeys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    t.ed.dialogs->scriptedOnly = false;
+    t.ed.dialogs->Open(proc, KeysTemplate());
+    window = QApplication::activeModalWidget();
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  }
+  void TearDown() override { t.ed.dialogs->Close(proc); }
+  QWidget* Control(int id) {
+    for (QWidget* w : window->findChildren<QWidget*>())
+      if (w->property("orvId").toInt() == id) return w;
+    return nullptr;
+  }
+  void Tab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
+
+  test::TestEditor t;
+  KeysProc proc;
+  QWidget* window = nullptr;
+};
+
+// Tab into an edit field selects its whole text: typing replaces it.
+TEST_F(RealKeys, TabIntoAFieldSelectsItsText) {
+  ASSERT_EQ(proc.FocusId(), 10);
+  Tab();
+  ASSERT_EQ(proc.FocusId(), 12);
+  QTest::keyClicks(QApplication::focusWidget(), "Beta");
+  EXPECT_EQ(proc.ItemText(12), "Beta");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+  ASSERT_EQ(proc.FocusId(), 10);
+  QTest::keyClicks(QApplication::focusWidget(), "Alpha");
+  EXPECT_EQ(proc.ItemText(10), "Alpha");
+}
+
+// Tab into a radio group lands on its checked button, also after the
+// procedure checked another one, and leaves the group with the next Tab.
+TEST_F(RealKeys, TabIntoARadioGroupLandsOnTheCheckedButton) {
+  proc.Focus(12);
+  Tab();
+  EXPECT_EQ(proc.FocusId(), 32);
+  Tab();
+  EXPECT_EQ(proc.FocusId(), 50);
+  proc.CheckRadio(30, 32, 31);
+  proc.Focus(12);
+  Tab();
+  EXPECT_EQ(proc.FocusId(), 31);
+  // An arrow key moves within the group and checks.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+  EXPECT_TRUE(proc.IsChecked(30));
+  proc.Focus(12);
+  Tab();
+  EXPECT_EQ(proc.FocusId(), 30);
+}
+
+// Deleting the selected item of a list leaves no item selected, on the
+// screen as for the procedure; a click then selects an item and says so.
+TEST_F(RealKeys, DeletingTheSelectedItemLeavesNoSelection) {
+  auto* list = qobject_cast<QListWidget*>(Control(50));
+  ASSERT_NE(list, nullptr);
+  proc.ListSetSel(50, 1);
+  proc.ListDelete(50, 1);
+  EXPECT_EQ(proc.ListSel(50), -1);
+  EXPECT_TRUE(list->selectedItems().isEmpty());
+  EXPECT_EQ(list->currentRow(), -1);
+  proc.events.clear();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+  EXPECT_EQ(proc.ListSel(50), 1);
+  EXPECT_EQ(proc.ListText(50, 1), "three");
+  std::vector<Event> changes;
+  for (const Event& e : proc.events)
+    if (e.code == LBN_SELCHANGE) changes.push_back(e);
+  EXPECT_EQ(changes, (std::vector<Event>{{50, LBN_SELCHANGE}}));
+  // Deleting an item that is not selected keeps the selection.
+  proc.ListDelete(50, 0);
+  EXPECT_EQ(proc.ListSel(50), 0);
+  EXPECT_EQ(proc.ListText(50, 0), "three");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Copy on a real X display: another program (xclip) pastes the picture of
 // the selected area as a PNG. The test starts its own virtual display and
-// runs the editor's window in a second run of this test program on it,
-// which holds the clipboard until xclip has read it.
+// runs the editor's window in a second run of this test program on it (a
+// helper, no test), which holds the clipboard until xclip has read it.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "platform/pagesurface.h"
 #include "shell/commands.h"
 #include "shell/mainwindow.h"
+#include "support/child.h"
 #include "support/testing.h"
 #include "support/xsession.h"
 
@@ -30,8 +32,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kChildVariable = "ORVAN_CLIPBOARD_CHILD";
-constexpr const char* kChildTest = "ClipboardOnX.HoldsTheCopiedArea";
+constexpr const char* kDirVariable = "ORVAN_CLIPBOARD_DIR";
+constexpr const char* kHolder = "ClipboardHolder";
 
 bool WaitForFile(const std::string& path, QProcess& child, int ms) {
   for (int waited = 0; waited < ms; waited += 50) {
@@ -44,9 +46,12 @@ bool WaitForFile(const std::string& path, QProcess& child, int ms) {
 
 // The second run: the main window on the virtual display, an area of a
 // small diagram copied; the window stays until the first run is done.
-TEST(ClipboardOnX, HoldsTheCopiedArea) {
-  const char* dir = std::getenv(kChildVariable);
-  if (!dir) GTEST_SKIP() << "run on a virtual display by ClipboardOnX.OtherProgramsPasteTheCopiedAreaAsPng";
+int HoldTheCopiedArea() {
+  const char* dir = std::getenv(kDirVariable);
+  if (!dir) {
+    std::fprintf(stderr, "%s is not set\n", kDirVariable);
+    return 2;
+  }
   const std::string out = std::string(dir) + "/";
   TestEditor t;
   MainWindowOptions o;
@@ -72,7 +77,10 @@ TEST(ClipboardOnX, HoldsTheCopiedArea) {
   ed.sel.bBandShown = 1;
   UpdateGroupItems(ed, false);
   const Rect16 area = ed.sel.rcSelection;
-  ASSERT_TRUE(ed.page->image().save(QString::fromStdString(out + "page.png"), "PNG"));
+  if (!ed.page->image().save(QString::fromStdString(out + "page.png"), "PNG")) {
+    std::fprintf(stderr, "cannot write %spage.png\n", out.c_str());
+    return 1;
+  }
   std::ofstream(out + "area.txt") << area.left << ' ' << area.top << ' ' << area.right << ' ' << area.bottom;
 
   Command(ed, kCmdCopy);
@@ -83,8 +91,13 @@ TEST(ClipboardOnX, HoldsTheCopiedArea) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QThread::msleep(50);
   }
-  EXPECT_TRUE(fs::exists(out + "done"));
+  if (!fs::exists(out + "done")) {
+    std::fprintf(stderr, "the reader did not finish\n");
+    return 1;
+  }
+  return 0;
 }
+const RegisterChild registerHolder(kHolder, HoldTheCopiedArea);
 
 TEST(ClipboardOnX, OtherProgramsPasteTheCopiedAreaAsPng) {
   const QString xclip = QStandardPaths::findExecutable("xclip");
@@ -95,11 +108,12 @@ TEST(ClipboardOnX, OtherProgramsPasteTheCopiedAreaAsPng) {
 
   const std::string dir = TempDir();
   QProcessEnvironment env = XUser(x.display()).env();
-  env.insert(kChildVariable, QString::fromStdString(dir));
+  env.insert(kChildVariable, kHolder);
+  env.insert(kDirVariable, QString::fromStdString(dir));
   QProcess child;
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(), {QString("--gtest_filter=") + kChildTest});
+  child.start(QCoreApplication::applicationFilePath(), {});
   ASSERT_TRUE(child.waitForStarted(10000));
   const bool ready = WaitForFile(dir + "/ready", child, 60000);
   if (!ready) {

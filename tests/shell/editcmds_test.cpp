@@ -84,9 +84,10 @@ TEST_F(EditCommands, CutTakesTheTextTypedIntoTheBoxWithTheObject) {
   ed().sel.hSelObject = h;
   ed().input.PickedObject = *ed().store.Object(h);
   SelectTwips(ed().store.Object(h)->pictureRect);
-  w->EditSelectedText("Step");
+  w->EditSelectedText("Step", h);
   ASSERT_TRUE(w->TextBoxHasFocus());
-  w->TextBoxWidget()->setText("Typed before the cut");
+  w->TextBoxWidget()->selectAll();
+  w->TextBoxWidget()->insert("Typed before the cut");
   Command(ed(), kCmdCut);
   ASSERT_EQ(ed().editBlock.objects.size(), 1u);
   EXPECT_EQ(FieldText(ed().editBlock.objects[0].text), "Typed before the cut");
@@ -114,6 +115,62 @@ TEST_F(EditCommands, TheEditMenuItemsReachTheirCommands) {
   const Rect16 before = ed().store.Object(a)->pictureRect;
   w->MenuAction(kCmdCenter)->trigger();
   EXPECT_NE(ed().store.Object(a)->pictureRect, before);
+}
+
+// Two editor windows share the clipboard: a block copied in one pastes in
+// the other when the other's own block is empty or older than the
+// clipboard; a block filled since (a cut) is pasted as before.
+TEST_F(EditCommands, ABlockCopiedInOneWindowPastesInAnother) {
+  QGuiApplication::clipboard()->clear();
+  TestEditor other;
+  MainWindowOptions o;
+  o.programDir = ORVAN_PROGRAM_DIR "/";
+  o.quitOnDestroy = false;
+  auto second = std::make_unique<MainWindow>(other.ed, o);
+  second->show();
+  second->FinishLogo();
+  auto select = [](Editor& e, Rect16 twips) {
+    e.sel.rcSelection = DeviceRectOf(e, twips);
+    e.sel.bGroupSelected = 1;
+    e.sel.bBandShown = 1;
+    UpdateGroupItems(e, false);
+  };
+
+  // Copied here, pasted there: the second window's block is empty.
+  AddObject({1440, -1440, 2160, -2160});
+  RedrawWholePage(ed());
+  SelectTwips({1200, -1200, 2400, -2400});
+  Command(ed(), kCmdCopy);
+  select(other.ed, {4320, -2880, 7200, -4320});
+  Command(other.ed, kCmdPaste);
+  ASSERT_EQ(other.ed.store.Count(ChainKind::Objects), 1);
+  const ObjectRecord& pasted = *other.ed.store.Object(other.ed.store.Handles(ChainKind::Objects)[0]);
+  EXPECT_EQ(FieldText(pasted.text), "Step");
+  EXPECT_EQ(pasted.pictureRect.left, 4320);
+
+  // The second window copies two of its own; the first window's block is
+  // older than that, so its Paste takes the two.
+  select(other.ed, {4320, -2880, 7200, -4320});
+  Command(other.ed, kCmdCopy);
+  const Handle extra = other.ed.store.AppendNew(pasted);
+  other.ed.store.Object(extra)->pictureRect.left += 1440;
+  other.ed.store.Object(extra)->pictureRect.right += 1440;
+  other.ed.store.Object(extra)->extentRect = other.ed.store.Object(extra)->pictureRect;
+  select(other.ed, {4320, -2880, 7200, -4320});
+  Command(other.ed, kCmdCopy);
+  ASSERT_EQ(other.ed.editBlock.objects.size(), 2u);
+  SelectTwips({4320, -2880, 7200, -4320});
+  Command(ed(), kCmdPaste);
+  EXPECT_EQ(Objects(), 3);
+
+  // A cut here fills this window's block anew: Paste takes it, not the
+  // clipboard's.
+  SelectTwips({1200, -1200, 2400, -2400});
+  Command(ed(), kCmdCut);
+  ASSERT_EQ(ed().editBlock.objects.size(), 1u);
+  SelectTwips({1200, -4800, 2400, -6000});
+  Command(ed(), kCmdPaste);
+  EXPECT_EQ(Objects(), 3);
 }
 
 }  // namespace

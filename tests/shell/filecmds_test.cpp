@@ -118,6 +118,20 @@ TEST_F(FileFlowTest, SaveOfANewDiagramAsksForANameAndRetitles) {
   EXPECT_EQ(ed().doc.bSaved, 1);
 }
 
+// Ctrl+S is a second key for Save: a named diagram is written under its
+// name without a dialog.
+TEST_F(FileFlowTest, CtrlSSavesAsF3Does) {
+  AddObject("A");
+  ed().doc.szFileName = dir + "/keys.ov1";
+  ed().doc.bNamed = 1;
+  ed().doc.bSaved = 0;
+  const auto runs = t.ed.dialogs->ran.size();
+  Key(QKeyCombination(Qt::CTRL | Qt::Key_S));
+  EXPECT_EQ(t.ed.dialogs->ran.size(), runs);
+  EXPECT_TRUE(fs::exists(dir + "/keys.ov1"));
+  EXPECT_EQ(ed().doc.bSaved, 1);
+}
+
 TEST_F(FileFlowTest, SaveAsOverAnotherFileAsksFirst) {
   std::ofstream(dir + "/other.ov1") << "keep";
   ed().doc.bSaved = 0;

@@ -1,5 +1,6 @@
 // The real main window: its menu, accelerators, zoom and ruler commands,
 // status texts, toolbar text box, logo and exit.
+#include <QAbstractButton>
 #include <QLabel>
 #include <QScrollBar>
 #include <QStyle>
@@ -36,8 +37,8 @@ const Expected kMenu[] = {
     {1060, "Pa&ge Setup..."},
     {1070, "&Dos"},
     {1080, "&Exit\tAlt-F4"},
-    {1502, "&Undo\tCtrl+Z"},
-    {1503, "&Redo\tCtrl+Y"},
+    {1502, "U&ndo\tCtrl+Z"},
+    {1503, "Re&do\tCtrl+Y"},
     {1510, "C&ut\tShift+Del"},
     {1517, "C&opy\tCtrl+Ins"},
     {1515, "&Paste\tShift+Ins"},
@@ -150,10 +151,8 @@ TEST_F(ShellTest, AcceleratorsReachTheirCommands) {
     EXPECT_EQ(ed().shell.commandTrace.front(), acc.id);
     w->FocusCanvas();
   }
-  // Ctrl+N opened the PAGE dialog in its New form; F1 the help index.
+  // Ctrl+N opened the PAGE dialog in its New form.
   EXPECT_NE(std::find(t.ed.dialogs->ran.begin(), t.ed.dialogs->ran.end(), "PAGE"), t.ed.dialogs->ran.end());
-  ASSERT_FALSE(urls.empty());
-  EXPECT_NE(urls.back().find("orvan.html"), std::string::npos);
 
   ed().shell.commandTrace.clear();
   Key(Qt::ALT | Qt::Key_F4);
@@ -415,10 +414,7 @@ TEST_F(ShellTest, ExitOfASavedDiagramAsksNothing) {
   EXPECT_TRUE(ed().shell.exitRequested);
 }
 
-TEST_F(ShellTest, HelpAndDosStartTheirPrograms) {
-  Command(ed(), 9030);
-  ASSERT_EQ(urls.size(), 1u);
-  EXPECT_NE(urls[0].find("orvan.html#using-help"), std::string::npos);
+TEST_F(ShellTest, DosAndAboutStartTheirPrograms) {
   Command(ed(), 1070);
   ASSERT_FALSE(programs.empty());
   Command(ed(), 9040);
@@ -485,6 +481,44 @@ TEST_F(LogoTest, TheLogoShowsTheLogoBitmap) {
   ASSERT_FALSE(file.isNull());
   EXPECT_EQ(logo.size(), file.size());
   EXPECT_EQ(logo.convertToFormat(QImage::Format_RGB32), file.convertToFormat(QImage::Format_RGB32));
+}
+
+// The window manager places the window after it is shown: the logo
+// stays centred on the window where it is.
+TEST_F(LogoTest, TheLogoIsCentredOnTheWindowWhereverItIsPlaced) {
+  w->show();
+  QApplication::processEvents();
+  ASSERT_TRUE(w->LogoShown());
+  ASSERT_TRUE(w->Logo()->isVisible());
+  for (const QPoint& at : {QPoint(140, 90), QPoint(20, 300)}) {
+    w->move(at);
+    QApplication::processEvents();
+    EXPECT_LE((w->Logo()->geometry().center() - w->frameGeometry().center()).manhattanLength(), 2)
+        << at.x() << "," << at.y();
+  }
+  w->resize(600, 500);
+  QApplication::processEvents();
+  EXPECT_LE((w->Logo()->geometry().center() - w->frameGeometry().center()).manhattanLength(), 2);
+}
+
+// Every toolbar button tells its command and keys when the pointer rests
+// on it, and is named for screen readers; so are the canvas and text box.
+TEST_F(ShellTest, ToolbarButtonsHaveToolTipsAndNames) {
+  const std::pair<int, const char*> tips[] = {
+      {1000, "New (Ctrl+N)"}, {1010, "Open"}, {1020, "Save (F3, Ctrl+S)"}, {1040, "Print"},
+      {1517, "Copy (Ctrl+Ins)"}, {1510, "Cut (Shift+Del)"}, {1515, "Paste (Shift+Ins)"},
+      {2020, "Ruler (Ctrl+R)"}, {5040, "100% or 50%"}, {4028, "Use Default Object Definition"},
+      {4020, "Use Default Connection Definition"}, {4025, "Use Default Shape Definition"},
+  };
+  for (const auto& [id, tip] : tips) {
+    QAbstractButton* b = w->Button(id);
+    ASSERT_NE(b, nullptr) << id;
+    EXPECT_EQ(b->toolTip().toStdString(), tip) << id;
+    EXPECT_FALSE(b->accessibleName().isEmpty()) << id;
+  }
+  EXPECT_EQ(w->Button(1020)->accessibleName(), "Save");
+  EXPECT_EQ(w->Canvas()->accessibleName(), "Diagram");
+  EXPECT_EQ(w->TextBoxWidget()->accessibleName(), "Object text");
 }
 
 }  // namespace

@@ -26,10 +26,6 @@ namespace orv::test {
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    t.ed.shell.openUrl = [this](const std::string& url) {
-      urls.push_back(url);
-      return true;
-    };
     t.ed.shell.startProgram = [this](const std::string& program, const std::vector<std::string>&) {
       programs.push_back(program);
       return true;
@@ -60,7 +56,6 @@ class ShellTest : public ::testing::Test {
   TestEditor t;
   std::unique_ptr<MainWindow> w;
   bool showLogo = false;
-  std::vector<std::string> urls;
   std::vector<std::string> programs;
 };
 

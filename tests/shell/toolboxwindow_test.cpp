@@ -4,6 +4,7 @@
 
 #include "editor/commandids.h"
 #include "editor/menustate.h"
+#include "platform/caption.h"
 #include "shell/toolboxwindow.h"
 #include "shellfixture.h"
 
@@ -38,6 +39,33 @@ TEST_F(ShellTest, ViewToolboxShowsTheWindowAndAButtonArmsItsTool) {
   EXPECT_FALSE(ed().library.bToolboxShown);
   EXPECT_FALSE(IsMenuItemChecked(ed(), kCmdToolBox));
   EXPECT_TRUE(w->MenuAction(kCmdConfigureToolBox)->isEnabled());
+}
+
+// The window is wide enough for the window manager to show its caption,
+// with its two columns of buttons in the middle.
+TEST_F(ShellTest, ToolboxWindowShowsItsCaptionWhole) {
+  Command(ed(), kCmdToolBox);
+  ToolboxWindow* box = w->Toolbox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_GE(box->width(), CaptionWidth("ToolBox", 1));
+  const QRect left = box->Button(101)->geometry(), right = box->Button(102)->geometry();
+  EXPECT_NEAR(left.left(), box->width() - 1 - right.right(), 1);
+  EXPECT_TRUE(box->rect().contains(box->Button(112)->geometry()));
+}
+
+// A toolbox button is named by its slot's entry, as tool tip and for
+// screen readers.
+TEST_F(ShellTest, ToolboxButtonsAreNamedByTheirEntries) {
+  Command(ed(), kCmdToolBox);
+  ToolboxWindow* box = w->Toolbox();
+  ASSERT_NE(box, nullptr);
+  for (int id = 101; id <= 112; ++id) {
+    QString name = QString::fromLatin1(FieldText(ed().toolbox.slots[id - 101].entryName)).replace('&', ' ');
+    if (name.trimmed().isEmpty()) continue;
+    EXPECT_EQ(box->Button(id)->toolTip(), name) << id;
+    EXPECT_EQ(box->Button(id)->accessibleName(), name) << id;
+  }
+  EXPECT_FALSE(box->Button(102)->toolTip().isEmpty());
 }
 
 }  // namespace

@@ -43,12 +43,14 @@ struct HostSpy : WindowHost {
     if (onUpdate) onUpdate();
   }
   void ReturnFocusToCanvas() override { calls.push_back("focus"); }
-  bool PutImageOnClipboard(const QImage& image) override {
+  bool PutImageOnClipboard(const QImage& image, const std::string& blockRecords) override {
     calls.push_back("clipboard");
     clipboard = image;
+    clipboardBlock = blockRecords;
     return true;
   }
-  QImage clipboard;  // the last image put on the clipboard
+  QImage clipboard;            // the last image put on the clipboard
+  std::string clipboardBlock;  // and the block's records beside it
   void EnableCanvas(bool on) override {
     calls.push_back(on ? "canvas-on" : "canvas-off");
     canvasEnabled = on;

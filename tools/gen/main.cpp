@@ -1,12 +1,14 @@
 // orvan_gen DIR: writes the default program directory into DIR: the library
 // pictures and connector pictures, the library files, the sample diagram,
-// and in DIR/res the toolbar bitmaps, the logo, the icon and the cursor.
+// in DIR/res the toolbar bitmaps, the logo, the icon and the cursor, and in
+// DIR/icons the desktop icons.
 #include <QDir>
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
 
 #include "bmpout.h"
+#include "icons.h"
 #include "library.h"
 #include "objects/fonttable.h"
 #include "pictures.h"
@@ -43,5 +45,6 @@ int main(int argc, char** argv) {
   orv::BuildFontTable(fonts);
   ok = gen::WriteLibraries(dir, fonts) && ok;
   ok = gen::WriteSample(dir, fonts) && ok;
+  ok = gen::WriteDesktopIcons(dir) && ok;
   return ok ? 0 : 1;
 }

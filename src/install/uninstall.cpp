@@ -1,0 +1,71 @@
+#include "install/uninstall.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "install/manifest.h"
+#include "install/paths.h"
+#include "install/texts.h"
+#include "platform/safefile.h"
+
+namespace orv::install {
+
+RemoveOutcome UninstallFiles(const std::string& targetPath, CopyObserver& observer) {
+  if (targetPath.empty() || targetPath.front() != '/' || !IsPrintableUtf8(targetPath)) {
+    observer.Error(kInvalidTarget);
+    return RemoveOutcome::kRefused;
+  }
+  const std::string target = TidyPath(targetPath);
+  Manifest manifest;
+  if (!ReadManifest(target, &manifest)) {
+    observer.Error(Fill(kNotInstalled, {target, kManifestName}));
+    return RemoveOutcome::kRefused;
+  }
+
+  Manifest left;  // files that could not be removed
+  std::set<std::string> folders;
+  for (const auto& [rel, sha] : manifest) {
+    for (std::size_t slash = rel.find('/'); slash != std::string::npos; slash = rel.find('/', slash + 1))
+      folders.insert(rel.substr(0, slash));
+    const std::string path = JoinPath(target, rel);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) continue;  // gone already
+    // Something else in its place, or other bytes: the user's.
+    if (!S_ISREG(st.st_mode) || FileSha256(path) != sha) {
+      observer.Kept(rel, "");
+      continue;
+    }
+    observer.Status(Fill(kRemoving, {path}));
+    if (::unlink(path.c_str()) != 0) {
+      observer.Error(Fill(kCannotRemove, {path, std::strerror(errno)}));
+      left[rel] = sha;
+    }
+  }
+
+  const std::string manifestPath = JoinPath(target, kManifestName);
+  if (!left.empty()) {
+    // Named again for another try.
+    WriteFileAtomically(manifestPath, ManifestText(left));
+    return RemoveOutcome::kFailed;
+  }
+  if (::unlink(manifestPath.c_str()) != 0 && errno != ENOENT) {
+    observer.Error(Fill(kCannotRemove, {manifestPath, std::strerror(errno)}));
+    return RemoveOutcome::kFailed;
+  }
+  // Deepest first; a folder that still holds something stays.
+  std::vector<std::string> order(folders.begin(), folders.end());
+  std::sort(order.begin(), order.end(), [](const std::string& a, const std::string& b) {
+    return std::count(a.begin(), a.end(), '/') > std::count(b.begin(), b.end(), '/');
+  });
+  for (const std::string& rel : order) ::rmdir(JoinPath(target, rel).c_str());
+  ::rmdir(target.c_str());
+  return RemoveOutcome::kRemoved;
+}
+
+}  // namespace orv::install

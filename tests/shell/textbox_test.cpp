@@ -1,0 +1,406 @@
+// The toolbar text box in the real main window: what it writes back into a
+// picked object when a menu, a dialog, a message box or another window
+// takes the focus for a while, and the editor's keys while it has the focus.
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+#include <utility>
+
+#include "canvas/redraw.h"
+#include "dialogs/passworddlg.h"
+#include "diagram/definitions.h"
+#include "editor/commandids.h"
+#include "editor/diagramio.h"
+#include "editor/editblock.h"
+#include "platform/msgbox.h"
+#include "shellfixture.h"
+
+namespace orv::test {
+namespace {
+
+// Canvas points (pixels at 100 %) of the two objects' centres.
+const QPoint kA{140, 100};
+const QPoint kB{140, 260};
+const QPoint kEmpty{500, 500};
+
+// Waits for a modal window to show, then lets `act` play the user on it.
+void WhenModalShows(std::function<void(QWidget*)> act) {
+  auto* poll = new QTimer;
+  poll->setInterval(20);
+  QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act)] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    act(modal);
+  });
+  poll->start();
+}
+
+// The control `id` of a dialog built from a template.
+template <typename W>
+W* Control(QWidget* dialog, int id) {
+  for (W* c : dialog->findChildren<W*>())
+    if (c->property("orvId").toInt() == id) return c;
+  ADD_FAILURE() << "no control " << id;
+  return nullptr;
+}
+
+class TextBoxTest : public ShellTest {
+ public:
+  using ShellTest::ed;
+  using ShellTest::Key;
+  MainWindow* W() { return w.get(); }
+
+  void SetUp() override {
+    ShellTest::SetUp();
+    a = AddObject(kA, "A");
+    b = AddObject(kB, "B");
+    RedrawWholePage(ed());
+    ed().doc.szFileName = TempDir() + "/two.ov1";
+    ed().doc.bNamed = 1;
+    ed().doc.bSaved = 1;
+  }
+  Handle AddObject(QPoint centre, const char* text) {
+    ObjectRecord o = ed().DefaultDef.object;
+    o.kind = -1;
+    SetFieldText(o.pictureFile, "process.bmp");
+    SetFieldText(o.text, text);
+    const i16 l = static_cast<i16>((centre.x() - 40) * 15), t = static_cast<i16>(-(centre.y() - 22) * 15);
+    o.pictureRect = o.extentRect = Rect16{l, t, static_cast<i16>(l + 80 * 15), static_cast<i16>(t - 44 * 15)};
+    return ed().store.AppendNew(o);
+  }
+  void Click(QPoint p) {
+    QTest::mouseClick(w->Canvas(), Qt::LeftButton, {}, p);
+    QApplication::processEvents();
+  }
+  void DoubleClick(QPoint p) {
+    QTest::mouseClick(w->Canvas(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(w->Canvas(), Qt::LeftButton, {}, p);
+    QApplication::processEvents();
+  }
+  QLineEdit* Box() { return w->TextBoxWidget(); }
+  // Types over the box's text as a user would.
+  void Type(const QString& s) {
+    Box()->selectAll();
+    QTest::keyClicks(Box(), s);
+  }
+  std::string Text(Handle h) { return FieldText(std::as_const(ed().store).Object(h)->text); }
+  // The texts of the objects in the file F3 writes.
+  std::vector<std::string> SavedTexts() {
+    Key(QKeyCombination(Qt::Key_F3));
+    TestEditor other;
+    other.ed.doc.szFileName = ed().doc.szFileName;
+    EXPECT_EQ(OpenDiagram(other.ed, PasswordDialogGate(other.ed)), 1);
+    std::vector<std::string> texts;
+    for (Handle h : other.ed.store.Handles(ChainKind::Objects))
+      texts.push_back(FieldText(std::as_const(other.ed.store).Object(h)->text));
+    return texts;
+  }
+
+  Handle a = 0, b = 0;
+};
+
+TEST_F(TextBoxTest, ClickingAnObjectShowsItsTextInTheFocusedBox) {
+  Click(kA);
+  EXPECT_EQ(ed().sel.hSelObject, a);
+  EXPECT_TRUE(Box()->isEnabled());
+  EXPECT_TRUE(Box()->hasFocus());
+  EXPECT_EQ(Box()->text(), "A");
+}
+
+// Something takes the focus for a while with object A picked; the user then
+// picks B and saves. `typed`: what the user typed into the box first.
+struct Interruption {
+  const char* name;
+  const char* typed;  // nullptr: nothing
+  std::function<void(TextBoxTest&)> run;
+  const char* savedA;
+};
+
+void PrintTo(const Interruption& c, std::ostream* os) { *os << c.name; }
+
+class TextBoxInterrupted : public TextBoxTest, public ::testing::WithParamInterface<Interruption> {};
+
+TEST_P(TextBoxInterrupted, KeepsTheObjectsTextOrWhatWasTyped) {
+  const Interruption& c = GetParam();
+  Click(kA);
+  ASSERT_EQ(Box()->text(), "A");
+  if (c.typed) Type(c.typed);
+  c.run(*this);
+  Click(kB);
+  EXPECT_EQ(Box()->text(), "B");
+  Click(kEmpty);
+  EXPECT_EQ(Text(a), c.savedA);
+  EXPECT_EQ(Text(b), "B");
+  EXPECT_EQ(SavedTexts(), (std::vector<std::string>{c.savedA, "B"}));
+}
+
+void OpenAndCloseTheEditMenu(TextBoxTest& t) {
+  QMenu* edit = t.W()->TopMenu(1);
+  edit->popup(t.W()->mapToGlobal(QPoint(40, 20)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
+  QTest::keyClick(edit, Qt::Key_Escape);
+  QApplication::processEvents();
+  ASSERT_FALSE(edit->isVisible());
+}
+
+void OpenAndCloseTheEditMenuByKeys(TextBoxTest& t) {
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+  QApplication::processEvents();
+  ASSERT_TRUE(t.W()->TopMenu(1)->isVisible());
+  QTest::keyClick(t.W()->TopMenu(1), Qt::Key_Escape);
+  QApplication::processEvents();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QApplication::processEvents();
+  ASSERT_FALSE(t.W()->TopMenu(1)->isVisible());
+}
+
+// The window manager gives the focus back to the main window when a dialog
+// or box it showed closes.
+void Reactivate(TextBoxTest& t) {
+  t.W()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(t.W()));
+  QApplication::processEvents();
+}
+
+void DeactivateAndReactivate(TextBoxTest& t) {
+  QWidget other;
+  other.resize(200, 100);
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  other.close();
+  Reactivate(t);
+}
+
+// The real Object Definition dialog on A, its Text field set to `text`,
+// closed with `button`.
+void ObjectDefinition(TextBoxTest& t, const char* text, int button) {
+  t.ed().dialogs->scriptedOnly = false;
+  WhenModalShows([text, button](QWidget* dialog) {
+    // The Text field: typed over, as a user does.
+    if (QWidget* field = Control<QWidget>(dialog, 202)) {
+      field->setFocus();
+      QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(field, text);
+    }
+    if (QAbstractButton* b = Control<QAbstractButton>(dialog, button)) b->click();
+  });
+  t.DoubleClick(kA);
+  ASSERT_EQ(t.ed().dialogs->ran.back(), "OBJECT");
+  Reactivate(t);
+}
+
+// A real message box: Exit asks whether to save, Cancel keeps the editor.
+void MessageBoxCancelled(TextBoxTest& t) {
+  t.ed().SetBoxes(std::make_shared<QtBoxPresenter>(t.W()));
+  t.ed().doc.bSaved = 0;
+  WhenModalShows([](QWidget* box) {
+    auto* mb = qobject_cast<QMessageBox*>(box);
+    ASSERT_NE(mb, nullptr);
+    mb->button(QMessageBox::Cancel)->click();
+  });
+  t.W()->MenuAction(kCmdExit)->trigger();
+  Reactivate(t);
+  EXPECT_FALSE(t.ed().shell.exitRequested);
+}
+
+const Interruption kInterruptions[] = {
+    {"MenuOpenedAndClosed", nullptr, OpenAndCloseTheEditMenu, "A"},
+    {"MenuOpenedAndClosedAfterTyping", "Typed", OpenAndCloseTheEditMenu, "Typed"},
+    {"MenuOpenedAndClosedByKeys", nullptr, OpenAndCloseTheEditMenuByKeys, "A"},
+    {"ObjectDefinitionOk", nullptr, [](TextBoxTest& t) { ObjectDefinition(t, "Alpha", kIdOk); }, "Alpha"},
+    {"ObjectDefinitionCancel", nullptr, [](TextBoxTest& t) { ObjectDefinition(t, "Alpha", kIdCancel); }, "A"},
+    {"MessageBox", nullptr, MessageBoxCancelled, "A"},
+    {"MessageBoxAfterTyping", "Typed", MessageBoxCancelled, "Typed"},
+    {"WindowDeactivatedAndReactivated", nullptr, DeactivateAndReactivate, "A"},
+    {"WindowDeactivatedAfterTyping", "Typed", DeactivateAndReactivate, "Typed"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Focus, TextBoxInterrupted, ::testing::ValuesIn(kInterruptions),
+                         [](const ::testing::TestParamInfo<Interruption>& i) { return std::string(i.param.name); });
+
+TEST_F(TextBoxTest, ADialogRenameShowsInTheBoxAndSurvivesTheNextPick) {
+  Click(kA);
+  ObjectDefinition(*this, "Alpha", kIdOk);
+  EXPECT_EQ(Box()->text(), "Alpha");
+  Click(kB);
+  EXPECT_EQ(Text(a), "Alpha");
+}
+
+TEST_F(TextBoxTest, TypedTextGoesOnlyToTheObjectItWasFilledWith) {
+  Click(kA);
+  Type("Typed");
+  // The selection moves on without the box losing the focus: Tab clicks the
+  // canvas at its origin, where nothing lies.
+  QTest::keyClick(Box(), Qt::Key_Tab);
+  EXPECT_EQ(Text(a), "Typed");
+  EXPECT_EQ(ed().sel.hSelObject, 0);
+  EXPECT_EQ(Text(b), "B");
+}
+
+// The editor's keys with an object or a shape picked and the box focused:
+// what each does to the diagram.
+struct KeyCase {
+  const char* name;
+  QKeyCombination key;
+  bool shape;  // a shape picked, else object A
+  std::function<void(TextBoxTest&)> check;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+class PickedKeys : public TextBoxTest, public ::testing::WithParamInterface<KeyCase> {
+ protected:
+  Handle AddShapeAround(QPoint centre) {
+    ShapeRecord s = ed().DefaultDef.shape;
+    s.shapeKind = 1800;
+    s.rect = Rect16{static_cast<i16>((centre.x() - 60) * 15), static_cast<i16>(-(centre.y() - 40) * 15),
+                    static_cast<i16>((centre.x() + 60) * 15), static_cast<i16>(-(centre.y() + 40) * 15)};
+    return ed().store.AppendNew(s);
+  }
+};
+
+int Count(Editor& ed, ChainKind k) { return ed.store.Count(k); }
+
+TEST_P(PickedKeys, ReachTheEditorsCommands) {
+  const KeyCase& c = GetParam();
+  if (c.shape) {
+    AddShapeAround(QPoint(500, 400));
+    RedrawWholePage(ed());
+    Click(QPoint(500 - 59, 400));  // on the frame's area, no object there
+    ASSERT_NE(ed().sel.hSelShape, 0);
+  } else {
+    Click(kA);
+    ASSERT_EQ(ed().sel.hSelObject, a);
+  }
+  ASSERT_TRUE(Box()->hasFocus());
+  QTest::keyClick(Box(), c.key.key(), c.key.keyboardModifiers());
+  QApplication::processEvents();
+  c.check(*this);
+}
+
+const KeyCase kKeys[] = {
+    {"ObjectDelete", QKeyCombination(Qt::Key_Delete), false,
+     [](TextBoxTest& t) {
+       EXPECT_EQ(Count(t.ed(), ChainKind::Objects), 1);
+       EXPECT_TRUE(t.ed().editBlock.objects.empty());
+     }},
+    {"ObjectShiftDelete", Qt::SHIFT | Qt::Key_Delete, false,
+     [](TextBoxTest& t) {
+       EXPECT_EQ(Count(t.ed(), ChainKind::Objects), 1);
+       ASSERT_EQ(t.ed().editBlock.objects.size(), 1u);
+       EXPECT_EQ(FieldText(t.ed().editBlock.objects[0].text), "A");
+     }},
+    {"ObjectCtrlInsert", Qt::CTRL | Qt::Key_Insert, false,
+     [](TextBoxTest& t) {
+       EXPECT_EQ(Count(t.ed(), ChainKind::Objects), 2);
+       EXPECT_EQ(t.ed().editBlock.objects.size(), 1u);
+     }},
+    {"ObjectShiftInsert", Qt::SHIFT | Qt::Key_Insert, false,
+     [](TextBoxTest& t) {
+       // Copy first, then Shift+Insert on the box pastes a third object.
+       EXPECT_EQ(Count(t.ed(), ChainKind::Objects), 2);  // an empty block pastes nothing
+       t.Click(kA);
+       QTest::keyClick(t.Box(), Qt::Key_Insert, Qt::ControlModifier);
+       t.Click(kA);
+       QTest::keyClick(t.Box(), Qt::Key_Insert, Qt::ShiftModifier);
+       EXPECT_EQ(Count(t.ed(), ChainKind::Objects), 3);
+     }},
+    {"ObjectCtrlZ", Qt::CTRL | Qt::Key_Z, false,
+     [](TextBoxTest& t) {
+       // The editor's Undo: the text typed and written is taken back.
+       EXPECT_EQ(t.Text(t.a), "A");
+       t.Click(kA);
+       t.Type("Typed");
+       QTest::keyClick(t.Box(), Qt::Key_Z, Qt::ControlModifier);
+       EXPECT_EQ(t.Text(t.a), "A");
+       EXPECT_EQ(t.ed().sel.hSelObject, 0);
+       EXPECT_FALSE(t.Box()->isEnabled());
+     }},
+    {"ObjectCtrlY", Qt::CTRL | Qt::Key_Y, false,
+     [](TextBoxTest& t) {
+       t.Click(kA);
+       t.Type("Typed");
+       t.Click(kEmpty);
+       ASSERT_EQ(t.Text(t.a), "Typed");
+       t.Key(Qt::CTRL | Qt::Key_Z);
+       ASSERT_EQ(t.Text(t.a), "A");
+       t.Click(kA);
+       QTest::keyClick(t.Box(), Qt::Key_Y, Qt::ControlModifier);
+       EXPECT_EQ(t.Text(t.a), "Typed");
+     }},
+    {"ShapeDelete", QKeyCombination(Qt::Key_Delete), true,
+     [](TextBoxTest& t) { EXPECT_EQ(Count(t.ed(), ChainKind::Shapes), 0); }},
+    {"ShapeShiftDelete", Qt::SHIFT | Qt::Key_Delete, true,
+     [](TextBoxTest& t) {
+       EXPECT_EQ(Count(t.ed(), ChainKind::Shapes), 0);
+       EXPECT_EQ(t.ed().editBlock.shapes.size(), 1u);
+     }},
+    {"ShapeCtrlInsert", Qt::CTRL | Qt::Key_Insert, true,
+     [](TextBoxTest& t) {
+       EXPECT_EQ(Count(t.ed(), ChainKind::Shapes), 1);
+       EXPECT_EQ(t.ed().editBlock.shapes.size(), 1u);
+     }},
+    {"ShapeShiftInsert", Qt::SHIFT | Qt::Key_Insert, true,
+     [](TextBoxTest& t) {
+       t.Click(QPoint(500 - 59, 400));
+       QTest::keyClick(t.Box(), Qt::Key_Insert, Qt::ControlModifier);
+       t.Click(QPoint(500 - 59, 400));
+       QTest::keyClick(t.Box(), Qt::Key_Insert, Qt::ShiftModifier);
+       EXPECT_EQ(Count(t.ed(), ChainKind::Shapes), 2);
+     }},
+    {"ShapeCtrlZ", Qt::CTRL | Qt::Key_Z, true,
+     [](TextBoxTest& t) {
+       // Undo of the shape's deletion brings it back.
+       t.Click(QPoint(500 - 59, 400));
+       QTest::keyClick(t.Box(), Qt::Key_Delete);
+       ASSERT_EQ(Count(t.ed(), ChainKind::Shapes), 0);
+       t.Click(kA);
+       QTest::keyClick(t.Box(), Qt::Key_Z, Qt::ControlModifier);
+       EXPECT_EQ(Count(t.ed(), ChainKind::Shapes), 1);
+     }},
+    {"ShapeCtrlY", Qt::CTRL | Qt::Key_Y, true,
+     [](TextBoxTest& t) {
+       t.Click(QPoint(500 - 59, 400));
+       QTest::keyClick(t.Box(), Qt::Key_Delete);
+       t.Key(Qt::CTRL | Qt::Key_Z);
+       ASSERT_EQ(Count(t.ed(), ChainKind::Shapes), 1);
+       t.Click(QPoint(500 - 59, 400));
+       QTest::keyClick(t.Box(), Qt::Key_Y, Qt::ControlModifier);
+       EXPECT_EQ(Count(t.ed(), ChainKind::Shapes), 0);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Picked, PickedKeys, ::testing::ValuesIn(kKeys),
+                         [](const ::testing::TestParamInfo<KeyCase>& i) { return std::string(i.param.name); });
+
+// Closing the window with a text typed and not yet written asks about the
+// unsaved change instead of dropping it.
+TEST_F(TextBoxTest, ClosingTheWindowWritesTheTypedTextFirst) {
+  Click(kA);
+  Type("Typed");
+  t.boxes->Answer(IDCANCEL);
+  w->close();
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(t.boxes->Texts(), std::vector<std::string>{"File has not been saved. Save file before proceed ?"});
+  EXPECT_EQ(Text(a), "Typed");
+}
+
+TEST_F(TextBoxTest, UndoAndRedoHaveMnemonicsNoOtherEditItemUses) {
+  std::map<QChar, int> seen;
+  for (QAction* item : w->TopMenu(1)->actions()) {
+    const QString text = item->text();
+    const int amp = text.indexOf('&');
+    if (amp < 0 || amp + 1 >= text.size()) continue;
+    ++seen[text[amp + 1].toLower()];
+  }
+  for (int id : {kCmdUndo, kCmdRedo, kCmdCut}) {
+    const QString text = w->MenuAction(id)->text();
+    EXPECT_EQ(seen[text[text.indexOf('&') + 1].toLower()], 1) << text.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace orv::test
