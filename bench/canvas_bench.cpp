@@ -52,8 +52,8 @@ void Send(Editor& ed, int message, int x, int y, unsigned keys) {
   CanvasProc(ed, none, WindowMessage{message, keys, x, y});
 }
 
-void BM_DragStepWithPreviews(benchmark::State& state) {
-  Editor& ed = DiagramEditor(static_cast<int>(state.range(0)));
+void BM_DragStepWithPreviews(benchmark::State& state, Family family, int n) {
+  Editor& ed = DiagramEditor(family, n);
   const Dragged d = Prepare(ed);
   Send(ed, WM_LBUTTONDOWN, d.x, d.y, MK_LBUTTON);
   int step = 0;
@@ -62,11 +62,10 @@ void BM_DragStepWithPreviews(benchmark::State& state) {
     Send(ed, WM_MOUSEMOVE, d.x + dx, d.y + dx / 2, MK_LBUTTON);
   }
   Send(ed, WM_LBUTTONUP, d.x, d.y, 0);
-  state.counters["objects"] = static_cast<double>(state.range(0));
 }
 
-void BM_ReleaseRedraw(benchmark::State& state) {
-  Editor& ed = DiagramEditor(static_cast<int>(state.range(0)));
+void BM_ReleaseRedraw(benchmark::State& state, Family family, int n) {
+  Editor& ed = DiagramEditor(family, n);
   const Dragged d = Prepare(ed);
   ed.DefaultDef.bShowConnection = 0;
   bool there = false;
@@ -80,11 +79,12 @@ void BM_ReleaseRedraw(benchmark::State& state) {
     Send(ed, WM_LBUTTONUP, d.x + to, d.y, 0);
     there = !there;
   }
-  state.counters["objects"] = static_cast<double>(state.range(0));
 }
 
-BENCHMARK(BM_DragStepWithPreviews)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReleaseRedraw)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+void Microseconds(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond); }
+
+ORVAN_SIZED_BENCHMARK(BM_DragStepWithPreviews, Microseconds);
+ORVAN_SIZED_BENCHMARK(BM_ReleaseRedraw, Microseconds);
 
 }  // namespace
 }  // namespace orv::bench

@@ -27,10 +27,9 @@ int RunExport(const std::string& file, const std::string& out) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void Export(benchmark::State& state, const char* extension) {
-  const int n = static_cast<int>(state.range(0));
-  const std::string file = DiagramFile(n);
-  const std::string out = ScratchDir() + "export" + std::to_string(n) + extension;
+void Export(benchmark::State& state, Family family, int n, const char* extension) {
+  const std::string file = DiagramFile(family, n);
+  const std::string out = ScratchDir() + "export" + FamilyName(family) + std::to_string(n) + extension;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     int status = RunExport(file, out);
@@ -40,11 +39,15 @@ void Export(benchmark::State& state, const char* extension) {
   }
 }
 
-void BM_ExportProcessPng(benchmark::State& state) { Export(state, ".png"); }
-void BM_ExportProcessBmp(benchmark::State& state) { Export(state, ".bmp"); }
+void BM_ExportProcessPng(benchmark::State& state, Family family, int n) { Export(state, family, n, ".png"); }
+void BM_ExportProcessBmp(benchmark::State& state, Family family, int n) { Export(state, family, n, ".bmp"); }
 
-BENCHMARK(BM_ExportProcessPng)->ORVAN_BENCH_SIZES->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportProcessBmp)->ORVAN_BENCH_SIZES->UseManualTime()->Unit(benchmark::kMillisecond);
+void ManualMilliseconds(benchmark::internal::Benchmark* b) {
+  b->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+ORVAN_SIZED_BENCHMARK(BM_ExportProcessPng, ManualMilliseconds);
+ORVAN_SIZED_BENCHMARK(BM_ExportProcessBmp, ManualMilliseconds);
 
 }  // namespace
 }  // namespace orv::bench

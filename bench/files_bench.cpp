@@ -10,19 +10,17 @@
 namespace orv::bench {
 namespace {
 
-void BM_SaveGenerated(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  Editor& ed = DiagramEditor(n);
+void BM_SaveGenerated(benchmark::State& state, Family family, int n) {
+  Editor& ed = DiagramEditor(family, n);
   const std::string name = ed.doc.szFileName;
-  ed.doc.szFileName = ScratchDir() + "save" + std::to_string(n) + ".ov1";
+  ed.doc.szFileName = ScratchDir() + "save" + FamilyName(family) + std::to_string(n) + ".ov1";
   for (auto _ : state)
     if (SaveDiagram(ed) != 1) state.SkipWithError("save failed");
   ed.doc.szFileName = name;
 }
 
-void BM_OpenGenerated(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const std::string path = DiagramFile(n);
+void BM_OpenGenerated(benchmark::State& state, Family family, int n) {
+  const std::string path = DiagramFile(family, n);
   std::unique_ptr<Editor> ed = NewEditor();
   CreatePageBitmap(*ed);
   ed->doc.szFileName = path;
@@ -31,8 +29,10 @@ void BM_OpenGenerated(benchmark::State& state) {
   state.counters["records"] = ed->store.LiveRecords();
 }
 
-BENCHMARK(BM_SaveGenerated)->ORVAN_BENCH_SIZES->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenGenerated)->ORVAN_BENCH_SIZES->Unit(benchmark::kMillisecond);
+void Milliseconds(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); }
+
+ORVAN_SIZED_BENCHMARK(BM_SaveGenerated, Milliseconds);
+ORVAN_SIZED_BENCHMARK(BM_OpenGenerated, Milliseconds);
 
 }  // namespace
 }  // namespace orv::bench

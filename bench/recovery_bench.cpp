@@ -10,8 +10,8 @@
 namespace orv::bench {
 namespace {
 
-void BM_RecoverySnapshot(benchmark::State& state) {
-  Editor& ed = DiagramEditor(static_cast<int>(state.range(0)));
+void BM_RecoverySnapshot(benchmark::State& state, Family family, int n) {
+  Editor& ed = DiagramEditor(family, n);
   std::size_t bytes = 0;
   for (auto _ : state) {
     RecoverySession::Snapshot s = RecoverySession::TakeSnapshot(ed);
@@ -21,17 +21,19 @@ void BM_RecoverySnapshot(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
-void BM_RecoveryWrite(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  Editor& ed = DiagramEditor(n);
-  RecoverySession session(ScratchDir() + "recovery" + std::to_string(n));
+void BM_RecoveryWrite(benchmark::State& state, Family family, int n) {
+  Editor& ed = DiagramEditor(family, n);
+  RecoverySession session(ScratchDir() + "recovery" + std::to_string(static_cast<int>(family)) + "-" +
+                          std::to_string(n));
   const RecoverySession::Snapshot s = RecoverySession::TakeSnapshot(ed);
   for (auto _ : state)
     if (!session.WriteSnapshot(s)) state.SkipWithError("the copy could not be written");
 }
 
-BENCHMARK(BM_RecoverySnapshot)->ORVAN_BENCH_SIZES->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecoveryWrite)->ORVAN_BENCH_SIZES->Unit(benchmark::kMillisecond);
+void Milliseconds(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); }
+
+ORVAN_SIZED_BENCHMARK(BM_RecoverySnapshot, Milliseconds);
+ORVAN_SIZED_BENCHMARK(BM_RecoveryWrite, Milliseconds);
 
 }  // namespace
 }  // namespace orv::bench

@@ -16,8 +16,8 @@
 namespace orv::bench {
 namespace {
 
-void WholeRedraw(benchmark::State& state, int viewMode) {
-  Editor& ed = DiagramEditor(static_cast<int>(state.range(0)));
+void WholeRedraw(benchmark::State& state, Family family, int n, int viewMode) {
+  Editor& ed = DiagramEditor(family, n);
   ed.view.nViewMode = static_cast<i16>(viewMode);
   SetMapping(ed, ed.page->dc());
   for (auto _ : state) {
@@ -26,16 +26,15 @@ void WholeRedraw(benchmark::State& state, int viewMode) {
   }
   ed.view.nViewMode = 0;
   SetMapping(ed, ed.page->dc());
-  state.counters["objects"] = static_cast<double>(state.range(0));
 }
 
-void BM_WholeRedraw100(benchmark::State& state) { WholeRedraw(state, 0); }
-void BM_WholeRedraw50(benchmark::State& state) { WholeRedraw(state, 1); }
+void BM_WholeRedraw100(benchmark::State& state, Family family, int n) { WholeRedraw(state, family, n, 0); }
+void BM_WholeRedraw50(benchmark::State& state, Family family, int n) { WholeRedraw(state, family, n, 1); }
 
 // The first drawing of a diagram just read, as an export or a printout
 // does it: a new page bitmap, no picture read yet, no text measured yet.
-void BM_FirstWholeRedraw(benchmark::State& state) {
-  Editor& ed = DiagramEditor(static_cast<int>(state.range(0)));
+void BM_FirstWholeRedraw(benchmark::State& state, Family family, int n) {
+  Editor& ed = DiagramEditor(family, n);
   for (auto _ : state) {
     ClearPictureCache(ed);
     CreatePageBitmap(ed);
@@ -47,8 +46,8 @@ void BM_FirstWholeRedraw(benchmark::State& state) {
 // Moves the object in the middle of the chain by 0.1 inch to the right and
 // back, as a drag does: the update area is its old extent and the drawn
 // boxes of its connections, then its new extent.
-void BM_PartialRedrawAfterMove(benchmark::State& state) {
-  Editor& ed = DiagramEditor(static_cast<int>(state.range(0)));
+void BM_PartialRedrawAfterMove(benchmark::State& state, Family family, int n) {
+  Editor& ed = DiagramEditor(family, n);
   SetMapping(ed, ed.page->dc());
   RedrawDiagram(ed, ed.page->dc(), 1);
   std::vector<Handle> objects = ed.store.Handles(ChainKind::Objects);
@@ -80,8 +79,8 @@ void BM_PartialRedrawAfterMove(benchmark::State& state) {
 
 // Route planning of every connection, from the objects' rectangles as the
 // drawing hands them over (no drawing).
-void BM_RouteAll(benchmark::State& state) {
-  Editor& ed = DiagramEditor(static_cast<int>(state.range(0)));
+void BM_RouteAll(benchmark::State& state, Family family, int n) {
+  Editor& ed = DiagramEditor(family, n);
   struct Pair {
     const ObjectRecord* from;
     const ObjectRecord* to;
@@ -118,11 +117,13 @@ void BM_RouteAll(benchmark::State& state) {
   state.counters["connections"] = static_cast<double>(pairs.size());
 }
 
-BENCHMARK(BM_WholeRedraw100)->ORVAN_BENCH_SIZES->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WholeRedraw50)->ORVAN_BENCH_SIZES->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstWholeRedraw)->ORVAN_BENCH_SIZES->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PartialRedrawAfterMove)->ORVAN_BENCH_SIZES->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RouteAll)->ORVAN_BENCH_SIZES->Unit(benchmark::kMillisecond);
+void Milliseconds(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); }
+
+ORVAN_SIZED_BENCHMARK(BM_WholeRedraw100, Milliseconds);
+ORVAN_SIZED_BENCHMARK(BM_WholeRedraw50, Milliseconds);
+ORVAN_SIZED_BENCHMARK(BM_FirstWholeRedraw, Milliseconds);
+ORVAN_SIZED_BENCHMARK(BM_PartialRedrawAfterMove, Milliseconds);
+ORVAN_SIZED_BENCHMARK(BM_RouteAll, Milliseconds);
 
 }  // namespace
 }  // namespace orv::bench

@@ -33,8 +33,8 @@ Point Centre(Editor& ed, Handle* object) {
 
 // One object moved back and forth with its partial redraw, recorded as a
 // step when `record` is set.
-void MoveObjectRepeatedly(benchmark::State& state, bool record) {
-  Editor& ed = DiagramEditor(static_cast<int>(state.range(0)));
+void MoveObjectRepeatedly(benchmark::State& state, Family family, int n, bool record) {
+  Editor& ed = DiagramEditor(family, n);
   Handle moved = 0;
   Centre(ed, &moved);
   int d = 15;
@@ -52,20 +52,23 @@ void MoveObjectRepeatedly(benchmark::State& state, bool record) {
     d = -d;
     state.ResumeTiming();
   }
-  state.counters["objects"] = static_cast<double>(state.range(0));
 }
 
 // What recording adds to an action: the journal of the records one object
 // move touches (the object, its connections, what the partial redraw lays
 // out again) and the step made of it.
-void BM_RecordObjectMoveStep(benchmark::State& state) { MoveObjectRepeatedly(state, true); }
+void BM_RecordObjectMoveStep(benchmark::State& state, Family family, int n) {
+  MoveObjectRepeatedly(state, family, n, true);
+}
 
 // The same move without recording, for comparison.
-void BM_ObjectMoveWithoutRecording(benchmark::State& state) { MoveObjectRepeatedly(state, false); }
+void BM_ObjectMoveWithoutRecording(benchmark::State& state, Family family, int n) {
+  MoveObjectRepeatedly(state, family, n, false);
+}
 
 // Undo, then Redo, of one object move, each with its partial redraw.
-void BM_UndoRedoObjectMove(benchmark::State& state) {
-  Editor& ed = DiagramEditor(static_cast<int>(state.range(0)));
+void BM_UndoRedoObjectMove(benchmark::State& state, Family family, int n) {
+  Editor& ed = DiagramEditor(family, n);
   Handle moved = 0;
   Centre(ed, &moved);
   ed.history.Clear(ed);
@@ -82,12 +85,13 @@ void BM_UndoRedoObjectMove(benchmark::State& state) {
     RedoChange(ed);
   }
   UndoChange(ed);
-  state.counters["objects"] = static_cast<double>(state.range(0));
 }
 
-BENCHMARK(BM_RecordObjectMoveStep)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ObjectMoveWithoutRecording)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_UndoRedoObjectMove)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+void Microseconds(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond); }
+
+ORVAN_SIZED_BENCHMARK(BM_RecordObjectMoveStep, Microseconds);
+ORVAN_SIZED_BENCHMARK(BM_ObjectMoveWithoutRecording, Microseconds);
+ORVAN_SIZED_BENCHMARK(BM_UndoRedoObjectMove, Microseconds);
 
 }  // namespace
 }  // namespace orv::bench

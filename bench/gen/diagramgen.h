@@ -1,17 +1,38 @@
 // Large diagrams on demand, for the benchmarks and as fuzz seeds: n objects
-// with pictures from the default library and texts of one to three lines,
-// about 1.5 n connections (automatic and custom, half of them with arrow
-// pictures and captions) and n / 20 shapes, on a page of up to 16 x 10
-// inches. The same n and seed always give the same diagram.
+// with pictures from the default library, about 1.5 n connections and n / 20
+// shapes, on a page of up to 16 x 10 inches, in one of three families:
+//
+//   grid    objects on a grid in one font, each joined to its right-hand
+//           neighbour and every other one to the one below (short
+//           connections, half with arrow pictures and captions), shapes
+//           framing blocks of cells;
+//   random  the shape of a large diagram assembled over years: each text in
+//           a style of its own (eight faces of the font table in many sizes,
+//           weights, slants and underlines: thousands of distinct LOGFONTs),
+//           pictures drawn at many sizes, objects overlapping anywhere on the
+//           page, connections between random pairs running across the page,
+//           large shapes under the objects;
+//   real    a flowchart as users draw one: lanes of steps in three text
+//           styles and a handful of pictures, each step joined to the next
+//           and some to the neighbouring lane, shapes framing groups.
+//
+// The same family, n and seed always give the same diagram.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace orv {
 struct Editor;
 }
 
 namespace orv::bench {
+
+enum class Family { Grid, Random, Real };
+
+// "grid", "random" or "real"; false for any other name.
+bool FamilyFromName(std::string_view name, Family* family);
+const char* FamilyName(Family family);
 
 // The page size in whole inches for n objects: room for about 1.6 square
 // inches per object, at most 16 x 10 (objects overlap beyond that).
@@ -22,6 +43,7 @@ void PageSizeFor(int n, int* width, int* height);
 // connect.dat in the program directory. The records' extents and drawn
 // boxes are those of one whole redraw, as in a diagram that was on screen.
 // Returns false (with a reason) when the libraries cannot be read.
-bool GenerateDiagram(Editor& ed, int n, unsigned seed = 1, std::string* error = nullptr);
+bool GenerateDiagram(Editor& ed, int n, unsigned seed = 1, std::string* error = nullptr,
+                     Family family = Family::Grid);
 
 }  // namespace orv::bench

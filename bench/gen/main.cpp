@@ -1,7 +1,9 @@
-// orvan_gendiagram N OUT.ov1 [--seed S] [--program-dir DIR]: writes a
-// generated diagram of N objects (pictures from the program directory's
-// library) as a diagram file.
+// orvan_gendiagram N OUT.ov1 [--family grid|random|real] [--seed S]
+// [--program-dir DIR]: writes a generated diagram of N objects (pictures
+// from the program directory's library) as a diagram file; N = 0 gives an
+// empty diagram.
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,14 +19,21 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   int n = -1;
   unsigned seed = 1;
+  orv::bench::Family family = orv::bench::Family::Grid;
+  bool usage = false;
   std::string out, programDir = ORVAN_PROGRAM_DIR;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
       seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+    } else if (std::strcmp(argv[i], "--family") == 0 && i + 1 < argc) {
+      usage = usage || !orv::bench::FamilyFromName(argv[++i], &family);
     } else if (std::strcmp(argv[i], "--program-dir") == 0 && i + 1 < argc) {
       programDir = argv[++i];
     } else if (n < 0) {
-      n = std::atoi(argv[i]);
+      char* end = nullptr;
+      const long count = std::strtol(argv[i], &end, 10);
+      usage = usage || end == argv[i] || *end != '\0';
+      n = static_cast<int>(std::clamp(count, -1L, 20001L));
     } else if (out.empty()) {
       out = argv[i];
     } else {
@@ -32,8 +41,10 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  if (n < 1 || n > 20000 || out.empty()) {
-    std::fprintf(stderr, "Usage: orvan_gendiagram N OUT.ov1 [--seed S] [--program-dir DIR]\n");
+  if (usage || n < 0 || n > 20000 || out.empty()) {
+    std::fprintf(stderr,
+                 "Usage: orvan_gendiagram N OUT.ov1 [--family grid|random|real] [--seed S] "
+                 "[--program-dir DIR]\n");
     return 2;
   }
   orv::Editor ed;
@@ -42,7 +53,7 @@ int main(int argc, char** argv) {
   if (programDir.back() != '/') programDir += '/';
   ed.doc.szProgramDir = programDir;
   std::string error;
-  if (!orv::bench::GenerateDiagram(ed, n, seed, &error)) {
+  if (!orv::bench::GenerateDiagram(ed, n, seed, &error, family)) {
     std::fprintf(stderr, "orvan_gendiagram: %s\n", error.c_str());
     return 1;
   }

@@ -35,8 +35,8 @@ struct Held {
   std::unique_ptr<Screen> screen;
 };
 
-std::map<int, Held>& Diagrams() {
-  static std::map<int, Held> held;
+std::map<std::pair<Family, int>, Held>& Diagrams() {
+  static std::map<std::pair<Family, int>, Held> held;
   return held;
 }
 
@@ -75,8 +75,8 @@ std::unique_ptr<Editor> NewEditor() {
   return ed;
 }
 
-Editor& DiagramEditor(int n) {
-  Held& held = Diagrams()[n];
+Editor& DiagramEditor(Family family, int n) {
+  Held& held = Diagrams()[{family, n}];
   if (held.ed) return *held.ed;
   held.ed = NewEditor();
   Editor& ed = *held.ed;
@@ -85,20 +85,20 @@ Editor& DiagramEditor(int n) {
   ed.view.cxClient = 1024;
   ed.view.cyClient = 768;
   std::string error;
-  if (!GenerateDiagram(ed, n, 1, &error)) {
+  if (!GenerateDiagram(ed, n, 1, &error, family)) {
     std::fprintf(stderr, "cannot generate the diagram: %s\n", error.c_str());
     std::exit(2);
   }
   return ed;
 }
 
-const std::string& DiagramFile(int n) {
-  static std::map<int, std::string> files;
-  std::string& path = files[n];
+const std::string& DiagramFile(Family family, int n) {
+  static std::map<std::pair<Family, int>, std::string> files;
+  std::string& path = files[{family, n}];
   if (!path.empty()) return path;
-  Editor& ed = DiagramEditor(n);
+  Editor& ed = DiagramEditor(family, n);
   const std::string name = ed.doc.szFileName;
-  ed.doc.szFileName = ScratchDir() + "generated" + std::to_string(n) + ".ov1";
+  ed.doc.szFileName = ScratchDir() + FamilyName(family) + std::to_string(n) + ".ov1";
   if (SaveDiagram(ed) != 1) {
     std::fprintf(stderr, "cannot save %s\n", ed.doc.szFileName.c_str());
     std::exit(2);
@@ -106,6 +106,22 @@ const std::string& DiagramFile(int n) {
   path = ed.doc.szFileName;
   ed.doc.szFileName = name;
   return path;
+}
+
+int RegisterSized(const char* name, SizedRun run,
+                  const std::function<void(benchmark::internal::Benchmark*)>& setup,
+                  std::initializer_list<int> sizes) {
+  int count = 0;
+  for (Family family : kFamilies) {
+    for (int n : sizes) {
+      const std::string full = std::string(name) + "/" + FamilyName(family) + "/" + std::to_string(n);
+      benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(
+          full.c_str(), [run, family, n](benchmark::State& state) { run(state, family, n); });
+      if (setup) setup(b);
+      ++count;
+    }
+  }
+  return count;
 }
 
 }  // namespace orv::bench

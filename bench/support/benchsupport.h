@@ -1,10 +1,16 @@
 // Shared pieces of the benchmarks: the headless application, editors
-// holding generated diagrams, and generated diagram files.
+// holding generated diagrams of each family, generated diagram files, and
+// the registration of a benchmark for every family and size.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
+#include "diagramgen.h"
 #include "editor/editor.h"
 #include "platform/dc.h"
 
@@ -21,16 +27,30 @@ const std::string& ScratchDir();
 // directory, with no window.
 std::unique_ptr<Editor> NewEditor();
 
-// An editor holding the generated diagram of n objects (made once per n and
-// kept), with a 1024 x 768 screen surface that the canvas repaints into as
-// the editor's canvas window would.
-Editor& DiagramEditor(int n);
+// An editor holding the generated diagram of the family with n objects
+// (made once per family and n, and kept), with a 1024 x 768 screen surface
+// that the canvas repaints into as the editor's canvas window would.
+Editor& DiagramEditor(Family family, int n);
 
-// The generated diagram of n objects saved as a file in ScratchDir() (made
-// once per n); returns its path.
-const std::string& DiagramFile(int n);
+// The generated diagram saved as a file in ScratchDir() (made once per
+// family and n); returns its path.
+const std::string& DiagramFile(Family family, int n);
 
-// The sizes every benchmark runs at.
-#define ORVAN_BENCH_SIZES Arg(100)->Arg(1000)->Arg(5000)
+// The families and sizes of the size tables.
+inline constexpr Family kFamilies[] = {Family::Grid, Family::Random, Family::Real};
+inline constexpr std::initializer_list<int> kSizes = {1000, 5000, 20000};
+
+// Registers `run` as NAME/FAMILY/N for every family and each size;
+// `setup` then sets the unit and the like on each. Returns the number
+// registered (for a static initialiser).
+using SizedRun = void (*)(benchmark::State& state, Family family, int n);
+int RegisterSized(const char* name, SizedRun run,
+                  const std::function<void(benchmark::internal::Benchmark*)>& setup,
+                  std::initializer_list<int> sizes = kSizes);
 
 }  // namespace orv::bench
+
+// ORVAN_SIZED_BENCHMARK(BM_Name, setup[, sizes]): BM_Name(state, family, n)
+// for every family and size.
+#define ORVAN_SIZED_BENCHMARK(fn, ...) \
+  [[maybe_unused]] static const int fn##_registered = ::orv::bench::RegisterSized(#fn, fn, __VA_ARGS__)

@@ -1,22 +1,16 @@
 #include "app/app.h"
 
-#include <QApplication>
-#include <QCommandLineParser>
-#include <QTimer>
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <filesystem>
 #include <string>
 
 #include "app/dump_cmd.h"
+#include "app/editorstart.h"
 #include "app/export_cmd.h"
-#include "app/headless.h"
-#include "editor/editor.h"
-#include "editor/recovery.h"
-#include "platform/ansi.h"
-#include "shell/mainwindow.h"
-#include "shell/startup.h"
 
 namespace orv {
 
@@ -68,7 +62,10 @@ bool HasDisplay() {
   return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
 }
 
-int RunEditor(int argc, char** argv) {
+// The editor lives in a library of its own beside the program, with the
+// window, the dialogs and printing (and the widget, print and CUPS
+// libraries they load): the sub-commands start without any of it.
+int RunEditorLibrary(int argc, char** argv) {
   if (!HasDisplay()) {
     std::fprintf(stderr,
                  "orvan: no display found. Run the editor under a virtual display, e.g.:\n"
@@ -76,57 +73,16 @@ int RunEditor(int argc, char** argv) {
                  argv[0]);
     return 1;
   }
-  QApplication app(argc, argv);
-  QCommandLineParser parser;
-  QCommandLineOption quitAfterOpenOption("quit-after-open");
-  parser.addOption(quitAfterOpenOption);
-  if (!parser.parse(ArgumentList(argc, argv)) || parser.positionalArguments().size() > 1) {
-    std::fprintf(stderr, "Usage: orvan [FILE.ov1] | orvan --quit-after-open FILE.ov1 | orvan --help\n");
-    return 2;
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  const std::string library = (error ? std::string(".") : self.parent_path().string()) + "/" + kEditorLibrary;
+  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  auto run = handle ? reinterpret_cast<int (*)(int, char**)>(dlsym(handle, kEditorEntry)) : nullptr;
+  if (!run) {
+    std::fprintf(stderr, "orvan: the editor cannot be started: %s\n", dlerror());
+    return 1;
   }
-  const bool quitAfterOpen = parser.isSet(quitAfterOpenOption);
-  const std::string file =
-      parser.positionalArguments().isEmpty() ? std::string() : QStringToPath(parser.positionalArguments().front());
-  if (quitAfterOpen && file.empty()) {
-    std::fprintf(stderr, "Usage: orvan --quit-after-open FILE.ov1\n");
-    return 2;
-  }
-
-  Editor ed;
-  auto boxes = std::make_shared<QtBoxPresenter>();
-  ed.SetBoxes(boxes);
-  MainWindowOptions options;
-  options.programDir = ProgramDirOf(QStringToPath(QCoreApplication::applicationFilePath()));
-  if (!quitAfterOpen) {
-    // Unsaved work is kept in the user's data folder, a change at most a
-    // few seconds after it was made; ORVAN_RECOVERY_SECONDS sets that delay
-    // (for tests).
-    options.recoveryDir = RecoveryDirectory();
-    if (const char* s = std::getenv("ORVAN_RECOVERY_SECONDS"); s && std::atoi(s) > 0)
-      options.recoveryDelayMs = std::atoi(s) * 1000;
-  }
-  MainWindow w(ed, options);
-  if (!w.started()) return 1;
-  boxes->SetOwner(&w);
-  if (quitAfterOpen) {
-    // Nobody is there to answer a box: messages go to standard error.
-    ed.SetBoxes(std::make_shared<ConsoleBoxPresenter>());
-    w.OpenAfterStart(file);
-    w.show();
-    // Past the logo at once; the open draws the page, the canvas paints it,
-    // then the editor ends (1 when the file could not be opened).
-    int status = 0;
-    QTimer::singleShot(0, &w, [&] {
-      w.FinishLogo();
-      if (ed.doc.szFileName != file) status = 1;
-      QTimer::singleShot(0, &app, &QCoreApplication::quit);
-    });
-    app.exec();
-    return status;
-  }
-  if (!file.empty()) w.OpenAfterStart(file);
-  w.show();
-  return app.exec();
+  return run(argc, argv);
 }
 
 }  // namespace
@@ -142,10 +98,17 @@ int RunProgram(int argc, char** argv) {
       std::printf("orvan %s\n", ORVAN_VERSION);
       return 0;
     }
-    for (const SubCommand& c : kSubCommands)
-      if (std::strcmp(cmd, c.name) == 0) return c.run(argc - 1, argv + 1);
+    for (const SubCommand& c : kSubCommands) {
+      if (std::strcmp(cmd, c.name) != 0) continue;
+      const int status = c.run(argc - 1, argv + 1);
+      // The process ends here, its files written and closed, without
+      // taking Qt down: the teardown of an application that drew no text
+      // would read the whole font configuration only to free it again.
+      std::fflush(nullptr);
+      std::_Exit(status);
+    }
   }
-  return RunEditor(argc, argv);
+  return RunEditorLibrary(argc, argv);
 }
 
 }  // namespace orv

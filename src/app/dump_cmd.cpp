@@ -20,16 +20,16 @@ int RunDumpCommand(int argc, char** argv) {
     return 2;
   const bool routes = parser.isSet(routesOption);
   // Drawing needs fonts and so a GUI application, on no display.
-  std::unique_ptr<QGuiApplication> app;
-  if (routes) app = StartHeadlessApplication();
+  if (routes) StartHeadlessApplication();
   // A headless editor: no window, no font table; messages go to standard
   // error.
   Editor ed;
   if (!OpenHeadless(ed, args.input, "dump")) return 1;
   DrawnRoutes drawn;
   if (routes && !DrawRoutes(ed, &drawn)) return 1;
-  std::string json = DiagramJson(ed, routes ? &drawn : nullptr);
-  if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() || std::fflush(stdout) != 0) return 1;
+  // The text goes out as it is made: a large diagram's JSON is many times
+  // the size of its file.
+  if (!WriteDiagramJson(ed, routes ? &drawn : nullptr, stdout) || std::fflush(stdout) != 0) return 1;
   return 0;
 }
 

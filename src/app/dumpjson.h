@@ -3,7 +3,7 @@
 // hold Windows-1252); the password only as whether one is set.
 #pragma once
 
-#include <QJsonObject>
+#include <cstdio>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -27,10 +27,12 @@ using DrawnRoutes = std::unordered_map<Handle, DrawnRoute>;
 // when the page bitmap cannot be made.
 bool DrawRoutes(Editor& ed, DrawnRoutes* routes);
 
-// The diagram as a JSON object; with `routes`, each connection carries its
-// route from there (null when it has none).
-QJsonObject DiagramJsonObject(const Editor& ed, const DrawnRoutes* routes = nullptr);
-// The same as indented UTF-8 text ending in a newline.
+// The diagram as indented JSON (UTF-8, members in the order of their names,
+// ending in a newline); with `routes`, each connection carries its route
+// from there (null when it has none).
 std::string DiagramJson(const Editor& ed, const DrawnRoutes* routes = nullptr);
+// The same text written to `out` as it is made, without holding it whole.
+// False when writing failed.
+bool WriteDiagramJson(const Editor& ed, const DrawnRoutes* routes, std::FILE* out);
 
 }  // namespace orv

@@ -8,7 +8,6 @@
 #include "app/headless.h"
 #include "app/toolargs.h"
 #include "editor/editor.h"
-#include "objects/fonttable.h"
 #include "objects/toolbox.h"
 #include "output/export.h"
 
@@ -28,13 +27,12 @@ int RunExportCommand(int argc, char** argv) {
     return 1;
   }
 
-  std::unique_ptr<QGuiApplication> app = StartHeadlessApplication();
+  StartHeadlessApplication();
   // A headless editor: message boxes go to standard error and the work goes
   // on as after OK.
+  // No font table: it gives only the start values of new records' styles,
+  // and nothing is added to the diagram here.
   Editor ed;
-  // The start values take the first face of the font table; the file's
-  // definitions replace them, so the rest of the table is not needed.
-  BuildFontTable(ed.fonts, 1);
   if (!OpenHeadless(ed, args.input, "export")) return 1;
   // Objects placed from the toolbox take their pictures from its table.
   for (Handle h : ed.store.Handles(ChainKind::Objects)) {

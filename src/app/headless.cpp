@@ -14,13 +14,20 @@
 
 namespace orv {
 
-std::unique_ptr<QGuiApplication> StartHeadlessApplication() {
-  if (QCoreApplication::instance()) return nullptr;
+void StartHeadlessApplication() {
+  if (QCoreApplication::instance()) return;
   static int argc = 1;
   static char name[] = "orvan";
   static char* argv[] = {name, nullptr};
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  return std::make_unique<QGuiApplication>(argc, argv);
+  // No event loop runs here: Qt's own dispatcher is enough.
+  if (!std::getenv("QT_NO_GLIB")) setenv("QT_NO_GLIB", "1", 1);
+  // Kept until the process ends (see RunProgram).
+  static std::unique_ptr<QGuiApplication> app;
+  app = std::make_unique<QGuiApplication>(argc, argv);
+  // The tools read and write only what Qt has built in (BMP, PNG, SVG,
+  // PDF): no image format plugins are looked for and loaded.
+  QCoreApplication::setLibraryPaths(QStringList());
 }
 
 QStringList ArgumentList(int argc, char** argv) {

@@ -12,10 +12,10 @@ namespace orv {
 
 struct Editor;
 
-// Fonts and painting need a GUI application, but no display: one on the
-// offscreen platform (unless QT_QPA_PLATFORM names another), or null when
-// the process already has an application.
-std::unique_ptr<QGuiApplication> StartHeadlessApplication();
+// Fonts and painting need a GUI application, but no display: starts one on
+// the offscreen platform (unless QT_QPA_PLATFORM names another) for the
+// rest of the process, unless the process already has an application.
+void StartHeadlessApplication();
 
 // The arguments of a sub-command as Qt reads them (argv in the local 8-bit
 // encoding).

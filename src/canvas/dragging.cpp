@@ -161,12 +161,19 @@ void FinishObjectMove(Editor& ed) {
   const Rect16 old = o->pictureRect;
   const int a = (old.right - old.left) / 2, b = (old.top - old.bottom) / 2;
   const Rect16 moved{ClampI16(c.x - a), ClampI16(c.y + b), ClampI16(c.x + a), ClampI16(c.y - b)};
+  // The area the object and its connections leave and the one the object
+  // enters, as parts: long connections make their union most of the page.
+  UpdateParts& parts = ed.sel.updateParts;
+  parts.Clear();
   ed.sel.rcUpdate = InflateRect16(o->extentRect, 3, 3);
-  AddObjectConnectionsToUpdate(ed, h);
+  parts.rects.push_back(InflateRect16(NormalizeRect(ed.sel.rcUpdate, true), 72, 72));
+  AddObjectConnectionsToUpdate(ed, h, &parts);
   const int dx = moved.left - old.left, dy = moved.top - old.top;
   o->pictureRect = moved;
   o->extentRect = Offset(o->extentRect, dx, dy);
   ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, o->extentRect);
+  parts.rects.push_back(InflateRect16(NormalizeRect(o->extentRect, true), 72, 72));
+  parts.whole = ed.sel.rcUpdate;
   ed.sel.nCurrentTool = 0;
   ed.doc.bSaved = 0;
 }

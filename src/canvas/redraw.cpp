@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "connections/connection.h"
 #include "diagram/rects.h"
@@ -17,10 +18,290 @@
 
 namespace orv {
 
+namespace {
+
+// The erased rectangles of a redraw by parts, found by where they lie on a
+// grid of one-inch cells over the page, so that a record is compared only
+// with the rectangles near it.
+class AreaIndex {
+ public:
+  AreaIndex(const std::vector<Rect16>& areas, int slack) : areas_(areas) {
+    for (std::size_t i = 0; i < areas_.size(); ++i) {
+      Rect16& a = areas_[i];
+      a = NormalizeRect(InflateRect16(a, slack, slack), true);
+      ForCells(a, [&](std::vector<int>& cell) { cell.push_back(static_cast<int>(i)); });
+    }
+    seen_.assign(areas_.size(), 0);
+  }
+
+  // Calls `f` once with the number of each area `r` (twips, any corner
+  // order) meets.
+  template <typename F>
+  void ForEachMeeting(const Rect16& r, F f) {
+    const Rect16 t = NormalizeRect(r, true);
+    ++stamp_;
+    ForCells(t, [&](std::vector<int>& cell) {
+      for (int i : cell) {
+        if (seen_[i] == stamp_) continue;
+        seen_[i] = stamp_;
+        const Rect16& a = areas_[i];
+        if (t.right < a.left || t.left > a.right || t.top < a.bottom || t.bottom > a.top) continue;
+        f(i);
+      }
+    });
+  }
+
+ private:
+  static constexpr int kCell = 1440;
+  static constexpr int kCells = 24;  // 32,768 twips / 1,440, each way
+
+  template <typename G>
+  void ForCells(const Rect16& t, G g) {
+    auto cellOf = [](int v) { return std::clamp(v / kCell, 0, kCells - 1); };
+    const int x0 = cellOf(t.left), x1 = cellOf(t.right);
+    const int y0 = cellOf(-t.top), y1 = cellOf(-t.bottom);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) g(cells_[y * kCells + x]);
+  }
+
+  std::vector<Rect16> areas_;
+  std::vector<int> cells_[kCells * kCells];
+  std::vector<unsigned> seen_;
+  unsigned stamp_ = 0;
+};
+
+std::int64_t AreaOf(const Rect16& r) {
+  return std::int64_t(std::max(0, r.right - r.left)) * std::max(0, r.top - r.bottom);
+}
+
+// Areas (y up) that overlap are merged where their union is hardly larger
+// than the two: each area is erased and drawn on its own.
+void MergeAreas(std::vector<Rect16>& areas) {
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < areas.size() && !merged; ++i) {
+      for (std::size_t j = i + 1; j < areas.size(); ++j) {
+        const Rect16 u = UnionRect(areas[i], areas[j]);
+        if (AreaOf(u) > AreaOf(areas[i]) + AreaOf(areas[j])) continue;
+        areas[i] = u;
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+        merged = true;
+        break;
+      }
+    }
+  }
+}
+
+// What the canvas code sees after a redraw: the ends of the last
+// connection drawn in routing order, and, on the page, no connection
+// selected and no end picked; the tool back to select.
+void AfterDrawing(Editor& ed, Handle lastConnection, bool onPage) {
+  if (const ConnectionRecord* c = std::as_const(ed.store).Connection(lastConnection)) {
+    ed.input.FromObject = *ed.store.Object(c->fromObject);
+    ed.input.ToObject = *ed.store.Object(c->toObject);
+    OrderConnectionEnds(ed.input.FromObject, ed.input.ToObject);
+    if (onPage) {
+      ed.input.bFromPicked = 0;
+      ed.input.bToPicked = 0;
+      ed.sel.hSelConnection = 0;
+    }
+  }
+  ed.Host().InvalidateCanvas(nullptr, false);
+  ed.Host().UpdateCanvas();
+  ed.sel.nCurrentTool = 0;
+}
+
+// One object drawn: its picture, then its text.
+void DrawObjectAt(Editor& ed, Dc& dc, Handle h) {
+  // Records are reached for writing only when they are drawn (what the
+  // undo journal keeps).
+  ObjectRecord* o = ed.store.Object(h);
+  if (!o) return;
+  ed.sel.nCurrentTool = o->kind;
+  static_assert(sizeof ed.sel.szCurrentBitmap == sizeof o->pictureFile);
+  std::memcpy(ed.sel.szCurrentBitmap, o->pictureFile, sizeof o->pictureFile);
+  DrawObjectPicture(ed, dc, *o);
+  Rect16 out = o->pictureRect;
+  DrawObjectText(ed, dc, *o, out, 1);
+}
+
+// One connection drawn with its caption; on the page, where it lies is
+// kept. False when it has not both ends (and is not drawn).
+bool DrawConnectionAt(Editor& ed, Dc& dc, Handle h, bool onPage) {
+  const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
+  if (!c) return false;
+  const ObjectRecord* from = std::as_const(ed.store).Object(c->fromObject);
+  const ObjectRecord* to = std::as_const(ed.store).Object(c->toObject);
+  if (!from || !to) return false;  // a connection without both ends is not drawn
+  DrawConnection(ed, dc, h, *from, *to);
+  ConnectionRecord* drawn = ed.store.Connection(h);
+  if (!drawn) return true;
+  Rect16 out{};
+  DrawConnectionText(ed, dc, *drawn, out);
+  if (onPage && !IsRectEmpty(out)) {
+    DrawnConnection& d = ed.connDraw.onPage[h];
+    d.caption = InflateRect16(NormalizeRect(out, true), 72, 72);
+    d.rects.push_back(d.caption);
+  }
+  return true;
+}
+
+// The part of a connection drawn on the page before that meets `area`:
+// its lines and end pictures there, and its caption when that meets it.
+// The record is left as it is. False when it has not both ends.
+bool DrawConnectionWithin(Editor& ed, Dc& dc, Handle h, const Rect16& area) {
+  auto drawn = ed.connDraw.onPage.find(h);
+  // Not drawn on the page yet: drawn whole (within the clip).
+  if (drawn == ed.connDraw.onPage.end()) return DrawConnectionAt(ed, dc, h, true);
+  const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
+  if (!c) return false;
+  const ObjectRecord* from = std::as_const(ed.store).Object(c->fromObject);
+  const ObjectRecord* to = std::as_const(ed.store).Object(c->toObject);
+  if (!from || !to) return false;
+  DrawConnectionWithin(ed, dc, h, *from, *to, area);
+  const Rect16& caption = drawn->second.caption;
+  if (!IsRectEmpty(caption) && !(caption.right < area.left || caption.left > area.right ||
+                                 caption.top < area.bottom || caption.bottom > area.top)) {
+    ConnectionRecord copy = *c;
+    Rect16 out{};
+    DrawConnectionText(ed, dc, copy, out);
+  }
+  return true;
+}
+
+// A partial redraw by parts (a moved object, an undo): the areas the
+// changed elements leave and enter are erased and drawn again each within
+// its own bounds, as a whole redraw draws them there; nothing outside them
+// is touched. The connections the step changed are routed first (drawing
+// nothing) so that the areas they enter are known.
+void RedrawParts(Editor& ed, Dc& dc, const UpdateParts& parts, Handle lastConnection) {
+  std::vector<Rect16> areas;
+  for (const Rect16& r : parts.rects) areas.push_back(NormalizeRect(r, true));
+  dc.SaveDC();
+  dc.IntersectClipRect(0, 0, 0, 0);
+  for (Handle h : parts.connections) {
+    if (!DrawConnectionAt(ed, dc, h, true)) {
+      // Gone (its old place is among the parts already).
+      ed.connDraw.onPage.erase(h);
+      continue;
+    }
+    auto drawn = ed.connDraw.onPage.find(h);
+    if (drawn == ed.connDraw.onPage.end()) continue;
+    areas.insert(areas.end(), drawn->second.rects.begin(), drawn->second.rects.end());
+  }
+  dc.RestoreDC(-1);
+  MergeAreas(areas);
+
+  // The elements each area meets, in the order of a redraw.
+  const int slack = 2 * 1440 / 96 * (ed.view.nViewMode + 1);
+  AreaIndex index(areas, slack);
+  struct Drawn {
+    std::vector<Handle> shapes, objects, connections;
+  };
+  std::vector<Drawn> drawn(areas.size());
+  for (Handle h : ed.store.Handles(ChainKind::Shapes))
+    if (const ShapeRecord* s = std::as_const(ed.store).Shape(h))
+      index.ForEachMeeting(InflateRect16(s->rect, 40, 40), [&](int i) { drawn[i].shapes.push_back(h); });
+  for (Handle h : ed.store.Handles(ChainKind::Objects))
+    if (const ObjectRecord* o = std::as_const(ed.store).Object(h))
+      index.ForEachMeeting(o->extentRect, [&](int i) { drawn[i].objects.push_back(h); });
+  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
+    if (!c) continue;
+    // Where it lies on the page; its box when that is not known.
+    auto onPage = ed.connDraw.onPage.find(h);
+    int last = -1;
+    auto add = [&](int i) {
+      if (i == last) return;
+      last = i;
+      if (drawn[i].connections.empty() || drawn[i].connections.back() != h) drawn[i].connections.push_back(h);
+    };
+    if (onPage == ed.connDraw.onPage.end())
+      index.ForEachMeeting(c->drawnBox, add);
+    else
+      for (const Rect16& r : onPage->second.rects) index.ForEachMeeting(r, add);
+  }
+
+  LogBrush previousBrush = dc.SelectBrush(GetStockBrush(WHITE_BRUSH));
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    const Rect16& a = areas[i];
+    dc.SaveDC();
+    dc.IntersectClipRect(a.left, a.top, a.right, a.bottom);
+    dc.PatBlt(a.left, a.top, a.right - a.left, a.bottom - a.top, PATCOPY);
+    for (Handle h : drawn[i].shapes)
+      if (const ShapeRecord* s = std::as_const(ed.store).Shape(h)) DrawShape(dc, *s);
+    for (Handle h : drawn[i].objects) DrawObjectAt(ed, dc, h);
+    for (Handle h : drawn[i].connections) DrawConnectionWithin(ed, dc, h, a);
+    Rect16 pageText{};
+    if (DrawPageText(ed, dc, pageText)) ed.PageDef.textRect = pageText;
+    dc.RestoreDC(-1);
+  }
+  dc.SelectBrush(previousBrush);
+  AfterDrawing(ed, lastConnection, true);
+}
+
+// Whether drawing by parts pays: when the parts (where the changed
+// connections go is about as large as where they were) cover less than
+// half of the update area grown as a partial redraw grows it. Otherwise the
+// area is redrawn as one.
+bool WorthParts(const Editor& ed, const UpdateParts& parts) {
+  std::int64_t covered = 0;
+  for (const Rect16& r : parts.rects) covered += AreaOf(NormalizeRect(r, true));
+  for (Handle h : parts.connections) {
+    auto drawn = ed.connDraw.onPage.find(h);
+    if (drawn == ed.connDraw.onPage.end()) continue;
+    for (const Rect16& r : drawn->second.rects) covered += AreaOf(r);
+  }
+  return 2 * covered < AreaOf(NormalizeRect(InflateRect16(ed.sel.rcUpdate, 72, 72), true));
+}
+
+}  // namespace
+
 void RedrawDiagram(Editor& ed, Dc& dc, int whole) {
   ed.Host().WaitCursor(true);
   // Each picture file is read (or found unchanged) once per redraw.
   PictureDrawing pictures(ed);
+  const bool onPage = ed.page && &dc == &ed.page->dc();
+
+  // The parts of the update area an editing step gave, when they still
+  // belong to it: only the areas they name are drawn again.
+  if (whole != 1 && onPage && ed.sel.updateParts.For(ed.sel.rcUpdate) && WorthParts(ed, ed.sel.updateParts)) {
+    const UpdateParts parts = std::move(ed.sel.updateParts);
+    ed.sel.updateParts.Clear();
+    std::unique_ptr<Dc> canvas = NewCanvasContext(ed);
+    const Rect16 u = InflateRect16(ed.sel.rcUpdate, 72, 72);
+    ed.sel.rcUpdate = NormalizeRect(canvas->LPtoDP(u), false);
+    // The object and the connection a redraw of the whole area would have
+    // drawn last.
+    const int slack = 2 * 1440 / 96 * (ed.view.nViewMode + 1);
+    const Rect16 near = NormalizeRect(InflateRect16(u, slack, slack), true);
+    auto meets = [&](const Rect16& r) {
+      const Rect16 t = NormalizeRect(r, true);
+      if (t.right < near.left || t.left > near.right || t.top < near.bottom || t.bottom > near.top) return false;
+      return RectsIntersect(NormalizeRect(canvas->LPtoDP(r), false), ed.sel.rcUpdate);
+    };
+    const std::vector<Handle> objects = ed.store.Handles(ChainKind::Objects);
+    Handle lastObject = 0;
+    for (auto h = objects.rbegin(); h != objects.rend() && !lastObject; ++h)
+      if (const ObjectRecord* o = std::as_const(ed.store).Object(*h); o && meets(o->extentRect)) lastObject = *h;
+    const std::vector<Handle> connections = ed.store.Handles(ChainKind::Connections);
+    Handle lastConnection = 0;
+    for (auto h = connections.rbegin(); h != connections.rend() && !lastConnection; ++h) {
+      const ConnectionRecord* c = std::as_const(ed.store).Connection(*h);
+      if (c && std::as_const(ed.store).Object(c->fromObject) && std::as_const(ed.store).Object(c->toObject) &&
+          meets(c->drawnBox))
+        lastConnection = *h;
+    }
+    canvas.reset();
+    RedrawParts(ed, dc, parts, lastConnection);
+    if (const ObjectRecord* o = std::as_const(ed.store).Object(lastObject))
+      std::memcpy(ed.sel.szCurrentBitmap, o->pictureFile, sizeof o->pictureFile);
+    ed.Host().WaitCursor(false);
+    return;
+  }
+  ed.sel.updateParts.Clear();
+  if (whole == 1 && onPage) ed.connDraw.onPage.clear();
+
   // Only for converting rectangles to canvas units for the overlap test.
   std::unique_ptr<Dc> canvas = NewCanvasContext(ed);
 
@@ -54,54 +335,20 @@ void RedrawDiagram(Editor& ed, Dc& dc, int whole) {
   }
 
   for (Handle h : ed.store.Handles(ChainKind::Objects)) {
-    // Records are reached for writing only when they are drawn (what the
-    // undo journal keeps).
     const ObjectRecord* seen = std::as_const(ed.store).Object(h);
-    if (!seen || !visible(seen->extentRect)) continue;
-    ObjectRecord* o = ed.store.Object(h);
-    ed.sel.nCurrentTool = o->kind;
-    static_assert(sizeof ed.sel.szCurrentBitmap == sizeof o->pictureFile);
-    std::memcpy(ed.sel.szCurrentBitmap, o->pictureFile, sizeof o->pictureFile);
-    DrawObjectPicture(ed, dc, *o);
-    Rect16 out = o->pictureRect;
-    DrawObjectText(ed, dc, *o, out, 1);
+    if (seen && visible(seen->extentRect)) DrawObjectAt(ed, dc, h);
   }
 
   Handle lastConnection = 0;
   for (Handle h : ed.store.Handles(ChainKind::Connections)) {
     const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
-    if (!c || !visible(c->drawnBox)) continue;
-    const ObjectRecord* from = std::as_const(ed.store).Object(c->fromObject);
-    const ObjectRecord* to = std::as_const(ed.store).Object(c->toObject);
-    if (!from || !to) continue;  // a connection without both ends is not drawn
-    DrawConnection(ed, dc, h, *from, *to);
-    lastConnection = h;
-    ConnectionRecord* drawn = ed.store.Connection(h);
-    if (!drawn) continue;
-    Rect16 out{};
-    DrawConnectionText(ed, dc, *drawn, out);
+    if (c && visible(c->drawnBox) && DrawConnectionAt(ed, dc, h, onPage)) lastConnection = h;
   }
   canvas.reset();
 
   Rect16 pageText{};
   if (DrawPageText(ed, dc, pageText)) ed.PageDef.textRect = pageText;
-
-  // What the canvas code sees after a redraw: the ends of the last
-  // connection drawn in routing order, and, on the page, no connection
-  // selected and no end picked; the tool back to select.
-  if (const ConnectionRecord* c = std::as_const(ed.store).Connection(lastConnection)) {
-    ed.input.FromObject = *ed.store.Object(c->fromObject);
-    ed.input.ToObject = *ed.store.Object(c->toObject);
-    OrderConnectionEnds(ed.input.FromObject, ed.input.ToObject);
-    if (ed.page && &dc == &ed.page->dc()) {
-      ed.input.bFromPicked = 0;
-      ed.input.bToPicked = 0;
-      ed.sel.hSelConnection = 0;
-    }
-  }
-  ed.Host().InvalidateCanvas(nullptr, false);
-  ed.Host().UpdateCanvas();
-  ed.sel.nCurrentTool = 0;
+  AfterDrawing(ed, lastConnection, onPage);
   ed.Host().WaitCursor(false);
 }
 

@@ -45,6 +45,8 @@ void Show(Editor& ed, const HistoryStep& step, bool after) {
     RedrawWholePage(ed);
   } else {
     ed.sel.rcUpdate = step.area;
+    // Only what the step changed, where it was and where it goes.
+    StepParts(ed, step, &ed.sel.updateParts);
     RedrawPage(ed, false);
   }
   // The redraw computes the drawn boxes again; the records keep exactly

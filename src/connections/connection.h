@@ -16,6 +16,13 @@ class Dc;
 void DrawConnection(Editor& ed, Dc& dc, Handle connection, const ObjectRecord& from,
                     const ObjectRecord& to);
 
+// The part of the connection's lines and end pictures that meets `area`
+// (twips), drawn as DrawConnection draws them there, on the page after it
+// drew them whole; the record is left as it is. For a redraw that draws
+// only within some areas.
+void DrawConnectionWithin(Editor& ed, Dc& dc, Handle connection, const ObjectRecord& from,
+                          const ObjectRecord& to, const Rect16& area);
+
 // The two objects of a connection in the order it is routed: the higher
 // object is the first end, whichever object the record starts from.
 void OrderConnectionEnds(ObjectRecord& from, ObjectRecord& to);

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <climits>
+#include <vector>
 
 #include "diagram/records.h"
 #include "platform/dc.h"
@@ -19,17 +20,22 @@ LogPen CreateConnectionPen(const ConnectionRecord& c, bool preview);
 
 // Draws the from-end picture at `start` and the to-end picture at `end`
 // (side codes kSideBottom...kSideRight of route.h) and unites the box of each
-// drawn picture into the record's workBox, which is normalized first. A
-// connector named "None" opens no file.
+// drawn picture into the record's workBox, which is normalized first (and
+// adds it, grown by 72 twips, to `boxes` when given). A connector named
+// "None" opens no file.
+// With `within` (twips, y up), only the pictures whose box meets it are
+// drawn; the boxes are united all the same.
 void DrawConnectionEnds(Editor& ed, Dc& dc, ConnectionRecord& c, Point start, int startSide,
-                        Point end, int endSide);
+                        Point end, int endSide, std::vector<Rect16>* boxes = nullptr,
+                        const Rect16* within = nullptr);
 
 // Draws one connector picture of `width` x `height` source pixels (already
 // divided by the view divisor) with its top towards the line at `at`, and
 // returns in `box` the rectangle it claims: twice the picture's size around
-// its origin. Returns false (and leaves `box`) when nothing could be drawn.
+// its origin (with `within`, twips y up, drawn only when the box meets it).
+// Returns false (and leaves `box`) when nothing could be drawn.
 bool DrawConnectorPicture(Editor& ed, Dc& dc, Point at, int side, const QImage& bitmap, int width,
-                          int height, Rect16* box);
+                          int height, Rect16* box, const Rect16* within = nullptr);
 
 // The picture turned 90 degrees counter-clockwise, pixel by pixel: source
 // pixel (i, j) becomes pixel (j, width - 1 - i). Only the top-left

@@ -2,7 +2,9 @@
 // connector pictures, plans the route and draws it with its pen, corners and
 // end pictures, and leaves the covered area in workBox and drawnBox.
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "connections/connection.h"
 #include "connections/connectiondraw.h"
@@ -39,15 +41,34 @@ void ConnectorWidening(Editor& ed, Dc& dc, const ConnectorEntry& e, int divisor,
   *dy = p.y < 0 ? -p.y : p.y;
 }
 
-void DrawRoute(Dc& dc, const RoutePlan& plan) {
+bool Meets(const Rect16& a, const Rect16& b) {
+  return !(a.right < b.left || a.left > b.right || a.top < b.bottom || a.bottom > b.top);
+}
+
+// A rectangle (y up) around the points from a to b, grown by `margin`.
+Rect16 Around(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, int margin) {
+  return ClampedRect(std::min(x0, x1) - margin, std::max(y0, y1) + margin, std::max(x0, x1) + margin,
+                     std::min(y0, y1) - margin);
+}
+
+// The route's lines: each stretch from its vertex (or corner) to the next,
+// each rounded corner as its quarter circle. With `within`, only the
+// stretches and corners whose rectangle (grown by `margin`) meets it; each
+// stretch is a line of its own, so the pixels are the same either way.
+void DrawRoute(Dc& dc, const RoutePlan& plan, const Rect16* within = nullptr, int margin = 0) {
+  auto line = [&](const RoutePoint& a, const RoutePoint& b) {
+    if (within && !Meets(Around(a.x, a.y, b.x, b.y, margin), *within)) return;
+    dc.MoveTo(a.x, a.y);
+    dc.LineTo(b.x, b.y);
+  };
   const RoutePoint& p0 = plan.First();
   const RoutePoint& pn = plan.Last();
-  dc.MoveTo(p0.x, p0.y);
+  RoutePoint from = p0;
   if (!plan.direct) {
     for (int k = 0; k < plan.cornerCount; ++k) {
       const RouteCorner& c = plan.corners[k];
-      dc.LineTo(c.before.x, c.before.y);
-      if (c.radius > 0) {
+      line(from, c.before);
+      if (c.radius > 0 && (!within || Meets(Around(c.before.x, c.before.y, c.after.x, c.after.y, margin), *within))) {
         const int l = c.centre.x - c.radius, t = c.centre.y + c.radius;
         const int r = c.centre.x + c.radius, b = c.centre.y - c.radius;
         // The quarter circle bulging toward the vertex, whichever way it turns.
@@ -56,10 +77,69 @@ void DrawRoute(Dc& dc, const RoutePlan& plan) {
         else
           dc.Arc(l, t, r, b, c.after.x, c.after.y, c.before.x, c.before.y);
       }
-      dc.MoveTo(c.after.x, c.after.y);
+      from = c.after;
     }
   }
-  dc.LineTo(pn.x, pn.y);
+  line(from, pn);
+}
+
+// The rectangles a route's lines cover, grown by `margin`: one per
+// straight stretch between vertices (a slanting one cut into pieces of at
+// most a sixth of an inch each way, so that its rectangles hug the line)
+// and one per rounded corner.
+void RouteParts(const RoutePlan& plan, int margin, std::vector<Rect16>* parts) {
+  auto stretch = [&](const RoutePoint& a, const RoutePoint& b) {
+    const std::int64_t dx = std::int64_t(b.x) - a.x, dy = std::int64_t(b.y) - a.y;
+    const int pieces =
+        (dx == 0 || dy == 0) ? 1 : int(std::min<std::int64_t>(256, std::max(std::abs(dx), std::abs(dy)) / 240 + 1));
+    for (int k = 0; k < pieces; ++k)
+      parts->push_back(Around(a.x + dx * k / pieces, a.y + dy * k / pieces, a.x + dx * (k + 1) / pieces,
+                              a.y + dy * (k + 1) / pieces, margin));
+  };
+  if (plan.direct) {
+    stretch(plan.First(), plan.Last());
+    return;
+  }
+  for (int i = 0; i + 1 < plan.count; ++i) stretch(plan.p[i], plan.p[i + 1]);
+  for (int k = 0; k < plan.cornerCount; ++k) {
+    const RouteCorner& c = plan.corners[k];
+    if (c.radius > 0) parts->push_back(Around(c.before.x, c.before.y, c.after.x, c.after.y, margin));
+  }
+}
+
+// The margin of a route's rectangles: the pen's width and two pixels.
+int RouteMargin(Editor& ed, Dc& dc) { return std::abs(PixelsToTwips(ed, dc, 2, 0).x) + dc.CurrentPen().width; }
+
+// The route of a connection between its two objects as it is drawn on
+// `dc`, with the pen selected (the caller puts the previous one back).
+RoutePlan PlanConnection(Editor& ed, Dc& dc, const ConnectionRecord& record, const ObjectRecord& fromObject,
+                         const ObjectRecord& toObject, int divisor, LogPen* previousPen) {
+  // The higher object is the first end; the record's from-settings apply to
+  // it whichever object it is.
+  Rect16 first = fromObject.pictureRect, second = toObject.pictureRect;
+  if (EndsExchanged(first, second)) std::swap(first, second);
+
+  RouteInput in;
+  in.first = first;
+  in.second = second;
+  in.routing = record.routing;
+  in.fromPoint = record.fromPoint;
+  in.fromEdge = record.fromEdge;
+  in.toPoint = record.toPoint;
+  in.toEdge = record.toEdge;
+  in.rounding = record.rounding;
+  in.direct = record.direct;
+  in.divisor = divisor;
+
+  *previousPen = dc.SelectPen(CreateConnectionPen(record, ed.connDraw.bConnectionPreview != 0));
+
+  ConnectorWidening(ed, dc, record.fromConnector, divisor, &in.fromDx, &in.fromDy);
+  ConnectorWidening(ed, dc, record.toConnector, divisor, &in.toDx, &in.toDy);
+  in.extension = ExtensionDistance(PixelsToTwips(ed, dc, record.extend, 0).x, divisor);
+
+  RoutePlan plan;
+  PlanRoute(in, plan);
+  return plan;
 }
 
 }  // namespace
@@ -120,7 +200,7 @@ QImage RotateBitmap(const QImage& bitmap, int keepWidth, int keepHeight) {
 }
 
 bool DrawConnectorPicture(Editor& ed, Dc& dc, Point at, int side, const QImage& bitmap, int width,
-                          int height, Rect16* box) {
+                          int height, Rect16* box, const Rect16* within) {
   // A picture of no size draws nothing and claims nothing.
   if (bitmap.isNull() || width <= 0 || height <= 0) return false;
   const int divisor = ViewDivisor(ed);
@@ -132,7 +212,10 @@ bool DrawConnectorPicture(Editor& ed, Dc& dc, Point at, int side, const QImage& 
   if (side == 0) my = -1;
   if (side == 2 || side == 3) {
     std::swap(W, H);
-    turned = RotateBitmap(bitmap, W * divisor, H * divisor);
+    // The turned picture is kept with the picture, as the picture is.
+    const int keepW = W * divisor, keepH = H * divisor;
+    turned = DerivedPicture(ed, bitmap, std::uint64_t(std::uint32_t(keepW)) << 32 | std::uint32_t(keepH),
+                            [&] { return RotateBitmap(bitmap, keepW, keepH); });
     if (turned.isNull()) return false;
     picture = &turned;
     size = PixelsToTwips(ed, dc, W, H);
@@ -140,6 +223,9 @@ bool DrawConnectorPicture(Editor& ed, Dc& dc, Point at, int side, const QImage& 
   }
   const int w = size.x, h = size.y;
   Point origin = (side == 2 || side == 3) ? Point{at.x, at.y - h / 2} : Point{at.x - w / 2, at.y};
+  *box = ClampedRect(std::int64_t(origin.x) - w, std::int64_t(origin.y) - h,
+                     std::int64_t(origin.x) + w, std::int64_t(origin.y) + h);
+  if (within && !Meets(NormalizeRect(*box, true), *within)) return true;
 
   if (!dc.StretchBlt(origin.x, origin.y, w * mx, h * my, *picture, 0, 0, W * divisor, H * divisor,
                      SRCAND)) {
@@ -147,13 +233,11 @@ bool DrawConnectorPicture(Editor& ed, Dc& dc, Point at, int side, const QImage& 
                   NOTSRCERASE);
     ShowMessage(ed, kMessageCannotDraw);
   }
-  *box = ClampedRect(std::int64_t(origin.x) - w, std::int64_t(origin.y) - h,
-                     std::int64_t(origin.x) + w, std::int64_t(origin.y) + h);
   return true;
 }
 
 void DrawConnectionEnds(Editor& ed, Dc& dc, ConnectionRecord& c, Point start, int startSide,
-                        Point end, int endSide) {
+                        Point end, int endSide, std::vector<Rect16>* boxes, const Rect16* within) {
   c.workBox = NormalizeRect(c.workBox, true);
   const int divisor = ViewDivisor(ed);
   auto drawEnd = [&](const ConnectorEntry& e, Point at, int side) {
@@ -162,8 +246,10 @@ void DrawConnectionEnds(Editor& ed, Dc& dc, ConnectionRecord& c, Point start, in
     int fileWidth = 0, fileHeight = 0;
     if (!LoadProgramBitmap(ed, FieldText(e.bitmapFile), &bitmap, &fileWidth, &fileHeight)) return;
     Rect16 box;
-    if (DrawConnectorPicture(ed, dc, at, side, bitmap, e.width / divisor, e.height / divisor, &box))
+    if (DrawConnectorPicture(ed, dc, at, side, bitmap, e.width / divisor, e.height / divisor, &box, within)) {
       c.workBox = UniteRects(c.workBox, box);
+      if (boxes) boxes->push_back(InflateRect16(box, 72, 72));
+    }
   };
   drawEnd(c.fromConnector, start, startSide);
   drawEnd(c.toConnector, end, endSide);
@@ -185,38 +271,21 @@ void DrawConnection(Editor& ed, Dc& dc, Handle handle, const ObjectRecord& fromO
   if (printing) ed.view.nViewMode = 0;
   const int divisor = ViewDivisor(ed);
 
-  // The higher object is the first end; the record's from-settings apply to
-  // it whichever object it is.
-  Rect16 first = fromObject.pictureRect, second = toObject.pictureRect;
-  if (EndsExchanged(first, second)) std::swap(first, second);
-
-  RouteInput in;
-  in.first = first;
-  in.second = second;
-  in.routing = record->routing;
-  in.fromPoint = record->fromPoint;
-  in.fromEdge = record->fromEdge;
-  in.toPoint = record->toPoint;
-  in.toEdge = record->toEdge;
-  in.rounding = record->rounding;
-  in.direct = record->direct;
-  in.divisor = divisor;
-
-  const LogPen previousPen =
-      dc.SelectPen(CreateConnectionPen(*record, ed.connDraw.bConnectionPreview != 0));
-
-  ConnectorWidening(ed, dc, record->fromConnector, divisor, &in.fromDx, &in.fromDy);
-  ConnectorWidening(ed, dc, record->toConnector, divisor, &in.toDx, &in.toDy);
-  in.extension = ExtensionDistance(PixelsToTwips(ed, dc, record->extend, 0).x, divisor);
-
-  RoutePlan plan;
-  PlanRoute(in, plan);
+  LogPen previousPen;
+  const RoutePlan plan = PlanConnection(ed, dc, *record, fromObject, toObject, divisor, &previousPen);
+  DrawnConnection* drawn = nullptr;
+  if (onPage) {
+    drawn = &ed.connDraw.onPage[handle];
+    drawn->rects.clear();
+    drawn->caption = Rect16{};
+  }
   if (plan.kind != RouteKind::None) {
     DrawRoute(dc, plan);
     record->workBox = plan.box;
     DrawConnectionEnds(ed, dc, *record, Point{plan.First().x, plan.First().y}, plan.startSide,
-                       Point{plan.Last().x, plan.Last().y}, plan.endSide);
+                       Point{plan.Last().x, plan.Last().y}, plan.endSide, drawn ? &drawn->rects : nullptr);
     record->workBox = InflateRect16(record->workBox, 10, 10);
+    if (drawn) RouteParts(plan, RouteMargin(ed, dc), &drawn->rects);
   }
   // With nothing drawn workBox keeps its value: widening it at every drawing
   // would make it grow without end.
@@ -227,6 +296,22 @@ void DrawConnection(Editor& ed, Dc& dc, Handle handle, const ObjectRecord& fromO
   record->drawnBox = record->workBox;
   if (printing) ed.view.nViewMode = savedViewMode;
   if (ed.connDraw.onRouted) ed.connDraw.onRouted(handle, plan.kind == RouteKind::None ? nullptr : &plan);
+}
+
+void DrawConnectionWithin(Editor& ed, Dc& dc, Handle handle, const ObjectRecord& fromObject,
+                          const ObjectRecord& toObject, const Rect16& area) {
+  const ConnectionRecord* record = std::as_const(ed.store).Connection(handle);
+  if (!record) return;
+  const Rect16 within = NormalizeRect(area, true);
+  LogPen previousPen;
+  const RoutePlan plan = PlanConnection(ed, dc, *record, fromObject, toObject, ViewDivisor(ed), &previousPen);
+  if (plan.kind != RouteKind::None) {
+    DrawRoute(dc, plan, &within, RouteMargin(ed, dc));
+    ConnectionRecord copy = *record;  // the record stays as it is
+    DrawConnectionEnds(ed, dc, copy, Point{plan.First().x, plan.First().y}, plan.startSide,
+                       Point{plan.Last().x, plan.Last().y}, plan.endSide, nullptr, &within);
+  }
+  dc.SelectPen(previousPen);
 }
 
 }  // namespace orv

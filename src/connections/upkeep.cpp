@@ -98,10 +98,18 @@ void DeleteObjectConnections(Editor& ed, Handle object) {
   ed.input.bToPicked = 0;
 }
 
-void AddObjectConnectionsToUpdate(Editor& ed, Handle object) {
+void AddObjectConnectionsToUpdate(Editor& ed, Handle object, UpdateParts* parts) {
   for (Handle h : ed.store.Handles(ChainKind::Connections)) {
     const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
-    if (c && ConnectionOf(*c, object)) ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, c->drawnBox);
+    if (!c || !ConnectionOf(*c, object)) continue;
+    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, c->drawnBox);
+    if (!parts) continue;
+    parts->connections.push_back(h);
+    auto drawn = ed.connDraw.onPage.find(h);
+    if (drawn != ed.connDraw.onPage.end())
+      parts->rects.insert(parts->rects.end(), drawn->second.rects.begin(), drawn->second.rects.end());
+    else
+      parts->rects.push_back(InflateRect16(NormalizeRect(c->drawnBox, true), 72, 72));
   }
 }
 

@@ -11,6 +11,7 @@
 namespace orv {
 
 struct Editor;
+struct UpdateParts;
 class Dc;
 
 // True when the connection joins `a` and `b` in either direction.
@@ -40,8 +41,10 @@ void DeleteSelectedConnection(Editor& ed);
 void DeleteObjectConnections(Editor& ed, Handle object);
 
 // AddObjectConnectionsToUpdate: unites the drawnBox of every connection of
-// `object` into rcUpdate.
-void AddObjectConnectionsToUpdate(Editor& ed, Handle object);
+// `object` into rcUpdate. With `parts`, also adds each such connection to
+// them: where it was drawn on the page (its box when that is not known)
+// and the connection itself, to be drawn again.
+void AddObjectConnectionsToUpdate(Editor& ed, Handle object, UpdateParts* parts = nullptr);
 
 // PreviewConnections: on the canvas context `dc`, the connections of
 // hSelObject as if the object stood centred at (xCursor, yCursor), in the

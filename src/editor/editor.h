@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "diagram/definitions.h"
 #include "diagram/fonttable.h"
@@ -55,6 +57,24 @@ struct ViewState {
   bool startupFinished = false;
 };
 
+// The parts of an update area that an editing step knows, in twips: the
+// areas to erase and draw again (grown as a partial redraw grows its area)
+// and the connections the step changed, whose new places join them. A
+// partial redraw then draws only within these areas when their union (a
+// long connection makes it as large as the page) is much larger. They hold
+// only while rcUpdate is still `whole`, the area they were made for; a
+// redraw uses them up.
+struct UpdateParts {
+  Rect16 whole{};
+  std::vector<Rect16> rects;
+  std::vector<Handle> connections;
+  bool For(const Rect16& rcUpdate) const { return !rects.empty() && whole == rcUpdate; }
+  void Clear() {
+    rects.clear();
+    connections.clear();
+  }
+};
+
 // Tool, selection and update area.
 struct InteractionState {
   i16 nCurrentTool = 0;  // 0 select, 101 connection, -1 default object, 102..112 toolbox
@@ -67,6 +87,7 @@ struct InteractionState {
   i16 bGroupSelected = 0;
   i16 bBandShown = 0;
   Rect16 rcUpdate{};  // logical units
+  UpdateParts updateParts;
   Handle hMarkerObject = 0;
   i16 bCutMode = 0;
   i16 bPlaceFromList = 0;  // the object to place was chosen in the Object List
@@ -97,12 +118,27 @@ struct CanvasInputState {
   bool stepOpen = false;  // a gesture's undo step runs from press to release
 };
 
+// Where a connection was last drawn on the page bitmap, in twips: the
+// areas its lines cover (a rectangle per stretch, the pen's width and two
+// pixels around it, and per rounded corner) and its end pictures and
+// caption grown by 72 twips; the caption's own area apart (empty when it
+// has none).
+struct DrawnConnection {
+  std::vector<Rect16> rects;
+  Rect16 caption{};
+};
+
 // Connection drawing.
 struct ConnectionDrawState {
   i16 bConnectionPreview = 0;  // 1 while move previews are drawn
   // Told of each connection DrawConnection routes, with its plan (nullptr
   // when nothing was drawn); for tools that report routes.
   std::function<void(Handle, const RoutePlan*)> onRouted;
+  // Where each connection was last drawn on the page bitmap. A redraw by
+  // parts draws a connection only where it meets its areas, and erases
+  // these when the connection moves. Emptied when the page is made or
+  // wholly redrawn.
+  std::unordered_map<Handle, DrawnConnection> onPage;
 };
 
 // The toolbox table: 12 slots in the library-entry layout; slot k belongs

@@ -1,6 +1,7 @@
 #include "editor/history.h"
 
 #include <cstring>
+#include <unordered_set>
 
 #include "diagram/rects.h"
 #include "editor/commandids.h"
@@ -117,6 +118,45 @@ void History::Clear(Editor& ed) {
     discard_ = true;
     if (ed.store.Journaling()) ed.store.EndJournal();
   }
+}
+
+void StepParts(const Editor& ed, const HistoryStep& step, UpdateParts* parts) {
+  parts->Clear();
+  parts->whole = step.area;
+  auto grown = [](const Rect16& r) { return InflateRect16(NormalizeRect(r, true), 72, 72); };
+  std::unordered_set<Handle> connections, objects;
+  auto addConnection = [&](Handle h, const StoreDelta::Entry* e) {
+    if (!connections.insert(h).second) return;
+    parts->connections.push_back(h);
+    auto drawn = ed.connDraw.onPage.find(h);
+    if (drawn != ed.connDraw.onPage.end()) {
+      parts->rects.insert(parts->rects.end(), drawn->second.rects.begin(), drawn->second.rects.end());
+    } else if (e) {
+      for (const StoreDelta::Image* image : {&e->before, &e->after})
+        if (image->present) parts->rects.push_back(grown(AreaOf(*image)));
+    } else if (const ConnectionRecord* c = ed.store.Connection(h)) {
+      parts->rects.push_back(grown(c->drawnBox));
+    }
+  };
+  for (const StoreDelta::Entry& e : step.store.entries) {
+    // Records the step only read (a redraw reaches every record it draws
+    // for writing) are where they were.
+    if (e.before.present == e.after.present && e.before.bytes == e.after.bytes) continue;
+    const ChainKind kind = e.before.present ? e.before.kind : e.after.kind;
+    if (kind == ChainKind::Connections) {
+      addConnection(e.handle, &e);
+      continue;
+    }
+    if (kind == ChainKind::Objects) objects.insert(e.handle);
+    for (const StoreDelta::Image* image : {&e.before, &e.after})
+      if (image->present) parts->rects.push_back(grown(AreaOf(*image)));
+  }
+  // A connection of a moved object takes another way even when its record
+  // reads the same (its box unchanged).
+  if (objects.empty()) return;
+  for (Handle h : ed.store.Handles(ChainKind::Connections))
+    if (const ConnectionRecord* c = ed.store.Connection(h))
+      if (objects.count(c->fromObject) || objects.count(c->toObject)) addConnection(h, nullptr);
 }
 
 void UpdateUndoItems(Editor& ed) {

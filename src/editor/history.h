@@ -15,6 +15,7 @@
 namespace orv {
 
 struct Editor;
+struct UpdateParts;
 
 struct HistoryStep {
   StoreDelta store;
@@ -71,6 +72,12 @@ class History {
   PageDefinition pageBefore_ = ZeroRecord<PageDefinition>();
   DefaultDefinition defaultsBefore_ = ZeroRecord<DefaultDefinition>();
 };
+
+// The parts of the page an undo or redo of `step` redraws (see
+// UpdateParts): the areas of the objects and shapes the step changed, as
+// they were before and after, and each connection it changed, with where
+// it is drawn on the page now.
+void StepParts(const Editor& ed, const HistoryStep& step, UpdateParts* parts);
 
 // Grays or enables Edit > Undo and Edit > Redo as the history stands.
 void UpdateUndoItems(Editor& ed);

@@ -235,6 +235,18 @@ struct PictureCache {
   std::uint64_t drawing = 0;
   int depth = 0;
   std::unordered_map<std::string, std::optional<std::string>> names;
+  // Pictures made from the ones above, by source picture and variant.
+  struct DerivedKey {
+    qint64 source;
+    std::uint64_t variant;
+    bool operator==(const DerivedKey&) const = default;
+  };
+  struct DerivedHash {
+    std::size_t operator()(const DerivedKey& k) const {
+      return std::hash<qint64>{}(k.source) * 31u ^ std::hash<std::uint64_t>{}(k.variant);
+    }
+  };
+  std::unordered_map<DerivedKey, QImage, DerivedHash> derived;
   // The picture names (in lower case) whose error the current drawing has
   // shown.
   std::unordered_set<std::string> reported;
@@ -265,6 +277,10 @@ bool CachedLoad(Editor& ed, const std::string& path, PictureCache::Entry* result
       *result = it->second;  // the picture's pixels are shared, not copied
       return true;
     }
+    // The file changed: its picture and what was made of it go.
+    std::erase_if(cache.derived, [source = it->second.image.cacheKey()](const auto& d) {
+      return d.first.source == source;
+    });
     cache.bytes -= it->second.image.sizeInBytes();
     cache.entries.erase(it);
   }
@@ -279,6 +295,7 @@ bool CachedLoad(Editor& ed, const std::string& path, PictureCache::Entry* result
   if (static_cast<int>(cache.entries.size()) >= kPictureCacheEntries ||
       cache.bytes + bytes > kPictureCacheBytes) {
     cache.entries.clear();
+    cache.derived.clear();
     cache.bytes = 0;
   }
   cache.bytes += bytes;
@@ -388,9 +405,21 @@ void ReadProgramBitmapSize(Editor& ed, std::string_view name, int* width, int* h
   ReadBitmapSize(ed, *path, width, height);
 }
 
+QImage DerivedPicture(Editor& ed, const QImage& source, std::uint64_t variant,
+                      const std::function<QImage()>& make) {
+  auto& derived = CacheOf(ed).derived;
+  const PictureCache::DerivedKey key{source.cacheKey(), variant};
+  auto it = derived.find(key);
+  if (it != derived.end()) return it->second;
+  QImage made = make();
+  if (static_cast<int>(derived.size()) < kDerivedPictures) derived.emplace(key, made);
+  return made;
+}
+
 void ClearPictureCache(Editor& ed) {
   if (ed.pictureCache) {
     ed.pictureCache->entries.clear();
+    ed.pictureCache->derived.clear();
     ed.pictureCache->bytes = 0;
   }
 }

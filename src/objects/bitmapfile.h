@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -78,6 +79,15 @@ class PictureDrawing {
  private:
   Editor& ed_;
 };
+
+// A picture made from a remembered one (turned, cut...), kept beside it:
+// `make` runs once per source picture and `variant` while the source is
+// unchanged, so that drawing it again finds the same picture (and what the
+// drawing keeps of it). Past kDerivedPictures pictures, new ones are made at
+// each use.
+inline constexpr int kDerivedPictures = 1024;
+QImage DerivedPicture(Editor& ed, const QImage& source, std::uint64_t variant,
+                      const std::function<QImage()>& make);
 
 // Forgets every remembered picture.
 void ClearPictureCache(Editor& ed);

@@ -214,10 +214,12 @@ void LayoutText(Editor& ed, Dc& dc, const Rect16& anchor, const TextStyle& style
     std::string line;
     for (int k = 0; k < n; ++k) {
       line.clear();
+      const std::string_view rest = text.substr(cursor);
       int w = 0, h = 0;
       while (static_cast<unsigned>(w) <= budget && cursor < text.size()) {
         line.push_back(text[cursor++]);
-        Size ext = dc.GetTextExtent(std::string_view(line).substr(0, line.size() - 1));
+        // The line without the character just taken: a prefix of the rest.
+        Size ext = dc.GetTextExtentOfPrefix(rest, line.size() - 1);
         w = ext.cx;
         h = ext.cy;
         if (HalfViewOnScreen(ed)) h = std::max(72, 9 * style.pointSize);

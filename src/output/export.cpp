@@ -13,7 +13,6 @@
 #include <unordered_map>
 
 #include "canvas/redraw.h"
-#include "dialogs/opendlg.h"
 #include "editor/editor.h"
 #include "editor/messages.h"
 #include "editor/pagebitmap.h"
@@ -173,10 +172,6 @@ ExportFormat ExportFormatOf(const std::string& path) {
   if (ends(".svg")) return ExportFormat::Svg;
   if (ends(".pdf")) return ExportFormat::Pdf;
   return ExportFormat::Unknown;
-}
-
-int ExportCommand(Editor& ed) {
-  return ExportFileDialog(ed, [&ed](const std::string& path) { return ExportCurrentPage(ed, path); });
 }
 
 bool ExportCurrentPage(Editor& ed, const std::string& path) {

@@ -277,6 +277,10 @@ class Dc {
   // GetTextExtent gives width and height (the cell height) in logical units.
   bool TextOut(int x, int y, std::string_view text);
   Size GetTextExtent(std::string_view text) const;
+  // The extent of the first `count` characters of `text`, as GetTextExtent
+  // of them gives it. Asked for growing counts of one text (breaking it
+  // into lines), each answer costs no more than looking it up.
+  Size GetTextExtentOfPrefix(std::string_view text, std::size_t count) const;
 
   // State stack. SaveDC returns the new level (1, 2, ...); RestoreDC with a
   // negative level goes back that many saves, with a positive one to that

@@ -1,6 +1,8 @@
 #include "platform/dc.h"
 #include "platform/dcimpl.h"
 
+#include <QCoreApplication>
+
 namespace orv {
 
 using namespace dc_detail;
@@ -207,11 +209,84 @@ bool Dc::BlitFromImage(int dl, int dt, int dw, int dh, const QImage& src, int sl
   return true;
 }
 
+PreparedPictures& PreparedPictures::Instance() {
+  static PreparedPictures* pictures = new PreparedPictures;  // emptied with the application
+  return *pictures;
+}
+
+std::size_t PreparedPictures::KeyHash::operator()(const Key& k) const {
+  std::size_t h = std::hash<qint64>{}(k.image);
+  for (int v : {k.sl, k.st, k.sw, k.sh, k.w, k.h, int(k.flipX) | int(k.flipY) << 1})
+    h = h * 1000003u ^ static_cast<std::size_t>(v);
+  return h;
+}
+
+const QImage* PreparedPictures::Find(const Key& key) {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return nullptr;
+  order_.splice(order_.begin(), order_, it->second.used);
+  return &it->second.image;
+}
+
+const QImage* PreparedPictures::Keep(const Key& key, QImage image) {
+  if (!cleanupRegistered_) {
+    qAddPostRoutine([] { Instance().Clear(); });
+    cleanupRegistered_ = true;
+  }
+  const std::int64_t bytes = image.sizeInBytes();
+  while (!order_.empty() && bytes_ + bytes > kMaxPreparedBytes) {
+    auto last = entries_.find(order_.back());
+    bytes_ -= last->second.image.sizeInBytes();
+    entries_.erase(last);
+    order_.pop_back();
+  }
+  order_.push_front(key);
+  bytes_ += bytes;
+  return &entries_.emplace(key, Entry{std::move(image), order_.begin()}).first->second.image;
+}
+
+void PreparedPictures::Clear() {
+  entries_.clear();
+  order_.clear();
+  bytes_ = 0;
+  cleanupRegistered_ = false;
+}
+
 bool Dc::StretchBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, int sw, int sh,
                     RasterOp rop) {
   if (!device_ || src.isNull()) return false;
   Point a = LPtoDP(Point{x, y});
   Point b = LPtoDP(Point{x + w, y + h});
+  // A picture stretched or mirrored onto an image: from the copy kept at
+  // its device size, pixel for pixel.
+  const unsigned code = (rop >> 16) & 0xFF;
+  if (image_ && !impl_->preparing && RopUsesSource(code) && b.x != a.x && b.y != a.y && sw != 0 &&
+      sh != 0) {
+    int dl = a.x, dt = a.y, dw = b.x - a.x, dh = b.y - a.y;
+    int sl = sx, st = sy;
+    bool flipX = false, flipY = false;
+    if (dw < 0) { dl += dw + 1; dw = -dw; flipX = !flipX; }
+    if (dh < 0) { dt += dh + 1; dh = -dh; flipY = !flipY; }
+    if (sw < 0) { sl += sw + 1; sw = -sw; flipX = !flipX; }
+    if (sh < 0) { st += sh + 1; sh = -sh; flipY = !flipY; }
+    const bool stretched = dw != sw || dh != sh || flipX || flipY;
+    const bool inside = sl >= 0 && st >= 0 && sl + sw <= src.width() && st + sh <= src.height();
+    if (stretched && inside && std::int64_t(dw) * dh <= kMaxPreparedPixels) {
+      const PreparedPictures::Key key{src.cacheKey(), sl, st, sw, sh, dw, dh, flipX, flipY};
+      PreparedPictures& pictures = PreparedPictures::Instance();
+      const QImage* prepared = pictures.Find(key);
+      if (!prepared) {
+        QImage image(dw, dh, QImage::Format_RGB32);
+        if (image.isNull()) return false;
+        Dc stretch(&image);
+        stretch.impl_->preparing = true;
+        stretch.StretchBlt(flipX ? dw - 1 : 0, flipY ? dh - 1 : 0, flipX ? -dw : dw, flipY ? -dh : dh,
+                           src, sl, st, sw, sh, SRCCOPY);
+        prepared = pictures.Keep(key, std::move(image));
+      }
+      return BlitFromImage(dl, dt, dw, dh, *prepared, 0, 0, dw, dh, rop);
+    }
+  }
   if (src.format() == QImage::Format_RGB32 || src.format() == QImage::Format_ARGB32)
     return BlitFromImage(a.x, a.y, b.x - a.x, b.y - a.y, src, sx, sy, sw, sh, rop);
   QImage converted = src.convertToFormat(QImage::Format_RGB32);

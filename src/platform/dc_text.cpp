@@ -1,6 +1,8 @@
 #include "platform/dc.h"
 #include "platform/dcimpl.h"
 
+#include <QCoreApplication>
+
 namespace orv {
 
 using namespace dc_detail;
@@ -9,11 +11,39 @@ using namespace dc_detail;
 
 namespace {
 
-std::string FontKey(const Font& f, int deviceHeight) {
-  std::string key(reinterpret_cast<const char*>(&f.lf), sizeof(LogFont));
-  key += f.stock ? 'S' : 'L';
-  key += std::to_string(deviceHeight);
+// What tells two LOGFONT requests apart: all 50 bytes, the stock flag and
+// how the device height was asked for.
+FontCache::ResolvedKey FontKey(const Font& f, int deviceHeight, bool cellHeight, int weight, bool vector) {
+  FontCache::ResolvedKey key;
+  static_assert(sizeof(LogFont) + 2 * sizeof(int) + 3 <= sizeof key.bytes);
+  char* p = key.bytes.data();
+  std::memcpy(p, &f.lf, sizeof(LogFont));
+  p += sizeof(LogFont);
+  std::memcpy(p, &deviceHeight, sizeof deviceHeight);
+  p += sizeof deviceHeight;
+  std::memcpy(p, &weight, sizeof weight);
+  p += sizeof weight;
+  *p++ = f.stock ? 'S' : 'L';
+  *p++ = cellHeight ? 'C' : 'E';
+  *p = vector ? 'V' : 'I';
   return key;
+}
+
+// What tells two realised fonts apart: the QFont's own settings.
+std::string QFontKey(const QFont& font, int px) {
+  std::string key = font.family().toStdString();
+  key += '/';
+  key += std::to_string(px);
+  key += '/';
+  key += std::to_string(font.weight());
+  key += font.italic() ? 'i' : 'r';
+  key += font.underline() ? 'u' : '-';
+  key += font.strikeOut() ? 's' : '-';
+  return key;
+}
+
+std::string FaceKey(const QFont& f) {
+  return f.family().toStdString() + '/' + std::to_string(f.weight()) + '/' + (f.italic() ? "i" : "r");
 }
 
 QString DefaultFamily() {
@@ -21,23 +51,79 @@ QString DefaultFamily() {
   return family;
 }
 
+void ClearFontCache() { FontCache::Instance().Clear(); }
+
 }  // namespace
 
-// The font of the context realised at its device size.
-RealFont& Dc::Impl::Realise(const Font& f, int deviceHeight, bool cellHeight, int weight,
-                            bool vector) {
-  if (lastFont && lastHeight == deviceHeight && lastStock == f.stock &&
-      std::memcmp(&lastLf, &f.lf, sizeof(LogFont)) == 0)
-    return *lastFont;
-  std::string key = FontKey(f, deviceHeight);
-  auto it = fonts.find(key);
-  if (it != fonts.end()) {
-    lastFont = it->second.get();
-    lastLf = f.lf;
-    lastStock = f.stock;
-    lastHeight = deviceHeight;
-    return *it->second;
+FontCache& FontCache::Instance() {
+  // Never destroyed: at exit the application empties it (its post routine)
+  // or, when it is not destroyed, nothing needs the fonts any more.
+  static FontCache* cache = new FontCache;
+  return *cache;
+}
+
+void FontCache::Clear() {
+  resolved_.clear();
+  fonts_.clear();
+  cellRatio_.clear();
+  cellHeight_.clear();
+  spare_.reset();
+  spareWidths_.clear();
+  widthCount_ = 0;
+  maskBytes_ = 0;
+  ++generation_;
+  cleanupRegistered_ = false;
+}
+
+// (ascent + descent) / em of the face as its last measured size gave it,
+// or a usual value before any.
+double FontCache::CellRatio(const QFont& f) {
+  auto it = cellRatio_.find(FaceKey(f));
+  return it != cellRatio_.end() ? it->second : 1.15;
+}
+
+int FontCache::CellHeight(const QFont& f, int pixelSize) {
+  std::string key = FaceKey(f) + '/' + std::to_string(pixelSize);
+  auto it = cellHeight_.find(key);
+  if (it != cellHeight_.end()) return it->second.height;
+  // The font is kept with its height: its face at that size is then loaded
+  // only once, also when the font is realised at this size afterwards.
+  CellSize size{QFont(f), 0};
+  size.font.setPixelSize(pixelSize);
+  size.height = QFontMetrics(size.font).height();
+  if (pixelSize >= 4) cellRatio_[FaceKey(f)] = double(size.height) / pixelSize;
+  return cellHeight_.emplace(std::move(key), std::move(size)).first->second.height;
+}
+
+RealFont& FontCache::Keep(const QFont& font, int px) {
+  std::string key = QFontKey(font, px);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return *it->second;
+  auto rf = std::make_unique<RealFont>();
+  rf->font = font;
+  rf->metrics = QFontMetrics(font);
+  rf->ascent = rf->metrics.ascent();
+  rf->descent = rf->metrics.descent();
+  rf->height = rf->ascent + rf->descent;
+  if (fonts_.size() >= kMaxRealFonts) {
+    // More distinct fonts than any diagram draws with: this one is realised
+    // for its use only.
+    spare_ = std::move(rf);
+    return *spare_;
   }
+  return *fonts_.emplace(std::move(key), std::move(rf)).first->second;
+}
+
+RealFont& FontCache::Realise(const Font& f, int deviceHeight, bool cellHeight, int weight,
+                             bool vector) {
+  if (!cleanupRegistered_) {
+    // Fonts belong to the application: they go before it does.
+    qAddPostRoutine(ClearFontCache);
+    cleanupRegistered_ = true;
+  }
+  const ResolvedKey key = FontKey(f, deviceHeight, cellHeight, weight, vector);
+  auto found = resolved_.find(key);
+  if (found != resolved_.end()) return *found->second;
 
   QFont font;
   std::string face = f.stock ? std::string() : FieldText(f.lf.lfFaceName);
@@ -64,53 +150,101 @@ RealFont& Dc::Impl::Realise(const Font& f, int deviceHeight, bool cellHeight, in
   if (cellHeight) {
     // The height asked for is the cell (ascent + descent): the largest em
     // size whose cell fits. The estimate from the face's cell ratio is
-    // mostly right or one off; a bounded search settles the rest.
-    auto cell = [&font](int size) {
-      QFont g(font);
-      g.setPixelSize(size);
-      return QFontMetrics(g).height();
-    };
-    auto fits = [&](int size) { return size <= 1 || cell(size) <= height; };
+    // mostly right or one off; steps growing from it, then halving, settle
+    // the rest. Each size measured is a face loaded, so the first steps
+    // measure only the sizes next to the estimate.
+    auto fits = [&](int size) { return size <= 1 || CellHeight(font, size) <= height; };
     px = std::clamp(static_cast<int>(std::lround(height / CellRatio(font))), 1, height);
-    if (!(fits(px) && (px == height || !fits(px + 1)))) {
-      int lo = 1, hi = height;  // the answer lies in [lo, hi]
-      if (fits(px)) lo = px; else hi = px - 1;
-      while (lo < hi) {
-        int mid = lo + (hi - lo + 1) / 2;
-        if (fits(mid)) lo = mid; else hi = mid - 1;
+    int lo, hi;  // fits(lo), and the answer lies in [lo, hi]
+    if (fits(px)) {
+      lo = px;
+      hi = height;
+      for (int step = 1; lo < hi; step *= 2) {
+        const int probe = std::min(lo + step, hi);
+        if (!fits(probe)) {
+          hi = probe - 1;
+          break;
+        }
+        lo = probe;
       }
-      px = lo;
+    } else {
+      int failed = px;
+      for (int step = 1;; step *= 2) {
+        const int probe = std::max(failed - step, 1);
+        if (fits(probe)) {
+          lo = probe;
+          hi = failed - 1;
+          break;
+        }
+        failed = probe;
+      }
     }
+    while (lo < hi) {
+      const int mid = lo + (hi - lo + 1) / 2;
+      if (fits(mid)) lo = mid; else hi = mid - 1;
+    }
+    px = lo;
   }
   font.setPixelSize(px);
-  auto rf = std::make_unique<RealFont>();
-  rf->font = font;
-  rf->metrics = QFontMetrics(font);
-  rf->ascent = rf->metrics.ascent();
-  rf->descent = rf->metrics.descent();
-  rf->height = rf->ascent + rf->descent;
-  RealFont& out = *rf;
-  // A diagram uses few fonts; a file with thousands of them only costs
-  // realising them again.
-  if (fonts.size() >= kMaxKeptFonts) fonts.clear();
-  fonts.emplace(std::move(key), std::move(rf));
-  lastFont = &out;
-  lastLf = f.lf;
-  lastStock = f.stock;
-  lastHeight = deviceHeight;
+  RealFont& out = Keep(font, px);
+  if (&out != spare_.get() && resolved_.size() < kMaxResolvedFonts)
+    resolved_.emplace(key, &out);
   return out;
 }
 
-int Dc::Impl::Width(RealFont& rf, std::string_view text) {
+// The font of the context realised at its device size.
+RealFont& Dc::Impl::Realise(const Font& f, int deviceHeight, bool cellHeight, int weight,
+                            bool vector) {
+  FontCache& cache = FontCache::Instance();
+  if (lastFont && lastGeneration == cache.Generation() && lastHeight == deviceHeight &&
+      lastStock == f.stock && lastVector == vector &&
+      std::memcmp(&lastLf, &f.lf, sizeof(LogFont)) == 0)
+    return *lastFont;
+  RealFont& rf = cache.Realise(f, deviceHeight, cellHeight, weight, vector);
+  lastFont = &rf;
+  lastGeneration = cache.Generation();
+  lastLf = f.lf;
+  lastStock = f.stock;
+  lastHeight = deviceHeight;
+  lastVector = vector;
+  return rf;
+}
+
+int FontCache::Width(RealFont& rf, std::string_view text) {
   auto it = rf.widths.find(text);
   if (it != rf.widths.end()) return it->second;
   int w = rf.metrics.horizontalAdvance(AnsiToQString(text));
-  if (rf.widths.size() >= kMaxKeptWidths) rf.widths.clear();
-  rf.widths.emplace(std::string(text), w);
+  if (widthCount_ < kMaxKeptWidths && &rf != spare_.get()) {
+    rf.widths.emplace(std::string(text), w);
+    ++widthCount_;
+  }
   return w;
 }
 
-const TextMask& Dc::Impl::Mask(RealFont& rf, std::string_view text) {
+std::vector<int>* FontCache::PrefixWidths(RealFont& rf, std::string_view text, std::size_t count) {
+  auto it = rf.prefixes.find(text);
+  if (it == rf.prefixes.end()) {
+    // Past the bounds nothing more is kept: measured for this question only.
+    const bool keep = widthCount_ < kMaxKeptWidths && &rf != spare_.get();
+    std::vector<int>& widths =
+        keep ? rf.prefixes.emplace(std::string(text), std::vector<int>()).first->second : spareWidths_;
+    if (!keep) spareWidths_.clear();
+    ExtendPrefixWidths(rf, widths, text, count, keep);
+    return keep ? &widths : nullptr;
+  }
+  ExtendPrefixWidths(rf, it->second, text, count, true);
+  return &it->second;
+}
+
+void FontCache::ExtendPrefixWidths(const RealFont& rf, std::vector<int>& widths, std::string_view text,
+                                   std::size_t count, bool kept) {
+  const std::size_t old = widths.size();
+  while (widths.size() <= std::min(count, text.size()))
+    widths.push_back(rf.metrics.horizontalAdvance(AnsiToQString(text.substr(0, widths.size()))));
+  if (kept) widthCount_ += widths.size() - old;
+}
+
+const TextMask& FontCache::Mask(RealFont& rf, std::string_view text) {
   auto it = rf.masks.find(text);
   if (it == rf.masks.end()) {
     // A text seen for the first time is drawn directly: one that is drawn
@@ -119,11 +253,8 @@ const TextMask& Dc::Impl::Mask(RealFont& rf, std::string_view text) {
     TextMask first;
     first.direct = true;
     first.pending = true;
-    if (rf.maskBytes + first.Bytes() > kMaxMaskBytes) {
-      rf.masks.clear();
-      rf.maskBytes = 0;
-    }
-    rf.maskBytes += first.Bytes();
+    if (maskBytes_ + first.Bytes() > kMaxMaskBytes || &rf == spare_.get()) return drawDirect_;
+    maskBytes_ += first.Bytes();
     return rf.masks.emplace(std::string(text), first).first->second;
   }
   if (!it->second.pending) return it->second;
@@ -181,13 +312,13 @@ const TextMask& Dc::Impl::Mask(RealFont& rf, std::string_view text) {
         if (row[x0 + x] != 0xFFFFFFFFu) bits[x >> 5] |= 1u << (x & 31);
     }
   }
-  rf.maskBytes -= it->second.Bytes();
-  if (rf.maskBytes + mask.Bytes() > kMaxMaskBytes) {
-    rf.masks.clear();
-    rf.maskBytes = 0;
-    it = rf.masks.emplace(std::string(text), TextMask{}).first;
+  if (maskBytes_ - it->second.Bytes() + mask.Bytes() > kMaxMaskBytes) {
+    // No room for the mask: the text stays drawn directly.
+    TextMask& direct = it->second;
+    direct.pending = false;
+    return direct;
   }
-  rf.maskBytes += mask.Bytes();
+  maskBytes_ = maskBytes_ - it->second.Bytes() + mask.Bytes();
   it->second = std::move(mask);
   return it->second;
 }
@@ -304,6 +435,30 @@ Size Dc::GetTextExtent(std::string_view text) const {
   RealFont& rf =
       impl_->Realise(state_.font, req.deviceHeight, req.cell, req.weight, image_ == nullptr);
   int w = impl_->Width(rf, text);
+  return Size{std::abs(MulDiv(w, state_.winExt.cx, state_.vpExt.cx)),
+              std::abs(MulDiv(rf.height, state_.winExt.cy, state_.vpExt.cy))};
+}
+
+Size Dc::GetTextExtentOfPrefix(std::string_view text, std::size_t count) const {
+  FontRequest req = RequestFor(state_.font, logPixelsY_, state_.vpExt.cy, state_.winExt.cy);
+  RealFont& rf =
+      impl_->Realise(state_.font, req.deviceHeight, req.cell, req.weight, image_ == nullptr);
+  count = std::min(count, text.size());
+  FontCache& cache = FontCache::Instance();
+  Impl& m = *impl_;
+  int w;
+  if (m.prefixWidths && m.prefixFont == &rf && m.prefixGeneration == cache.Generation() &&
+      m.prefixText == text) {
+    cache.ExtendPrefixWidths(rf, *m.prefixWidths, text, count, true);
+    w = (*m.prefixWidths)[count];
+  } else {
+    std::vector<int>* widths = cache.PrefixWidths(rf, text, count);
+    w = widths ? (*widths)[count] : cache.SpareWidths()[count];
+    m.prefixWidths = widths;
+    m.prefixFont = &rf;
+    m.prefixGeneration = cache.Generation();
+    m.prefixText.assign(text);
+  }
   return Size{std::abs(MulDiv(w, state_.winExt.cx, state_.vpExt.cx)),
               std::abs(MulDiv(rf.height, state_.winExt.cy, state_.vpExt.cy))};
 }

@@ -14,10 +14,12 @@
 #include <QPainterPath>
 #include <QPolygon>
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <list>
 #include <string>
 #include <unordered_map>
 
@@ -108,8 +110,13 @@ inline bool ClipRect(DeviceRect* d, int x0, int y0, int x1, int y1) {
 
 }  // namespace dc_detail
 
-// Fonts realised for one device height, kept while the context lives so that
-// text-heavy drawing does not rebuild fonts per line.
+// Fonts are realised once per program run and shared by every context: each
+// distinct LOGFONT at each device height is resolved once to the QFont it
+// stands for (face, pixel size, weight, slant, underline, strike-out), and
+// LOGFONTs that resolve alike share one realised font with its widths and
+// masks. Nothing is dropped while the application runs, so a diagram in
+// thousands of styles draws as fast as one in a single style; the cache is
+// emptied when the application ends.
 //
 // Text on an image is drawn from masks: a text is rendered once per font
 // into a one-bit mask of the pixels it sets (text is drawn without
@@ -141,48 +148,143 @@ struct RealFont {
   int ascent = 0, descent = 0, height = 0;
   TextMap<int> widths;  // advance in pixels per text
   TextMap<TextMask> masks;
-  std::size_t maskBytes = 0;
+  // Advances of a text's prefixes (element i: its first i characters), as
+  // far as they were asked for.
+  TextMap<std::vector<int>> prefixes;
 };
 
-// Bounds on what one font keeps; past them its texts are measured and
-// rendered afresh.
-constexpr std::size_t kMaxKeptWidths = 1 << 16;
-constexpr std::size_t kMaxMaskBytes = std::size_t(8) << 20;
+// Bounds on what the fonts keep over all: past them new texts are measured
+// and drawn afresh each time (what is kept stays).
+constexpr std::size_t kMaxKeptWidths = std::size_t(1) << 20;
+constexpr std::size_t kMaxMaskBytes = std::size_t(64) << 20;
 // The tallest font realised, in device pixels (more than a page at 600 dpi).
 constexpr int kMaxFontPixels = 16384;
-// Fonts kept realised by one context.
-constexpr std::size_t kMaxKeptFonts = 256;
+// Distinct fonts kept realised, and LOGFONTs (at a device height) kept
+// resolved; a file asking for more has the rest realised at each use.
+constexpr std::size_t kMaxRealFonts = 4096;
+constexpr std::size_t kMaxResolvedFonts = std::size_t(1) << 18;
 // The largest canvas (in pixels) a mask is rendered on.
 constexpr std::int64_t kMaxMaskCanvas = std::int64_t(1) << 20;
 
-struct Dc::Impl {
-  std::unique_ptr<QPainter> painter;
-  const uchar* paintedBits = nullptr;  // the image buffer the painter began on
-  std::unordered_map<std::string, std::unique_ptr<RealFont>> fonts;
-  std::unordered_map<std::string, double> cellRatio;  // (ascent + descent) / em per face
-  // The font realised last, to skip the key lookup when texts in one font
-  // follow each other.
-  RealFont* lastFont = nullptr;
-  LogFont lastLf{};
-  bool lastStock = false;
-  int lastHeight = -1;
+class FontCache {
+ public:
+  // A LOGFONT and how it was asked for (device height, weight, ...).
+  struct ResolvedKey {
+    std::array<char, 64> bytes{};
+    bool operator==(const ResolvedKey&) const = default;
+  };
+  struct ResolvedHash {
+    std::size_t operator()(const ResolvedKey& k) const {
+      return std::hash<std::string_view>{}(std::string_view(k.bytes.data(), k.bytes.size()));
+    }
+  };
+  static FontCache& Instance();
 
+  // The font of a LOGFONT realised at its device height: `cellHeight` when
+  // the height is the cell's (ascent + descent) rather than the em's;
+  // `vector` for devices that name the face in their files.
   RealFont& Realise(const Font& f, int deviceHeight, bool cellHeight, int weight, bool vector);
   int Width(RealFont& rf, std::string_view text);
   const TextMask& Mask(RealFont& rf, std::string_view text);
+  // The advances of `text`'s prefixes (element i: its first i characters),
+  // at least up to `count` characters; null when they are not kept (then
+  // SpareWidths() holds them until the next question).
+  std::vector<int>* PrefixWidths(RealFont& rf, std::string_view text, std::size_t count);
+  void ExtendPrefixWidths(const RealFont& rf, std::vector<int>& widths, std::string_view text,
+                          std::size_t count, bool kept);
+  const std::vector<int>& SpareWidths() const { return spareWidths_; }
 
-  double CellRatio(const QFont& f) {
-    std::string key = f.family().toStdString() + '/' + std::to_string(f.weight()) + '/' +
-                      (f.italic() ? "i" : "r");
-    auto it = cellRatio.find(key);
-    if (it != cellRatio.end()) return it->second;
-    QFont big(f);
-    big.setPixelSize(1000);
-    QFontMetricsF m(big);
-    double r = (m.ascent() + m.descent()) / 1000.0;
-    if (r <= 0.1) r = 1.0;
-    cellRatio.emplace(key, r);
-    return r;
+  // Changes whenever the cache is emptied: a realised font of an older
+  // generation is gone.
+  std::uint64_t Generation() const { return generation_; }
+  void Clear();
+
+ private:
+  double CellRatio(const QFont& f);
+  int CellHeight(const QFont& f, int pixelSize);
+  RealFont& Keep(const QFont& font, int px);
+
+  std::unordered_map<ResolvedKey, RealFont*, ResolvedHash> resolved_;  // LOGFONT -> font
+  std::unordered_map<std::string, std::unique_ptr<RealFont>> fonts_;  // QFont key -> font
+  std::unordered_map<std::string, double> cellRatio_;  // (ascent + descent) / em per face
+  struct CellSize {
+    QFont font;
+    int height;
+  };
+  std::unordered_map<std::string, CellSize> cellHeight_;  // cell height per face and pixel size
+  std::unique_ptr<RealFont> spare_;  // a font past kMaxRealFonts, realised for one use
+  std::vector<int> spareWidths_;     // prefix advances not kept
+  std::size_t widthCount_ = 0, maskBytes_ = 0;
+  TextMask drawDirect_{0, 0, 0, 0, 0, true, false, {}};
+  std::uint64_t generation_ = 1;
+  bool cleanupRegistered_ = false;
+};
+
+// Pictures kept stretched to the size they are drawn at, so that drawing a
+// picture again copies rows instead of stretching it pixel by pixel. An
+// entry is keyed by the picture's identity (QImage::cacheKey(): a picture
+// read again after its file changed is a new picture), the source area,
+// the size and mirroring on the device; each pixel holds what the stretch
+// gives it (for a shrink the AND of the pixels it covers), so the raster operation then meets the
+// same source pixel as when stretching. Shared by every context; the least
+// recently used go past kMaxPreparedBytes.
+constexpr std::int64_t kMaxPreparedBytes = std::int64_t(64) << 20;
+// The largest picture kept prepared (pixels); larger ones are stretched at
+// each drawing.
+constexpr std::int64_t kMaxPreparedPixels = std::int64_t(1) << 20;
+
+class PreparedPictures {
+ public:
+  struct Key {
+    qint64 image;
+    int sl, st, sw, sh;  // source area, extents positive
+    int w, h;            // device size, positive
+    bool flipX, flipY;
+    bool operator==(const Key&) const = default;
+  };
+  static PreparedPictures& Instance();
+  const QImage* Find(const Key& key);
+  const QImage* Keep(const Key& key, QImage image);
+  void Clear();
+
+ private:
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  using Order = std::list<Key>;
+  struct Entry {
+    QImage image;
+    Order::iterator used;
+  };
+  std::unordered_map<Key, Entry, KeyHash> entries_;
+  Order order_;  // most recently used first
+  std::int64_t bytes_ = 0;
+  bool cleanupRegistered_ = false;
+};
+
+struct Dc::Impl {
+  std::unique_ptr<QPainter> painter;
+  bool preparing = false;  // stretching a picture for PreparedPictures
+  const uchar* paintedBits = nullptr;  // the image buffer the painter began on
+  // The font realised last, to skip the key lookup when texts in one font
+  // follow each other.
+  RealFont* lastFont = nullptr;
+  std::uint64_t lastGeneration = 0;
+  LogFont lastLf{};
+  bool lastStock = false;
+  int lastHeight = -1;
+  bool lastVector = false;
+  // The text whose prefixes were measured last, to skip its lookup while a
+  // text is broken into lines.
+  RealFont* prefixFont = nullptr;
+  std::uint64_t prefixGeneration = 0;
+  std::string prefixText;
+  std::vector<int>* prefixWidths = nullptr;  // null: not kept
+
+  RealFont& Realise(const Font& f, int deviceHeight, bool cellHeight, int weight, bool vector);
+  int Width(RealFont& rf, std::string_view text) { return FontCache::Instance().Width(rf, text); }
+  const TextMask& Mask(RealFont& rf, std::string_view text) {
+    return FontCache::Instance().Mask(rf, text);
   }
 };
 

@@ -741,22 +741,17 @@ struct DialogRunner::Modeless {
   DialogWindow* outer = nullptr;
 };
 
-DialogRunner::DialogRunner() = default;
-
-DialogRunner::~DialogRunner() {
-  while (!modeless_.empty()) Close(*modeless_.back()->proc);
-}
-
-void DialogRunner::Script(const std::string& name, ScriptFn script) {
-  scripts_.emplace_back(name, std::move(script));
+void DialogRunner::CloseAll(DialogRunner& runner) {
+  while (!runner.modeless_.empty()) runner.Close(*runner.modeless_.back()->proc);
 }
 
 void DialogRunner::Open(DialogProc& proc, const DialogTemplate& tpl) {
   Close(proc);
+  closeAll_ = &DialogRunner::CloseAll;
   // Owned by the modal dialog in front, if any, so that it takes input.
   QWidget* owner = QApplication::activeModalWidget();
   if (!owner) owner = static_cast<QWidget*>(parent_);
-  auto m = std::make_unique<Modeless>();
+  auto m = std::make_shared<Modeless>();
   m->proc = &proc;
   m->window = std::make_unique<DialogWindow>(proc, tpl, owner);
   m->outer = proc.window_;
@@ -794,7 +789,7 @@ void DialogRunner::Pump(DialogProc& proc) {
 void DialogRunner::Close(DialogProc& proc) {
   auto it = std::find_if(modeless_.begin(), modeless_.end(), [&](const auto& m) { return m->proc == &proc; });
   if (it == modeless_.end()) return;
-  std::unique_ptr<Modeless> m = std::move(*it);
+  std::shared_ptr<Modeless> m = std::move(*it);
   modeless_.erase(it);
   m->window->hide();
   proc.window_ = m->outer;

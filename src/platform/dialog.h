@@ -213,8 +213,13 @@ class DialogRunner {
 
  private:
   struct Modeless;
+  static void CloseAll(DialogRunner& runner);
   std::deque<std::pair<std::string, std::function<void(DialogSession&)>>> scripts_;
-  std::vector<std::unique_ptr<Modeless>> modeless_;
+  std::vector<std::shared_ptr<Modeless>> modeless_;
+  // Closes the modeless dialogs still open: set by the first Open, so that
+  // a runner that never showed a dialog needs none of the widget code (the
+  // command-line tools hold one without loading the widget library).
+  void (*closeAll_)(DialogRunner& runner) = nullptr;
   void* parent_ = nullptr;
 };
 

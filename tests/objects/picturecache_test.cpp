@@ -154,6 +154,60 @@ TEST(PictureCache, ARedrawShowsThePictureAsItIsOnDiskNow) {
   EXPECT_EQ(t.boxes->shown[0].caption, "Error - 5020");
 }
 
+// An object's picture drawn larger or smaller than the file (kept stretched
+// to that size between drawings) shows the file as it is on disk now.
+TEST(PictureCache, AStretchedPictureShowsItsFileAsItIsNow) {
+  struct Case {
+    int twips;  // side of the picture rectangle: 12 or 3 pixels for a 6-pixel file
+    int inside;  // a pixel inside it, from (96, 96)
+  } cases[] = {{180, 10}, {45, 1}};
+  for (const Case& c : cases) {
+    test::TestEditor t;
+    const std::string dir = test::TempDir();
+    t.ed.doc.szProgramDir = dir + "/";
+    ASSERT_TRUE(CreatePageBitmap(t.ed));
+    WritePicture(dir + "/box.bmp", qRgb(0, 0, 255), 6);
+    ObjectRecord o = t.ed.DefaultDef.object;
+    SetFieldText(o.text, "");
+    SetFieldText(o.pictureFile, "box.bmp");
+    o.pictureRect = o.extentRect = Rect16{1440, -1440, i16(1440 + c.twips), i16(-1440 - c.twips)};
+    t.ed.store.AppendNew(o);
+    const int x = 96 + c.inside, y = 96 + c.inside;
+    RedrawDiagram(t.ed, t.ed.page->dc(), 1);
+    EXPECT_EQ(t.ed.page->image().pixel(x, y), kBlue) << c.twips;
+    RedrawDiagram(t.ed, t.ed.page->dc(), 1);
+    EXPECT_EQ(t.ed.page->image().pixel(x, y), kBlue) << c.twips;
+    WritePicture(dir + "/box.bmp", qRgb(0, 0, 0), 6);
+    RedrawDiagram(t.ed, t.ed.page->dc(), 1);
+    EXPECT_EQ(t.ed.page->image().pixel(x, y), 0xFF000000) << c.twips;
+    EXPECT_TRUE(t.boxes->shown.empty());
+  }
+}
+
+// What is made from a picture (a connector turned for its side) is made
+// once while the file is unchanged, and anew after it changed.
+TEST(PictureCache, WhatIsMadeFromAPictureFollowsItsFile) {
+  test::TestEditor t;
+  const std::string path = test::TempDir() + "/pic.bmp";
+  WritePicture(path, kRed);
+  int made = 0;
+  auto turned = [&] {
+    QImage img;
+    int w = 0, h = 0;
+    EXPECT_TRUE(LoadBitmapFile(t.ed, path, &img, &w, &h));
+    return DerivedPicture(t.ed, img, 7, [&] {
+      ++made;
+      return img.mirrored(true, false);
+    });
+  };
+  EXPECT_EQ(turned().pixel(0, 0), kRed);
+  EXPECT_EQ(turned().pixel(0, 0), kRed);
+  EXPECT_EQ(made, 1);
+  WritePicture(path, kBlue, 5);
+  EXPECT_EQ(turned().pixel(0, 0), kBlue);
+  EXPECT_EQ(made, 2);
+}
+
 TEST(PictureCache, KeepsAtMostItsNumberOfFiles) {
   test::TestEditor t;
   const std::string dir = test::TempDir();

@@ -292,6 +292,42 @@ TEST(DcBlits, ShrinkKeepsBlackLines) {
   EXPECT_EQ(c.Px(2, 3), kWhite);
 }
 
+// A stretched or mirrored picture is drawn from a copy kept at its size on
+// the device: the copy is the picture's own at that size and mirror, and a
+// picture changed in memory is drawn as it is now.
+TEST(DcBlits, APictureDrawnAgainIsThePictureAsItIsNow) {
+  QImage p(8, 8, QImage::Format_RGB32);
+  p.fill(Qt::white);
+  for (int y = 0; y < 8; ++y) p.setPixel(3, y, qRgb(0, 0, 0));
+  struct Step {
+    int x, w;            // destination origin and width (negative: mirrored)
+    int blackX, whiteX;  // pixels of row 0 afterwards
+  } steps[] = {
+      {0, 4, 1, 0},     // halved: the black column survives
+      {15, -16, 8, 7},  // doubled and mirrored: black at 8 and 9
+      {0, 4, 1, 0},     // the first again
+      {0, 16, 6, 5},    // doubled: columns 6 and 7
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const Step& s : steps) {
+      Canvas c(40, 20);
+      c.dc.StretchBlt(s.x, 0, s.w, 4, p, 0, 0, 8, 8, SRCCOPY);
+      EXPECT_EQ(c.Px(s.blackX, 0), kBlack) << round << " " << s.w;
+      EXPECT_EQ(c.Px(s.blackX, 3), kBlack) << round << " " << s.w;
+      EXPECT_EQ(c.Px(s.whiteX, 0), kWhite) << round << " " << s.w;
+    }
+  }
+  // The picture changed: its black column is now column 0.
+  for (int y = 0; y < 8; ++y) {
+    p.setPixel(3, y, qRgb(255, 255, 255));
+    p.setPixel(0, y, qRgb(0, 0, 0));
+  }
+  Canvas c(40, 20);
+  c.dc.StretchBlt(0, 0, 4, 4, p, 0, 0, 8, 8, SRCCOPY);
+  EXPECT_EQ(c.Px(0, 0), kBlack);
+  EXPECT_EQ(c.Px(1, 0), kWhite);
+}
+
 TEST(DcBlits, BitBltBetweenMappedContexts) {
   // The page and a canvas scrolled by (10, 20) pixels: the canvas's pixel p
   // shows the page's pixel p + scroll.
@@ -462,6 +498,49 @@ TEST(DcText, HugeFontsAndManyFontsDrawThePaintersText) {
   for (int y = 0; y < 240; ++y)
     for (int x = 0; x < 300; ++x) dark += qGray(masked.pixel(x, y)) < 128;
   EXPECT_GT(dark, 1000);
+}
+
+// Fonts are realised once and shared by every context: fonts that differ
+// in anything the drawing uses draw differently, also when they share a
+// face and size; fonts that differ only in bytes the drawing does not use
+// (quality, precision, pitch) draw alike.
+TEST(DcText, EachFontDrawsAsItsOwnStyle) {
+  auto draw = [](const LogFont& lf) {
+    QImage image(200, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    Dc dc(&image);
+    dc.SetMapMode(MM_TWIPS);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SelectFont(CreateFontIndirect(lf));
+    for (int pass = 0; pass < 2; ++pass) dc.TextOut(30, -30, "Hamburgefonts");  // the mask too
+    dc.Flush();
+    return image;
+  };
+  LogFont base = ZeroRecord<LogFont>();
+  base.lfHeight = 229;
+  base.lfWeight = 400;
+  std::strcpy(base.lfFaceName, "DejaVu Sans");
+  const QImage plain = draw(base);
+  struct Case {
+    const char* what;
+    void (*change)(LogFont&);
+    bool same;
+  } cases[] = {
+      {"underlined", [](LogFont& f) { f.lfUnderline = 1; }, false},
+      {"struck out", [](LogFont& f) { f.lfStrikeOut = 1; }, false},
+      {"italic", [](LogFont& f) { f.lfItalic = 1; }, false},
+      {"bold", [](LogFont& f) { f.lfWeight = 700; }, false},
+      {"another face", [](LogFont& f) { std::strcpy(f.lfFaceName, "DejaVu Serif"); }, false},
+      {"a pixel taller", [](LogFont& f) { f.lfHeight = 244; }, false},
+      {"quality and precision", [](LogFont& f) { f.lfQuality = 2; f.lfOutPrecision = 7; }, true},
+      {"pitch and family", [](LogFont& f) { f.lfPitchAndFamily = 0x31; }, true},
+  };
+  for (const Case& c : cases) {
+    LogFont lf = base;
+    c.change(lf);
+    EXPECT_EQ(draw(lf) == plain, c.same) << c.what;
+    EXPECT_EQ(draw(base), plain) << c.what;
+  }
 }
 
 TEST(DcState, SaveRestoreAndClip) {
