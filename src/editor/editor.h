@@ -30,7 +30,6 @@ struct DocumentState {
   std::string szFileName = "Untitled";  // at most 127 characters
   i16 bSaved = 1;
   i16 bNamed = 0;
-  i16 nFileDialogMode = 0;  // 0 Open, 1 Save, 3 Link To
   std::string szAppTitle = "Orvanta";
   std::string szProgramDir;  // ends in a separator
   std::string title;         // the main window title last set
