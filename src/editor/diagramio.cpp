@@ -127,16 +127,16 @@ bool ConnectionIsLinked(const Store& store, const ConnectionRecord& c) {
   return store.Object(c.fromObject) != nullptr && store.Object(c.toObject) != nullptr;
 }
 
-int LoadDiagramFile(Editor& ed, const std::string& path, const PasswordGate& gate) {
+OpenReport OpenDocument(Editor& ed, const std::string& path, const PasswordGate& gate) {
   FilePtr file(OpenRegularFile(path));
   if (!file) {
     ShowMessage(ed, 5296);
-    return 0;
+    return {};
   }
-  return LoadDiagramStream(ed, file.get(), gate);
+  return OpenDocumentStream(ed, file.get(), gate);
 }
 
-int LoadDiagramStream(Editor& ed, std::FILE* file, const PasswordGate& gate) {
+OpenReport OpenDocumentStream(Editor& ed, std::FILE* file, const PasswordGate& gate) {
   BlockReader in(file);
   const PageDefinition keptPage = ed.PageDef;
 
@@ -144,7 +144,7 @@ int LoadDiagramStream(Editor& ed, std::FILE* file, const PasswordGate& gate) {
   if (in.ReadTag(tag)) {
     if (tag != kTagPage) {
       ShowMessage(ed, 5260);
-      return 0;
+      return {};
     }
     in.Read(&ed.PageDef, sizeof(PageDefinition));
   }
@@ -152,11 +152,11 @@ int LoadDiagramStream(Editor& ed, std::FILE* file, const PasswordGate& gate) {
   if (ed.PageDef.width <= 0 || ed.PageDef.height <= 0) {
     ed.PageDef = keptPage;
     ShowMessage(ed, 5260);
-    return 0;
+    return {};
   }
   if (HasPassword(ed.PageDef) && !(gate && gate(ed.PageDef))) {
     ed.PageDef = keptPage;
-    return 0;
+    return {};
   }
 
   WaitCursor wait(ed);
@@ -166,12 +166,6 @@ int LoadDiagramStream(Editor& ed, std::FILE* file, const PasswordGate& gate) {
   FreeAllConnections(ed);
   FreeAllShapes(ed);
   ed.sel.hMarkerObject = 0;
-  // The page bitmap follows the page size just read (an editor without
-  // one, such as a command-line tool, has nothing to remake).
-  if (ed.page) {
-    CreatePageBitmap(ed);
-    ed.Host().PageChanged();
-  }
 
   Store& s = ed.store;
   // The last object read so far that holds each number: a connection is
@@ -206,17 +200,39 @@ int LoadDiagramStream(Editor& ed, std::FILE* file, const PasswordGate& gate) {
     }
     // Any other tag is passed over; the next 20 bytes are the next tag.
   }
-  // Said once, not per record; the diagram is marked so that a save does
-  // not overwrite the whole file with the part that was read.
-  ed.doc.readIncomplete = dropped > 0;
-  if (dropped > 0) ShowMessage(ed, 5298);
-  return 1;
+  // Said once, not per record (by the caller, after the page is laid
+  // out); the diagram is marked so that a save does not overwrite the whole
+  // file with the part that was read.
+  return OpenReport{true, dropped > 0};
+}
+
+void LayOutOpenedDocument(Editor& ed, const OpenReport& report) {
+  if (!report.opened) return;
+  if (ed.page) {
+    CreatePageBitmap(ed);
+    ed.Host().PageChanged();
+  }
+  if (report.incomplete) ShowMessage(ed, 5298);
+}
+
+int LoadDiagramFile(Editor& ed, const std::string& path, const PasswordGate& gate) {
+  const OpenReport report = OpenDocument(ed, path, gate);
+  if (report.incomplete) ShowMessage(ed, 5298);
+  return report.opened ? 1 : 0;
+}
+
+int LoadDiagramStream(Editor& ed, std::FILE* file, const PasswordGate& gate) {
+  const OpenReport report = OpenDocumentStream(ed, file, gate);
+  if (report.incomplete) ShowMessage(ed, 5298);
+  return report.opened ? 1 : 0;
 }
 
 int OpenDiagram(Editor& ed, const PasswordGate& gate) {
   const std::string path = FullPathOf(ed, ed.doc.szFileName);
-  if (!LoadDiagramFile(ed, path, gate)) return 0;
-  ed.doc.incompleteFile = ed.doc.readIncomplete ? path : std::string();
+  const OpenReport report = OpenDocument(ed, path, gate);
+  if (!report.opened) return 0;
+  LayOutOpenedDocument(ed, report);
+  ed.doc.incompleteFile = report.incomplete ? path : std::string();
   ed.doc.bNamed = 1;
   ed.doc.bSaved = 1;
   ed.history.MarkSaved();

@@ -122,12 +122,14 @@ bool RecoveryKeeper::OfferOrphans() {
       RecoverySession::Discard(orphan);
       continue;
     }
-    if (LoadDiagramFile(ed_, orphan.diagram, PasswordDialogGate(ed_)) != 1) {
+    const OpenReport report = OpenDocument(ed_, orphan.diagram, PasswordDialogGate(ed_));
+    if (!report.opened) {
       // Not restored (its password was not given, or it could not be
       // read): kept for the next start.
       RecoverySession::Release(orphan);
       continue;
     }
+    LayOutOpenedDocument(ed_, report);
     ed_.doc.szFileName = orphan.fileName;
     ed_.doc.bNamed = orphan.named ? 1 : 0;
     ed_.doc.bSaved = 0;
