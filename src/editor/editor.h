@@ -13,7 +13,7 @@
 #include "diagram/store.h"
 #include "editor/editblock.h"
 #include "editor/history.h"
-#include "editor/shellstate.h"
+#include "editor/menumarks.h"
 #include "editor/windowhost.h"
 #include "platform/msgbox.h"
 
@@ -24,6 +24,7 @@ struct RoutePlan;
 class PageSurface;
 struct PictureCache;
 struct PrinterState;
+struct ShellState;
 
 // The current document's file state.
 struct DocumentState {
@@ -36,7 +37,6 @@ struct DocumentState {
   // The file last opened with records the store could not hold (full
   // path); saving over it asks first. Empty when the diagram is whole.
   std::string incompleteFile;
-  bool readIncomplete = false;  // the last file read had records left out
 };
 
 // Zoom, scrolling, page size in pixels and the pixel metrics.
@@ -151,7 +151,7 @@ struct Editor {
   CanvasInputState input;
   ConnectionDrawState connDraw;
   StatusState status;
-  ShellState shell;
+  MenuMarks marks;
   EditBlock editBlock;
   FileDialogState files;
   History history;
@@ -174,6 +174,7 @@ struct Editor {
   std::shared_ptr<PageSurface> page;  // the page bitmap and its context
   std::shared_ptr<PictureCache> pictureCache;  // pictures read (objects/bitmapfile)
   std::shared_ptr<PrinterState> printer;  // the print queue's settings (output/print)
+  std::shared_ptr<ShellState> shellState;  // the main window's parts (shell/shellstate)
 
  private:
   std::shared_ptr<BoxPresenter> boxes_;
