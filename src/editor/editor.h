@@ -11,6 +11,7 @@
 #include "diagram/fonttable.h"
 #include "diagram/records.h"
 #include "diagram/store.h"
+#include "editor/document.h"
 #include "editor/editblock.h"
 #include "editor/history.h"
 #include "editor/menumarks.h"
@@ -25,19 +26,6 @@ class PageSurface;
 struct PictureCache;
 struct PrinterState;
 struct ShellState;
-
-// The current document's file state.
-struct DocumentState {
-  std::string szFileName = "Untitled";  // at most 127 characters
-  i16 bSaved = 1;
-  i16 bNamed = 0;
-  std::string szAppTitle = "Orvanta";
-  std::string szProgramDir;  // ends in a separator
-  std::string title;         // the main window title last set
-  // The file last opened with records the store could not hold (full
-  // path); saving over it asks first. Empty when the diagram is whole.
-  std::string incompleteFile;
-};
 
 // Zoom, scrolling, page size in pixels and the pixel metrics.
 struct ViewState {
@@ -128,7 +116,9 @@ struct LibraryState {
   bool bToolboxShown = false; // the TOOLBOX window is open (hWndToolbox)
 };
 
-struct Editor {
+// The editor is the document (store, definitions, file state, history:
+// editor/document.h) with what shows and edits it.
+struct Editor : Document {
   Editor();
   ~Editor();
   Editor(const Editor&) = delete;
@@ -138,14 +128,9 @@ struct Editor {
   // table (which must be built first).
   void ApplyStartValues();
 
-  Store store;
-  PageDefinition PageDef = ZeroRecord<PageDefinition>();
-  DefaultDefinition DefaultDef = ZeroRecord<DefaultDefinition>();
-  TextStyle GroupStyle = ZeroRecord<TextStyle>();
   FontTable fonts;
   ToolboxTable toolbox;
 
-  DocumentState doc;
   ViewState view;
   InteractionState sel;
   CanvasInputState input;
@@ -154,7 +139,6 @@ struct Editor {
   MenuMarks marks;
   EditBlock editBlock;
   FileDialogState files;
-  History history;
   LibraryState library;
 
   // Where message boxes go. The editor starts with a console presenter;
