@@ -19,6 +19,7 @@
 
 namespace orv {
 
+struct Document;
 struct Editor;
 
 // save(): numbers the objects by chain position, stores the numbers in the
@@ -28,8 +29,8 @@ struct Editor;
 // title is set and `bSaved` and `bNamed` become 1. Returns 1 or 0.
 int SaveDiagram(Editor& ed);
 
-// The bytes save() writes for the current diagram (numbering first).
-std::string DiagramFileBytes(Editor& ed);
+// The bytes save() writes for the document (numbering first).
+std::string DiagramFileBytes(Document& d);
 
 // The password gate of open(): called with the PageDefinition read when
 // it holds a password; true lets the diagram be read. The editor gives the
