@@ -64,7 +64,9 @@ bool OpenHeadless(Editor& ed, const ToolInput& input, const char* tool) {
     return true;
   };
   const std::string path = FullPathOf(ed, input.file);
-  if (LoadDiagramFile(ed, path, gate)) {
+  const OpenReport report = OpenDocument(ed, path, gate);
+  LayOutOpenedDocument(ed, report);
+  if (report.opened) {
     // Named as the editor names a diagram it opened (the title of vector
     // exports).
     ed.doc.szFileName = std::filesystem::path(path).lexically_normal().string();

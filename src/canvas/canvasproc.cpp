@@ -26,9 +26,11 @@ namespace {
 
 using Cursor = WindowHost::Cursor;
 
-void StorePointer(Editor& ed, const WindowMessage& m) {
+// Keeps the pointer for the gesture steps that follow and returns it.
+Point StorePointer(Editor& ed, const WindowMessage& m) {
   ed.input.xCursor = ClampI16(m.x);
   ed.input.yCursor = ClampI16(m.y);
+  return Point{ed.input.xCursor, ed.input.yCursor};
 }
 
 void SetAnchor(Editor& ed, int x, int y) {
@@ -63,12 +65,12 @@ void ConnectionRubberLine(Editor& ed, WindowDC& w) {
   in.yLineEnd = in.yCursor;
 }
 
-// FinishConnection: the release of a connection gesture.
-void FinishConnection(Editor& ed, CanvasDialogs& dialogs) {
+// FinishConnection: the release of a connection gesture at `at`.
+void FinishConnection(Editor& ed, CanvasDialogs& dialogs, Point at) {
   CanvasInputState& in = ed.input;
   {
     WindowDC w(ed);
-    PickItem(ed, w);
+    PickItem(ed, w, at);
     if (in.bToPicked) {
       ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, in.FromObject.pictureRect);
       ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, in.ToObject.pictureRect);
@@ -78,7 +80,7 @@ void FinishConnection(Editor& ed, CanvasDialogs& dialogs) {
       in.bFromPicked = 0;
       ed.sel.nCurrentTool = 0;
       const Point centre = FromCentre(ed, w.dc());
-      w.Repaint(InflateDevice(RectFromPoints(centre.x, centre.y, in.xCursor, in.yCursor), 2));
+      w.Repaint(InflateDevice(RectFromPoints(centre.x, centre.y, at.x, at.y), 2));
     }
   }
   if (in.bToPicked) {
@@ -148,7 +150,7 @@ void MouseMove(Editor& ed, const WindowMessage& m) {
 void LeftDown(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m) {
   CanvasInputState& in = ed.input;
   ed.Host().CaptureMouse(true);
-  StorePointer(ed, m);
+  const Point at = StorePointer(ed, m);
   in.xPrevCursor = in.xCursor;
   in.yPrevCursor = in.yCursor;
   in.xLineEnd = in.xCursor;
@@ -181,7 +183,7 @@ void LeftDown(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m) {
         DropAreaSelection(ed, w);
       }
     } else {
-      PickItem(ed, w);
+      PickItem(ed, w, at);
       if (ed.sel.nCurrentTool == 0 && in.xAnchor == 0 && in.yAnchor == 0) SetAnchor(ed, m.x, m.y);
       if (const ShapeRecord* s = std::as_const(ed.store).Shape(ed.sel.hSelShape)) {
         ed.sel.rcSelection = w.dc().LPtoDP(s->rect);
@@ -192,13 +194,13 @@ void LeftDown(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m) {
   } else if (tool == 101) {
     if (!ed.sel.bGroupSelected) {
       WindowDC w(ed);
-      PickItem(ed, w);
+      PickItem(ed, w, at);
     }
   } else {
     in.bObjectPicked = 0;
     ed.sel.hSelShape = 0;
-    if (!TestOverlap(ed, OverlapFor::NewObject))
-      PlaceObject(ed);
+    if (!TestOverlap(ed, OverlapFor::NewObject, at))
+      PlaceObject(ed, at);
     else
       ShowOverlapError(ed);
   }
@@ -209,7 +211,7 @@ void LeftDown(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m) {
 void LeftUp(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m) {
   CanvasInputState& in = ed.input;
   ed.Host().CaptureMouse(false);
-  StorePointer(ed, m);
+  const Point at = StorePointer(ed, m);
   ed.Host().SetCanvasCursor(Cursor::Arrow);
 
   if (in.bHandlesShown && in.nHotHandle != -1) {
@@ -219,10 +221,10 @@ void LeftUp(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m) {
   }
   const int tool = ed.sel.nCurrentTool;
   if (tool == 101) {
-    FinishConnection(ed, dialogs);
+    FinishConnection(ed, dialogs, at);
   } else if (in.bDragged == 1 && tool != 0) {
     // An object was dragged.
-    if (!TestOverlap(ed, OverlapFor::PickedObject)) {
+    if (!TestOverlap(ed, OverlapFor::PickedObject, at)) {
       FinishObjectMove(ed);
     } else {
       ShowOverlapError(ed);
@@ -261,24 +263,24 @@ void LeftUp(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m) {
 
 void LeftDoubleClick(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m) {
   CanvasInputState& in = ed.input;
-  StorePointer(ed, m);
+  const Point at = StorePointer(ed, m);
   {
     WindowDC w(ed);
-    PickItem(ed, w);
+    PickItem(ed, w, at);
   }
   if (ed.sel.hSelObject != 0) {
     dialogs.EditObject(ed.sel.hSelObject);
   } else if (ed.sel.hSelShape != 0) {
     dialogs.EditShape(true);
-  } else if (TestOverlap(ed, OverlapFor::NewObject)) {
+  } else if (TestOverlap(ed, OverlapFor::NewObject, at)) {
     ShowOverlapError(ed);
   } else {
     ed.sel.nCurrentTool = 0;
     if (ed.DefaultDef.bUseDefaultObject) {
       ed.sel.nCurrentTool = -1;
-      PlaceObject(ed);
+      PlaceObject(ed, at);
     } else if (dialogs.ChooseObject() && ed.sel.nCurrentTool != 101) {
-      PlaceObject(ed);
+      PlaceObject(ed, at);
     }
   }
   if (ed.sel.nCurrentTool != 101) {
@@ -291,31 +293,31 @@ void RightDown(Editor& ed, const WindowMessage& m) {
   ed.Host().CaptureMouse(true);
   if (m.wParam & MK_SHIFT) return;
   CanvasInputState& in = ed.input;
-  StorePointer(ed, m);
+  const Point at = StorePointer(ed, m);
   in.xPrevCursor = in.xCursor;
   in.yPrevCursor = in.yCursor;
   in.xLineEnd = in.xCursor;
   in.yLineEnd = in.yCursor;
   ed.sel.nCurrentTool = 101;
   WindowDC w(ed);
-  PickItem(ed, w);
+  PickItem(ed, w, at);
 }
 
 void RightUp(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m) {
   ed.Host().CaptureMouse(false);
   if (m.wParam & MK_SHIFT) return;
-  StorePointer(ed, m);
-  if (ed.sel.nCurrentTool == 101) FinishConnection(ed, dialogs);
+  const Point at = StorePointer(ed, m);
+  if (ed.sel.nCurrentTool == 101) FinishConnection(ed, dialogs, at);
   ed.input.bDragged = 0;
   SetAnchor(ed, 0, 0);
 }
 
 void RightDoubleClick(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m) {
-  StorePointer(ed, m);
+  const Point at = StorePointer(ed, m);
   ed.sel.nCurrentTool = 0;
   {
     WindowDC w(ed);
-    PickItem(ed, w);
+    PickItem(ed, w, at);
   }
   if (ed.sel.hSelObject != 0) {
     dialogs.FollowLink(ed.sel.hSelObject);
@@ -376,7 +378,7 @@ void CanvasProc(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& msg) {
   }
 }
 
-void PlaceObject(Editor& ed) {
+void PlaceObject(Editor& ed, Point at) {
   const int tool = ed.sel.nCurrentTool;
   const bool useDefault = ed.DefaultDef.bUseDefaultObject != 0;
   ObjectRecord o = ZeroRecord<ObjectRecord>();
@@ -393,7 +395,7 @@ void PlaceObject(Editor& ed) {
   }
   const int divisor = 2 * (ed.view.nViewMode + 1);
   const int hw = width / divisor, hh = height / divisor;
-  const int x = ed.input.xCursor, y = ed.input.yCursor;
+  const int x = at.x, y = at.y;
   const Rect16 device{ClampI16(x - hw), ClampI16(y - hh), ClampI16(x + hw), ClampI16(y + hh)};
   o.pictureRect = PageRectOf(ed, device);
   o.extentRect = o.pictureRect;

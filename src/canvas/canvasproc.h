@@ -5,6 +5,7 @@
 // screen surface only; the diagram changes once, at a release.
 #pragma once
 
+#include "platform/dc.h"
 #include "platform/types.h"
 #include "platform/winmsg.h"
 
@@ -37,9 +38,9 @@ class CanvasDialogs {
 // CLIENTWNDPROC for the mouse messages.
 void CanvasProc(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& msg);
 
-// PlaceObject: a new object centred at (xCursor, yCursor) from the armed
+// PlaceObject: a new object centred at `at` (canvas pixels) from the armed
 // tool (or a copy of the default object), drawn into the page bitmap.
-void PlaceObject(Editor& ed);
+void PlaceObject(Editor& ed, Point at);
 
 // ShowOverlapError: message 5160; the pick and the tool are dropped.
 void ShowOverlapError(Editor& ed);

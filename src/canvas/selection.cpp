@@ -49,12 +49,12 @@ void HandleSquares(const Rect16& r, Rect16 out[8]) {
   }
 }
 
-void PickItem(Editor& ed, WindowDC& w) {
+void PickItem(Editor& ed, WindowDC& w, Point at) {
   ed.input.bObjectPicked = 0;
   ed.sel.hSelShape = 0;
   ed.sel.hSelObject = 0;
   Dc& dc = w.dc();
-  const int x = ed.input.xCursor, y = ed.input.yCursor;
+  const int x = at.x, y = at.y;
 
   for (Handle h : ed.store.Handles(ChainKind::Objects)) {
     const ObjectRecord* o = std::as_const(ed.store).Object(h);
@@ -138,9 +138,9 @@ void HitHandle(Editor& ed, int x, int y) {
 
 void ShowHandleCursor(Editor& ed, int index) { ed.Host().SetCanvasCursor(HandleCursor(index)); }
 
-bool TestOverlap(Editor& ed, OverlapFor kind) {
+bool TestOverlap(Editor& ed, OverlapFor kind, Point at) {
   if (ed.DefaultDef.bAllowOverlap) return false;
-  const Point c = DeviceToPage(ed, Point{ed.input.xCursor, ed.input.yCursor});
+  const Point c = DeviceToPage(ed, at);
   int width, height;
   const Handle self = kind == OverlapFor::PickedObject ? ed.sel.hSelObject : 0;
   if (kind == OverlapFor::NewObject) {

@@ -3,6 +3,7 @@
 // objects apart, and removing an object with its connections.
 #pragma once
 
+#include "platform/dc.h"
 #include "platform/types.h"
 
 namespace orv {
@@ -10,11 +11,11 @@ namespace orv {
 struct Editor;
 class WindowDC;
 
-// PickItem: at (xCursor, yCursor). The first object (in chain order) whose
+// PickItem: at `at` (canvas pixels). The first object (in chain order) whose
 // pictureRect holds the point is hit; with the connection tool it becomes
 // the from- or to-object, otherwise it is selected with its handles. With
 // no object hit, the first shape whose rect holds the point is selected.
-void PickItem(Editor& ed, WindowDC& w);
+void PickItem(Editor& ed, WindowDC& w, Point at);
 
 // DrawHandles: the eight light grey handles around `twips`, which becomes
 // the single-item selection (rcSelection); the group items and the text box
@@ -30,12 +31,12 @@ void ShowHandleCursor(Editor& ed, int index);
 // clockwise), each 140 twips square.
 void HandleSquares(const Rect16& twips, Rect16 out[8]);
 
-// TestOverlap: true when an object centred on the pointer would overlap
-// another object (text objects aside). A new object is nObjectSize tenths
-// of an inch square; the picked object keeps its size and is not tested
+// TestOverlap: true when an object centred on `at` (canvas pixels) would
+// overlap another object (text objects aside). A new object is nObjectSize
+// tenths of an inch square; the picked object keeps its size and is not tested
 // against itself. Always false while bAllowOverlap is on.
 enum class OverlapFor { NewObject, PickedObject };
-bool TestOverlap(Editor& ed, OverlapFor kind);
+bool TestOverlap(Editor& ed, OverlapFor kind, Point at);
 
 // The rubber band step of a move: the dotted band from the anchor to the
 // pointer, the old one erased.

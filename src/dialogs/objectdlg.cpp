@@ -155,15 +155,9 @@ class ObjectProc : public DialogProc {
   // beside the diagram, so only the name is kept; one that does not fit the
   // 12-character field is refused with a message.
   void DefineLink() {
-    const std::string fileName = ed_.doc.szFileName;
-    const i16 mode = ed_.doc.nFileDialogMode;
-    ed_.doc.nFileDialogMode = 3;
-    bool done = false;
-    const int result = RunFileDialog(ed_, done);
-    const std::string chosen = ed_.doc.szFileName;
-    ed_.doc.szFileName = fileName;
-    ed_.doc.nFileDialogMode = mode;
-    if (result != 1) return;
+    const FileChoice choice = RunFileDialog(ed_, FileDialogMode::LinkTo);
+    if (choice.result != 1) return;
+    const std::string& chosen = choice.name;
     const std::size_t slash = chosen.rfind('/');
     const std::string name = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
     ObjectRecord* o = ed_.store.Object(object_);

@@ -34,16 +34,17 @@ std::string ResolvedPath(const Editor& ed, const std::string& name) {
   return fs::path(FullPathOf(ed, name)).lexically_normal().string();
 }
 
-// The OPEN template's procedure in its Open, Save and Link To forms (by
-// nFileDialogMode), or with `write` given, in its Export form: caption
+// The OPEN template's procedure in its Open, Save and Link To forms, or
+// with `write` given, in its Export form: caption
 // "Export", its own "*.bmp" list pattern, ".bmp" added to a name without a
 // dot, and the chosen file handed to `write`.
 class OpenProc : public DialogProc {
  public:
   using WriteFn = std::function<bool(const std::string&)>;
-  explicit OpenProc(Editor& ed, const WriteFn* write = nullptr)
-      : ed_(ed), write_(write), pattern_(write ? exportPattern_ : ed.files.pattern) {}
+  OpenProc(Editor& ed, FileDialogMode mode, const WriteFn* write = nullptr)
+      : ed_(ed), mode_(mode), write_(write), pattern_(write ? exportPattern_ : ed.files.pattern) {}
   bool done = false;
+  std::string chosen;  // the Link To name
 
   void Init() override {
     remembered_ = ed_.doc.bNamed == 1 ? ResolvedPath(ed_, ed_.doc.szFileName) : std::string();
@@ -52,8 +53,10 @@ class OpenProc : public DialogProc {
     SetItemText(kOpenName, pattern_);
     SelectAllText(kOpenName);
     Focus(kOpenName);
-    const int mode = ed_.doc.nFileDialogMode;
-    SetCaption(write_ ? "Export" : mode == 0 ? "Open" : mode == 1 ? "Save" : "Link To");
+    SetCaption(write_                               ? "Export"
+               : mode_ == FileDialogMode::Open ? "Open"
+               : mode_ == FileDialogMode::Save ? "Save"
+                                               : "Link To");
   }
 
   void Command(int id, int code) override {
@@ -107,8 +110,7 @@ class OpenProc : public DialogProc {
     std::size_t base = slash == std::string::npos ? 0 : slash + 1;
     if (text.find('.', base) == std::string::npos) text += ".ov1";
 
-    const int mode = ed_.doc.nFileDialogMode;
-    if (mode == 1) {
+    if (mode_ == FileDialogMode::Save) {
       const std::string path = ResolvedPath(ed_, text);
       if (path != remembered_ && Exists(path) && Ask(ed_, 5297) != IDYES) return;
       const std::string before = ed_.doc.szFileName;
@@ -120,10 +122,10 @@ class OpenProc : public DialogProc {
         return;
       }
       done = true;
-    } else if (mode == 0) {
+    } else if (mode_ == FileDialogMode::Open) {
       done = OpenDiagramNamed(ed_, ResolvedPath(ed_, text), PasswordDialogGate(ed_));
     } else {
-      ed_.doc.szFileName = text;
+      chosen = text;
       done = true;
     }
     End(1);
@@ -166,6 +168,7 @@ class OpenProc : public DialogProc {
   }
 
   Editor& ed_;
+  FileDialogMode mode_;
   const WriteFn* write_;
   std::string exportPattern_ = "*.bmp";
   std::string& pattern_;  // the list pattern: the Export form keeps its own
@@ -192,24 +195,20 @@ const DialogTemplate& OpenTemplate() {
   return tpl;
 }
 
-int RunFileDialog(Editor& ed, bool& done) {
-  done = false;
-  if (!ed.dialogs) return 2;
-  OpenProc proc(ed);
-  int result = ed.dialogs->Run(proc, OpenTemplate()) == 1 ? 1 : 2;
-  done = result == 1 && proc.done;
-  return result;
+FileChoice RunFileDialog(Editor& ed, FileDialogMode mode) {
+  FileChoice choice;
+  if (!ed.dialogs) return choice;
+  OpenProc proc(ed, mode);
+  choice.result = ed.dialogs->Run(proc, OpenTemplate()) == 1 ? 1 : 2;
+  choice.done = choice.result == 1 && proc.done;
+  if (choice.done) choice.name = proc.chosen;
+  return choice;
 }
 
 int ExportFileDialog(Editor& ed, const std::function<bool(const std::string&)>& write) {
   if (!ed.dialogs) return 2;
-  OpenProc proc(ed, &write);
+  OpenProc proc(ed, FileDialogMode::Save, &write);
   return ed.dialogs->Run(proc, OpenTemplate()) == 1 ? 1 : 2;
-}
-
-int FileDialog(Editor& ed) {
-  bool done = false;
-  return RunFileDialog(ed, done);
 }
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
@@ -260,8 +259,7 @@ bool SaveChangesFirst(Editor& ed) {
   if (ed.doc.bNamed == 1) {
     SaveDiagram(ed);
   } else {
-    ed.doc.nFileDialogMode = 1;
-    FileDialog(ed);
+    RunFileDialog(ed, FileDialogMode::Save);
   }
   return ed.doc.bSaved != 0;
 }

@@ -26,14 +26,21 @@ enum : int {
 
 const DialogTemplate& OpenTemplate();
 
-// The OPEN dialog: 1 when a name was chosen, 2 when cancelled. `done`
-// tells whether the save or open of the mode succeeded (always true in
-// Link To mode once a name was chosen).
-int RunFileDialog(Editor& ed, bool& done);
+// What the OPEN dialog is for: opening a diagram in place of the current
+// one, saving it under a new name, or choosing the file an object links to.
+enum class FileDialogMode { Open = 0, Save = 1, LinkTo = 3 };
 
-// The OPEN dialog in the mode of `nFileDialogMode` (0 Open, 1 Save, 3 Link
-// To): 1 when a name was chosen (and saved or opened), 2 when cancelled.
-int FileDialog(Editor& ed);
+// What the OPEN dialog ended with.
+struct FileChoice {
+  int result = 2;     // 1 when a name was chosen, 2 when cancelled
+  bool done = false;  // the save or open of the mode succeeded (Link To: a name was chosen)
+  std::string name;   // Link To: the name chosen, ".ov1" added when it has no extension
+};
+
+// The OPEN dialog in `mode`. Open opens the chosen diagram in place of the
+// current one, Save saves the diagram under the chosen name; Link To only
+// returns the name.
+FileChoice RunFileDialog(Editor& ed, FileDialogMode mode);
 
 // The OPEN dialog in its Export form (EXPORTDLGPROC): caption "Export",
 // the "*.bmp" files listed, ".bmp" added to a name without any dot, 5297

@@ -31,8 +31,7 @@ struct WaitCursor {
 
 // Gives each object its chain position as its number and stores the
 // numbers in the connections that end at it.
-void NumberObjects(Editor& ed) {
-  Store& s = ed.store;
+void NumberObjects(Store& s) {
   std::unordered_map<Handle, i16> numberOf;
   i16 n = 0;
   for (Handle h : s.Handles(ChainKind::Objects)) {
@@ -46,13 +45,54 @@ void NumberObjects(Editor& ed) {
   }
 }
 
+// The blocks after the page definition: the default definition and the
+// records, appended to the document's chains. Returns how many records the
+// store had no room for.
+long ReadRecords(Document& d, BlockReader& in) {
+  Store& s = d.store;
+  // The last object read so far that holds each number: a connection is
+  // linked to the objects before it in the file.
+  std::unordered_map<i16, Handle> objectByNumber;
+  // Records the store has no room for (it holds 65,535 in all).
+  long dropped = 0;
+  std::string tag;
+  while (in.ReadTag(tag)) {
+    if (tag == kTagDefault) {
+      in.Read(&d.DefaultDef, sizeof(DefaultDefinition));
+    } else if (tag == kTagObject) {
+      ObjectRecord o = ZeroRecord<ObjectRecord>();
+      in.Read(&o, sizeof o);
+      if (Handle h = s.NewObject(&o)) {
+        s.Append(ChainKind::Objects, h);
+        objectByNumber[o.number] = h;
+      } else {
+        ++dropped;
+      }
+    } else if (tag == kTagConnection) {
+      ConnectionRecord c = ZeroRecord<ConnectionRecord>();
+      in.Read(&c, sizeof c);
+      auto from = objectByNumber.find(c.fromNumber);
+      auto to = objectByNumber.find(c.toNumber);
+      c.fromObject = from != objectByNumber.end() ? from->second : 0;
+      c.toObject = to != objectByNumber.end() ? to->second : 0;
+      if (!s.AppendNew(c)) ++dropped;
+    } else if (tag == kTagShape) {
+      ShapeRecord r = ZeroRecord<ShapeRecord>();
+      in.Read(&r, sizeof r);
+      if (!s.AppendNew(r)) ++dropped;
+    }
+    // Any other tag is passed over; the next 20 bytes are the next tag.
+  }
+  return dropped;
+}
+
 }  // namespace
 
 // --- Saving --------------------------------------------------------------
 
-std::string DiagramFileBytes(Editor& ed) {
-  NumberObjects(ed);
-  Store& s = ed.store;
+std::string DiagramFileBytes(Document& d) {
+  NumberObjects(d.store);
+  Store& s = d.store;
   const std::vector<Handle> objects = s.Handles(ChainKind::Objects);
   const std::vector<Handle> connections = s.Handles(ChainKind::Connections);
   const std::vector<Handle> shapes = s.Handles(ChainKind::Shapes);
@@ -63,9 +103,9 @@ std::string DiagramFileBytes(Editor& ed) {
               connections.size() * (kTagSize + sizeof(ConnectionRecord)) +
               shapes.size() * (kTagSize + sizeof(ShapeRecord)));
   AppendTag(out, kTagPage);
-  AppendRecord(out, ed.PageDef);
+  AppendRecord(out, d.PageDef);
   AppendTag(out, kTagDefault);
-  AppendRecord(out, ed.DefaultDef);
+  AppendRecord(out, d.DefaultDef);
 
   // Handles mean nothing outside this run, so the handle fields are written
   // as positions: a record's next field holds the position of the next
@@ -127,16 +167,16 @@ bool ConnectionIsLinked(const Store& store, const ConnectionRecord& c) {
   return store.Object(c.fromObject) != nullptr && store.Object(c.toObject) != nullptr;
 }
 
-int LoadDiagramFile(Editor& ed, const std::string& path, const PasswordGate& gate) {
+OpenReport OpenDocument(Editor& ed, const std::string& path, const PasswordGate& gate) {
   FilePtr file(OpenRegularFile(path));
   if (!file) {
     ShowMessage(ed, 5296);
-    return 0;
+    return {};
   }
-  return LoadDiagramStream(ed, file.get(), gate);
+  return OpenDocumentStream(ed, file.get(), gate);
 }
 
-int LoadDiagramStream(Editor& ed, std::FILE* file, const PasswordGate& gate) {
+OpenReport OpenDocumentStream(Editor& ed, std::FILE* file, const PasswordGate& gate) {
   BlockReader in(file);
   const PageDefinition keptPage = ed.PageDef;
 
@@ -144,7 +184,7 @@ int LoadDiagramStream(Editor& ed, std::FILE* file, const PasswordGate& gate) {
   if (in.ReadTag(tag)) {
     if (tag != kTagPage) {
       ShowMessage(ed, 5260);
-      return 0;
+      return {};
     }
     in.Read(&ed.PageDef, sizeof(PageDefinition));
   }
@@ -152,11 +192,11 @@ int LoadDiagramStream(Editor& ed, std::FILE* file, const PasswordGate& gate) {
   if (ed.PageDef.width <= 0 || ed.PageDef.height <= 0) {
     ed.PageDef = keptPage;
     ShowMessage(ed, 5260);
-    return 0;
+    return {};
   }
   if (HasPassword(ed.PageDef) && !(gate && gate(ed.PageDef))) {
     ed.PageDef = keptPage;
-    return 0;
+    return {};
   }
 
   WaitCursor wait(ed);
@@ -166,57 +206,41 @@ int LoadDiagramStream(Editor& ed, std::FILE* file, const PasswordGate& gate) {
   FreeAllConnections(ed);
   FreeAllShapes(ed);
   ed.sel.hMarkerObject = 0;
-  // The page bitmap follows the page size just read (an editor without
-  // one, such as a command-line tool, has nothing to remake).
+
+  const long dropped = ReadRecords(ed, in);
+  // Said once, not per record (by the caller, after the page is laid
+  // out); the diagram is marked so that a save does not overwrite the whole
+  // file with the part that was read.
+  return OpenReport{true, dropped > 0};
+}
+
+void LayOutOpenedDocument(Editor& ed, const OpenReport& report) {
+  if (!report.opened) return;
   if (ed.page) {
     CreatePageBitmap(ed);
     ed.Host().PageChanged();
   }
+  if (report.incomplete) ShowMessage(ed, 5298);
+}
 
-  Store& s = ed.store;
-  // The last object read so far that holds each number: a connection is
-  // linked to the objects before it in the file.
-  std::unordered_map<i16, Handle> objectByNumber;
-  // Records the store has no room for (it holds 65,535 in all).
-  long dropped = 0;
-  while (in.ReadTag(tag)) {
-    if (tag == kTagDefault) {
-      in.Read(&ed.DefaultDef, sizeof(DefaultDefinition));
-    } else if (tag == kTagObject) {
-      ObjectRecord o = ZeroRecord<ObjectRecord>();
-      in.Read(&o, sizeof o);
-      if (Handle h = s.NewObject(&o)) {
-        s.Append(ChainKind::Objects, h);
-        objectByNumber[o.number] = h;
-      } else {
-        ++dropped;
-      }
-    } else if (tag == kTagConnection) {
-      ConnectionRecord c = ZeroRecord<ConnectionRecord>();
-      in.Read(&c, sizeof c);
-      auto from = objectByNumber.find(c.fromNumber);
-      auto to = objectByNumber.find(c.toNumber);
-      c.fromObject = from != objectByNumber.end() ? from->second : 0;
-      c.toObject = to != objectByNumber.end() ? to->second : 0;
-      if (!s.AppendNew(c)) ++dropped;
-    } else if (tag == kTagShape) {
-      ShapeRecord r = ZeroRecord<ShapeRecord>();
-      in.Read(&r, sizeof r);
-      if (!s.AppendNew(r)) ++dropped;
-    }
-    // Any other tag is passed over; the next 20 bytes are the next tag.
-  }
-  // Said once, not per record; the diagram is marked so that a save does
-  // not overwrite the whole file with the part that was read.
-  ed.doc.readIncomplete = dropped > 0;
-  if (dropped > 0) ShowMessage(ed, 5298);
-  return 1;
+int LoadDiagramFile(Editor& ed, const std::string& path, const PasswordGate& gate) {
+  const OpenReport report = OpenDocument(ed, path, gate);
+  if (report.incomplete) ShowMessage(ed, 5298);
+  return report.opened ? 1 : 0;
+}
+
+int LoadDiagramStream(Editor& ed, std::FILE* file, const PasswordGate& gate) {
+  const OpenReport report = OpenDocumentStream(ed, file, gate);
+  if (report.incomplete) ShowMessage(ed, 5298);
+  return report.opened ? 1 : 0;
 }
 
 int OpenDiagram(Editor& ed, const PasswordGate& gate) {
   const std::string path = FullPathOf(ed, ed.doc.szFileName);
-  if (!LoadDiagramFile(ed, path, gate)) return 0;
-  ed.doc.incompleteFile = ed.doc.readIncomplete ? path : std::string();
+  const OpenReport report = OpenDocument(ed, path, gate);
+  if (!report.opened) return 0;
+  LayOutOpenedDocument(ed, report);
+  ed.doc.incompleteFile = report.incomplete ? path : std::string();
   ed.doc.bNamed = 1;
   ed.doc.bSaved = 1;
   ed.history.MarkSaved();

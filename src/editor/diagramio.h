@@ -19,6 +19,7 @@
 
 namespace orv {
 
+struct Document;
 struct Editor;
 
 // save(): numbers the objects by chain position, stores the numbers in the
@@ -28,27 +29,48 @@ struct Editor;
 // title is set and `bSaved` and `bNamed` become 1. Returns 1 or 0.
 int SaveDiagram(Editor& ed);
 
-// The bytes save() writes for the current diagram (numbering first).
-std::string DiagramFileBytes(Editor& ed);
+// The bytes save() writes for the document (numbering first).
+std::string DiagramFileBytes(Document& d);
 
 // The password gate of open(): called with the PageDefinition read when
 // it holds a password; true lets the diagram be read. The editor gives the
 // PASSWORD dialog, the command-line tools the password they were handed.
 using PasswordGate = std::function<bool(const PageDefinition&)>;
 
-// open(): reads the diagram named by `szFileName` in place of the current
-// one. Errors 5296 (no such file) and 5260 (not a diagram file) leave the
-// current diagram untouched; so does a gate that refuses. Afterwards the
-// title, flags, check marks and options summary follow the file. Returns
-// 1 when a diagram was read. The page is not redrawn (the caller's part).
+// What reading a diagram leaves to its caller.
+struct OpenReport {
+  bool opened = false;      // the diagram was read in place of the current one
+  bool incomplete = false;  // records past the store's room were left out
+};
+
+// The reading of every open: the diagram at `path` replaces the current
+// one (its page and default definitions, its records; the undo history
+// ends). Errors 5296 (no such file) and 5260 (not a diagram file) leave the
+// current diagram untouched; so does a gate that refuses (an empty gate
+// refuses a file with a password). Touches no window and names nothing:
+// the caller names the diagram and, with LayOutOpenedDocument, has the
+// page bitmap and the window follow it.
+OpenReport OpenDocument(Editor& ed, const std::string& path, const PasswordGate& gate);
+// The same from a file already open for reading.
+OpenReport OpenDocumentStream(Editor& ed, std::FILE* file, const PasswordGate& gate);
+
+// After OpenDocument read a diagram: the page bitmap is made for the page
+// just read and the window told (an editor without a page bitmap, such as a
+// command-line tool, has nothing to remake), then error 5298 when records
+// were left out.
+void LayOutOpenedDocument(Editor& ed, const OpenReport& report);
+
+// open(): OpenDocument on the diagram named by `szFileName`, laid out; the
+// title, flags, check marks and options summary follow the file. Returns 1
+// when a diagram was read. The page is not redrawn (the caller's part).
 int OpenDiagram(Editor& ed, const PasswordGate& gate);
 // After a diagram was read in under its name: the select tool, the title,
 // the undo items, the option marks and the options summary.
 void ShowLoadedDiagram(Editor& ed);
 
-// The reading part of open() for a given path: steps up to the last
-// record, without the title, flags and menu update. A file with a password
-// is read only when `gate` lets it (an empty gate refuses).
+// OpenDocument for a given path with error 5298 said, the page bitmap left
+// alone, and without the title, flags and menu update. Returns 1 when the
+// diagram was read.
 int LoadDiagramFile(Editor& ed, const std::string& path, const PasswordGate& gate);
 // The same from a file already open for reading (used by fuzzing).
 int LoadDiagramStream(Editor& ed, std::FILE* file, const PasswordGate& gate);

@@ -13,9 +13,10 @@
 #include "diagram/fonttable.h"
 #include "diagram/records.h"
 #include "diagram/store.h"
+#include "editor/document.h"
 #include "editor/editblock.h"
 #include "editor/history.h"
-#include "editor/shellstate.h"
+#include "editor/menumarks.h"
 #include "editor/windowhost.h"
 #include "platform/msgbox.h"
 
@@ -26,21 +27,7 @@ struct RoutePlan;
 class PageSurface;
 struct PictureCache;
 struct PrinterState;
-
-// The current document's file state.
-struct DocumentState {
-  std::string szFileName = "Untitled";  // at most 127 characters
-  i16 bSaved = 1;
-  i16 bNamed = 0;
-  i16 nFileDialogMode = 0;  // 0 Open, 1 Save, 3 Link To
-  std::string szAppTitle = "Orvanta";
-  std::string szProgramDir;  // ends in a separator
-  std::string title;         // the main window title last set
-  // The file last opened with records the store could not hold (full
-  // path); saving over it asks first. Empty when the diagram is whole.
-  std::string incompleteFile;
-  bool readIncomplete = false;  // the last file read had records left out
-};
+struct ShellState;
 
 // Zoom, scrolling, page size in pixels and the pixel metrics.
 struct ViewState {
@@ -165,7 +152,9 @@ struct LibraryState {
   bool bToolboxShown = false; // the TOOLBOX window is open (hWndToolbox)
 };
 
-struct Editor {
+// The editor is the document (store, definitions, file state, history:
+// editor/document.h) with what shows and edits it.
+struct Editor : Document {
   Editor();
   ~Editor();
   Editor(const Editor&) = delete;
@@ -175,23 +164,17 @@ struct Editor {
   // table (which must be built first).
   void ApplyStartValues();
 
-  Store store;
-  PageDefinition PageDef = ZeroRecord<PageDefinition>();
-  DefaultDefinition DefaultDef = ZeroRecord<DefaultDefinition>();
-  TextStyle GroupStyle = ZeroRecord<TextStyle>();
   FontTable fonts;
   ToolboxTable toolbox;
 
-  DocumentState doc;
   ViewState view;
   InteractionState sel;
   CanvasInputState input;
   ConnectionDrawState connDraw;
   StatusState status;
-  ShellState shell;
+  MenuMarks marks;
   EditBlock editBlock;
   FileDialogState files;
-  History history;
   LibraryState library;
 
   // Where message boxes go. The editor starts with a console presenter;
@@ -211,6 +194,7 @@ struct Editor {
   std::shared_ptr<PageSurface> page;  // the page bitmap and its context
   std::shared_ptr<PictureCache> pictureCache;  // pictures read (objects/bitmapfile)
   std::shared_ptr<PrinterState> printer;  // the print queue's settings (output/print)
+  std::shared_ptr<ShellState> shellState;  // the main window's parts (shell/shellstate)
 
  private:
   std::shared_ptr<BoxPresenter> boxes_;

@@ -12,39 +12,39 @@ void Changed(Editor& ed, int id) { ed.Host().MenuChanged(id); }
 }  // namespace
 
 void EnableMenuItem(Editor& ed, int id, bool enabled) {
-  MenuItemState& s = ed.shell.menu[id];
+  MenuItemState& s = ed.marks.menu[id];
   if (s.grayed == !enabled) return;
   s.grayed = !enabled;
   Changed(ed, id);
 }
 
 void CheckMenuItem(Editor& ed, int id, bool checked) {
-  MenuItemState& s = ed.shell.menu[id];
+  MenuItemState& s = ed.marks.menu[id];
   if (s.checked == checked) return;
   s.checked = checked;
   Changed(ed, id);
 }
 
 bool IsMenuItemGrayed(const Editor& ed, int id) {
-  auto it = ed.shell.menu.find(id);
-  return it != ed.shell.menu.end() && it->second.grayed;
+  auto it = ed.marks.menu.find(id);
+  return it != ed.marks.menu.end() && it->second.grayed;
 }
 
 bool IsMenuItemChecked(const Editor& ed, int id) {
-  auto it = ed.shell.menu.find(id);
-  return it != ed.shell.menu.end() && it->second.checked;
+  auto it = ed.marks.menu.find(id);
+  return it != ed.marks.menu.end() && it->second.checked;
 }
 
 void EnableToolbarButton(Editor& ed, int id, bool enabled) {
-  bool& disabled = ed.shell.buttonDisabled[id];
+  bool& disabled = ed.marks.buttonDisabled[id];
   if (disabled == !enabled) return;
   disabled = !enabled;
   Changed(ed, id);
 }
 
 bool IsToolbarButtonEnabled(const Editor& ed, int id) {
-  auto it = ed.shell.buttonDisabled.find(id);
-  return it == ed.shell.buttonDisabled.end() || !it->second;
+  auto it = ed.marks.buttonDisabled.find(id);
+  return it == ed.marks.buttonDisabled.end() || !it->second;
 }
 
 const std::vector<int>& GroupItems() {

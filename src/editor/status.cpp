@@ -29,7 +29,6 @@ std::string OptionsSummary(const DefaultDefinition& d) {
 void ShowOptionsSummary(Editor& ed) { SetStatusText(ed, OptionsSummary(ed.DefaultDef)); }
 
 void ShowHelp(Editor& ed, int command) {
-  if (!ed.shell.statusBarCreated) return;
   if (command == 5040) command = ed.view.nViewMode == 1 ? 5010 : 5015;
   const char* text = LoadStringText(command + 8010);
   if (text)
@@ -40,12 +39,10 @@ void ShowHelp(Editor& ed, int command) {
 }
 
 void MenuOpened(Editor& ed) {
-  ed.shell.menuOpen = true;
   ed.status.szStatusSaved = ed.status.szStatusText;
 }
 
 void MenuClosed(Editor& ed) {
-  ed.shell.menuOpen = false;
   ShowHelp(ed, 0);
 }
 

@@ -23,8 +23,8 @@ void ShowOptionsSummary(Editor& ed);
 
 // The help text of a command (string command + 8010); the View button's
 // 5040 reads as the zoom it will switch to. A command without a help text
-// puts back the text saved when the menu opened. Nothing happens before the
-// status bar exists.
+// puts back the text saved when the menu opened. The shell calls it once
+// the status bar exists.
 void ShowHelp(Editor& ed, int command);
 
 // A menu of the menu bar opened: keep the status text. Closing it without a

@@ -11,6 +11,7 @@
 #include "editor/pagebitmap.h"
 #include "platform/dc.h"
 #include "platform/winmsg.h"
+#include "shell/shellstate.h"
 
 namespace orv {
 
@@ -141,9 +142,9 @@ void CanvasWindow::keyPressEvent(QKeyEvent* e) {
 }
 
 void CanvasWindow::Send(int message, QMouseEvent* e) {
-  if (!ed_.shell.clientProc) return;
+  if (!Shell(ed_).clientProc) return;
   const QPoint p = e->position().toPoint();
-  ed_.shell.clientProc(WindowMessage{message, MouseKeys(e->buttons(), e->modifiers()), p.x(), p.y()});
+  Shell(ed_).clientProc(WindowMessage{message, MouseKeys(e->buttons(), e->modifiers()), p.x(), p.y()});
 }
 
 void CanvasWindow::mousePressEvent(QMouseEvent* e) {

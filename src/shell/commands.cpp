@@ -42,6 +42,7 @@
 #include "shell/filecmds.h"
 #include "shell/helpwindow.h"
 #include "shell/menus.h"
+#include "shell/shellstate.h"
 
 namespace orv {
 
@@ -63,7 +64,7 @@ i16* OptionFlag(Editor& ed, int id) {
 }
 
 bool StartProgram(Editor& ed, const std::string& program, const std::vector<std::string>& args) {
-  if (ed.shell.startProgram) return ed.shell.startProgram(program, args);
+  if (Shell(ed).startProgram) return Shell(ed).startProgram(program, args);
   QStringList list;
   for (const std::string& a : args) list << QString::fromStdString(a);
   return QProcess::startDetached(QString::fromStdString(program), list);
@@ -149,7 +150,7 @@ void DestroyEditor(Editor& ed) {
   FreeAllShapes(ed);
   ed.page.reset();
   EmptyEditBlock(ed);
-  ed.shell.exitRequested = true;
+  Shell(ed).exitRequested = true;
   ed.Host().Destroy();
 }
 
@@ -292,14 +293,14 @@ const CommandDef* FindCommand(int id) {
 bool IsConnectedCommand(int id) { return FindCommand(id) != nullptr; }
 
 void Command(Editor& ed, int id) {
-  if (ed.shell.onCommand) ed.shell.onCommand(id);
+  if (Shell(ed).onCommand) Shell(ed).onCommand(id);
   const CommandDef* command = FindCommand(id);
   // Each command that changes the diagram is one undo step.
   const bool step = command && command->effect == kChangesDiagram;
   if (step) ed.history.Begin(ed);
   if (command) command->run(ed, id);
   if (step) ed.history.End(ed);
-  if (!ed.shell.exitRequested) ed.Host().FocusCanvas();
+  if (!Shell(ed).exitRequested) ed.Host().FocusCanvas();
 }
 
 }  // namespace orv

@@ -15,10 +15,7 @@ int CommandNew(Editor& ed) {
 
 int CommandOpen(Editor& ed) {
   if (!SaveChangesFirst(ed)) return 0;
-  ed.doc.nFileDialogMode = 0;
-  bool opened = false;
-  RunFileDialog(ed, opened);
-  return opened ? 1 : 0;
+  return RunFileDialog(ed, FileDialogMode::Open).done ? 1 : 0;
 }
 
 int CommandSave(Editor& ed) {
@@ -27,10 +24,7 @@ int CommandSave(Editor& ed) {
 }
 
 int CommandSaveAs(Editor& ed) {
-  ed.doc.nFileDialogMode = 1;
-  bool saved = false;
-  RunFileDialog(ed, saved);
-  return saved ? 1 : 0;
+  return RunFileDialog(ed, FileDialogMode::Save).done ? 1 : 0;
 }
 
 }  // namespace orv

@@ -46,6 +46,7 @@
 #include "shell/startup.h"
 #include "shell/toolbar.h"
 #include "shell/toolboxwindow.h"
+#include "shell/shellstate.h"
 
 namespace orv {
 
@@ -63,7 +64,7 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
   ed_.dialogs->SetParent(this);
   // The canvas's mouse goes to the canvas procedure, with the real dialogs
   // for its double clicks and connections.
-  ed_.shell.clientProc = [this](const WindowMessage& msg) {
+  Shell(ed_).clientProc = [this](const WindowMessage& msg) {
     DialogsForCanvas dialogs(ed_);
     CanvasProc(ed_, dialogs, msg);
     // A dialog of the gesture may have changed the picked object's text.
@@ -119,7 +120,7 @@ MainWindow::~MainWindow() {
   }
   while (waitDepth_ > 0) WaitCursor(false);
   if (ed_.dialogs->Parent() == this) ed_.dialogs->SetParent(nullptr);
-  ed_.shell.clientProc = nullptr;
+  Shell(ed_).clientProc = nullptr;
   ed_.SetHost(nullptr);
 }
 
@@ -132,14 +133,14 @@ void MainWindow::BuildMenu() {
         menu->addSeparator();
       } else if (item.id == 0) {
         QMenu* sub = menu->addMenu(AnsiToQString(item.text));
-        QObject::connect(sub->menuAction(), &QAction::hovered, this, [this] { ShowHelp(ed_, 0); });
+        QObject::connect(sub->menuAction(), &QAction::hovered, this, [this] { ShowCommandHelp(ed_, 0); });
         fill(sub, item.items);
       } else {
         QAction* a = menu->addAction(AnsiToQString(item.text));
         a->setData(item.id);
         const int id = item.id;
         QObject::connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
-        QObject::connect(a, &QAction::hovered, this, [this, id] { ShowHelp(ed_, id); });
+        QObject::connect(a, &QAction::hovered, this, [this, id] { ShowCommandHelp(ed_, id); });
         actions_[id] = a;
       }
     }
@@ -148,9 +149,14 @@ void MainWindow::BuildMenu() {
     QMenu* menu = bar->addMenu(AnsiToQString(popup.text));
     topMenus_.push_back(menu);
     QObject::connect(menu, &QMenu::aboutToShow, this, [this] {
-      if (!ed_.shell.menuOpen) MenuOpened(ed_);
+      if (Shell(ed_).menuOpen) return;
+      Shell(ed_).menuOpen = true;
+      MenuOpened(ed_);
     });
-    QObject::connect(menu, &QMenu::aboutToHide, this, [this] { MenuClosed(ed_); });
+    QObject::connect(menu, &QMenu::aboutToHide, this, [this] {
+      Shell(ed_).menuOpen = false;
+      if (Shell(ed_).statusBarCreated) MenuClosed(ed_);
+    });
     fill(menu, popup.items);
   }
 }
@@ -311,7 +317,7 @@ void MainWindow::CreateToolbar() {
 void MainWindow::CreateStatusBar() {
   status_ = new StatusBarWindow(ed_, client_);
   status_->show();
-  ed_.shell.statusBarCreated = true;
+  Shell(ed_).statusBarCreated = true;
   ShowOptionsSummary(ed_);
   status_->update();
 }

@@ -13,6 +13,7 @@
 #include "editor/history.h"
 #include "editor/messages.h"
 #include "editor/recovery.h"
+#include "shell/shellstate.h"
 
 namespace orv {
 
@@ -42,7 +43,7 @@ void RecoveryKeeper::Tick() {
   TakeOutcome();
   // Never in the middle of an action (a drag, a dialog open on a change):
   // the copy and any message wait until it ends.
-  if (ed_.history.InStep() || ed_.shell.exitRequested) return;
+  if (ed_.history.InStep() || Shell(ed_).exitRequested) return;
   if (failureToTell_ && !QApplication::activeModalWidget() && !QApplication::activePopupWidget())
     ReportFailure();
   if (ed_.doc.bSaved != 0) {
@@ -122,12 +123,14 @@ bool RecoveryKeeper::OfferOrphans() {
       RecoverySession::Discard(orphan);
       continue;
     }
-    if (LoadDiagramFile(ed_, orphan.diagram, PasswordDialogGate(ed_)) != 1) {
+    const OpenReport report = OpenDocument(ed_, orphan.diagram, PasswordDialogGate(ed_));
+    if (!report.opened) {
       // Not restored (its password was not given, or it could not be
       // read): kept for the next start.
       RecoverySession::Release(orphan);
       continue;
     }
+    LayOutOpenedDocument(ed_, report);
     ed_.doc.szFileName = orphan.fileName;
     ed_.doc.bNamed = orphan.named ? 1 : 0;
     ed_.doc.bSaved = 0;

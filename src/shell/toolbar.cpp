@@ -12,6 +12,7 @@
 #include "editor/strings.h"
 #include "platform/ansi.h"
 #include "platform/winmsg.h"
+#include "shell/shellstate.h"
 
 namespace orv {
 
@@ -24,7 +25,7 @@ ToolButton::ToolButton(Editor& ed, const ToolbarButtonDef& def, QWidget* parent)
   normal_ = LoadResourceBitmap(ed, LoadString(def.offName));
   pressed_ = LoadResourceBitmap(ed, LoadString(def.offName - 1));
   setProperty("orvId", def.id);
-  QObject::connect(this, &QAbstractButton::pressed, this, [this] { ShowHelp(ed_, def_.id); });
+  QObject::connect(this, &QAbstractButton::pressed, this, [this] { ShowCommandHelp(ed_, def_.id); });
   QObject::connect(this, &QAbstractButton::released, this, [this] { ShowOptionsSummary(ed_); });
 }
 
@@ -44,7 +45,7 @@ void ToolButton::paintEvent(QPaintEvent*) {
 
 void ToolButton::focusInEvent(QFocusEvent* e) {
   QAbstractButton::focusInEvent(e);
-  ShowHelp(ed_, def_.id);
+  ShowCommandHelp(ed_, def_.id);
   update();
 }
 
@@ -127,7 +128,7 @@ bool TextBox::event(QEvent* e) {
         k->key() == Qt::Key_Enter) {
       // The text is written before the click can change the selection.
       CommitTyped();
-      if (ed_.shell.clientProc) ed_.shell.clientProc(WindowMessage{WM_LBUTTONDOWN, MK_LBUTTON, 0, 0});
+      if (Shell(ed_).clientProc) Shell(ed_).clientProc(WindowMessage{WM_LBUTTONDOWN, MK_LBUTTON, 0, 0});
       return true;
     }
   }

@@ -68,10 +68,14 @@ struct OpenDialogTest : ::testing::Test {
 
   std::vector<std::string> Texts() const { return t.boxes->Texts(); }
 
+  // The name a Link To run chose.
+  std::string chosen;
+
   int Run(int mode, DialogRunner::ScriptFn script) {
-    ed.doc.nFileDialogMode = static_cast<i16>(mode);
     ed.dialogs->Script("OPEN", std::move(script));
-    return FileDialog(ed);
+    FileChoice choice = RunFileDialog(ed, static_cast<FileDialogMode>(mode));
+    chosen = choice.name;
+    return choice.result;
   }
 };
 
@@ -257,7 +261,8 @@ TEST_F(OpenDialogTest, SaveThatFailsKeepsTheDialogOpen) {
 TEST_F(OpenDialogTest, LinkToModeOnlyNamesTheFile) {
   ed.doc.szFileName = "Untitled";
   EXPECT_EQ(Run(3, [](DialogSession& s) { s.Type(kOpenName, "other"); s.Click(kIdOk); }), 1);
-  EXPECT_EQ(ed.doc.szFileName, "other.ov1");
+  EXPECT_EQ(chosen, "other.ov1");
+  EXPECT_EQ(ed.doc.szFileName, "Untitled");
   EXPECT_FALSE(fs::exists(dir / "other.ov1"));
   EXPECT_TRUE(t.boxes->shown.empty());
 }

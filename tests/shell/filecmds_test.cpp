@@ -12,6 +12,7 @@
 #include "platform/dialog.h"
 #include "platform/pagesurface.h"
 #include "shellfixture.h"
+#include "shell/shellstate.h"
 
 namespace orv::test {
 namespace {
@@ -186,7 +187,7 @@ TEST_F(FileFlowTest, ExitWithYesWhoseSaveIsCancelledKeepsRunning) {
   t.boxes->Answer(IDYES);
   Script("OPEN", [](DialogSession& s) { s.Click(kIdCancel); });
   w->close();
-  EXPECT_FALSE(ed().shell.exitRequested);
+  EXPECT_FALSE(Shell(ed()).exitRequested);
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(ed().store.Count(ChainKind::Objects), 1);
 }
@@ -198,7 +199,7 @@ TEST_F(FileFlowTest, ExitWithYesSavesAndEnds) {
   ScriptOpenName(dir + "/last");
   Command(ed(), 1080);
   EXPECT_TRUE(fs::exists(dir + "/last.ov1"));
-  EXPECT_TRUE(ed().shell.exitRequested);
+  EXPECT_TRUE(Shell(ed()).exitRequested);
 }
 
 TEST_F(FileFlowTest, OpeningAMissingFileKeepsTheDiagramAndItsName) {

@@ -16,6 +16,7 @@
 #include "shell/layout.h"
 #include "shell/ruler.h"
 #include "shellfixture.h"
+#include "shell/shellstate.h"
 
 namespace orv::test {
 namespace {
@@ -360,7 +361,7 @@ TEST_F(ShellTest, LeavingTheTextBoxUnchangedChangesNothing) {
 
 TEST_F(ShellTest, TabInTheTextBoxClicksTheCanvasAtItsOrigin) {
   std::vector<WindowMessage> messages;
-  ed().shell.clientProc = [&](const WindowMessage& m) { messages.push_back(m); };
+  Shell(ed()).clientProc = [&](const WindowMessage& m) { messages.push_back(m); };
   ObjectRecord o = ZeroRecord<ObjectRecord>();
   Handle h = ed().store.AppendNew(o);
   ed().sel.hSelObject = h;
@@ -391,7 +392,7 @@ TEST_F(ShellTest, ExitWithCancelKeepsTheEditorRunning) {
   t.boxes->Answer(IDCANCEL);
   w->close();
   EXPECT_TRUE(w->isVisible());
-  EXPECT_FALSE(ed().shell.exitRequested);
+  EXPECT_FALSE(Shell(ed()).exitRequested);
   ASSERT_EQ(t.boxes->shown.size(), 1u);
   EXPECT_EQ(t.boxes->shown[0].caption, "Prompt - 1000");
   EXPECT_EQ(t.boxes->shown[0].text, "File has not been saved. Save file before proceed ?");
@@ -403,7 +404,7 @@ TEST_F(ShellTest, ExitWithNoEndsTheEditor) {
   ed().doc.bSaved = 0;
   t.boxes->Answer(IDNO);
   Command(ed(), 1080);
-  EXPECT_TRUE(ed().shell.exitRequested);
+  EXPECT_TRUE(Shell(ed()).exitRequested);
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(ed().page, nullptr);
 }
@@ -411,7 +412,7 @@ TEST_F(ShellTest, ExitWithNoEndsTheEditor) {
 TEST_F(ShellTest, ExitOfASavedDiagramAsksNothing) {
   w->close();
   EXPECT_TRUE(t.boxes->shown.empty());
-  EXPECT_TRUE(ed().shell.exitRequested);
+  EXPECT_TRUE(Shell(ed()).exitRequested);
 }
 
 TEST_F(ShellTest, DosAndAboutStartTheirPrograms) {
@@ -459,7 +460,7 @@ TEST_F(LogoTest, TheLogoDisablesTheWindowUntilItGoes) {
   w->resize(700, 500);
   QApplication::processEvents();
   EXPECT_EQ(w->Canvas(), nullptr);
-  EXPECT_FALSE(ed().shell.statusBarCreated);
+  EXPECT_FALSE(Shell(ed()).statusBarCreated);
 
   w->FinishLogo();
   EXPECT_FALSE(w->LogoShown());

@@ -19,6 +19,7 @@
 #include "shell/mainwindow.h"
 #include "shell/menus.h"
 #include "shell/panes.h"
+#include "shell/shellstate.h"
 #include "support/diagramfixture.h"
 #include "support/testing.h"
 
@@ -27,11 +28,11 @@ namespace orv::test {
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    t.ed.shell.startProgram = [this](const std::string& program, const std::vector<std::string>&) {
+    Shell(t.ed).startProgram = [this](const std::string& program, const std::vector<std::string>&) {
       programs.push_back(program);
       return true;
     };
-    t.ed.shell.onCommand = [this](int id) { commands.push_back(id); };
+    Shell(t.ed).onCommand = [this](int id) { commands.push_back(id); };
     MainWindowOptions o;
     o.programDir = ORVAN_PROGRAM_DIR "/";
     o.quitOnDestroy = false;

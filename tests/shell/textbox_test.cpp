@@ -14,6 +14,7 @@
 #include "editor/editblock.h"
 #include "platform/msgbox.h"
 #include "shellfixture.h"
+#include "shell/shellstate.h"
 
 namespace orv::test {
 namespace {
@@ -197,7 +198,7 @@ void MessageBoxCancelled(TextBoxTest& t) {
   });
   t.W()->MenuAction(kCmdExit)->trigger();
   Reactivate(t);
-  EXPECT_FALSE(t.ed().shell.exitRequested);
+  EXPECT_FALSE(Shell(t.ed()).exitRequested);
 }
 
 const Interruption kInterruptions[] = {

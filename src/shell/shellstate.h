@@ -1,11 +1,11 @@
-// State of the main window's parts that the command code keeps: the menu
-// items' gray and check marks, the toolbar buttons' enabled state, and the
-// outside services the shell starts (help viewer, terminal), replaceable so
-// tests can watch them.
+// State of the main window's parts that only the shell keeps: whether the
+// status bar exists and a menu is open, whether Exit ended the window, the
+// canvas procedure the canvas window hands its messages to, and the outside
+// services the shell starts (help viewer, terminal), replaceable so tests
+// can watch them.
 #pragma once
 
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -13,17 +13,9 @@
 
 namespace orv {
 
-struct MenuItemState {
-  bool grayed = false;
-  bool checked = false;
-};
+struct Editor;
 
 struct ShellState {
-  // Menu items by command id; toolbar buttons by command id too (only Copy,
-  // Cut and Paste are ever disabled).
-  std::map<int, MenuItemState> menu;
-  std::map<int, bool> buttonDisabled;
-
   bool statusBarCreated = false;  // the status bar exists (after the logo)
   bool menuOpen = false;          // a menu of the menu bar is open
   bool exitRequested = false;     // Exit destroyed the main window
@@ -40,5 +32,13 @@ struct ShellState {
   // not be started.
   std::function<bool(const std::string& program, const std::vector<std::string>& args)> startProgram;
 };
+
+// The shell's state of `ed`, made at its first use. The editor keeps it
+// without looking into it.
+ShellState& Shell(Editor& ed);
+
+// The help text of a command in the status bar (ShowHelp), once the status
+// bar exists; nothing before.
+void ShowCommandHelp(Editor& ed, int command);
 
 }  // namespace orv
