@@ -234,7 +234,9 @@ TEST(DumpJson, TheStreamedTextIsQtsIndentedDocument) {
        [](Editor& ed, DrawnRoutes& routes) {
          FillTexts(ed);
          EncodePassword(ed.PageDef, "KEY");
-         const std::vector<Handle> objects = ed.store.Handles(ChainKind::Objects);
+         // The texts fill only the first objects; the connections need four.
+         std::vector<Handle> objects = ed.store.Handles(ChainKind::Objects);
+         while (objects.size() < 4) objects.push_back(ed.store.AppendNew(ed.DefaultDef.object));
          for (int k = 0; k < 4; ++k) {
            ConnectionRecord c = ed.DefaultDef.connection;
            c.fromObject = objects[k];
