@@ -67,7 +67,8 @@ void BM_ObjectMoveWithoutRecording(benchmark::State& state, Family family, int n
 }
 
 // Undo, then Redo, of one object move, each with its partial redraw.
-void BM_UndoRedoObjectMove(benchmark::State& state, Family family, int n) {
+// The diagram with its middle object moved once, as one history step.
+Editor& MovedOnce(benchmark::State& state, Family family, int n) {
   Editor& ed = DiagramEditor(family, n);
   Handle moved = 0;
   Centre(ed, &moved);
@@ -80,8 +81,31 @@ void BM_UndoRedoObjectMove(benchmark::State& state, Family family, int n) {
   RedrawPage(ed, false);
   ed.history.End(ed);
   if (!ed.history.CanUndo()) state.SkipWithError("the move made no step");
+  return ed;
+}
+
+void BM_UndoRedoObjectMove(benchmark::State& state, Family family, int n) {
+  Editor& ed = MovedOnce(state, family, n);
   for (auto _ : state) {
     UndoChange(ed);
+    RedoChange(ed);
+  }
+  UndoChange(ed);
+}
+
+// The same pair when the page has been drawn anew since (a whole redraw
+// before each): the undo and the redo draw their parts instead of putting
+// back the pixels kept.
+void BM_UndoRedoObjectMoveDrawn(benchmark::State& state, Family family, int n) {
+  Editor& ed = MovedOnce(state, family, n);
+  for (auto _ : state) {
+    state.PauseTiming();
+    RedrawWholePage(ed);
+    state.ResumeTiming();
+    UndoChange(ed);
+    state.PauseTiming();
+    RedrawWholePage(ed);
+    state.ResumeTiming();
     RedoChange(ed);
   }
   UndoChange(ed);
@@ -92,6 +116,7 @@ void Microseconds(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicro
 ORVAN_SIZED_BENCHMARK(BM_RecordObjectMoveStep, Microseconds);
 ORVAN_SIZED_BENCHMARK(BM_ObjectMoveWithoutRecording, Microseconds);
 ORVAN_SIZED_BENCHMARK(BM_UndoRedoObjectMove, Microseconds);
+ORVAN_SIZED_BENCHMARK(BM_UndoRedoObjectMoveDrawn, Microseconds);
 
 }  // namespace
 }  // namespace orv::bench

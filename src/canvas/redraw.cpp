@@ -1,7 +1,10 @@
 #include "canvas/redraw.h"
 
+#include <QImage>
+#include <QRect>
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -169,12 +172,102 @@ bool DrawConnectionWithin(Editor& ed, Dc& dc, Handle h, const Rect16& area) {
   return true;
 }
 
+
+}  // namespace
+
+// Page pixels of redraws by parts, kept per history step so that an undo
+// or redo puts back what the page showed instead of drawing it again (on
+// a large diagram the parts of long connections meet thousands of
+// elements). A redraw by parts of a step keeps the pixels of its areas as
+// they were and as it drew them; each side carries an id of the page's
+// content, so pixels go back only onto the page they were taken from.
+struct PagePixelMemo {
+  struct Side {
+    std::uint64_t content = 0;  // 0: not kept
+    std::vector<QImage> pixels;
+  };
+  struct Entry {
+    std::vector<QRect> rects;  // device pixels of the areas
+    Side before, after;
+    std::size_t bytes = 0;
+  };
+  static constexpr std::size_t kMaxBytes = std::size_t(64) << 20;
+
+  // The step and side the redraw under way shows (step 0: none).
+  std::uint64_t showingStep = 0;
+  bool showingAfter = false;
+  std::map<std::uint64_t, Entry> steps;  // by step id: oldest first
+  std::size_t bytes = 0;
+  std::size_t restores = 0;
+
+  // The id of what the page shows now: the one last given while nothing
+  // has been drawn on it since, otherwise a new one.
+  std::uint64_t Content(const Dc& dc) {
+    if (dc.LastWrite() != stamp_) {
+      stamp_ = dc.LastWrite();
+      content_ = ++lastContent_;
+    }
+    return content_;
+  }
+  void SetContent(const Dc& dc, std::uint64_t content) {
+    stamp_ = dc.LastWrite();
+    content_ = content;
+  }
+  std::uint64_t NewContent(const Dc& dc) {
+    SetContent(dc, ++lastContent_);
+    return content_;
+  }
+
+  void Drop(std::uint64_t step) {
+    auto e = steps.find(step);
+    if (e == steps.end()) return;
+    bytes -= e->second.bytes;
+    steps.erase(e);
+  }
+  void Keep(std::uint64_t step, Entry entry) {
+    Drop(step);
+    for (const Side* side : {&entry.before, &entry.after})
+      for (const QImage& i : side->pixels) entry.bytes += static_cast<std::size_t>(i.sizeInBytes());
+    if (entry.bytes > kMaxBytes / 2) return;
+    bytes += entry.bytes;
+    steps.emplace(step, std::move(entry));
+    while (bytes > kMaxBytes && steps.size() > 1) Drop(steps.begin()->first);
+  }
+
+ private:
+  std::uint64_t stamp_ = 0, content_ = 0, lastContent_ = 0;
+};
+
+namespace {
+
+PagePixelMemo& Memo(Editor& ed) {
+  if (!ed.pixelMemo) ed.pixelMemo = std::make_shared<PagePixelMemo>();
+  return *ed.pixelMemo;
+}
+
 // A partial redraw by parts (a moved object, an undo): the areas the
 // changed elements leave and enter are erased and drawn again each within
 // its own bounds, as a whole redraw draws them there; nothing outside them
 // is touched. The connections the step changed are routed first (drawing
 // nothing) so that the areas they enter are known.
 void RedrawParts(Editor& ed, Dc& dc, const UpdateParts& parts, Handle lastConnection) {
+  // The step whose state this redraw shows: an undo or redo names it; a
+  // gesture or command draws inside the step it makes, and only when it
+  // is the first drawing of that step (the page still shows the state
+  // before it).
+  PagePixelMemo& memo = Memo(ed);
+  std::uint64_t step = memo.showingStep;
+  bool after = memo.showingAfter;
+  if (!step && ed.history.InStep()) {
+    step = ed.history.OpenStepId();
+    after = true;
+    if (dc.LastWrite() != ed.history.PageStampAtBegin()) {
+      memo.Drop(step);
+      step = 0;
+    }
+  }
+  const std::uint64_t shown = memo.Content(dc);
+
   std::vector<Rect16> areas;
   for (const Rect16& r : parts.rects) areas.push_back(NormalizeRect(r, true));
   dc.SaveDC();
@@ -191,6 +284,37 @@ void RedrawParts(Editor& ed, Dc& dc, const UpdateParts& parts, Handle lastConnec
   }
   dc.RestoreDC(-1);
   MergeAreas(areas);
+
+  // The other side of the step's last redraw by parts, when the page shows
+  // exactly what that redraw left: its pixels go back.
+  if (step) {
+    auto kept = memo.steps.find(step);
+    if (kept != memo.steps.end()) {
+      PagePixelMemo::Entry& e = kept->second;
+      PagePixelMemo::Side& from = after ? e.before : e.after;
+      PagePixelMemo::Side& to = after ? e.after : e.before;
+      if (from.content == shown && to.content != 0) {
+        for (std::size_t i = 0; i < e.rects.size(); ++i)
+          dc.PutPixels(e.rects[i].x(), e.rects[i].y(), to.pixels[i]);
+        memo.SetContent(dc, to.content);
+        ++memo.restores;
+        AfterDrawing(ed, lastConnection, true);
+        return;
+      }
+    }
+  }
+  // The areas in device pixels, and their pixels before they are drawn.
+  PagePixelMemo::Entry keep;
+  if (step) {
+    for (const Rect16& a : areas) {
+      const Rect16 d = NormalizeRect(dc.LPtoDP(a), false);
+      const QImage pixels = dc.CopyPixels(d.left, d.top, d.right - d.left, d.bottom - d.top);
+      if (pixels.isNull()) continue;
+      keep.rects.emplace_back(std::max<int>(d.left, 0), std::max<int>(d.top, 0), pixels.width(), pixels.height());
+      (after ? keep.before : keep.after).pixels.push_back(pixels);
+    }
+    (after ? keep.before : keep.after).content = shown;
+  }
 
   // The elements each area meets, in the order of a redraw.
   const int slack = 2 * 1440 / 96 * (ed.view.nViewMode + 1);
@@ -237,6 +361,12 @@ void RedrawParts(Editor& ed, Dc& dc, const UpdateParts& parts, Handle lastConnec
     dc.RestoreDC(-1);
   }
   dc.SelectBrush(previousBrush);
+  if (step) {
+    PagePixelMemo::Side& drawnSide = after ? keep.after : keep.before;
+    for (const QRect& r : keep.rects) drawnSide.pixels.push_back(dc.CopyPixels(r.x(), r.y(), r.width(), r.height()));
+    drawnSide.content = memo.NewContent(dc);
+    memo.Keep(step, std::move(keep));
+  }
   AfterDrawing(ed, lastConnection, true);
 }
 
@@ -357,5 +487,15 @@ void RedrawPage(Editor& ed, bool whole) {
 }
 
 void RedrawWholePage(Editor& ed) { RedrawPage(ed, true); }
+
+void RedrawStep(Editor& ed, std::uint64_t step, bool after) {
+  PagePixelMemo& memo = Memo(ed);
+  memo.showingStep = step;
+  memo.showingAfter = after;
+  RedrawPage(ed, false);
+  memo.showingStep = 0;
+}
+
+std::size_t KeptPixelRestores(const Editor& ed) { return ed.pixelMemo ? ed.pixelMemo->restores : 0; }
 
 }  // namespace orv

@@ -1,6 +1,9 @@
 // The diagram redraw into the page bitmap.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 namespace orv {
 
 struct Editor;
@@ -18,5 +21,14 @@ void RedrawDiagram(Editor& ed, Dc& dc, int whole);
 // only what rcUpdate covers), shown on the canvas.
 void RedrawPage(Editor& ed, bool whole);
 void RedrawWholePage(Editor& ed);
+
+// RedrawPage(ed, false) for the page after an undo (`after` false) or redo
+// of history step `step`, its parts already in updateParts. When the page
+// still shows what it showed after the step's last drawing the other way,
+// the pixels kept then are put back instead of drawing.
+void RedrawStep(Editor& ed, std::uint64_t step, bool after);
+
+// How many redraws put kept pixels back instead of drawing.
+std::size_t KeptPixelRestores(const Editor& ed);
 
 }  // namespace orv

@@ -47,7 +47,7 @@ void Show(Editor& ed, const HistoryStep& step, bool after) {
     ed.sel.rcUpdate = step.area;
     // Only what the step changed, where it was and where it goes.
     StepParts(ed, step, &ed.sel.updateParts);
-    RedrawPage(ed, false);
+    RedrawStep(ed, step.id, after);
   }
   // The redraw computes the drawn boxes again; the records keep exactly
   // the bytes they had at that point of the history.

@@ -26,6 +26,7 @@ class DialogRunner;
 struct RoutePlan;
 class PageSurface;
 struct PictureCache;
+struct PagePixelMemo;
 struct PrinterState;
 struct ShellState;
 
@@ -192,6 +193,7 @@ struct Editor : Document {
   // Platform pieces, created by the subsystems that own them.
   std::shared_ptr<DialogRunner> dialogs;
   std::shared_ptr<PageSurface> page;  // the page bitmap and its context
+  std::shared_ptr<PagePixelMemo> pixelMemo;  // page pixels kept for undo (canvas/redraw)
   std::shared_ptr<PictureCache> pictureCache;  // pictures read (objects/bitmapfile)
   std::shared_ptr<PrinterState> printer;  // the print queue's settings (output/print)
   std::shared_ptr<ShellState> shellState;  // the main window's parts (shell/shellstate)

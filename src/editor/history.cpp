@@ -7,6 +7,7 @@
 #include "editor/commandids.h"
 #include "editor/editor.h"
 #include "editor/menustate.h"
+#include "platform/pagesurface.h"
 
 namespace orv {
 
@@ -37,6 +38,9 @@ Rect16 AreaOf(const StoreDelta::Image& image) {
 void History::Begin(Editor& ed) {
   if (depth_++ > 0) return;
   discard_ = false;
+  static std::uint64_t lastId = 0;
+  openId_ = ++lastId;
+  pageStamp_ = ed.page ? ed.page->dc().LastWrite() : 0;
   pageBefore_ = ed.PageDef;
   defaultsBefore_ = ed.DefaultDef;
   ed.store.BeginJournal();
@@ -63,6 +67,7 @@ void History::End(Editor& ed) {
     step.area = UnionRect(step.area, AreaOf(e.after));
   }
   step.bytes = sizeof step + step.store.Bytes();
+  step.id = openId_;
 
   // What could have been redone is gone; so is the saved state if it lay
   // there.

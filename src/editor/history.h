@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 
 #include "diagram/records.h"
@@ -26,6 +27,8 @@ struct HistoryStep {
   std::size_t bytes = 0;
   // The page area the step's records covered before or after (twips).
   Rect16 area{};
+  // Names the step for as long as the program runs (never reused).
+  std::uint64_t id = 0;
 };
 
 class History {
@@ -38,6 +41,11 @@ class History {
   void Begin(Editor& ed);
   void End(Editor& ed);
   bool InStep() const { return depth_ > 0; }
+  // The id the step under way gets when it is kept (0 outside a step).
+  std::uint64_t OpenStepId() const { return depth_ > 0 ? openId_ : 0; }
+  // The page bitmap's write stamp (Dc::LastWrite) when the step under way
+  // began: while it is unchanged the page still shows the state before it.
+  std::uint64_t PageStampAtBegin() const { return pageStamp_; }
 
   // Puts the diagram back to before the last step (or forward again) and
   // returns that step, or nullptr when there is none. The caller redraws.
@@ -69,6 +77,7 @@ class History {
   std::size_t changes_ = 0;
   int depth_ = 0;
   bool discard_ = false;
+  std::uint64_t openId_ = 0, pageStamp_ = 0;
   PageDefinition pageBefore_ = ZeroRecord<PageDefinition>();
   DefaultDefinition defaultsBefore_ = ZeroRecord<DefaultDefinition>();
 };

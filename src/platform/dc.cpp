@@ -1,5 +1,7 @@
 #include "platform/dc.h"
 
+#include <atomic>
+
 #include "platform/dcimpl.h"
 
 namespace orv {
@@ -27,9 +29,16 @@ LogBrush GetStockBrush(int which) {
 
 Font GetStockFont(int) { return Font{}; }
 
+namespace {
+std::atomic<std::uint64_t> writeStamps{0};
+}  // namespace
+
+void Dc::Wrote() const { lastWrite_ = writeStamps.fetch_add(1, std::memory_order_relaxed) + 1; }
+
 Dc::Dc(QImage* image, int logPixelsX, int logPixelsY)
     : image_(image), device_(image), logPixelsX_(logPixelsX), logPixelsY_(logPixelsY),
       impl_(std::make_unique<Impl>()) {
+  Wrote();
   // A memory context holds its bitmap in the screen's format.
   if (image_ && image_->format() != QImage::Format_RGB32 &&
       image_->format() != QImage::Format_ARGB32) {
@@ -39,10 +48,14 @@ Dc::Dc(QImage* image, int logPixelsX, int logPixelsY)
 
 Dc::Dc(QPaintDevice* device, int logPixelsX, int logPixelsY)
     : device_(device), logPixelsX_(logPixelsX), logPixelsY_(logPixelsY),
-      impl_(std::make_unique<Impl>()) {}
+      impl_(std::make_unique<Impl>()) {
+  Wrote();
+}
 
 Dc::Dc(int logPixelsX, int logPixelsY)
-    : logPixelsX_(logPixelsX), logPixelsY_(logPixelsY), impl_(std::make_unique<Impl>()) {}
+    : logPixelsX_(logPixelsX), logPixelsY_(logPixelsY), impl_(std::make_unique<Impl>()) {
+  Wrote();
+}
 
 Dc::~Dc() { Flush(); }
 
@@ -57,6 +70,7 @@ bool Dc::Begin() { return Painter() != nullptr; }
 
 QPainter* Dc::Painter() {
   if (!device_) return nullptr;
+  Wrote();
   // A painter keeps writing into the pixel buffer it began on: begin anew
   // when the image has since been shared with a copy or given new pixels.
   if (impl_->painter && image_ &&

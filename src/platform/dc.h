@@ -292,6 +292,15 @@ class Dc {
   void IntersectClipRect(int l, int t, int r, int b);
   void ClearClip();
 
+  // A stamp that changes whenever a drawing may have set pixels of this
+  // context (unique over all contexts): a caller keeping a copy of some
+  // pixels knows they still stand while the stamp is the same.
+  std::uint64_t LastWrite() const { return lastWrite_; }
+  // The image's pixels in device coordinates as they are: a copy of the
+  // area (within the image), and an area set from such a copy (a write).
+  QImage CopyPixels(int x, int y, int w, int h);
+  void PutPixels(int x, int y, const QImage& pixels);
+
  private:
   struct State {
     int mapMode = MM_TEXT;
@@ -322,8 +331,11 @@ class Dc {
                      int sh, RasterOp rop);
   void DrawTextMask(const TextMask& mask, int left, int top, int cellWidth, int cellHeight);
 
+  void Wrote() const;
+
   QImage* image_ = nullptr;
   QPaintDevice* device_ = nullptr;
+  mutable std::uint64_t lastWrite_ = 0;
   int logPixelsX_, logPixelsY_;
   bool printer_ = false;
   State state_;

@@ -2,6 +2,7 @@
 #include "platform/dcimpl.h"
 
 #include <QCoreApplication>
+#include <cstring>
 
 namespace orv {
 
@@ -337,6 +338,7 @@ ColorRef Dc::SetPixel(int x, int y, ColorRef c) {
     if (state_.clipped && (d.x < state_.clipL || d.x >= state_.clipR || d.y < state_.clipT ||
                            d.y >= state_.clipB))
       return CLR_INVALID;
+    Wrote();
     reinterpret_cast<QRgb*>(image_->scanLine(d.y))[d.x] = ToQRgb(c) | 0xFF000000u;
     return c;
   }
@@ -353,6 +355,31 @@ ColorRef Dc::GetPixel(int x, int y) const {
   Point d = LPtoDP(Point{x, y});
   if (d.x < 0 || d.y < 0 || d.x >= image_->width() || d.y >= image_->height()) return CLR_INVALID;
   return FromQRgb(reinterpret_cast<const QRgb*>(image_->constScanLine(d.y))[d.x]);
+}
+
+}  // namespace orv
+
+namespace orv {
+
+QImage Dc::CopyPixels(int x, int y, int w, int h) {
+  if (!image_) return QImage();
+  Flush();
+  DeviceRect d{x, y, x + w, y + h};
+  if (!ClipRect(&d, 0, 0, image_->width(), image_->height())) return QImage();
+  return image_->copy(d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
+}
+
+void Dc::PutPixels(int x, int y, const QImage& pixels) {
+  if (!image_ || pixels.isNull()) return;
+  Flush();
+  Wrote();
+  DeviceRect d{x, y, x + pixels.width(), y + pixels.height()};
+  if (!ClipRect(&d, 0, 0, image_->width(), image_->height())) return;
+  const QImage src = pixels.format() == image_->format() ? pixels : pixels.convertToFormat(image_->format());
+  const qsizetype bytes = qsizetype(d.x1 - d.x0) * 4;
+  for (int yy = d.y0; yy < d.y1; ++yy)
+    std::memcpy(image_->scanLine(yy) + qsizetype(d.x0) * 4,
+                src.constScanLine(yy - y) + qsizetype(d.x0 - x) * 4, static_cast<std::size_t>(bytes));
 }
 
 }  // namespace orv

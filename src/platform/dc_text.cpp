@@ -382,6 +382,7 @@ bool Dc::TextOut(int x, int y, std::string_view text) {
 }
 
 void Dc::ImageClip(int* x0, int* y0, int* x1, int* y1) const {
+  Wrote();
   *x0 = 0;
   *y0 = 0;
   *x1 = image_->width();

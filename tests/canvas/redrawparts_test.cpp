@@ -6,9 +6,11 @@
 
 #include <QImage>
 #include <string>
+#include <utility>
 
 #include "canvas/canvasdc.h"
 #include "canvas/editcmds.h"
+#include "canvas/redraw.h"
 #include "canvas/undo.h"
 #include "diagram/rects.h"
 #include "canvas/zoom.h"
@@ -122,6 +124,59 @@ TEST_F(RedrawPartsTest, AMoveUndoAndRedoLeaveThePageAsAWholeRedrawDrawsIt) {
     EXPECT_TRUE(afterRedo == Whole());
     EXPECT_TRUE(afterRedo == afterMove);
   }
+}
+
+// Right after a move, its undo and redo put back the pixels the page
+// showed (nothing is drawn again), step after step; once the page shows
+// anything else they draw.
+TEST_F(RedrawPartsTest, UndoAndRedoRightAfterMovesPutBackWhatThePageShowed) {
+  const Handle moved = Build();
+  ed.DefaultDef.bAllowOverlap = 1;
+  const QImage start = PageImage();
+  auto centre = [&](Handle h) {
+    const Rect16 r = Object(h).pictureRect;
+    return std::pair<int, int>{(r.left + r.right) / 2 / 15, -(r.top + r.bottom) / 2 / 15};
+  };
+  auto [x1, y1] = centre(moved);
+  Drag(x1, y1, 250, 260);
+  const QImage afterFirst = PageImage();
+  ASSERT_FALSE(afterFirst == start);
+  auto [x2, y2] = centre(moved - 20);
+  Drag(x2, y2, x2 + 60, y2 + 90);
+  const QImage afterSecond = PageImage();
+  ASSERT_FALSE(afterSecond == afterFirst);
+
+  const std::size_t restores = KeptPixelRestores(ed);
+  ASSERT_TRUE(UndoChange(ed));
+  EXPECT_TRUE(PageImage() == afterFirst);
+  ASSERT_TRUE(UndoChange(ed));
+  EXPECT_TRUE(PageImage() == start);
+  ASSERT_TRUE(RedoChange(ed));
+  EXPECT_TRUE(PageImage() == afterFirst);
+  ASSERT_TRUE(RedoChange(ed));
+  EXPECT_TRUE(PageImage() == afterSecond);
+  EXPECT_EQ(KeptPixelRestores(ed), restores + 4);
+  EXPECT_TRUE(afterSecond == Whole());
+
+  // The whole redraw drew the page anew: the next undo draws, and its page
+  // is still the one a whole redraw gives.
+  ASSERT_TRUE(UndoChange(ed));
+  EXPECT_EQ(KeptPixelRestores(ed), restores + 4);
+  const QImage drawn = PageImage();
+  EXPECT_TRUE(drawn == afterFirst);
+  EXPECT_TRUE(drawn == Whole());
+
+  // A picture changed on disk and drawn: the kept pixels show the old one
+  // and do not go back.
+  ASSERT_TRUE(RedoChange(ed));
+  QImage green(20, 14, QImage::Format_RGB32);
+  green.fill(qRgb(0, 160, 0));
+  green.save(QString::fromStdString(ed.doc.szProgramDir + "grey.bmp"), "BMP");
+  RedrawWholePage(ed);
+  const std::size_t before = KeptPixelRestores(ed);
+  ASSERT_TRUE(UndoChange(ed));
+  EXPECT_EQ(KeptPixelRestores(ed), before);
+  EXPECT_TRUE(PageImage() == Whole());
 }
 
 // Undo and Redo of a Clear bring back and take away objects with their
