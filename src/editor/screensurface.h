@@ -30,6 +30,8 @@ class ScreenSurface {
   // marked.
   bool Flush();
   bool HasInvalid() const { return hasPending_; }
+  // The marked area (device pixels, corners in order); empty when none.
+  Rect16 Invalid() const { return hasPending_ ? pending_ : Rect16{}; }
 
  private:
   Editor& ed_;

@@ -61,13 +61,26 @@ CanvasWindow::CanvasWindow(Editor& ed, QWidget* parent) : QWidget(parent), ed_(e
   QObject::connect(vBar_, &QAbstractSlider::actionTriggered, this, [this](int a) { OnBarAction(SB_VERT, a); });
 }
 
+// Only the client area is repainted for the surface: a repaint of the
+// whole window would repaint its scroll bars at every mouse move.
+QRect CanvasWindow::ClientPart(const Rect16* rect) const {
+  const QRect client(0, 0, clientW_, clientH_);
+  if (!rect) return client;
+  const Rect16 r = *rect;
+  // Two pixels around, as the surface repaints the area grown.
+  return QRect(QPoint(std::min(r.left, r.right) - 2, std::min(r.top, r.bottom) - 2),
+               QPoint(std::max(r.left, r.right) + 2, std::max(r.top, r.bottom) + 2)) &
+         client;
+}
+
 void CanvasWindow::Invalidate(const Rect16* rect, bool erase) {
   surface_.Invalidate(rect, erase);
-  update();
+  update(ClientPart(rect));
 }
 
 void CanvasWindow::Flush() {
-  if (surface_.Flush()) update();
+  const Rect16 area = surface_.Invalid();
+  if (surface_.Flush()) update(ClientPart(&area));
 }
 
 void CanvasWindow::Place(const LayoutResult& layout) {

@@ -29,7 +29,7 @@ class CanvasWindow : public QWidget {
   // Repaints the marked area into the surface now and shows it.
   void Flush();
   // Shows the surface as it is (after drawing into it directly).
-  void ShowSurface() { update(); }
+  void ShowSurface() { update(ClientPart(nullptr)); }
 
   // Places the window and its scroll bars as the layout says.
   void Place(const LayoutResult& layout);
@@ -47,6 +47,10 @@ class CanvasWindow : public QWidget {
   void mouseMoveEvent(QMouseEvent* e) override;
 
  private:
+  // The part of the client area (all of it for nullptr) a device rectangle
+  // of the surface covers.
+  QRect ClientPart(const Rect16* rect) const;
+
   void OnBarAction(int bar, int action);
   void Send(int message, QMouseEvent* e);
 

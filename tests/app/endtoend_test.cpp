@@ -144,6 +144,15 @@ TEST(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
   // Drag the first box by its centre to (300, 250).
   user.Run({at(kAx + 40, kAy + 22), {"mousedown", "1"}, at(kAx + 60, kAy + 40), at(260, 200), at(300, 250),
        {"mouseup", "1"}});
+  // The canvas shows it there (its black top row) and no longer at its old
+  // place: the repaints after the release cover both.
+  {
+    QThread::msleep(300);
+    const QImage screen = user.Screenshot();
+    auto black = [&](int cx, int cy) { return (screen.pixel(ox + cx, oy + cy) & 0xFFFFFF) == 0; };
+    EXPECT_TRUE(black(260, 228) && black(300, 228) && black(339, 228)) << "the moved box is not shown";
+    EXPECT_FALSE(black(kAx, kAy) || black(kAx + 40, kAy) || black(kAx + 79, kAy)) << "the box still shows where it was";
+  }
   // Join it to the second with the right button.
   user.Run({at(300, 250), {"mousedown", "3"}, at(380, 300), at(kBx + 40, kBy + 22), {"mouseup", "3"}});
   // A rubber band on empty canvas, framed by Shape > Rectangle.
