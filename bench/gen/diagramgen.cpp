@@ -208,6 +208,8 @@ TextStyle RandomStyle(Builder& b) {
 
 void Random(Builder& b, int n) {
   const long pageW = b.pageW * 1440L, pageH = b.pageH * 1440L;
+  // Its objects overlap, so the diagram allows it (a drag may end on one).
+  b.ed.DefaultDef.bAllowOverlap = 1;
   const std::vector<LibraryEntry>& pictures = b.sources.pictures;
 
   // Large shapes first, so that they lie under the objects.

@@ -178,7 +178,8 @@ PdfQueue::PdfQueue(const QueueSetup& setup) {
   // The PPD of cups-pdf with this queue's resolution and printable area.
   QFile ppd(kPdfPpd);
   if (!ppd.open(QIODevice::ReadOnly)) {
-    error_ = std::string("cannot read ") + kPdfPpd;
+    error_ = "cannot read ";
+    error_ += kPdfPpd;
     return;
   }
   QString text = QString::fromLatin1(ppd.readAll());
@@ -200,7 +201,8 @@ PdfQueue::PdfQueue(const QueueSetup& setup) {
     return;
   }
 
-  confFile_ = std::string(kPdfConfDir) + "/cups-pdf-" + name_ + ".conf";
+  confFile_ = kPdfConfDir;
+  confFile_ += "/cups-pdf-" + name_ + ".conf";
   const QString conf = QStringLiteral("Out %1-out\nSpool %1-spool\nLog %2/log\nLabel 2\nTitlePref 1\n")
                            .arg(base, s.dir());
   if (!WriteText(QString::fromStdString(confFile_), conf)) {
