@@ -9,7 +9,7 @@
 #include "diagramgen.h"
 #include "editor/diagramio.h"
 #include "editor/pagebitmap.h"
-#include "editor/screensurface.h"
+#include "shell/screensurface.h"
 #include "editor/windowhost.h"
 #include "objects/fonttable.h"
 

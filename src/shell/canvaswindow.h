@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "editor/screensurface.h"
+#include "shell/screensurface.h"
 #include "platform/types.h"
 #include "shell/layout.h"
 

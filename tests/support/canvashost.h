@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "editor/screensurface.h"
+#include "shell/screensurface.h"
 #include "editor/windowhost.h"
 
 namespace orv::test {

@@ -1,4 +1,4 @@
-#include "editor/screensurface.h"
+#include "shell/screensurface.h"
 
 #include <QPainter>
 #include <algorithm>
