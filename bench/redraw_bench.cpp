@@ -3,6 +3,8 @@
 // connection.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "benchsupport.h"
@@ -30,6 +32,35 @@ void WholeRedraw(benchmark::State& state, Family family, int n, int viewMode) {
 
 void BM_WholeRedraw100(benchmark::State& state, Family family, int n) { WholeRedraw(state, family, n, 0); }
 void BM_WholeRedraw50(benchmark::State& state, Family family, int n) { WholeRedraw(state, family, n, 1); }
+
+// The grid diagram of 5,000 objects in its one text style, and the same
+// with every text in a style of its own (thousands of distinct fonts): a
+// whole redraw once the fonts have been drawn with.
+void BM_WholeRedrawStyles(benchmark::State& state, bool distinct) {
+  static std::unique_ptr<Editor> editors[2];
+  std::unique_ptr<Editor>& held = editors[distinct];
+  static int fonts = 0;
+  if (!held) {
+    held = NewEditor();
+    std::string error;
+    if (!GenerateDiagram(*held, 5000, 1, &error, Family::Grid)) {
+      held.reset();
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    if (distinct) fonts = GiveTextsStylesOfTheirOwn(*held);
+  }
+  Editor& ed = *held;
+  SetMapping(ed, ed.page->dc());
+  RedrawDiagram(ed, ed.page->dc(), 1);
+  for (auto _ : state) {
+    RedrawDiagram(ed, ed.page->dc(), 1);
+    ed.page->image();
+  }
+  if (distinct) state.counters["fonts"] = fonts;
+}
+BENCHMARK_CAPTURE(BM_WholeRedrawStyles, one, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeRedrawStyles, many, true)->Unit(benchmark::kMillisecond);
 
 // The first drawing of a diagram just read, as an export or a printout
 // does it: a new page bitmap, no picture read yet, no text measured yet.

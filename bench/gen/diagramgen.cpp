@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "canvas/redraw.h"
@@ -416,6 +418,40 @@ bool GenerateDiagram(Editor& ed, int n, unsigned seed, std::string* error, Famil
   }
   RedrawDiagram(ed, ed.page->dc(), 1);
   return true;
+}
+
+}  // namespace orv::bench
+
+namespace orv::bench {
+
+int GiveTextsStylesOfTheirOwn(Editor& ed) {
+  const FontTable& fonts = ed.fonts;
+  const int faces = std::min(fonts.faceCount, 8);
+  if (faces == 0) return 0;
+  std::set<std::string> distinct;
+  int i = 0;
+  auto restyle = [&](TextStyle& style) {
+    const FontTable::Face& face = fonts.faces[i % faces];
+    const int sizes = face.SizeCount();
+    if (sizes == 0) return;
+    // The sizes of ordinary text (as the one style's), each a few twips
+    // taller or shorter.
+    const int k = std::min(sizes - 1, 1 + (i / faces) % 4);
+    style.font = face.fonts[k];
+    style.pointSize = face.sizes[k];
+    style.font.lfHeight = static_cast<i16>(style.font.lfHeight + (i / (faces * 4)) % 12);
+    style.font.lfWeight = (i / 7) % 2 ? 700 : 400;
+    style.font.lfItalic = static_cast<u8>((i / 11) % 2);
+    style.font.lfUnderline = static_cast<u8>((i / 13) % 2);
+    distinct.emplace(reinterpret_cast<const char*>(&style.font), sizeof style.font);
+    ++i;
+  };
+  for (Handle h : ed.store.Handles(ChainKind::Objects))
+    if (ObjectRecord* o = ed.store.Object(h)) restyle(o->style);
+  for (Handle h : ed.store.Handles(ChainKind::Connections))
+    if (ConnectionRecord* c = ed.store.Connection(h); c && c->caption[0]) restyle(c->style);
+  RedrawDiagram(ed, ed.page->dc(), 1);
+  return static_cast<int>(distinct.size());
 }
 
 }  // namespace orv::bench

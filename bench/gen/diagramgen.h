@@ -46,4 +46,10 @@ void PageSizeFor(int n, int* width, int* height);
 bool GenerateDiagram(Editor& ed, int n, unsigned seed = 1, std::string* error = nullptr,
                      Family family = Family::Grid);
 
+// Gives every object text and connection caption of the diagram a style of
+// its own (faces, the sizes of ordinary text, heights a few twips apart,
+// weights, slants and underlines in turn) and redraws it; returns the number of distinct
+// LOGFONTs.
+int GiveTextsStylesOfTheirOwn(Editor& ed);
+
 }  // namespace orv::bench
