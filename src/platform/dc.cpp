@@ -33,12 +33,17 @@ namespace {
 std::atomic<std::uint64_t> writeStamps{0};
 }  // namespace
 
-void Dc::Wrote() const { lastWrite_ = writeStamps.fetch_add(1, std::memory_order_relaxed) + 1; }
+std::uint64_t Dc::LastWrite() const {
+  if (written_) {
+    lastWrite_ = writeStamps.fetch_add(1, std::memory_order_relaxed) + 1;
+    written_ = false;
+  }
+  return lastWrite_;
+}
 
 Dc::Dc(QImage* image, int logPixelsX, int logPixelsY)
     : image_(image), device_(image), logPixelsX_(logPixelsX), logPixelsY_(logPixelsY),
       impl_(std::make_unique<Impl>()) {
-  Wrote();
   // A memory context holds its bitmap in the screen's format.
   if (image_ && image_->format() != QImage::Format_RGB32 &&
       image_->format() != QImage::Format_ARGB32) {
@@ -48,14 +53,10 @@ Dc::Dc(QImage* image, int logPixelsX, int logPixelsY)
 
 Dc::Dc(QPaintDevice* device, int logPixelsX, int logPixelsY)
     : device_(device), logPixelsX_(logPixelsX), logPixelsY_(logPixelsY),
-      impl_(std::make_unique<Impl>()) {
-  Wrote();
-}
+      impl_(std::make_unique<Impl>()) {}
 
 Dc::Dc(int logPixelsX, int logPixelsY)
-    : logPixelsX_(logPixelsX), logPixelsY_(logPixelsY), impl_(std::make_unique<Impl>()) {
-  Wrote();
-}
+    : logPixelsX_(logPixelsX), logPixelsY_(logPixelsY), impl_(std::make_unique<Impl>()) {}
 
 Dc::~Dc() { Flush(); }
 

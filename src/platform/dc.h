@@ -295,7 +295,7 @@ class Dc {
   // A stamp that changes whenever a drawing may have set pixels of this
   // context (unique over all contexts): a caller keeping a copy of some
   // pixels knows they still stand while the stamp is the same.
-  std::uint64_t LastWrite() const { return lastWrite_; }
+  std::uint64_t LastWrite() const;
   // The image's pixels in device coordinates as they are: a copy of the
   // area (within the image), and an area set from such a copy (a write).
   QImage CopyPixels(int x, int y, int w, int h);
@@ -331,11 +331,13 @@ class Dc {
                      int sh, RasterOp rop);
   void DrawTextMask(const TextMask& mask, int left, int top, int cellWidth, int cellHeight);
 
-  void Wrote() const;
+  // Notes that pixels may have changed (the stamp is renewed when asked).
+  void Wrote() const { written_ = true; }
 
   QImage* image_ = nullptr;
   QPaintDevice* device_ = nullptr;
   mutable std::uint64_t lastWrite_ = 0;
+  mutable bool written_ = true;
   int logPixelsX_, logPixelsY_;
   bool printer_ = false;
   State state_;

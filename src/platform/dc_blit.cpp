@@ -159,6 +159,28 @@ bool Dc::BlitFromImage(int dl, int dt, int dw, int dh, const QImage& src, int sl
     return reinterpret_cast<QRgb*>(dstBits + y * dstStride);
   };
 
+  if (oneToOne && code == 0x88 && srcW <= 0xFFFF) {
+    // A picture ANDed pixel for pixel: only its inked pixels change the
+    // destination (a white one leaves it as it is).
+    const InkRuns& ink = InkRunCache::Instance().For(src);
+    for (int y = y0; y < y1; ++y) {
+      const int sy = st + (y - dt);
+      if (sy < 0 || sy >= srcH) continue;
+      const QRgb* srow = srcRow(sy);
+      QRgb* drow = dstRow(y);
+      // The source columns the clipped destination row covers.
+      const int sa = std::max(x0, dl - sl) - dl + sl, sb = std::min(x1, dl - sl + srcW) - dl + sl;
+      for (std::uint32_t r = ink.rowStart[sy]; r < ink.rowStart[sy + 1]; r += 2) {
+        const int a = std::max<int>(ink.runs[r], sa), b = std::min<int>(ink.runs[r + 1], sb);
+        for (int sx = a; sx < b; ++sx) {
+          QRgb& d = drow[sx - sl + dl];
+          d = (srow[sx] & d) | 0xFF000000u;
+        }
+      }
+    }
+    return true;
+  }
+
   if (oneToOne && usesSource) {
     // Pixel for pixel: each destination pixel meets one source pixel.
     const bool copy = code == 0xCC && src.format() == QImage::Format_RGB32;
@@ -208,6 +230,57 @@ bool Dc::BlitFromImage(int dl, int dt, int dw, int dh, const QImage& src, int sl
     }
   }
   return true;
+}
+
+InkRunCache& InkRunCache::Instance() {
+  static InkRunCache* cache = new InkRunCache;  // emptied with the application
+  return *cache;
+}
+
+const InkRuns& InkRunCache::For(const QImage& image) {
+  const qint64 key = image.cacheKey();
+  auto it = entries_.find(key);
+  if (it != entries_.end()) {
+    order_.splice(order_.begin(), order_, it->second.used);
+    return it->second.runs;
+  }
+  if (!cleanupRegistered_) {
+    qAddPostRoutine([] { Instance().Clear(); });
+    cleanupRegistered_ = true;
+  }
+  InkRuns runs;
+  const int w = image.width(), h = image.height();
+  runs.rowStart.reserve(static_cast<std::size_t>(h) + 1);
+  for (int y = 0; y < h; ++y) {
+    runs.rowStart.push_back(static_cast<std::uint32_t>(runs.runs.size()));
+    const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < w;) {
+      while (x < w && (row[x] & 0xFFFFFFu) == 0xFFFFFFu) ++x;
+      if (x == w) break;
+      const int start = x;
+      while (x < w && (row[x] & 0xFFFFFFu) != 0xFFFFFFu) ++x;
+      runs.runs.push_back(static_cast<std::uint16_t>(start));
+      runs.runs.push_back(static_cast<std::uint16_t>(x));
+    }
+  }
+  runs.rowStart.push_back(static_cast<std::uint32_t>(runs.runs.size()));
+  const std::size_t bytes = runs.Bytes();
+  while (!order_.empty() && bytes_ + bytes > kMaxInkRunBytes) {
+    auto last = entries_.find(order_.back());
+    bytes_ -= last->second.runs.Bytes();
+    entries_.erase(last);
+    order_.pop_back();
+  }
+  order_.push_front(key);
+  bytes_ += bytes;
+  return entries_.emplace(key, Entry{std::move(runs), order_.begin()}).first->second.runs;
+}
+
+void InkRunCache::Clear() {
+  entries_.clear();
+  order_.clear();
+  bytes_ = 0;
+  cleanupRegistered_ = false;
 }
 
 PreparedPictures& PreparedPictures::Instance() {

@@ -233,6 +233,37 @@ constexpr std::int64_t kMaxPreparedBytes = std::int64_t(64) << 20;
 // each drawing.
 constexpr std::int64_t kMaxPreparedPixels = std::int64_t(1) << 20;
 
+// Where a picture has ink: per row, the runs of pixels that are not white.
+// A picture ANDed onto an image (the way pictures are drawn) changes only
+// those pixels, so the blit visits only them. Kept per picture (by
+// QImage::cacheKey(): a changed picture is a new one), the least recently
+// used going past kMaxInkRunBytes.
+struct InkRuns {
+  std::vector<std::uint32_t> rowStart;  // height + 1 offsets into runs
+  std::vector<std::uint16_t> runs;      // x0, x1 (exclusive) pairs
+  std::size_t Bytes() const { return rowStart.size() * 4 + runs.size() * 2 + 64; }
+};
+constexpr std::size_t kMaxInkRunBytes = std::size_t(16) << 20;
+
+class InkRunCache {
+ public:
+  static InkRunCache& Instance();
+  // The runs of `image` (Format_RGB32 or ARGB32, at most 65,535 wide).
+  const InkRuns& For(const QImage& image);
+  void Clear();
+
+ private:
+  using Order = std::list<qint64>;
+  struct Entry {
+    InkRuns runs;
+    Order::iterator used;
+  };
+  std::unordered_map<qint64, Entry> entries_;
+  Order order_;  // most recently used first
+  std::size_t bytes_ = 0;
+  bool cleanupRegistered_ = false;
+};
+
 class PreparedPictures {
  public:
   struct Key {

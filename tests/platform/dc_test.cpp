@@ -231,6 +231,46 @@ TEST(DcBlits, SrcAndLeavesWhitePicturePixelsTransparent) {
   EXPECT_EQ(c.Px(24, 20), kWhite);
 }
 
+// A picture ANDed pixel for pixel changes exactly the pixels a per-pixel
+// AND gives, wherever it lies (partly off the image, clipped), also after
+// the picture changed.
+TEST(DcBlits, APictureAndedPixelForPixelIsThePerPixelAnd) {
+  QImage p(13, 7, QImage::Format_RGB32);
+  unsigned seed = 5;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  auto scatter = [&] {
+    for (int y = 0; y < p.height(); ++y)
+      for (int x = 0; x < p.width(); ++x)
+        p.setPixel(x, y, next() % 3 ? qRgb(255, 255, 255) : qRgb(next() % 256, next() % 256, 0));
+    p.setPixel(0, 0, qRgb(0, 0, 0));
+    p.setPixel(12, 6, qRgb(10, 20, 30));
+  };
+  struct Place {
+    int x, y;
+    bool clip;
+  } places[] = {{3, 4, false}, {-5, 2, false}, {14, -3, false}, {15, 17, false}, {2, 2, true}, {-4, -2, true}};
+  for (int round = 0; round < 2; ++round) {
+    scatter();
+    for (const Place& at : places) {
+      Canvas c(20, 20);
+      for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) c.image.setPixel(x, y, qRgb(x * 12, y * 12, 200));
+      const QImage before = c.image.copy();
+      if (at.clip) c.dc.IntersectClipRect(1, 3, 9, 8);
+      c.dc.StretchBlt(at.x, at.y, 13, 7, p, 0, 0, 13, 7, SRCAND);
+      c.dc.Flush();
+      for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+          QRgb want = before.pixel(x, y);
+          const int sx = x - at.x, sy = y - at.y;
+          const bool clipped = at.clip && (x < 1 || x >= 9 || y < 3 || y >= 8);
+          if (sx >= 0 && sx < 13 && sy >= 0 && sy < 7 && !clipped) want = (p.pixel(sx, sy) & want) | 0xFF000000u;
+          ASSERT_EQ(c.image.pixel(x, y), want) << round << " at " << at.x << "," << at.y << " pixel " << x << "," << y;
+        }
+    }
+  }
+}
+
 TEST(DcBlits, NegativeExtentsMirror) {
   Canvas c;
   // Mirrored left to right into x 10..13, origin pixel included.
