@@ -24,7 +24,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-build/bench/orvan_gendiagram "$n" "$work/diagram.ov1" --family "$family" 2>/dev/null
+build/bench/orvan_gendiagram "$n" "$work/diagram.ov1" --family "$family" --allow-overlap 2>/dev/null
 build/bin/orvan dump "$work/diagram.ov1" >"$work/dump.json"
 
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &

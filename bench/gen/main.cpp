@@ -1,7 +1,7 @@
 // orvan_gendiagram N OUT.ov1 [--family grid|random|real] [--seed S]
-// [--program-dir DIR]: writes a generated diagram of N objects (pictures
+// [--program-dir DIR] [--allow-overlap]: writes a generated diagram of N objects (pictures
 // from the program directory's library) as a diagram file; N = 0 gives an
-// empty diagram.
+// empty diagram. --allow-overlap lets objects be dropped on others.
 #include <QApplication>
 #include <algorithm>
 #include <cstdio>
@@ -20,13 +20,15 @@ int main(int argc, char** argv) {
   int n = -1;
   unsigned seed = 1;
   orv::bench::Family family = orv::bench::Family::Grid;
-  bool usage = false;
+  bool usage = false, allowOverlap = false;
   std::string out, programDir = ORVAN_PROGRAM_DIR;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
       seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
     } else if (std::strcmp(argv[i], "--family") == 0 && i + 1 < argc) {
       usage = usage || !orv::bench::FamilyFromName(argv[++i], &family);
+    } else if (std::strcmp(argv[i], "--allow-overlap") == 0) {
+      allowOverlap = true;
     } else if (std::strcmp(argv[i], "--program-dir") == 0 && i + 1 < argc) {
       programDir = argv[++i];
     } else if (n < 0) {
@@ -44,7 +46,7 @@ int main(int argc, char** argv) {
   if (usage || n < 0 || n > 20000 || out.empty()) {
     std::fprintf(stderr,
                  "Usage: orvan_gendiagram N OUT.ov1 [--family grid|random|real] [--seed S] "
-                 "[--program-dir DIR]\n");
+                 "[--program-dir DIR] [--allow-overlap]\n");
     return 2;
   }
   orv::Editor ed;
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orvan_gendiagram: %s\n", error.c_str());
     return 1;
   }
+  if (allowOverlap) ed.DefaultDef.bAllowOverlap = 1;
   ed.doc.szFileName = out;
   return orv::SaveDiagram(ed) == 1 ? 0 : 1;
 }
