@@ -239,11 +239,7 @@ InkRunCache& InkRunCache::Instance() {
 
 const InkRuns& InkRunCache::For(const QImage& image) {
   const qint64 key = image.cacheKey();
-  auto it = entries_.find(key);
-  if (it != entries_.end()) {
-    order_.splice(order_.begin(), order_, it->second.used);
-    return it->second.runs;
-  }
+  if (const InkRuns* kept = runs_.Find(key)) return *kept;
   if (!cleanupRegistered_) {
     qAddPostRoutine([] { Instance().Clear(); });
     cleanupRegistered_ = true;
@@ -264,22 +260,11 @@ const InkRuns& InkRunCache::For(const QImage& image) {
     }
   }
   runs.rowStart.push_back(static_cast<std::uint32_t>(runs.runs.size()));
-  const std::size_t bytes = runs.Bytes();
-  while (!order_.empty() && bytes_ + bytes > kMaxInkRunBytes) {
-    auto last = entries_.find(order_.back());
-    bytes_ -= last->second.runs.Bytes();
-    entries_.erase(last);
-    order_.pop_back();
-  }
-  order_.push_front(key);
-  bytes_ += bytes;
-  return entries_.emplace(key, Entry{std::move(runs), order_.begin()}).first->second.runs;
+  return runs_.Keep(key, std::move(runs));
 }
 
 void InkRunCache::Clear() {
-  entries_.clear();
-  order_.clear();
-  bytes_ = 0;
+  runs_.Clear();
   cleanupRegistered_ = false;
 }
 
@@ -295,34 +280,16 @@ std::size_t PreparedPictures::KeyHash::operator()(const Key& k) const {
   return h;
 }
 
-const QImage* PreparedPictures::Find(const Key& key) {
-  auto it = entries_.find(key);
-  if (it == entries_.end()) return nullptr;
-  order_.splice(order_.begin(), order_, it->second.used);
-  return &it->second.image;
-}
-
 const QImage* PreparedPictures::Keep(const Key& key, QImage image) {
   if (!cleanupRegistered_) {
     qAddPostRoutine([] { Instance().Clear(); });
     cleanupRegistered_ = true;
   }
-  const std::int64_t bytes = image.sizeInBytes();
-  while (!order_.empty() && bytes_ + bytes > kMaxPreparedBytes) {
-    auto last = entries_.find(order_.back());
-    bytes_ -= last->second.image.sizeInBytes();
-    entries_.erase(last);
-    order_.pop_back();
-  }
-  order_.push_front(key);
-  bytes_ += bytes;
-  return &entries_.emplace(key, Entry{std::move(image), order_.begin()}).first->second.image;
+  return &pictures_.Keep(key, std::move(image));
 }
 
 void PreparedPictures::Clear() {
-  entries_.clear();
-  order_.clear();
-  bytes_ = 0;
+  pictures_.Clear();
   cleanupRegistered_ = false;
 }
 

@@ -245,6 +245,50 @@ struct InkRuns {
 };
 constexpr std::size_t kMaxInkRunBytes = std::size_t(16) << 20;
 
+// Values kept by key within a budget of bytes, the least recently used
+// going first; the value just kept always stays.
+template <typename Key, typename Value, typename Hash = std::hash<Key>>
+class LruCache {
+ public:
+  using SizeOf = std::size_t (*)(const Value&);
+  LruCache(std::size_t maxBytes, SizeOf size) : maxBytes_(maxBytes), size_(size) {}
+
+  Value* Find(const Key& key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return nullptr;
+    order_.splice(order_.begin(), order_, it->second.used);
+    return &it->second.value;
+  }
+  Value& Keep(const Key& key, Value value) {
+    const std::size_t bytes = size_(value);
+    while (!order_.empty() && bytes_ + bytes > maxBytes_) {
+      auto last = entries_.find(order_.back());
+      bytes_ -= size_(last->second.value);
+      entries_.erase(last);
+      order_.pop_back();
+    }
+    order_.push_front(key);
+    bytes_ += bytes;
+    return entries_.emplace(key, Entry{std::move(value), order_.begin()}).first->second.value;
+  }
+  void Clear() {
+    entries_.clear();
+    order_.clear();
+    bytes_ = 0;
+  }
+
+ private:
+  using Order = std::list<Key>;
+  struct Entry {
+    Value value;
+    typename Order::iterator used;
+  };
+  std::unordered_map<Key, Entry, Hash> entries_;
+  Order order_;  // most recently used first
+  std::size_t bytes_ = 0, maxBytes_;
+  SizeOf size_;
+};
+
 class InkRunCache {
  public:
   static InkRunCache& Instance();
@@ -253,14 +297,7 @@ class InkRunCache {
   void Clear();
 
  private:
-  using Order = std::list<qint64>;
-  struct Entry {
-    InkRuns runs;
-    Order::iterator used;
-  };
-  std::unordered_map<qint64, Entry> entries_;
-  Order order_;  // most recently used first
-  std::size_t bytes_ = 0;
+  LruCache<qint64, InkRuns> runs_{kMaxInkRunBytes, [](const InkRuns& r) { return r.Bytes(); }};
   bool cleanupRegistered_ = false;
 };
 
@@ -274,7 +311,7 @@ class PreparedPictures {
     bool operator==(const Key&) const = default;
   };
   static PreparedPictures& Instance();
-  const QImage* Find(const Key& key);
+  const QImage* Find(const Key& key) { return pictures_.Find(key); }
   const QImage* Keep(const Key& key, QImage image);
   void Clear();
 
@@ -282,14 +319,9 @@ class PreparedPictures {
   struct KeyHash {
     std::size_t operator()(const Key& k) const;
   };
-  using Order = std::list<Key>;
-  struct Entry {
-    QImage image;
-    Order::iterator used;
-  };
-  std::unordered_map<Key, Entry, KeyHash> entries_;
-  Order order_;  // most recently used first
-  std::int64_t bytes_ = 0;
+  LruCache<Key, QImage, KeyHash> pictures_{
+      static_cast<std::size_t>(kMaxPreparedBytes),
+      [](const QImage& i) { return static_cast<std::size_t>(i.sizeInBytes()); }};
   bool cleanupRegistered_ = false;
 };
 
