@@ -394,8 +394,12 @@ void RedrawDiagram(Editor& ed, Dc& dc, int whole) {
   const bool onPage = ed.page && &dc == &ed.page->dc();
 
   // The parts of the update area an editing step gave, when they still
-  // belong to it: only the areas they name are drawn again.
-  if (whole != 1 && onPage && ed.sel.updateParts.For(ed.sel.rcUpdate) && WorthParts(ed, ed.sel.updateParts)) {
+  // belong to it: only the areas they name are drawn again. A drawing that
+  // shows a history step goes by parts also where they cover most of the
+  // area, so that its pixels are kept for the undo and redo.
+  const bool showsStep = (ed.pixelMemo && ed.pixelMemo->showingStep) || ed.history.InStep();
+  if (whole != 1 && onPage && ed.sel.updateParts.For(ed.sel.rcUpdate) &&
+      (showsStep || WorthParts(ed, ed.sel.updateParts))) {
     const UpdateParts parts = std::move(ed.sel.updateParts);
     ed.sel.updateParts.Clear();
     std::unique_ptr<Dc> canvas = NewCanvasContext(ed);
