@@ -146,13 +146,20 @@ TEST(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
        {"mouseup", "1"}});
   // The canvas shows it there (its black top row) and no longer at its old
   // place: the repaints after the release cover both.
-  {
+  // Undo shows it back at its old place, Redo at the new one again.
+  auto movedShows = [&](bool moved) {
     QThread::msleep(300);
     const QImage screen = user.Screenshot();
     auto black = [&](int cx, int cy) { return (screen.pixel(ox + cx, oy + cy) & 0xFFFFFF) == 0; };
-    EXPECT_TRUE(black(260, 228) && black(300, 228) && black(339, 228)) << "the moved box is not shown";
-    EXPECT_FALSE(black(kAx, kAy) || black(kAx + 40, kAy) || black(kAx + 79, kAy)) << "the box still shows where it was";
-  }
+    const bool atNew = black(260, 228) && black(300, 228) && black(339, 228);
+    const bool atOld = black(kAx, kAy) || black(kAx + 40, kAy) || black(kAx + 79, kAy);
+    return moved ? atNew && !atOld : atOld && !atNew;
+  };
+  EXPECT_TRUE(movedShows(true)) << "after the drag";
+  user.Run({{"key", "ctrl+z"}});
+  EXPECT_TRUE(movedShows(false)) << "after Undo";
+  user.Run({{"key", "ctrl+y"}});
+  EXPECT_TRUE(movedShows(true)) << "after Redo";
   // Join it to the second with the right button.
   user.Run({at(300, 250), {"mousedown", "3"}, at(380, 300), at(kBx + 40, kBy + 22), {"mouseup", "3"}});
   // A rubber band on empty canvas, framed by Shape > Rectangle.
