@@ -172,7 +172,6 @@ bool DrawConnectionWithin(Editor& ed, Dc& dc, Handle h, const Rect16& area) {
   return true;
 }
 
-
 }  // namespace
 
 // Page pixels of redraws by parts, kept per history step so that an undo
