@@ -119,6 +119,29 @@ WriteFn FillsUpAfter(std::uint64_t limit) {
   };
 }
 
+// A copy of the installer that another user can run: the build tree may
+// lie in a folder only its owner can enter (mktemp -d makes them so).
+QString OtherUsersInstaller() {
+  struct Copy {
+    std::string dir = (fs::temp_directory_path() / ("orvan-installer-" + std::to_string(::getpid()))).string();
+    std::string file = dir + "/orvan_installer";
+    Copy() {
+      const fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec;
+      fs::create_directories(dir);
+      fs::permissions(dir, open);
+      fs::copy_file(ORVAN_INSTALLER_BINARY, file, fs::copy_options::overwrite_existing);
+      fs::permissions(file, open);
+    }
+    ~Copy() {
+      std::error_code ignored;
+      fs::remove_all(dir, ignored);
+    }
+  };
+  static const Copy copy;
+  return QString::fromStdString(copy.file);
+}
+
 Outcome RunInstaller(const QStringList& args, const QProcessEnvironment& env, bool asOtherUser, int timeoutMs) {
   QProcess p;
   p.setProcessEnvironment(env);
@@ -127,7 +150,7 @@ Outcome RunInstaller(const QStringList& args, const QProcessEnvironment& env, bo
       if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
     });
   }
-  p.start(QStringLiteral(ORVAN_INSTALLER_BINARY), args);
+  p.start(asOtherUser && IsRoot() ? OtherUsersInstaller() : QStringLiteral(ORVAN_INSTALLER_BINARY), args);
   Outcome r;
   if (!p.waitForFinished(timeoutMs)) {
     p.kill();

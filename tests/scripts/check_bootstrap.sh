@@ -8,8 +8,15 @@
 #     and sudo replaced by recorders).
 set -u
 root=${1:-$(dirname "$0")/../..}
-bootstrap="$root/scripts/bootstrap.sh"
 fail=0
+# The other user runs a copy in a folder of its own: the checkout may lie
+# in a folder only its owner can enter (mktemp -d makes them so).
+copy=$(mktemp -d)
+trap 'rm -rf "$copy"' EXIT
+chmod 755 "$copy"
+cp "$root/scripts/bootstrap.sh" "$copy/bootstrap.sh"
+chmod 755 "$copy/bootstrap.sh"
+bootstrap="$copy/bootstrap.sh"
 
 as_user() {
   if [ "$(id -u)" -eq 0 ]; then
@@ -30,7 +37,7 @@ for mode in "" "--tests"; do
 done
 
 fake=$(mktemp -d)
-trap 'rm -rf "$fake"' EXIT
+trap 'rm -rf "$fake" "$copy"' EXIT
 cat > "$fake/dpkg-query" <<'FAKE'
 #!/bin/sh
 echo "unknown ok not-installed"
