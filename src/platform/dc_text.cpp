@@ -210,15 +210,40 @@ RealFont& Dc::Impl::Realise(const Font& f, int deviceHeight, bool cellHeight, in
   return rf;
 }
 
-int FontCache::Width(RealFont& rf, std::string_view text) {
-  auto it = rf.widths.find(text);
-  if (it != rf.widths.end()) return it->second;
-  int w = rf.metrics.horizontalAdvance(AnsiToQString(text));
-  if (widthCount_ < kMaxKeptWidths && &rf != spare_.get()) {
-    rf.widths.emplace(std::string(text), w);
-    ++widthCount_;
+int FontCache::Measure(const RealFont& rf, std::string_view text) {
+  return rf.metrics.horizontalAdvance(AnsiToQString(text));
+}
+
+TextEntry* FontCache::Entry(RealFont& rf, std::string_view text) {
+  auto it = rf.texts.find(text);
+  if (it != rf.texts.end()) return &it->second;
+  if (widthCount_ >= kMaxKeptWidths || &rf == spare_.get()) return nullptr;
+  TextEntry entry;
+  entry.width = Measure(rf, text);
+  ++widthCount_;
+  return &rf.texts.emplace(std::string(text), std::move(entry)).first->second;
+}
+
+TextEntry* Dc::Impl::Text(RealFont& rf, std::string_view text, int* width) {
+  FontCache& cache = FontCache::Instance();
+  if (textEntry && textFont == &rf && textGeneration == cache.Generation() && textText == text) {
+    *width = textEntry->width;
+    return textEntry;
   }
-  return w;
+  TextEntry* entry = cache.Entry(rf, text);
+  if (!entry) {
+    // Not kept, nor remembered: a font realised for one use may be followed
+    // by another at the same address.
+    textEntry = nullptr;
+    *width = FontCache::Measure(rf, text);
+    return nullptr;
+  }
+  textFont = &rf;
+  textGeneration = cache.Generation();
+  textText.assign(text);
+  textEntry = entry;
+  *width = entry->width;
+  return entry;
 }
 
 std::vector<int>* FontCache::PrefixWidths(RealFont& rf, std::string_view text, std::size_t count) {
@@ -244,31 +269,34 @@ void FontCache::ExtendPrefixWidths(const RealFont& rf, std::vector<int>& widths,
   if (kept) widthCount_ += widths.size() - old;
 }
 
-const TextMask& FontCache::Mask(RealFont& rf, std::string_view text) {
-  auto it = rf.masks.find(text);
-  if (it == rf.masks.end()) {
-    // A text seen for the first time is drawn directly: one that is drawn
+const TextMask& FontCache::Mask(RealFont& rf, TextEntry* entry, std::string_view text) {
+  if (!entry) return drawDirect_;
+  TextMask& kept = entry->mask;
+  if (!kept.drawn) {
+    // A text drawn for the first time is drawn directly: one that is drawn
     // only once (an export, a printout) is cheaper so; the mask is made
     // when it comes again.
     TextMask first;
     first.direct = true;
     first.pending = true;
-    if (maskBytes_ + first.Bytes() > kMaxMaskBytes || &rf == spare_.get()) return drawDirect_;
+    first.drawn = true;
+    if (maskBytes_ + first.Bytes() > kMaxMaskBytes) return drawDirect_;
     maskBytes_ += first.Bytes();
-    return rf.masks.emplace(std::string(text), first).first->second;
+    kept = std::move(first);
+    return kept;
   }
-  if (!it->second.pending) return it->second;
+  if (!kept.pending) return kept;
 
   // Render the text black on white with room around its cell for overhangs
   // (italics, accents, underline), then keep the pixels it set.
   TextMask mask;
-  const int advance = Width(rf, text);
+  mask.drawn = true;
+  const int advance = entry->width;
   const int pad = rf.height + 8;
   if (std::int64_t(advance + 2 * pad) * (rf.height + 2 * pad) > kMaxMaskCanvas) {
     // Text too large to be worth a mask (a huge font): always drawn itself.
-    TextMask& direct = it->second;
-    direct.pending = false;
-    return direct;
+    kept.pending = false;
+    return kept;
   }
   QImage canvas(std::max(1, advance + 2 * pad), rf.height + 2 * pad, QImage::Format_RGB32);
   canvas.fill(0xFFFFFFFFu);
@@ -312,15 +340,14 @@ const TextMask& FontCache::Mask(RealFont& rf, std::string_view text) {
         if (row[x0 + x] != 0xFFFFFFFFu) bits[x >> 5] |= 1u << (x & 31);
     }
   }
-  if (maskBytes_ - it->second.Bytes() + mask.Bytes() > kMaxMaskBytes) {
+  if (maskBytes_ - kept.Bytes() + mask.Bytes() > kMaxMaskBytes) {
     // No room for the mask: the text stays drawn directly.
-    TextMask& direct = it->second;
-    direct.pending = false;
-    return direct;
+    kept.pending = false;
+    return kept;
   }
-  maskBytes_ = maskBytes_ - it->second.Bytes() + mask.Bytes();
-  it->second = std::move(mask);
-  return it->second;
+  maskBytes_ = maskBytes_ - kept.Bytes() + mask.Bytes();
+  kept = std::move(mask);
+  return kept;
 }
 
 namespace {
@@ -346,7 +373,8 @@ bool Dc::TextOut(int x, int y, std::string_view text) {
   FontRequest req = RequestFor(state_.font, logPixelsY_, state_.vpExt.cy, state_.winExt.cy);
   RealFont& rf =
       impl_->Realise(state_.font, req.deviceHeight, req.cell, req.weight, image_ == nullptr);
-  int w = impl_->Width(rf, text);
+  int w = 0;
+  TextEntry* entry = impl_->Text(rf, text, &w);
   Point d = LPtoDP(Point{x, y});
   int left = d.x;
   unsigned h = state_.textAlign & 6;
@@ -361,7 +389,7 @@ bool Dc::TextOut(int x, int y, std::string_view text) {
   else if (v == TA_BOTTOM)
     top = d.y - rf.height;
   if (image_) {
-    const TextMask& mask = impl_->Mask(rf, text);
+    const TextMask& mask = FontCache::Instance().Mask(rf, entry, text);
     if (!mask.direct) {
       DrawTextMask(mask, left, top, w, rf.height);
       return true;
@@ -435,7 +463,8 @@ Size Dc::GetTextExtent(std::string_view text) const {
   FontRequest req = RequestFor(state_.font, logPixelsY_, state_.vpExt.cy, state_.winExt.cy);
   RealFont& rf =
       impl_->Realise(state_.font, req.deviceHeight, req.cell, req.weight, image_ == nullptr);
-  int w = impl_->Width(rf, text);
+  int w = 0;
+  impl_->Text(rf, text, &w);
   return Size{std::abs(MulDiv(w, state_.winExt.cx, state_.vpExt.cx)),
               std::abs(MulDiv(rf.height, state_.winExt.cy, state_.vpExt.cy))};
 }

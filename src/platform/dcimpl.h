@@ -130,6 +130,7 @@ struct TextMask {
   int wordsPerRow = 0;
   bool direct = false;  // no mask (yet, or odd rendering): draw the text itself
   bool pending = false;  // drawn once so far; the mask comes at the next drawing
+  bool drawn = false;  // drawn at least once (a text only measured has no mask yet)
   std::vector<std::uint32_t> bits;
   std::size_t Bytes() const { return bits.size() * sizeof(std::uint32_t) + sizeof(*this) + 32; }
 };
@@ -142,12 +143,19 @@ struct TextHash {
 template <typename T>
 using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
 
+// What is kept of one text in one font: its advance in pixels and, once
+// it has been drawn, its mask. One entry, so that drawing a text looks it
+// up once.
+struct TextEntry {
+  int width = 0;
+  TextMask mask;
+};
+
 struct RealFont {
   QFont font;
   QFontMetrics metrics{QFont()};
   int ascent = 0, descent = 0, height = 0;
-  TextMap<int> widths;  // advance in pixels per text
-  TextMap<TextMask> masks;
+  TextMap<TextEntry> texts;
   // Advances of a text's prefixes (element i: its first i characters), as
   // far as they were asked for.
   TextMap<std::vector<int>> prefixes;
@@ -184,8 +192,12 @@ class FontCache {
   // the height is the cell's (ascent + descent) rather than the em's;
   // `vector` for devices that name the face in their files.
   RealFont& Realise(const Font& f, int deviceHeight, bool cellHeight, int weight, bool vector);
-  int Width(RealFont& rf, std::string_view text);
-  const TextMask& Mask(RealFont& rf, std::string_view text);
+  // The kept entry of `text`, measured; null when it is not kept (a font
+  // realised for one use, or past the bounds): then Measure() it.
+  TextEntry* Entry(RealFont& rf, std::string_view text);
+  static int Measure(const RealFont& rf, std::string_view text);
+  // The mask `text` is drawn with (`entry`: its entry, or null).
+  const TextMask& Mask(RealFont& rf, TextEntry* entry, std::string_view text);
   // The advances of `text`'s prefixes (element i: its first i characters),
   // at least up to `count` characters; null when they are not kept (then
   // SpareWidths() holds them until the next question).
@@ -215,7 +227,7 @@ class FontCache {
   std::unique_ptr<RealFont> spare_;  // a font past kMaxRealFonts, realised for one use
   std::vector<int> spareWidths_;     // prefix advances not kept
   std::size_t widthCount_ = 0, maskBytes_ = 0;
-  TextMask drawDirect_{0, 0, 0, 0, 0, true, false, {}};
+  TextMask drawDirect_{0, 0, 0, 0, 0, true, false, true, {}};
   std::uint64_t generation_ = 1;
   bool cleanupRegistered_ = false;
 };
@@ -343,12 +355,15 @@ struct Dc::Impl {
   std::uint64_t prefixGeneration = 0;
   std::string prefixText;
   std::vector<int>* prefixWidths = nullptr;  // null: not kept
+  // The text looked up last (a line is drawn, then measured).
+  RealFont* textFont = nullptr;
+  std::uint64_t textGeneration = 0;
+  std::string textText;
+  TextEntry* textEntry = nullptr;
 
   RealFont& Realise(const Font& f, int deviceHeight, bool cellHeight, int weight, bool vector);
-  int Width(RealFont& rf, std::string_view text) { return FontCache::Instance().Width(rf, text); }
-  const TextMask& Mask(RealFont& rf, std::string_view text) {
-    return FontCache::Instance().Mask(rf, text);
-  }
+  // The entry of `text` (null when not kept) and its advance in `*width`.
+  TextEntry* Text(RealFont& rf, std::string_view text, int* width);
 };
 
 }  // namespace orv

@@ -468,7 +468,8 @@ TEST(DcText, ImageTextIsPixelForPixelThePaintersText) {
     std::strcpy(lf.lfFaceName, st.face);
     {
       // The same drawing on an image (masks) and through the painter alone;
-      // every text twice, the second time from its mask.
+      // every text twice, the second time from its mask, whether it was
+      // measured first or not.
       QImage masked(300, 240, QImage::Format_RGB32), painted(300, 240, QImage::Format_RGB32);
       masked.fill(qRgb(200, 220, 240));
       painted.fill(qRgb(200, 220, 240));
@@ -487,6 +488,9 @@ TEST(DcText, ImageTextIsPixelForPixelThePaintersText) {
             dc->SetTextAlign((i % 3 == 0 ? TA_LEFT : i % 3 == 1 ? TA_CENTER : TA_RIGHT) | TA_TOP);
             // A clip that cuts through the texts after it.
             if (i == 4) dc->IntersectClipRect(300, y + 300, 2000, y - 600);
+            // Some texts are measured before they are first drawn (as a
+            // layout does), some are drawn first.
+            if (pass == 0 && i % 2 == 0) (void)dc->GetTextExtent(text);
             dc->TextOut(i % 3 == 0 ? -60 : 2200, y, text);
             y -= 210;
             ++i;
