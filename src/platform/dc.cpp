@@ -454,10 +454,79 @@ bool Dc::Polygon(const Point* points, int count) {
   return true;
 }
 
+namespace {
+
+// The pixels of a thin solid arc, as rows of runs relative to the top left
+// of its bounding rectangle. The painter's pixels of an arc depend only on
+// the rectangle's size and the two angles, not on where it lies, so each
+// arc is rasterised once (on a small image of its own) and then set where
+// it is drawn: rounded corners of connections come in a few sizes only.
+struct ArcKey {
+  int width, height, start, span;
+  bool operator==(const ArcKey&) const = default;
+};
+struct ArcKeyHash {
+  std::size_t operator()(const ArcKey& k) const {
+    std::size_t h = std::hash<int>{}(k.width);
+    for (int v : {k.height, k.start, k.span}) h = h * 1000003u ^ std::hash<int>{}(v);
+    return h;
+  }
+};
+struct ArcRun {
+  int y, x0, x1;  // x1 exclusive
+};
+using ArcRuns = std::vector<ArcRun>;
+
+// Arcs up to this size (device pixels each way) are kept as runs.
+constexpr int kMaxKeptArc = 256;
+// Room around the arc on the image it is rasterised on, so that the
+// painter never cuts it at that image's edges.
+constexpr int kArcPad = 8;
+
+const ArcRuns& ArcPixels(const ArcKey& key) {
+  static LruCache<ArcKey, ArcRuns, ArcKeyHash> cache(
+      std::size_t(4) << 20, [](const ArcRuns& r) { return r.size() * sizeof(ArcRun) + 64; });
+  if (const ArcRuns* kept = cache.Find(key)) return *kept;
+  QImage canvas(key.width + 2 * kArcPad, key.height + 2 * kArcPad, QImage::Format_RGB32);
+  canvas.fill(0xFFFFFFFFu);
+  {
+    QPainter q(&canvas);
+    q.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(QColor(0, 0, 0));
+    pen.setWidth(0);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    q.setPen(pen);
+    q.setBrush(Qt::NoBrush);
+    q.drawArc(QRectF(kArcPad, kArcPad, key.width - 1, key.height - 1), key.start, key.span);
+  }
+  ArcRuns runs;
+  for (int y = 0; y < canvas.height(); ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+    for (int x = 0; x < canvas.width();) {
+      if (row[x] == 0xFFFFFFFFu) {
+        ++x;
+        continue;
+      }
+      const int from = x;
+      while (x < canvas.width() && row[x] != 0xFFFFFFFFu) ++x;
+      runs.push_back(ArcRun{y - kArcPad, from - kArcPad, x - kArcPad});
+    }
+  }
+  return cache.Keep(key, std::move(runs));
+}
+
+}  // namespace
+
 bool Dc::Arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
-  QPainter* p = Painter();
-  if (!p) return false;
-  if (state_.rop2 == R2_NOP || state_.pen.style == PS_NULL) return true;
+  const bool thinSolid = image_ && !image_->isNull() && image_->format() == QImage::Format_RGB32 &&
+                         state_.rop2 == R2_COPYPEN && state_.pen.style == PS_SOLID &&
+                         DeviceLength(state_.pen.width) <= 1;
+  if (!thinSolid) {
+    QPainter* p = Painter();
+    if (!p) return false;
+    if (state_.rop2 == R2_NOP || state_.pen.style == PS_NULL) return true;
+  }
   DeviceRect d = Normalized(LPtoDP(Point{l, t}), LPtoDP(Point{r, b}));
   if (d.x1 - d.x0 < 1 || d.y1 - d.y0 < 1) return true;
   double cx = (d.x0 + d.x1) / 2.0, cy = (d.y0 + d.y1) / 2.0;
@@ -469,9 +538,31 @@ bool Dc::Arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
   double span = a1 - a0;
   while (span <= 0) span += 360.0;
   while (span > 360.0) span -= 360.0;
+  const int start16 = static_cast<int>(std::lround(a0 * 16));
+  const int span16 = static_cast<int>(std::lround(span * 16));
+  const int w = d.x1 - d.x0, h = d.y1 - d.y0;
+  // Only an arc well inside the image: the painter cuts one that crosses the
+  // image's edges at those edges, which moves some of its pixels.
+  if (thinSolid && w <= kMaxKeptArc && h <= kMaxKeptArc && d.x0 >= kArcPad && d.y0 >= kArcPad &&
+      d.x1 + kArcPad <= image_->width() && d.y1 + kArcPad <= image_->height()) {
+    int cx0, cy0, cx1, cy1;
+    ImageClip(&cx0, &cy0, &cx1, &cy1);
+    const QRgb ink = ToQRgb(state_.pen.color) | 0xFF000000u;
+    for (const ArcRun& run : ArcPixels(ArcKey{w, h, start16, span16})) {
+      const int y = d.y0 + run.y;
+      if (y < cy0 || y >= cy1) continue;
+      const int x0 = std::max(d.x0 + run.x0, cx0), x1 = std::min(d.x0 + run.x1, cx1);
+      if (x0 < x1) {
+        QRgb* row = reinterpret_cast<QRgb*>(image_->scanLine(y));
+        std::fill(row + x0, row + x1, ink);
+      }
+    }
+    return true;
+  }
+  QPainter* p = Painter();
+  if (!p) return false;
   ApplyPen(*p, false);
-  p->drawArc(QRectF(d.x0, d.y0, d.x1 - d.x0 - 1, d.y1 - d.y0 - 1),
-             static_cast<int>(std::lround(a0 * 16)), static_cast<int>(std::lround(span * 16)));
+  p->drawArc(QRectF(d.x0, d.y0, w - 1, h - 1), start16, span16);
   return true;
 }
 

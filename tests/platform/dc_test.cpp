@@ -202,6 +202,54 @@ TEST(DcFigures, ArcRunsCounterClockwiseOnThePage) {
   EXPECT_FALSE(lowerLeft);
 }
 
+// Thin solid arcs on an image are set from runs rasterised once per size
+// and angles; they must be the painter's pixels wherever the arc lies: in
+// the middle of the page, cut by its edges or by a clip, small or large,
+// every quarter and odd angles, with other figures around.
+TEST(DcFigures, ArcsOnAnImageAreThePaintersArcsEverywhere) {
+  QImage set(1000, 800, QImage::Format_RGB32), painted(1000, 800, QImage::Format_RGB32);
+  set.fill(Qt::white);
+  painted.fill(Qt::white);
+  Dc a(&set);
+  Dc b(static_cast<QPaintDevice*>(&painted), 96, 96);
+  unsigned seed = 12345;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+  };
+  for (int k = 0; k < 2000; ++k) {
+    const int w = 1 + next(k % 10 == 0 ? 300 : 40), h = k % 3 == 0 ? w : 1 + next(40);
+    const int l = next(1040) - 40, t = next(840) - 40;
+    // Start and end points anywhere around the rectangle; every fourth arc
+    // a quarter from one axis to the next, as a rounded corner is drawn.
+    int xs = l + next(w + 20) - 10, ys = t + next(h + 20) - 10;
+    int xe = l + next(w + 20) - 10, ye = t + next(h + 20) - 10;
+    if (k % 4 == 0) {
+      const int q = next(4);
+      xs = q == 0 || q == 3 ? l + w : l;
+      ys = t + h / 2;
+      xe = l + w / 2;
+      ye = q < 2 ? t : t + h;
+    }
+    const bool clip = k % 5 == 1;
+    const ColorRef ink = Rgb(next(256), next(256), 0);
+    for (Dc* dc : {&a, &b}) {
+      dc->SelectPen(CreatePen(PS_SOLID, 0, ink));
+      if (clip) dc->IntersectClipRect(l + w / 3, t + h / 4, l + w, t + h);
+      dc->Arc(l, t, l + w, t + h, xs, ys, xe, ye);
+      if (clip) dc->ClearClip();
+      // A line now and then, so that the painter and direct pixels mix.
+      if (k % 7 == 0) {
+        dc->MoveTo(l, t);
+        dc->LineTo(l + w, t + h / 2);
+      }
+    }
+  }
+  a.Flush();
+  b.Flush();
+  ASSERT_EQ(set, painted);
+}
+
 QImage Picture() {
   // 4 x 2: left half black, right half white; a red pixel at (0, 1).
   QImage p(4, 2, QImage::Format_RGB32);
