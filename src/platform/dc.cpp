@@ -1,6 +1,7 @@
 #include "platform/dc.h"
 
 #include <atomic>
+#include <span>
 
 #include "platform/dcimpl.h"
 
@@ -279,6 +280,20 @@ void Dc::ApplyClip(QPainter& p) const {
     p.setClipping(false);
 }
 
+// The dashes and gaps of a thin styled pen, in screen pixels; empty for a
+// solid one.
+static std::span<const int> PenDashes(int style) {
+  static constexpr int kDash[] = {18, 6}, kDot[] = {3, 3}, kDashDot[] = {9, 6, 3, 6},
+                       kDashDotDot[] = {9, 3, 3, 3, 3, 3};
+  switch (style) {
+    case PS_DASH: return kDash;
+    case PS_DOT: return kDot;
+    case PS_DASHDOT: return kDashDot;
+    case PS_DASHDOTDOT: return kDashDotDot;
+    default: return {};
+  }
+}
+
 // Sets pen, brush, composition and background of the painter for one figure.
 void Dc::ApplyPen(QPainter& p, bool forFill) const {
   QColor penColor = ToQColor(state_.pen.color);
@@ -320,13 +335,7 @@ void Dc::ApplyPen(QPainter& p, bool forFill) const {
       pen.setCapStyle(Qt::FlatCap);  // a line leaves out its last pixel
       pen.setJoinStyle(Qt::MiterJoin);
       QList<qreal> dashes;
-      switch (state_.pen.style) {
-        case PS_DASH: dashes = {18, 6}; break;
-        case PS_DOT: dashes = {3, 3}; break;
-        case PS_DASHDOT: dashes = {9, 6, 3, 6}; break;
-        case PS_DASHDOTDOT: dashes = {9, 3, 3, 3, 3, 3}; break;
-        default: break;
-      }
+      for (int d : PenDashes(state_.pen.style)) dashes.push_back(d);
       if (!dashes.isEmpty()) {
         // The pattern is in screen pixels; a finer device stretches it.
         if (!raster && logPixelsX_ > 96)
@@ -361,29 +370,51 @@ bool Dc::LineTo(int x, int y) {
   Point a = LPtoDP(state_.pos);
   Point b = LPtoDP(Point{x, y});
   state_.pos = {x, y};
-  // A thin solid line across or down an image, the bulk of connection
-  // routes, is set directly: the pixels from the lower end up to, not
-  // including, the higher one, as the painter draws it.
+  // A thin line across or down an image, the bulk of connection routes, is
+  // set directly: the pixels from the lower end up to, not including, the
+  // higher one, as the painter draws it. A styled line's pattern starts at
+  // the first pixel from its start point on (the start point itself when
+  // it is the lower end, the pixel before it when it is the higher one).
+  const std::span<const int> dashes = PenDashes(state_.pen.style);
   if (image_ && (a.x == b.x || a.y == b.y) && a != b && state_.rop2 == R2_COPYPEN &&
-      state_.pen.style == PS_SOLID && DeviceLength(state_.pen.width) <= 1) {
+      (state_.pen.style == PS_SOLID || !dashes.empty()) && DeviceLength(state_.pen.width) <= 1) {
     int cx0, cy0, cx1, cy1;
     ImageClip(&cx0, &cy0, &cx1, &cy1);
     const QRgb ink = ToQRgb(state_.pen.color) | 0xFF000000u;
-    if (a.y == b.y) {
-      if (a.y < cy0 || a.y >= cy1) return true;
-      int x0 = std::max(std::min(a.x, b.x), cx0), x1 = std::min(std::max(a.x, b.x), cx1);
-      if (x0 < x1) {
-        QRgb* row = reinterpret_cast<QRgb*>(image_->scanLine(a.y));
-        std::fill(row + x0, row + x1, ink);
-      }
-    } else {
-      if (a.x < cx0 || a.x >= cx1) return true;
-      int y0 = std::max(std::min(a.y, b.y), cy0), y1 = std::min(std::max(a.y, b.y), cy1);
-      if (y0 < y1) {
-        uchar* bits = image_->bits();
-        const qsizetype stride = image_->bytesPerLine();
-        for (int yy = y0; yy < y1; ++yy) reinterpret_cast<QRgb*>(bits + yy * stride)[a.x] = ink;
-      }
+    const bool across = a.y == b.y;
+    const int fixed = across ? a.y : a.x;
+    if (across ? fixed < cy0 || fixed >= cy1 : fixed < cx0 || fixed >= cx1) return true;
+    const int from = across ? a.x : a.y, to = across ? b.x : b.y;
+    const int lo = std::max(std::min(from, to), across ? cx0 : cy0);
+    const int hi = std::min(std::max(from, to), across ? cx1 : cy1);
+    if (lo >= hi) return true;
+    uchar* bits = image_->bits();
+    const qsizetype stride = image_->bytesPerLine();
+    auto pixel = [&](int at) -> QRgb& {
+      return across ? reinterpret_cast<QRgb*>(bits + fixed * stride)[at]
+                    : reinterpret_cast<QRgb*>(bits + at * stride)[fixed];
+    };
+    if (dashes.empty()) {
+      if (across)
+        std::fill(&pixel(lo), &pixel(lo) + (hi - lo), ink);
+      else
+        for (int at = lo; at < hi; ++at) pixel(at) = ink;
+      return true;
+    }
+    const bool opaque = state_.bkMode == OPAQUE;
+    const QRgb gap = ToQRgb(state_.bkColor) | 0xFF000000u;
+    int period = 0;
+    for (int d : dashes) period += d;
+    const int step = to > from ? 1 : -1;
+    const int first = step > 0 ? from : from - 1;  // the pattern's first pixel
+    for (int at = lo; at < hi; ++at) {
+      int phase = ((at - first) * step) % period;
+      std::size_t i = 0;
+      while (phase >= dashes[i]) phase -= dashes[i++];
+      if (i % 2 == 0)
+        pixel(at) = ink;
+      else if (opaque)
+        pixel(at) = gap;
     }
     return true;
   }

@@ -129,30 +129,37 @@ TEST(DcFigures, LineToLeavesOutLastPixelAndWidePens) {
 
 // Lines across and down an image are set without the painter; their pixels
 // are the painter's, in every direction, length, colour and clip.
+// Thin lines across or down an image are set directly; solid or styled,
+// with the gaps of a styled line in the background colour or left, cut by
+// a clip or by the image's edges, they are the painter's pixels.
 TEST(DcFigures, StraightThinLinesArePixelForPixelThePainters) {
-  QImage direct(60, 60, QImage::Format_RGB32), painted(60, 60, QImage::Format_RGB32);
-  direct.fill(Qt::white);
-  painted.fill(Qt::white);
-  Dc a(&direct);
-  Dc b(static_cast<QPaintDevice*>(&painted), 96, 96);
-  for (Dc* dc : {&a, &b}) {
-    int k = 0;
-    for (int clip = 0; clip < 2; ++clip) {
-      if (clip) dc->IntersectClipRect(12, 7, 47, 51);
-      for (int len : {1, 2, 5, 70}) {
-        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-          dc->SelectPen(CreatePen(PS_SOLID, k % 2, Rgb(k * 37 % 256, 0, 255 - k * 11 % 256)));
-          int x = 5 + (k * 13) % 50, y = 3 + (k * 7) % 54;
-          dc->MoveTo(x, y);
-          dc->LineTo(x + dx * len, y + dy * len);
-          ++k;
+  for (int style : {PS_SOLID, PS_DOT, PS_DASH, PS_DASHDOT, PS_DASHDOTDOT}) {
+    QImage direct(90, 90, QImage::Format_RGB32), painted(90, 90, QImage::Format_RGB32);
+    direct.fill(Qt::white);
+    painted.fill(Qt::white);
+    Dc a(&direct);
+    Dc b(static_cast<QPaintDevice*>(&painted), 96, 96);
+    for (Dc* dc : {&a, &b}) {
+      int k = 0;
+      for (int clip = 0; clip < 2; ++clip) {
+        if (clip) dc->IntersectClipRect(12, 7, 67, 71);
+        for (int len : {1, 2, 5, 17, 23, 41, 120}) {
+          for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            dc->SelectPen(CreatePen(style, k % 2, Rgb(k * 37 % 256, 0, 255 - k * 11 % 256)));
+            dc->SetBkMode(k % 3 ? OPAQUE : TRANSPARENT);
+            dc->SetBkColor(Rgb(0, 200 + k % 50, 0));
+            int x = -5 + (k * 13) % 100, y = -3 + (k * 7) % 96;
+            dc->MoveTo(x, y);
+            dc->LineTo(x + dx * len, y + dy * len);
+            ++k;
+          }
         }
+        dc->ClearClip();
       }
-      dc->ClearClip();
+      dc->Flush();
     }
-    dc->Flush();
+    EXPECT_EQ(direct, painted) << "pen style " << style;
   }
-  EXPECT_EQ(direct, painted);
 }
 
 TEST(DcFigures, DottedPenLeavesGaps) {
