@@ -423,6 +423,26 @@ bool Dc::LineTo(int x, int y) {
   if (state_.rop2 == R2_NOP || state_.pen.style == PS_NULL) return true;
   ApplyPen(*p, false);
   if (a == b) return true;
+  const int w = DeviceLength(state_.pen.width);
+  if (w > 1 && (a.x == b.x || a.y == b.y)) {
+    // A wide line across or down the page (a long connection) is cut short
+    // well outside the area it can change, so that the painter outlines
+    // and fills only the piece that shows: its pixels there are the same.
+    int cx0 = 0, cy0 = 0, cx1 = device_->width(), cy1 = device_->height();
+    if (state_.clipped) {
+      cx0 = std::max(cx0, state_.clipL);
+      cy0 = std::max(cy0, state_.clipT);
+      cx1 = std::min(cx1, state_.clipR);
+      cy1 = std::min(cy1, state_.clipB);
+    }
+    const int room = w + 4;
+    int& from = a.y == b.y ? a.x : a.y;
+    int& to = a.y == b.y ? b.x : b.y;
+    const int lo = (a.y == b.y ? cx0 : cy0) - room, hi = (a.y == b.y ? cx1 : cy1) + room;
+    if (std::max(from, to) < lo || std::min(from, to) > hi) return true;
+    from = std::clamp(from, lo, hi);
+    to = std::clamp(to, lo, hi);
+  }
   p->drawLine(QPoint(a.x, a.y), QPoint(b.x, b.y));
   return true;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <cstring>
 #include <string>
 
@@ -160,6 +161,50 @@ TEST(DcFigures, StraightThinLinesArePixelForPixelThePainters) {
     }
     EXPECT_EQ(direct, painted) << "pen style " << style;
   }
+}
+
+// A wide line across or down the page, cut short outside the clip before
+// the painter draws it, sets the pixels of the whole line drawn and clipped.
+TEST(DcFigures, WideStraightLinesClippedAreTheWholeLinesPixels) {
+  QImage dcImage(300, 200, QImage::Format_RGB32), whole(300, 200, QImage::Format_RGB32);
+  dcImage.fill(Qt::white);
+  whole.fill(Qt::white);
+  Dc dc(&dcImage);
+  QPainter q(&whole);
+  unsigned seed = 99;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+  };
+  for (int k = 0; k < 400; ++k) {
+    const int w = 2 + next(12);
+    const int l = next(300), t = next(200), r = l + 1 + next(80), b = t + 1 + next(60);
+    const bool across = k % 2 == 0;
+    const int at = across ? t - 10 + next(b - t + 20) : l - 10 + next(r - l + 20);
+    const int from = -400 + next(1100), to = -400 + next(1100);
+    const QColor colour(next(256), next(256), next(256));
+    const Point p0 = across ? Point{from, at} : Point{at, from};
+    const Point p1 = across ? Point{to, at} : Point{at, to};
+    const bool clip = k % 4 != 3;
+    dc.SelectPen(CreatePen(PS_SOLID, w, Rgb(colour.red(), colour.green(), colour.blue())));
+    if (clip) dc.IntersectClipRect(l, t, r, b);
+    dc.MoveTo(p0.x, p0.y);
+    dc.LineTo(p1.x, p1.y);
+    dc.ClearClip();
+    QPen pen(colour);
+    pen.setWidth(w);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    q.setPen(pen);
+    if (clip)
+      q.setClipRect(QRect(l, t, r - l, b - t));
+    else
+      q.setClipping(false);
+    if (p0 != p1) q.drawLine(QPoint(p0.x, p0.y), QPoint(p1.x, p1.y));
+  }
+  q.end();
+  dc.Flush();
+  EXPECT_EQ(dcImage, whole);
 }
 
 TEST(DcFigures, DottedPenLeavesGaps) {
