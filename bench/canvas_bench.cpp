@@ -8,7 +8,7 @@
 
 #include "benchsupport.h"
 #include "canvas/canvasproc.h"
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "editor/pagebitmap.h"
 #include "platform/pagesurface.h"
 
@@ -48,8 +48,7 @@ Dragged Prepare(Editor& ed) {
 }
 
 void Send(Editor& ed, int message, int x, int y, unsigned keys) {
-  CanvasDialogs none;
-  CanvasProc(ed, none, WindowMessage{message, keys, x, y});
+  CanvasProc(ed, WindowMessage{message, keys, x, y});
 }
 
 void BM_DragStepWithPreviews(benchmark::State& state, Family family, int n) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "benchsupport.h"
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "editor/pagebitmap.h"
 #include "platform/pagesurface.h"
 #include "shell/canvaswindow.h"

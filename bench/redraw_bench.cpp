@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "benchsupport.h"
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "connections/route.h"
 #include "diagram/rects.h"
 #include "editor/pagebitmap.h"

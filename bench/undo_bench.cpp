@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "benchsupport.h"
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "canvas/undo.h"
 #include "editor/pagebitmap.h"
 #include "platform/pagesurface.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "editor/diagramio.h"
 #include "editor/editor.h"
 #include "editor/pagebitmap.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "connections/connectorlib.h"
 #include "diagram/records.h"
 #include "editor/editor.h"

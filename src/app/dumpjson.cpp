@@ -4,7 +4,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "connections/route.h"
 #include "diagram/definitions.h"
 #include "editor/editor.h"

@@ -8,7 +8,7 @@
 
 #include "canvas/canvasdc.h"
 #include "canvas/dragging.h"
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "canvas/selecteditems.h"
 #include "connections/upkeep.h"
 #include "diagram/rects.h"
@@ -263,6 +263,16 @@ void EditCenter(Editor& ed) {
   RedrawWholePage(ed);
   ed.sel.rcUpdate = Rect16{};
   ed.doc.bSaved = 0;
+}
+
+int EditSize(Editor& ed) {
+  if (!ed.sel.bGroupSelected) return 0;
+  SizingChoice width = kSizeWidthKeep, height = kSizeHeightKeep;
+  const int result = AskSize(ed, &width, &height);
+  if (result == kIdOk) SizeObjects(ed, width, height);
+  UpdateGroupItems(ed, true);
+  ed.sel.bGroupSelected = 0;
+  return result;
 }
 
 }  // namespace orv

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "diagram/records.h"
+#include "dialogs/sizingdlg.h"
 
 namespace orv {
 
@@ -12,18 +13,6 @@ struct Editor;
 // Space and Size move at most this many objects (the first ones in chain
 // order); the others stay as they are.
 constexpr int kMaxArrangedObjects = 40;
-
-// Sizing choices: the ids of the SIZING dialog's radio buttons.
-enum SizingChoice : int {
-  kSizeWidthKeep = 1800,
-  kSizeWidthSmallest = 1810,
-  kSizeWidthLargest = 1820,
-  kSizeWidthFitText = 1830,
-  kSizeHeightKeep = 1840,
-  kSizeHeightSmallest = 1850,
-  kSizeHeightLargest = 1860,
-  kSizeHeightFitText = 1870,
-};
 
 // Each command below ends the same way (unless it says otherwise): tool 0,
 // the whole page redrawn, the area dropped (group items grayed), the
@@ -34,6 +23,12 @@ enum SizingChoice : int {
 // the marker object when there is one, else a running average of the
 // selected objects' centres in chain order. The marker is used up.
 void AlignObjects(Editor& ed, int mode);
+
+// Edit > Size: the SIZING dialog on the selection; OK sizes the selected
+// objects by its two choices. Either way the group items are grayed and
+// the group dropped afterwards. Returns the dialog's result (1 OK, 2
+// Cancel), 0 without a selection.
+int EditSize(Editor& ed);
 
 // SpaceObjects, mode 0 Vertical or 1 Horizontal: the first object touches
 // the area's top (left) edge, the others follow with equal gaps, the last

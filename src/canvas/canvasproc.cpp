@@ -6,10 +6,14 @@
 
 #include "canvas/canvasdc.h"
 #include "canvas/dragging.h"
-#include "canvas/redraw.h"
 #include "canvas/selection.h"
 #include "canvas/zoom.h"
 #include "connections/upkeep.h"
+#include "dialogs/connectdlg.h"
+#include "dialogs/connectlistdlg.h"
+#include "dialogs/objectdlg.h"
+#include "dialogs/objlistdlg.h"
+#include "dialogs/shapedlg.h"
 #include "diagram/rects.h"
 #include "editor/editor.h"
 #include "editor/menustate.h"
@@ -19,6 +23,7 @@
 #include "objects/render.h"
 #include "platform/dc.h"
 #include "platform/pagesurface.h"
+#include "render/redraw.h"
 
 namespace orv {
 
@@ -66,7 +71,7 @@ void ConnectionRubberLine(Editor& ed, WindowDC& w) {
 }
 
 // FinishConnection: the release of a connection gesture at `at`.
-void FinishConnection(Editor& ed, CanvasDialogs& dialogs, Point at) {
+void FinishConnection(Editor& ed, Point at) {
   CanvasInputState& in = ed.input;
   {
     WindowDC w(ed);
@@ -86,7 +91,9 @@ void FinishConnection(Editor& ed, CanvasDialogs& dialogs, Point at) {
   if (in.bToPicked) {
     const int existed = FindConnection(ed);
     if (existed || ed.DefaultDef.bUseDefaultConnection == 0 || in.hFromObject == in.hToObject)
-      dialogs.OpenConnectionList(0, existed);
+      OpenConnectionList(ed, 0, existed, [&ed](int mode, int existing, int pairCount) {
+        return ConnectionDialog(ed, mode, existing, pairCount);
+      });
     RedrawPage(ed, false);
     ed.doc.bSaved = 0;
   }
@@ -147,7 +154,7 @@ void MouseMove(Editor& ed, const WindowMessage& m) {
   }
 }
 
-void LeftDown(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m) {
+void LeftDown(Editor& ed, const WindowMessage& m) {
   CanvasInputState& in = ed.input;
   ed.Host().CaptureMouse(true);
   const Point at = StorePointer(ed, m);
@@ -205,10 +212,9 @@ void LeftDown(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m) {
       ShowOverlapError(ed);
   }
   in.bDragged = 0;
-  (void)dialogs;
 }
 
-void LeftUp(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m) {
+void LeftUp(Editor& ed, const WindowMessage& m) {
   CanvasInputState& in = ed.input;
   ed.Host().CaptureMouse(false);
   const Point at = StorePointer(ed, m);
@@ -221,7 +227,7 @@ void LeftUp(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m) {
   }
   const int tool = ed.sel.nCurrentTool;
   if (tool == 101) {
-    FinishConnection(ed, dialogs, at);
+    FinishConnection(ed, at);
   } else if (in.bDragged == 1 && tool != 0) {
     // An object was dragged.
     if (!TestOverlap(ed, OverlapFor::PickedObject, at)) {
@@ -261,7 +267,7 @@ void LeftUp(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m) {
   SetAnchor(ed, 0, 0);
 }
 
-void LeftDoubleClick(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m) {
+void LeftDoubleClick(Editor& ed, const WindowMessage& m) {
   CanvasInputState& in = ed.input;
   const Point at = StorePointer(ed, m);
   {
@@ -269,9 +275,9 @@ void LeftDoubleClick(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m)
     PickItem(ed, w, at);
   }
   if (ed.sel.hSelObject != 0) {
-    dialogs.EditObject(ed.sel.hSelObject);
+    EditObject(ed, ed.sel.hSelObject);
   } else if (ed.sel.hSelShape != 0) {
-    dialogs.EditShape(true);
+    EditShape(ed, false, true);
   } else if (TestOverlap(ed, OverlapFor::NewObject, at)) {
     ShowOverlapError(ed);
   } else {
@@ -279,7 +285,7 @@ void LeftDoubleClick(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m)
     if (ed.DefaultDef.bUseDefaultObject) {
       ed.sel.nCurrentTool = -1;
       PlaceObject(ed, at);
-    } else if (dialogs.ChooseObject() && ed.sel.nCurrentTool != 101) {
+    } else if (ChooseObject(ed) != 0 && ed.sel.nCurrentTool != 101) {
       PlaceObject(ed, at);
     }
   }
@@ -303,16 +309,16 @@ void RightDown(Editor& ed, const WindowMessage& m) {
   PickItem(ed, w, at);
 }
 
-void RightUp(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m) {
+void RightUp(Editor& ed, const WindowMessage& m) {
   ed.Host().CaptureMouse(false);
   if (m.wParam & MK_SHIFT) return;
   const Point at = StorePointer(ed, m);
-  if (ed.sel.nCurrentTool == 101) FinishConnection(ed, dialogs, at);
+  if (ed.sel.nCurrentTool == 101) FinishConnection(ed, at);
   ed.input.bDragged = 0;
   SetAnchor(ed, 0, 0);
 }
 
-void RightDoubleClick(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m) {
+void RightDoubleClick(Editor& ed, const WindowMessage& m) {
   const Point at = StorePointer(ed, m);
   ed.sel.nCurrentTool = 0;
   {
@@ -320,7 +326,7 @@ void RightDoubleClick(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& m
     PickItem(ed, w, at);
   }
   if (ed.sel.hSelObject != 0) {
-    dialogs.FollowLink(ed.sel.hSelObject);
+    FollowLink(ed, ed.sel.hSelObject);
     RedrawWholePage(ed);
   } else {
     SetViewMode(ed, ed.view.nViewMode == 0 ? 1 : 0);
@@ -345,20 +351,20 @@ void EndGestureStep(Editor& ed) {
 
 }  // namespace
 
-void CanvasProc(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& msg) {
+void CanvasProc(Editor& ed, const WindowMessage& msg) {
   switch (msg.message) {
     case WM_MOUSEMOVE: MouseMove(ed, msg); break;
     case WM_LBUTTONDOWN:
       BeginGestureStep(ed);
-      LeftDown(ed, dialogs, msg);
+      LeftDown(ed, msg);
       break;
     case WM_LBUTTONUP:
-      LeftUp(ed, dialogs, msg);
+      LeftUp(ed, msg);
       EndGestureStep(ed);
       break;
     case WM_LBUTTONDBLCLK:
       BeginGestureStep(ed);
-      LeftDoubleClick(ed, dialogs, msg);
+      LeftDoubleClick(ed, msg);
       EndGestureStep(ed);
       break;
     case WM_RBUTTONDOWN:
@@ -366,12 +372,12 @@ void CanvasProc(Editor& ed, CanvasDialogs& dialogs, const WindowMessage& msg) {
       RightDown(ed, msg);
       break;
     case WM_RBUTTONUP:
-      RightUp(ed, dialogs, msg);
+      RightUp(ed, msg);
       EndGestureStep(ed);
       break;
     case WM_RBUTTONDBLCLK:
       BeginGestureStep(ed);
-      RightDoubleClick(ed, dialogs, msg);
+      RightDoubleClick(ed, msg);
       EndGestureStep(ed);
       break;
     default: break;
@@ -445,7 +451,7 @@ void ShowOverlapError(Editor& ed) {
   ed.sel.nCurrentTool = 0;
 }
 
-void ShapeFromSelection(Editor& ed, CanvasDialogs& dialogs, int kind) {
+void ShapeFromSelection(Editor& ed, int kind) {
   ShapeRecord s = ed.DefaultDef.shape;
   s.next = 0;
   s.shapeKind = static_cast<i16>(kind);
@@ -461,7 +467,7 @@ void ShapeFromSelection(Editor& ed, CanvasDialogs& dialogs, int kind) {
     ed.sel.rcUpdate = s.rect;
     RedrawPage(ed, false);
   } else {
-    dialogs.EditShape(false);
+    EditShape(ed, false, false);
   }
   ed.sel.hSelShape = 0;
   ed.sel.bBandShown = 0;

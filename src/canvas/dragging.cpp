@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "canvas/canvasdc.h"
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "canvas/selection.h"
 #include "connections/upkeep.h"
 #include "diagram/rects.h"

@@ -9,11 +9,12 @@
 #include <utility>
 
 #include "canvas/canvasdc.h"
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "canvas/selecteditems.h"
 #include "canvas/selection.h"
 #include "connections/upkeep.h"
 #include "diagram/rects.h"
+#include "dialogs/structdlg.h"
 #include "editor/editblock.h"
 #include "editor/editor.h"
 #include "editor/menustate.h"
@@ -257,6 +258,27 @@ void EditPaste(Editor& ed) {
   RedrawWholePage(ed);
   DropGroupSelection(ed);
   ed.doc.bSaved = 0;
+}
+
+int EditTemplate(Editor& ed) {
+  if (!ed.sel.bGroupSelected) return 0;
+  StructProc proc(ed);
+  const int result = ed.dialogs->Run(proc, StructTemplate());
+  if (result == struct_dialog::kIdAdd) {
+    CopySelection(ed);
+    WriteTemplate(ed, proc.addedFile());
+  }
+  if (result == kIdOk) {
+    PasteEditBlock(ed);
+    ed.doc.bSaved = 0;
+    RedrawWholePage(ed);
+  }
+  Rect16 area = ed.sel.rcSelection;
+  ed.Host().InvalidateCanvas(&area, false);
+  ed.Host().UpdateCanvas();
+  ed.sel.rcUpdate = Rect16{};
+  DropGroupSelection(ed);
+  return result;
 }
 
 }  // namespace orv

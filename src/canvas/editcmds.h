@@ -52,4 +52,10 @@ void EditCut(Editor& ed);
 void EditCopy(Editor& ed);
 void EditPaste(Editor& ed);
 
+// Edit > Template: the dialog on the selected area. OK inserts the chosen
+// template as a paste; Add writes the area as a new template. Afterwards
+// the area is repainted and dropped. Returns the dialog's result (1 OK, 2
+// Cancel, 702 Add), 0 without a selection.
+int EditTemplate(Editor& ed);
+
 }  // namespace orv

@@ -182,24 +182,4 @@ void DropAreaSelection(Editor& ed, WindowDC& w) {
   ed.sel.hSelShape = 0;
 }
 
-void RemoveObject(Editor& ed) {
-  const Handle h = ed.sel.hSelObject;
-  if (const ObjectRecord* o = std::as_const(ed.store).Object(h)) {
-    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, o->extentRect);
-    ed.store.Unlink(ChainKind::Objects, h, [&ed](Handle gone) {
-      if (ed.sel.bCutMode != 1) return;
-      if (const ObjectRecord* r = std::as_const(ed.store).Object(gone)) {
-        ObjectRecord copy = *r;
-        copy.number = static_cast<i16>(gone);  // the key its connections name
-        AddObjectToBlock(ed, copy);
-      }
-    });
-    DeleteObjectConnections(ed, h);
-    // A marker that named the object would name whatever takes its handle.
-    if (ed.sel.hMarkerObject == h) ed.sel.hMarkerObject = 0;
-  }
-  ed.sel.hSelObject = 0;
-  ed.sel.nCurrentTool = 0;
-}
-
 }  // namespace orv

@@ -46,10 +46,6 @@ void RubberBandStep(Editor& ed, WindowDC& w);
 // shape selected, the group items grayed.
 void DropAreaSelection(Editor& ed, WindowDC& w);
 
-// RemoveObject: hSelObject leaves the diagram with its connections (copied
-// to the edit block during a cut); rcUpdate grows by what they covered.
-void RemoveObject(Editor& ed);
-
 // True for the picture of a text object ("text.bmp", any letter case).
 bool IsTextPicture(const char* pictureFile);
 

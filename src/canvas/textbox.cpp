@@ -1,6 +1,6 @@
 #include "canvas/textbox.h"
 
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "editor/editor.h"
 
 namespace orv {

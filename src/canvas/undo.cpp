@@ -1,6 +1,6 @@
 #include "canvas/undo.h"
 
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "diagram/rects.h"
 #include "editor/editor.h"
 #include "editor/menustate.h"

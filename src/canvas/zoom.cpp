@@ -1,6 +1,6 @@
 #include "canvas/zoom.h"
 
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "editor/commandids.h"
 #include "editor/editor.h"
 #include "editor/menustate.h"

@@ -40,6 +40,10 @@ void DeleteSelectedConnection(Editor& ed);
 // bFromPicked and bToPicked are 0.
 void DeleteObjectConnections(Editor& ed, Handle object);
 
+// RemoveObject: hSelObject leaves the diagram with its connections (copied
+// to the edit block during a cut); rcUpdate grows by what they covered.
+void RemoveObject(Editor& ed);
+
 // AddObjectConnectionsToUpdate: unites the drawnBox of every connection of
 // `object` into rcUpdate. With `parts`, also adds each such connection to
 // them: where it was drawn on the page (its box when that is not known)

@@ -7,7 +7,7 @@
 #include <vector>
 #include <utility>
 
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "connections/connectorlib.h"
 #include "connections/upkeep.h"
 #include "diagram/rects.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "canvas/redraw.h"
-#include "canvas/selection.h"
+#include "render/redraw.h"
+#include "connections/upkeep.h"
 #include "connections/upkeep.h"
 #include "diagram/definitions.h"
 #include "diagram/rects.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <system_error>
 
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "dialogs/passworddlg.h"
 #include "editor/diagramio.h"
 #include "editor/editor.h"

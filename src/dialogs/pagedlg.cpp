@@ -1,6 +1,6 @@
 #include "dialogs/pagedlg.h"
 
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "diagram/definitions.h"
 #include "dialogs/fontdlg.h"
 #include "editor/diagramio.h"

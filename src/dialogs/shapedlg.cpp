@@ -1,6 +1,6 @@
 #include "dialogs/shapedlg.h"
 
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "diagram/rects.h"
 #include "editor/editor.h"
 

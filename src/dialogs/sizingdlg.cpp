@@ -1,8 +1,6 @@
 #include "dialogs/sizingdlg.h"
 
-#include "canvas/arrange.h"
 #include "editor/editor.h"
-#include "editor/menustate.h"
 
 namespace orv {
 
@@ -18,18 +16,18 @@ class SizingProc : public DialogProc {
   void Command(int id, int notification) override {
     if (notification != BN_CLICKED) return;
     if (id >= kSizeWidthKeep && id <= kSizeWidthFitText) {
-      width = id;
+      width = static_cast<SizingChoice>(id);
       CheckRadio(kSizeWidthKeep, kSizeWidthFitText, id);
     } else if (id >= kSizeHeightKeep && id <= kSizeHeightFitText) {
-      height = id;
+      height = static_cast<SizingChoice>(id);
       CheckRadio(kSizeHeightKeep, kSizeHeightFitText, id);
     } else if (id == kIdOk || id == kIdCancel) {
       End(id);
     }
   }
 
-  int width = kSizeWidthKeep;
-  int height = kSizeHeightKeep;
+  SizingChoice width = kSizeWidthKeep;
+  SizingChoice height = kSizeHeightKeep;
 };
 
 }  // namespace
@@ -57,13 +55,13 @@ const DialogTemplate& SizingTemplate() {
   return tpl;
 }
 
-int EditSize(Editor& ed) {
-  if (!ed.sel.bGroupSelected) return 0;
+int AskSize(Editor& ed, SizingChoice* width, SizingChoice* height) {
   SizingProc proc;
   const int result = ed.dialogs->Run(proc, SizingTemplate());
-  if (result == kIdOk) SizeObjects(ed, proc.width, proc.height);
-  UpdateGroupItems(ed, true);
-  ed.sel.bGroupSelected = 0;
+  if (result == kIdOk) {
+    *width = proc.width;
+    *height = proc.height;
+  }
   return result;
 }
 

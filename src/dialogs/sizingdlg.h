@@ -8,12 +8,22 @@ namespace orv {
 
 struct Editor;
 
+// Sizing choices: the ids of the SIZING dialog's radio buttons.
+enum SizingChoice : int {
+  kSizeWidthKeep = 1800,
+  kSizeWidthSmallest = 1810,
+  kSizeWidthLargest = 1820,
+  kSizeWidthFitText = 1830,
+  kSizeHeightKeep = 1840,
+  kSizeHeightSmallest = 1850,
+  kSizeHeightLargest = 1860,
+  kSizeHeightFitText = 1870,
+};
+
 const DialogTemplate& SizingTemplate();
 
-// Edit > Size: the dialog on the selection; OK sizes the selected objects
-// by the two choices. Either way the group items are grayed and the group
-// dropped afterwards. Returns the dialog's result (1 OK, 2 Cancel), 0
-// without a selection.
-int EditSize(Editor& ed);
+// The dialog: its result (1 OK, 2 Cancel) and, after OK, the width and
+// height choices in `*width` and `*height`.
+int AskSize(Editor& ed, SizingChoice* width, SizingChoice* height);
 
 }  // namespace orv

@@ -5,8 +5,7 @@
 #include <memory>
 #include <system_error>
 
-#include "canvas/editcmds.h"
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "connections/connection.h"
 #include "diagram/rects.h"
 #include "diagram/template.h"
@@ -198,8 +197,7 @@ void StructProc::Add() {
     Focus(kIdName);
     return;
   }
-  CopySelection(ed_);
-  WriteTemplate(ed_, file);
+  addedFile_ = file;
   End(kIdAdd);
 }
 
@@ -242,23 +240,6 @@ const DialogTemplate& StructTemplate() {
           {kIdCancel, ControlKind::Button, "&Cancel", 348, 226, 76, 28},
       }};
   return tpl;
-}
-
-int EditTemplate(Editor& ed) {
-  if (!ed.sel.bGroupSelected) return 0;
-  StructProc proc(ed);
-  const int result = ed.dialogs->Run(proc, StructTemplate());
-  if (result == kIdOk) {
-    PasteEditBlock(ed);
-    ed.doc.bSaved = 0;
-    RedrawWholePage(ed);
-  }
-  Rect16 area = ed.sel.rcSelection;
-  ed.Host().InvalidateCanvas(&area, false);
-  ed.Host().UpdateCanvas();
-  ed.sel.rcUpdate = Rect16{};
-  DropGroupSelection(ed);
-  return result;
 }
 
 }  // namespace orv

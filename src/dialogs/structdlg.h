@@ -42,7 +42,9 @@ std::vector<std::string> TemplateNames(const Editor& ed);
 bool DrawTemplatePreview(Editor& ed, const std::string& name, QImage& image);
 
 // The dialog's procedure. What it ends with: 1 after OK (the chosen
-// template read into the edit block), 702 after Add, 2 after Cancel.
+// template read into the edit block), 702 after Add (a valid file name
+// typed, in addedFile(); the caller writes the area under it), 2 after
+// Cancel.
 class StructProc : public DialogProc {
  public:
   explicit StructProc(Editor& ed);
@@ -50,6 +52,7 @@ class StructProc : public DialogProc {
   void Command(int id, int notification) override;
   // The picture the preview area shows.
   const QImage& preview() const { return preview_; }
+  const std::string& addedFile() const { return addedFile_; }
 
  private:
   void Choose();
@@ -60,12 +63,7 @@ class StructProc : public DialogProc {
 
   Editor& ed_;
   QImage preview_;
+  std::string addedFile_;
 };
-
-// Edit > Template: the dialog on the selected area. OK inserts the chosen
-// template as a paste; Add writes the area as a new template. Afterwards
-// the area is repainted and dropped. Returns the dialog's result (1 OK, 2
-// Cancel, 702 Add), 0 without a selection.
-int EditTemplate(Editor& ed);
 
 }  // namespace orv

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <unordered_map>
 
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "editor/editor.h"
 #include "editor/messages.h"
 #include "editor/pagebitmap.h"

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <utility>
 
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "connections/connection.h"
 #include "dialogs/printdlg.h"
 #include "editor/editor.h"

@@ -8,11 +8,10 @@
 #include "canvas/arrange.h"
 #include "canvas/canvasproc.h"
 #include "canvas/editcmds.h"
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "canvas/undo.h"
 #include "canvas/zoom.h"
 #include "dialogs/aboutdlg.h"
-#include "dialogs/canvasdialogs.h"
 #include "dialogs/cobjlistdlg.h"
 #include "dialogs/connectdlg.h"
 #include "dialogs/connectordlg.h"
@@ -21,8 +20,6 @@
 #include "dialogs/objlistdlg.h"
 #include "dialogs/pagedlg.h"
 #include "dialogs/shapedlg.h"
-#include "dialogs/sizingdlg.h"
-#include "dialogs/structdlg.h"
 #include "dialogs/toolboxselectdlg.h"
 #include "editor/commandids.h"
 #include "editor/diagramio.h"
@@ -95,8 +92,7 @@ void SpaceCommand(Editor& ed, int id) {
 // Shape > (kind): a new shape filling the area selection.
 void ShapeCommand(Editor& ed, int id) {
   if (!ed.sel.bGroupSelected) return;
-  DialogsForCanvas dialogs(ed);
-  ShapeFromSelection(ed, dialogs, id);
+  ShapeFromSelection(ed, id);
 }
 
 }  // namespace

@@ -23,7 +23,6 @@
 
 #include "canvas/canvasproc.h"
 #include "canvas/textbox.h"
-#include "dialogs/canvasdialogs.h"
 #include "dialogs/opendlg.h"
 #include "dialogs/passworddlg.h"
 #include "editor/commandids.h"
@@ -62,11 +61,9 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
   setObjectName("Orvanta");
   ed_.SetHost(this);
   ed_.dialogs->SetParent(this);
-  // The canvas's mouse goes to the canvas procedure, with the real dialogs
-  // for its double clicks and connections.
+  // The canvas's mouse goes to the canvas procedure.
   Shell(ed_).clientProc = [this](const WindowMessage& msg) {
-    DialogsForCanvas dialogs(ed_);
-    CanvasProc(ed_, dialogs, msg);
+    CanvasProc(ed_, msg);
     // A dialog of the gesture may have changed the picked object's text.
     if (textBox_) textBox_->Refresh();
   };

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <system_error>
 
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "dialogs/passworddlg.h"
 #include "editor/diagramio.h"
 #include "editor/editor.h"

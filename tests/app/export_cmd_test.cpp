@@ -11,7 +11,7 @@
 
 #include <sys/stat.h>
 
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "diagram/definitions.h"
 #include "editor/diagramio.h"
 #include "editor/pagebitmap.h"

@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "canvas/canvasproc.h"
-#include "canvas/redraw.h"
-#include "dialogs/canvasdialogs.h"
+#include "render/redraw.h"
 #include "editor/editor.h"
 #include "editor/pagebitmap.h"
 #include "platform/dialog.h"
@@ -23,36 +22,9 @@
 
 namespace orv::test {
 
-// The real dialogs, with every call noted.
-class RecordingDialogs : public DialogsForCanvas {
- public:
-  explicit RecordingDialogs(Editor& ed) : DialogsForCanvas(ed) {}
-  void EditObject(Handle object) override {
-    calls.push_back("EditObject " + std::to_string(object));
-    DialogsForCanvas::EditObject(object);
-  }
-  void FollowLink(Handle object) override {
-    calls.push_back("FollowLink " + std::to_string(object));
-    DialogsForCanvas::FollowLink(object);
-  }
-  void EditShape(bool deleteButton) override {
-    calls.push_back(deleteButton ? "EditShape delete" : "EditShape new");
-    DialogsForCanvas::EditShape(deleteButton);
-  }
-  bool ChooseObject() override {
-    calls.push_back("ChooseObject");
-    return DialogsForCanvas::ChooseObject();
-  }
-  void OpenConnectionList(int mode, int existed) override {
-    calls.push_back("OpenConnectionList " + std::to_string(existed));
-    DialogsForCanvas::OpenConnectionList(mode, existed);
-  }
-  std::vector<std::string> calls;
-};
-
 class CanvasTest : public ::testing::Test {
  protected:
-  CanvasTest() : host(t.ed, 600, 500), dialogs(t.ed) {
+  CanvasTest() : host(t.ed, 600, 500) {
     ed.doc.szProgramDir = TempDir() + "/";
     QImage box(32, 32, QImage::Format_RGB32);
     box.fill(Qt::black);
@@ -76,7 +48,7 @@ class CanvasTest : public ::testing::Test {
   }
 
   void Send(int message, int x, int y, unsigned keys = 0) {
-    CanvasProc(ed, dialogs, WindowMessage{message, keys, x, y});
+    CanvasProc(ed, WindowMessage{message, keys, x, y});
     host.Paint();
   }
   void Press(int x, int y, unsigned keys = 0) { Send(WM_LBUTTONDOWN, x, y, keys | MK_LBUTTON); }
@@ -117,7 +89,6 @@ class CanvasTest : public ::testing::Test {
   TestEditor t;
   Editor& ed = t.ed;
   CanvasHost host;
-  RecordingDialogs dialogs;
 };
 
 constexpr QRgb kWhite = 0xFFFFFF;

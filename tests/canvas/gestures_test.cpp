@@ -7,6 +7,7 @@
 #include "canvas/zoom.h"
 #include "canvasfixture.h"
 #include "diagram/rects.h"
+#include "dialogs/connectdlg.h"
 #include "dialogs/shapedlg.h"
 #include "editor/commandids.h"
 #include "editor/menustate.h"
@@ -285,31 +286,43 @@ TEST_F(CanvasTest, ConnectingTwoObjectsWithTheRightButton) {
   EXPECT_EQ(std::memcmp(&c.toConnector, &ed.DefaultDef.connection.toConnector, sizeof c.toConnector), 0);
   EXPECT_EQ(ed.doc.bSaved, 0);
   EXPECT_EQ(ed.sel.nCurrentTool, 0);
-  EXPECT_TRUE(dialogs.calls.empty());  // the default connection: no dialog
+  EXPECT_TRUE(ed.dialogs->ran.empty());  // the default connection: no dialog
   EXPECT_EQ(Screen(180, 180), kWhite);  // the rubber line is gone
   EXPECT_FALSE(IsRectEmpty(c.drawnBox));
 
-  // Joining them again, the other way, finds the same connection.
+  // Joining them again, the other way, finds the same connection: the
+  // connection dialog shows it, with Delete offered.
+  bool deleteOffered = false;
+  ed.dialogs->Script("CONNECT", [&](DialogSession& s) {
+    deleteOffered = s.Enabled(connection_dialog::kIdDelete);
+    s.Click(kIdCancel);
+  });
   RightDrag(316, 316, 116, 116);
   EXPECT_EQ(ed.store.Count(ChainKind::Connections), 1);
-  EXPECT_EQ(dialogs.calls, std::vector<std::string>{"OpenConnectionList 1"});
+  EXPECT_EQ(ed.dialogs->ran, (std::vector<std::string>{"CONNECTLIST", "CONNECT"}));
+  EXPECT_TRUE(deleteOffered);
 
   // A right click on one object joins it to itself; the connection dialog
-  // follows (a connection of an object to itself always asks).
-  dialogs.calls.clear();
-  ed.dialogs->Script("CONNECT", [](DialogSession& s) { s.Click(kIdOk); });
+  // follows (a connection of an object to itself always asks), on a new
+  // connection: no Delete.
+  ed.dialogs->ran.clear();
+  ed.dialogs->Script("CONNECT", [&](DialogSession& s) {
+    deleteOffered = s.Enabled(connection_dialog::kIdDelete);
+    s.Click(kIdOk);
+  });
   RightDrag(316, 316, 316, 316);
   ASSERT_EQ(ed.store.Count(ChainKind::Connections), 2);
   const ConnectionRecord& self = *ed.store.Connection(ed.store.hConnectionTail);
   EXPECT_EQ(self.fromObject, b);
   EXPECT_EQ(self.toObject, b);
-  EXPECT_EQ(dialogs.calls, std::vector<std::string>{"OpenConnectionList 0"});
+  EXPECT_EQ(ed.dialogs->ran, (std::vector<std::string>{"CONNECTLIST", "CONNECT"}));
+  EXPECT_FALSE(deleteOffered);
 
   // Shift makes the right button do nothing.
-  dialogs.calls.clear();
+  ed.dialogs->ran.clear();
   RightDrag(116, 116, 316, 316, MK_SHIFT);
   EXPECT_EQ(ed.store.Count(ChainKind::Connections), 2);
-  EXPECT_TRUE(dialogs.calls.empty());
+  EXPECT_TRUE(ed.dialogs->ran.empty());
 
   // Released away from any object: no connection, the tool dropped.
   RightDrag(116, 116, 500, 100);
@@ -331,7 +344,6 @@ TEST_F(CanvasTest, TheConnectionToolJoinsWithTheLeftButton) {
   EXPECT_EQ(ed.store.Connection(ed.store.hConnectionHead)->fromObject, a);
   EXPECT_EQ(ed.store.Connection(ed.store.hConnectionHead)->toObject, b);
   // Without the default connection the dialogs follow the gesture.
-  EXPECT_EQ(dialogs.calls, std::vector<std::string>{"OpenConnectionList 0"});
   EXPECT_EQ(ed.dialogs->ran, (std::vector<std::string>{"CONNECTLIST", "CONNECT"}));
 }
 
@@ -344,20 +356,20 @@ TEST_F(CanvasTest, DoubleClicks) {
   // The second press of a double click is the double click, not a pick
   // and not a drag.
   DoubleClick(116, 116);
-  EXPECT_EQ(dialogs.calls, std::vector<std::string>{"EditObject " + std::to_string(a)});
+  EXPECT_EQ(ed.dialogs->ran, std::vector<std::string>{"OBJECT"});
   EXPECT_EQ(Object(a).pictureRect, was);
 
-  dialogs.calls.clear();
+  ed.dialogs->ran.clear();
   ed.dialogs->Script("SHAPE", [](DialogSession& d) { d.Click(shape_dialog::kIdDelete); });
   DoubleClick(390, 370);
-  EXPECT_EQ(dialogs.calls, std::vector<std::string>{"EditShape delete"});
+  EXPECT_EQ(ed.dialogs->ran, std::vector<std::string>{"SHAPE"});
   EXPECT_EQ(ed.store.Shape(s), nullptr);  // Delete removed it
 
   // Empty canvas: the Object List, or with the default object a copy of it
   // placed at once.
-  dialogs.calls.clear();
+  ed.dialogs->ran.clear();
   DoubleClick(500, 100);
-  EXPECT_EQ(dialogs.calls, std::vector<std::string>{"ChooseObject"});
+  EXPECT_EQ(ed.dialogs->ran, std::vector<std::string>{"OBJLIST"});
   EXPECT_EQ(ed.store.Count(ChainKind::Objects), 1);
   ed.DefaultDef.bUseDefaultObject = 1;
   DoubleClick(500, 100);
@@ -381,7 +393,7 @@ TEST_F(CanvasTest, ShapeCommandsFillTheArea) {
   Drag(100, 100, 300, 200);
   ASSERT_EQ(ed.sel.bGroupSelected, 1);
   ed.DefaultDef.bUseDefaultShape = 1;
-  ShapeFromSelection(ed, dialogs, kShapeEllipse);
+  ShapeFromSelection(ed, kShapeEllipse);
   host.Paint();
   ASSERT_EQ(ed.store.Count(ChainKind::Shapes), 1);
   const ShapeRecord& s = *ed.store.Shape(ed.store.hShapeHead);
@@ -400,15 +412,15 @@ TEST_F(CanvasTest, ShapeCommandsFillTheArea) {
   ed.DefaultDef.bUseDefaultShape = 0;
   Drag(350, 100, 450, 200);
   ed.dialogs->Script("SHAPE", [](DialogSession& d) { d.Click(kIdCancel); });
-  ShapeFromSelection(ed, dialogs, kShapeDiamond);
-  EXPECT_EQ(dialogs.calls.back(), "EditShape new");
+  ShapeFromSelection(ed, kShapeDiamond);
+  EXPECT_EQ(ed.dialogs->ran.back(), "SHAPE");
   EXPECT_EQ(ed.store.Count(ChainKind::Shapes), 1);
   Drag(350, 100, 450, 200);
   ed.dialogs->Script("SHAPE", [](DialogSession& d) {
     d.Click(kFrameDouble);
     d.Click(kIdOk);
   });
-  ShapeFromSelection(ed, dialogs, kShapeRectangle);
+  ShapeFromSelection(ed, kShapeRectangle);
   ASSERT_EQ(ed.store.Count(ChainKind::Shapes), 2);
   EXPECT_EQ(ed.store.Shape(ed.store.hShapeTail)->frameLines, kFrameDouble);
 }

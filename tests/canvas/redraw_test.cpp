@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "diagram/rects.h"
 #include "editor/pagebitmap.h"
 #include "platform/dc.h"

@@ -10,7 +10,7 @@
 
 #include "canvas/canvasdc.h"
 #include "canvas/editcmds.h"
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "canvas/undo.h"
 #include "diagram/rects.h"
 #include "canvas/zoom.h"

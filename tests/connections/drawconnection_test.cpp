@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "connections/connection.h"
 #include "connections/connectiondraw.h"
 #include "connections/route.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "app/dumpjson.h"
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "connections/connectorlib.h"
 #include "dialogs/connectdlg.h"
 #include "dialogs/ctextdlg.h"

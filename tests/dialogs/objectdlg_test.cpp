@@ -8,7 +8,7 @@
 #include "diagram/definitions.h"
 #include <QImage>
 
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "dialogs/fontdlg.h"
 #include "dialogs/objectdlg.h"
 #include "dialogs/opendlg.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "dialogs/connectlistdlg.h"
 #include "dialogs/shapedlg.h"
 #include "editor/editor.h"

@@ -5,15 +5,15 @@
 # from the including file's folder ("x.h", "../layer/x.h"). Prints every
 # #include that breaks the order and fails when there is one.
 #
-#   platform < diagram < editor < objects, shapes < connections < canvas
-#   < dialogs < output < shell < app
+#   platform < diagram < editor < objects, shapes < connections < render
+#   < dialogs < canvas < output < shell < app
 #   platform < install (the installer uses nothing else, and nothing uses it)
 set -u
 src=$(realpath "${1:-$(dirname "$0")/../../src}")
 
 declare -A rank=(
   [platform]=0 [diagram]=1 [editor]=2 [objects]=3 [shapes]=3 [connections]=4
-  [canvas]=5 [dialogs]=6 [output]=7 [shell]=8 [app]=9
+  [render]=5 [dialogs]=6 [canvas]=7 [output]=8 [shell]=9 [app]=10
   [install]=1  # above platform only; see may_use
 )
 

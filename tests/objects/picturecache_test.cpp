@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "editor/pagebitmap.h"
 #include "objects/bitmapfile.h"
 #include "platform/pagesurface.h"

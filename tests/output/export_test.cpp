@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "editor/pagebitmap.h"
 #include "output/export.h"
 #include "platform/pagesurface.h"

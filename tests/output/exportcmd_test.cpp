@@ -7,7 +7,7 @@
 #include <QProcess>
 #include <string>
 
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "dialogs/opendlg.h"
 #include "editor/pagebitmap.h"
 #include "output/export.h"

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <string>
 
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "editor/pagebitmap.h"
 #include "platform/dc.h"
 #include "platform/pagesurface.h"

@@ -16,7 +16,7 @@
 #include <fstream>
 
 #include "canvas/canvasdc.h"
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "canvas/selecteditems.h"
 #include "editor/commandids.h"
 #include "editor/menustate.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "canvas/canvasdc.h"
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "canvas/selecteditems.h"
 #include "editor/commandids.h"
 #include "editor/editblock.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "dialogs/opendlg.h"
 #include "dialogs/pagedlg.h"
 #include "editor/diagramio.h"

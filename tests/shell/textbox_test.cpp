@@ -6,7 +6,7 @@
 #include <functional>
 #include <utility>
 
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "dialogs/passworddlg.h"
 #include "diagram/definitions.h"
 #include "editor/commandids.h"

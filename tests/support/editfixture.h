@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 #include "canvas/canvasdc.h"
 #include "canvas/selecteditems.h"
 #include "diagram/rects.h"

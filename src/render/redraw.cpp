@@ -1,4 +1,4 @@
-#include "canvas/redraw.h"
+#include "render/redraw.h"
 
 #include <QImage>
 #include <QRect>
