@@ -8,9 +8,9 @@
 
 #include "benchsupport.h"
 #include "canvas/canvasproc.h"
-#include "render/redraw.h"
 #include "editor/pagebitmap.h"
 #include "platform/pagesurface.h"
+#include "render/redraw.h"
 
 namespace orv::bench {
 namespace {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "benchsupport.h"
-#include "render/redraw.h"
 #include "editor/pagebitmap.h"
 #include "platform/pagesurface.h"
+#include "render/redraw.h"
 #include "shell/canvaswindow.h"
 #include "shell/mainwindow.h"
 

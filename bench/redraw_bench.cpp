@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "benchsupport.h"
-#include "render/redraw.h"
 #include "connections/route.h"
 #include "diagram/rects.h"
 #include "editor/pagebitmap.h"
 #include "objects/bitmapfile.h"
 #include "platform/pagesurface.h"
+#include "render/redraw.h"
 
 namespace orv::bench {
 namespace {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "benchsupport.h"
-#include "render/redraw.h"
 #include "canvas/undo.h"
 #include "editor/pagebitmap.h"
 #include "platform/pagesurface.h"
+#include "render/redraw.h"
 
 namespace orv::bench {
 namespace {

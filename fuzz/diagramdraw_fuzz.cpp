@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <string>
 
-#include "render/redraw.h"
 #include "editor/diagramio.h"
 #include "editor/editor.h"
 #include "editor/pagebitmap.h"
 #include "output/export.h"
 #include "platform/pagesurface.h"
+#include "render/redraw.h"
 #include "support/fuzzsupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

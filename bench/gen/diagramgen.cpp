@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "render/redraw.h"
 #include "connections/connectorlib.h"
 #include "diagram/records.h"
 #include "editor/editor.h"
 #include "editor/pagebitmap.h"
 #include "objects/library.h"
 #include "platform/pagesurface.h"
+#include "render/redraw.h"
 
 namespace orv::bench {
 

@@ -4,13 +4,13 @@
 #include <charconv>
 #include <string_view>
 
-#include "render/redraw.h"
 #include "connections/route.h"
 #include "diagram/definitions.h"
 #include "editor/editor.h"
 #include "editor/pagebitmap.h"
 #include "platform/ansi.h"
 #include "platform/pagesurface.h"
+#include "render/redraw.h"
 
 namespace orv {
 

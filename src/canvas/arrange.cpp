@@ -8,7 +8,6 @@
 
 #include "canvas/canvasdc.h"
 #include "canvas/dragging.h"
-#include "render/redraw.h"
 #include "canvas/selecteditems.h"
 #include "connections/upkeep.h"
 #include "diagram/rects.h"
@@ -19,6 +18,7 @@
 #include "objects/render.h"
 #include "platform/dc.h"
 #include "platform/pagesurface.h"
+#include "render/redraw.h"
 
 namespace orv {
 

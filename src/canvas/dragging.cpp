@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "canvas/canvasdc.h"
-#include "render/redraw.h"
 #include "canvas/selection.h"
 #include "connections/upkeep.h"
 #include "diagram/rects.h"
 #include "editor/editor.h"
 #include "editor/pagebitmap.h"
+#include "render/redraw.h"
 
 namespace orv {
 

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "canvas/canvasdc.h"
-#include "render/redraw.h"
 #include "canvas/selecteditems.h"
 #include "canvas/selection.h"
 #include "connections/upkeep.h"
@@ -21,6 +20,7 @@
 #include "editor/messages.h"
 #include "editor/templateio.h"
 #include "platform/pagesurface.h"
+#include "render/redraw.h"
 
 namespace orv {
 

@@ -1,7 +1,7 @@
 #include "canvas/textbox.h"
 
-#include "render/redraw.h"
 #include "editor/editor.h"
+#include "render/redraw.h"
 
 namespace orv {
 

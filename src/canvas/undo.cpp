@@ -1,11 +1,11 @@
 #include "canvas/undo.h"
 
-#include "render/redraw.h"
 #include "diagram/rects.h"
 #include "editor/editor.h"
 #include "editor/menustate.h"
 #include "editor/pagebitmap.h"
 #include "editor/status.h"
+#include "render/redraw.h"
 
 namespace orv {
 

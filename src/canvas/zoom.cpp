@@ -1,9 +1,9 @@
 #include "canvas/zoom.h"
 
-#include "render/redraw.h"
 #include "editor/commandids.h"
 #include "editor/editor.h"
 #include "editor/menustate.h"
+#include "render/redraw.h"
 
 namespace orv {
 

@@ -7,7 +7,6 @@
 #include <vector>
 #include <utility>
 
-#include "render/redraw.h"
 #include "connections/connectorlib.h"
 #include "connections/upkeep.h"
 #include "diagram/rects.h"
@@ -16,6 +15,7 @@
 #include "editor/editor.h"
 #include "editor/messages.h"
 #include "objects/preview.h"
+#include "render/redraw.h"
 
 namespace orv {
 

@@ -7,7 +7,6 @@
 #include <vector>
 #include <utility>
 
-#include "render/redraw.h"
 #include "connections/upkeep.h"
 #include "diagram/rects.h"
 #include "editor/editor.h"
@@ -17,6 +16,7 @@
 #include "editor/programfiles.h"
 #include "objects/preview.h"
 #include "objects/referlist.h"
+#include "render/redraw.h"
 
 namespace orv {
 

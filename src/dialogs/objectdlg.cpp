@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "render/redraw.h"
 #include "connections/upkeep.h"
 #include "connections/upkeep.h"
 #include "diagram/definitions.h"
@@ -20,6 +19,7 @@
 #include "objects/render.h"
 #include "platform/ascii.h"
 #include "platform/pagesurface.h"
+#include "render/redraw.h"
 
 namespace orv {
 

@@ -5,13 +5,13 @@
 #include <functional>
 #include <system_error>
 
-#include "render/redraw.h"
 #include "dialogs/passworddlg.h"
 #include "editor/diagramio.h"
 #include "editor/editor.h"
 #include "editor/messages.h"
 #include "platform/ascii.h"
 #include "platform/progdir.h"
+#include "render/redraw.h"
 
 namespace orv {
 

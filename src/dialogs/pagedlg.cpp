@@ -1,11 +1,11 @@
 #include "dialogs/pagedlg.h"
 
-#include "render/redraw.h"
 #include "diagram/definitions.h"
 #include "dialogs/fontdlg.h"
 #include "editor/diagramio.h"
 #include "editor/editor.h"
 #include "editor/pagebitmap.h"
+#include "render/redraw.h"
 
 namespace orv {
 

@@ -1,8 +1,8 @@
 #include "dialogs/shapedlg.h"
 
-#include "render/redraw.h"
 #include "diagram/rects.h"
 #include "editor/editor.h"
+#include "render/redraw.h"
 
 namespace orv {
 

@@ -5,7 +5,6 @@
 #include <memory>
 #include <system_error>
 
-#include "render/redraw.h"
 #include "connections/connection.h"
 #include "diagram/rects.h"
 #include "diagram/template.h"
@@ -20,6 +19,7 @@
 #include "objects/render.h"
 #include "platform/ascii.h"
 #include "platform/dc.h"
+#include "render/redraw.h"
 #include "shapes/shapedraw.h"
 
 namespace orv {

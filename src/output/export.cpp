@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <unordered_map>
 
-#include "render/redraw.h"
 #include "editor/editor.h"
 #include "editor/messages.h"
 #include "editor/pagebitmap.h"
@@ -22,6 +21,7 @@
 #include "platform/dc.h"
 #include "platform/pagesurface.h"
 #include "platform/safefile.h"
+#include "render/redraw.h"
 
 namespace orv {
 

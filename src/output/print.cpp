@@ -11,7 +11,6 @@
 #include <cstring>
 #include <utility>
 
-#include "render/redraw.h"
 #include "connections/connection.h"
 #include "dialogs/printdlg.h"
 #include "editor/editor.h"
@@ -24,6 +23,7 @@
 #include "platform/dialog.h"
 #include "platform/printsetup.h"
 #include "platform/printspool.h"
+#include "render/redraw.h"
 #include "shapes/shapedraw.h"
 
 namespace orv {

@@ -6,13 +6,13 @@
 #include <chrono>
 #include <system_error>
 
-#include "render/redraw.h"
 #include "dialogs/passworddlg.h"
 #include "editor/diagramio.h"
 #include "editor/editor.h"
 #include "editor/history.h"
 #include "editor/messages.h"
 #include "editor/recovery.h"
+#include "render/redraw.h"
 #include "shell/shellstate.h"
 
 namespace orv {

@@ -11,14 +11,14 @@
 
 #include <sys/stat.h>
 
-#include "render/redraw.h"
 #include "diagram/definitions.h"
 #include "editor/diagramio.h"
 #include "editor/pagebitmap.h"
 #include "platform/pagesurface.h"
+#include "render/redraw.h"
+#include "support/diagramfixture.h"
 #include "support/files.h"
 #include "support/imagemagick.h"
-#include "support/diagramfixture.h"
 #include "support/testing.h"
 
 namespace orv {

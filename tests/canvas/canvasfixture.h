@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "canvas/canvasproc.h"
-#include "render/redraw.h"
 #include "editor/editor.h"
 #include "editor/pagebitmap.h"
 #include "platform/dialog.h"
 #include "platform/pagesurface.h"
 #include "platform/winmsg.h"
+#include "render/redraw.h"
 #include "support/canvashost.h"
 #include "support/diagramfixture.h"
 #include "support/testing.h"

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "render/redraw.h"
 #include "diagram/rects.h"
 #include "editor/pagebitmap.h"
 #include "platform/dc.h"
 #include "platform/pagesurface.h"
+#include "render/redraw.h"
 #include "support/diagramfixture.h"
 #include "support/testing.h"
 

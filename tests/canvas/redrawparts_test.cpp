@@ -10,11 +10,11 @@
 
 #include "canvas/canvasdc.h"
 #include "canvas/editcmds.h"
-#include "render/redraw.h"
 #include "canvas/undo.h"
-#include "diagram/rects.h"
 #include "canvas/zoom.h"
 #include "canvasfixture.h"
+#include "diagram/rects.h"
+#include "render/redraw.h"
 
 namespace orv::test {
 namespace {

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "render/redraw.h"
 #include "connections/connection.h"
 #include "connections/connectiondraw.h"
 #include "connections/route.h"
@@ -20,6 +19,7 @@
 #include "editor/strings.h"
 #include "platform/dc.h"
 #include "platform/pagesurface.h"
+#include "render/redraw.h"
 #include "support/diagramfixture.h"
 #include "support/testing.h"
 

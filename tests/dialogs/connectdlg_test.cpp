@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "app/dumpjson.h"
-#include "render/redraw.h"
 #include "connections/connectorlib.h"
 #include "dialogs/connectdlg.h"
 #include "dialogs/ctextdlg.h"
@@ -17,9 +16,10 @@
 #include "editor/pagebitmap.h"
 #include "platform/dialog.h"
 #include "platform/pagesurface.h"
+#include "render/redraw.h"
 #include "shell/commands.h"
-#include "support/files.h"
 #include "support/diagramfixture.h"
+#include "support/files.h"
 #include "support/testing.h"
 
 namespace orv::test {

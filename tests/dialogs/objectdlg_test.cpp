@@ -8,7 +8,6 @@
 #include "diagram/definitions.h"
 #include <QImage>
 
-#include "render/redraw.h"
 #include "dialogs/fontdlg.h"
 #include "dialogs/objectdlg.h"
 #include "dialogs/opendlg.h"
@@ -16,8 +15,9 @@
 #include "editor/pagebitmap.h"
 #include "platform/dialog.h"
 #include "platform/pagesurface.h"
-#include "support/files.h"
+#include "render/redraw.h"
 #include "support/diagramfixture.h"
+#include "support/files.h"
 #include "support/testing.h"
 
 namespace orv::test {

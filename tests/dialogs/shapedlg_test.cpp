@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
-#include "render/redraw.h"
 #include "dialogs/connectlistdlg.h"
 #include "dialogs/shapedlg.h"
 #include "editor/editor.h"
 #include "editor/pagebitmap.h"
 #include "platform/dialog.h"
 #include "platform/pagesurface.h"
+#include "render/redraw.h"
 #include "support/diagramfixture.h"
 #include "support/testing.h"
 

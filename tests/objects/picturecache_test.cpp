@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "render/redraw.h"
 #include "editor/pagebitmap.h"
 #include "objects/bitmapfile.h"
 #include "platform/pagesurface.h"
+#include "render/redraw.h"
 #include "support/testing.h"
 
 namespace orv {

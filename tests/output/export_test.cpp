@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string>
 
-#include "render/redraw.h"
 #include "editor/pagebitmap.h"
 #include "output/export.h"
 #include "platform/pagesurface.h"
+#include "render/redraw.h"
 #include "support/diagramfixture.h"
 #include "support/testing.h"
 

@@ -7,14 +7,14 @@
 #include <QProcess>
 #include <string>
 
-#include "render/redraw.h"
 #include "dialogs/opendlg.h"
 #include "editor/pagebitmap.h"
 #include "output/export.h"
 #include "platform/dialog.h"
 #include "platform/pagesurface.h"
-#include "support/imagemagick.h"
+#include "render/redraw.h"
 #include "support/diagramfixture.h"
+#include "support/imagemagick.h"
 #include "support/testing.h"
 
 namespace orv {

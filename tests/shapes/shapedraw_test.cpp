@@ -4,10 +4,10 @@
 #include <QImage>
 #include <string>
 
-#include "render/redraw.h"
 #include "editor/pagebitmap.h"
 #include "platform/dc.h"
 #include "platform/pagesurface.h"
+#include "render/redraw.h"
 #include "shapes/shapedraw.h"
 #include "support/testing.h"
 

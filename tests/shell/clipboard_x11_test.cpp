@@ -16,11 +16,11 @@
 #include <fstream>
 
 #include "canvas/canvasdc.h"
-#include "render/redraw.h"
 #include "canvas/selecteditems.h"
 #include "editor/commandids.h"
 #include "editor/menustate.h"
 #include "platform/pagesurface.h"
+#include "render/redraw.h"
 #include "shell/commands.h"
 #include "shell/mainwindow.h"
 #include "support/child.h"

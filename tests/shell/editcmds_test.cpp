@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "canvas/canvasdc.h"
-#include "render/redraw.h"
 #include "canvas/selecteditems.h"
 #include "editor/commandids.h"
 #include "editor/editblock.h"
 #include "editor/menustate.h"
 #include "platform/dialog.h"
 #include "platform/pagesurface.h"
+#include "render/redraw.h"
 #include "shellfixture.h"
 
 namespace orv::test {

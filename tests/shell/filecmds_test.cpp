@@ -4,15 +4,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "render/redraw.h"
 #include "dialogs/opendlg.h"
 #include "dialogs/pagedlg.h"
 #include "editor/diagramio.h"
 #include "editor/status.h"
 #include "platform/dialog.h"
 #include "platform/pagesurface.h"
-#include "shellfixture.h"
+#include "render/redraw.h"
 #include "shell/shellstate.h"
+#include "shellfixture.h"
 
 namespace orv::test {
 namespace {

@@ -6,15 +6,15 @@
 #include <functional>
 #include <utility>
 
-#include "render/redraw.h"
-#include "dialogs/passworddlg.h"
 #include "diagram/definitions.h"
+#include "dialogs/passworddlg.h"
 #include "editor/commandids.h"
 #include "editor/diagramio.h"
 #include "editor/editblock.h"
 #include "platform/msgbox.h"
-#include "shellfixture.h"
+#include "render/redraw.h"
 #include "shell/shellstate.h"
+#include "shellfixture.h"
 
 namespace orv::test {
 namespace {

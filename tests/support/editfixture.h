@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "render/redraw.h"
 #include "canvas/canvasdc.h"
 #include "canvas/selecteditems.h"
 #include "diagram/rects.h"
@@ -16,6 +15,7 @@
 #include "editor/menustate.h"
 #include "editor/pagebitmap.h"
 #include "platform/pagesurface.h"
+#include "render/redraw.h"
 #include "support/diagramfixture.h"
 #include "support/testing.h"
 
