@@ -8,6 +8,7 @@
 
 #include "canvas/canvasdc.h"
 #include "canvas/dragging.h"
+#include "canvas/inputstate.h"
 #include "canvas/selecteditems.h"
 #include "connections/upkeep.h"
 #include "diagram/rects.h"
@@ -238,11 +239,11 @@ void CenterDiagram(Editor& ed) {
   const Point from = canvas->LPtoDP(Point{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2});
   const Point to = canvas->LPtoDP(Point{pageWidth / 2, -pageHeight / 2});
   // As an area move from the drag start to the pointer.
-  ed.input.xDragStart = Cut16(from.x + ed.input.xCursor - to.x);
-  ed.input.yDragStart = Cut16(from.y + ed.input.yCursor - to.y);
+  CanvasInput(ed).xDragStart = Cut16(from.x + CanvasInput(ed).xCursor - to.x);
+  CanvasInput(ed).yDragStart = Cut16(from.y + CanvasInput(ed).yCursor - to.y);
   if (!any) return;
   const Rect16 page{0, 0, ed.view.ptPageExtentX, ed.view.ptPageExtentY};
-  ed.input.rcBand = NormalizeRect(canvas->LPtoDP(page), false);
+  CanvasInput(ed).rcBand = NormalizeRect(canvas->LPtoDP(page), false);
   if (ed.page) {
     Dc& dc = ed.page->dc();
     dc.SaveDC();

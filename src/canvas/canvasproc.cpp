@@ -6,6 +6,7 @@
 
 #include "canvas/canvasdc.h"
 #include "canvas/dragging.h"
+#include "canvas/inputstate.h"
 #include "canvas/selection.h"
 #include "canvas/zoom.h"
 #include "connections/upkeep.h"
@@ -33,28 +34,28 @@ using Cursor = WindowHost::Cursor;
 
 // Keeps the pointer for the gesture steps that follow and returns it.
 Point StorePointer(Editor& ed, const WindowMessage& m) {
-  ed.input.xCursor = ClampI16(m.x);
-  ed.input.yCursor = ClampI16(m.y);
-  return Point{ed.input.xCursor, ed.input.yCursor};
+  CanvasInput(ed).xCursor = ClampI16(m.x);
+  CanvasInput(ed).yCursor = ClampI16(m.y);
+  return Point{CanvasInput(ed).xCursor, CanvasInput(ed).yCursor};
 }
 
 void SetAnchor(Editor& ed, int x, int y) {
-  ed.input.xAnchor = ClampI16(x);
-  ed.input.yAnchor = ClampI16(y);
+  CanvasInput(ed).xAnchor = ClampI16(x);
+  CanvasInput(ed).yAnchor = ClampI16(y);
 }
 
 // The centre of the from-object in canvas pixels: where the rubber line of
 // a connection starts.
 Point FromCentre(Editor& ed, Dc& dc) {
-  const Rect16& r = ed.input.FromObject.pictureRect;
+  const Rect16& r = ed.connDraw.FromObject.pictureRect;
   return dc.LPtoDP(Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
 }
 
 // The rubber line of a connection gesture, from the from-object's centre to
 // the pointer.
 void ConnectionRubberLine(Editor& ed, WindowDC& w) {
-  CanvasInputState& in = ed.input;
-  if (in.bFromPicked == 0) return;
+  CanvasInputState& in = CanvasInput(ed);
+  if (ed.sel.bFromPicked == 0) return;
   Dc& dc = w.dc();
   const Point centre = FromCentre(ed, dc);
   w.Repaint(InflateDevice(RectFromPoints(centre.x, centre.y, in.xLineEnd, in.yLineEnd), 10));
@@ -72,41 +73,41 @@ void ConnectionRubberLine(Editor& ed, WindowDC& w) {
 
 // FinishConnection: the release of a connection gesture at `at`.
 void FinishConnection(Editor& ed, Point at) {
-  CanvasInputState& in = ed.input;
+  CanvasInputState& in = CanvasInput(ed);
   {
     WindowDC w(ed);
     PickItem(ed, w, at);
-    if (in.bToPicked) {
-      ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, in.FromObject.pictureRect);
-      ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, in.ToObject.pictureRect);
-    } else if (in.bFromPicked) {
+    if (ed.sel.bToPicked) {
+      ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, ed.connDraw.FromObject.pictureRect);
+      ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, ed.connDraw.ToObject.pictureRect);
+    } else if (ed.sel.bFromPicked) {
       // Released away from any object: the gesture ends without a
       // connection.
-      in.bFromPicked = 0;
+      ed.sel.bFromPicked = 0;
       ed.sel.nCurrentTool = 0;
       const Point centre = FromCentre(ed, w.dc());
       w.Repaint(InflateDevice(RectFromPoints(centre.x, centre.y, at.x, at.y), 2));
     }
   }
-  if (in.bToPicked) {
+  if (ed.sel.bToPicked) {
     const int existed = FindConnection(ed);
-    if (existed || ed.DefaultDef.bUseDefaultConnection == 0 || in.hFromObject == in.hToObject)
+    if (existed || ed.DefaultDef.bUseDefaultConnection == 0 || ed.sel.hFromObject == ed.sel.hToObject)
       OpenConnectionList(ed, 0, existed, [&ed](int mode, int existing, int pairCount) {
         return ConnectionDialog(ed, mode, existing, pairCount);
       });
     RedrawPage(ed, false);
     ed.doc.bSaved = 0;
   }
-  in.bFromPicked = 0;
-  in.bToPicked = 0;
-  in.hFromObject = 0;
-  in.hToObject = 0;
+  ed.sel.bFromPicked = 0;
+  ed.sel.bToPicked = 0;
+  ed.sel.hFromObject = 0;
+  ed.sel.hToObject = 0;
   ed.sel.bBandShown = 0;
   ed.sel.bGroupSelected = 0;
 }
 
 void MouseMove(Editor& ed, const WindowMessage& m) {
-  CanvasInputState& in = ed.input;
+  CanvasInputState& in = CanvasInput(ed);
   in.xPrevCursor = in.xCursor;
   in.yPrevCursor = in.yCursor;
   StorePointer(ed, m);
@@ -120,7 +121,7 @@ void MouseMove(Editor& ed, const WindowMessage& m) {
   if (dragsItem) AutoScroll(ed);
   WindowDC w(ed);
   if (ed.sel.nCurrentTool != 0) {
-    in.bDragged = 1;
+    ed.sel.bDragged = 1;
     if (ed.sel.nCurrentTool == 101) {
       ConnectionRubberLine(ed, w);
     } else if (in.nHotHandle == -1) {
@@ -155,7 +156,7 @@ void MouseMove(Editor& ed, const WindowMessage& m) {
 }
 
 void LeftDown(Editor& ed, const WindowMessage& m) {
-  CanvasInputState& in = ed.input;
+  CanvasInputState& in = CanvasInput(ed);
   ed.Host().CaptureMouse(true);
   const Point at = StorePointer(ed, m);
   in.xPrevCursor = in.xCursor;
@@ -204,18 +205,18 @@ void LeftDown(Editor& ed, const WindowMessage& m) {
       PickItem(ed, w, at);
     }
   } else {
-    in.bObjectPicked = 0;
+    ed.sel.bObjectPicked = 0;
     ed.sel.hSelShape = 0;
     if (!TestOverlap(ed, OverlapFor::NewObject, at))
       PlaceObject(ed, at);
     else
       ShowOverlapError(ed);
   }
-  in.bDragged = 0;
+  ed.sel.bDragged = 0;
 }
 
 void LeftUp(Editor& ed, const WindowMessage& m) {
-  CanvasInputState& in = ed.input;
+  CanvasInputState& in = CanvasInput(ed);
   ed.Host().CaptureMouse(false);
   const Point at = StorePointer(ed, m);
   ed.Host().SetCanvasCursor(Cursor::Arrow);
@@ -228,13 +229,13 @@ void LeftUp(Editor& ed, const WindowMessage& m) {
   const int tool = ed.sel.nCurrentTool;
   if (tool == 101) {
     FinishConnection(ed, at);
-  } else if (in.bDragged == 1 && tool != 0) {
+  } else if (ed.sel.bDragged == 1 && tool != 0) {
     // An object was dragged.
     if (!TestOverlap(ed, OverlapFor::PickedObject, at)) {
       FinishObjectMove(ed);
     } else {
       ShowOverlapError(ed);
-      ed.sel.rcUpdate = in.PickedObject.pictureRect;
+      ed.sel.rcUpdate = ed.sel.PickedObject.pictureRect;
     }
     RedrawPage(ed, false);
     ed.sel.bBandShown = 0;
@@ -262,13 +263,13 @@ void LeftUp(Editor& ed, const WindowMessage& m) {
     RedrawPage(ed, false);
     ed.sel.hSelShape = 0;
   }
-  in.bDragged = 0;
+  ed.sel.bDragged = 0;
   ed.sel.nCurrentTool = 0;
   SetAnchor(ed, 0, 0);
 }
 
 void LeftDoubleClick(Editor& ed, const WindowMessage& m) {
-  CanvasInputState& in = ed.input;
+  CanvasInputState& in = CanvasInput(ed);
   const Point at = StorePointer(ed, m);
   {
     WindowDC w(ed);
@@ -291,14 +292,14 @@ void LeftDoubleClick(Editor& ed, const WindowMessage& m) {
   }
   if (ed.sel.nCurrentTool != 101) {
     ed.sel.nCurrentTool = 0;
-    in.bObjectPicked = 0;
+    ed.sel.bObjectPicked = 0;
   }
 }
 
 void RightDown(Editor& ed, const WindowMessage& m) {
   ed.Host().CaptureMouse(true);
   if (m.wParam & MK_SHIFT) return;
-  CanvasInputState& in = ed.input;
+  CanvasInputState& in = CanvasInput(ed);
   const Point at = StorePointer(ed, m);
   in.xPrevCursor = in.xCursor;
   in.yPrevCursor = in.yCursor;
@@ -314,7 +315,7 @@ void RightUp(Editor& ed, const WindowMessage& m) {
   if (m.wParam & MK_SHIFT) return;
   const Point at = StorePointer(ed, m);
   if (ed.sel.nCurrentTool == 101) FinishConnection(ed, at);
-  ed.input.bDragged = 0;
+  ed.sel.bDragged = 0;
   SetAnchor(ed, 0, 0);
 }
 
@@ -332,20 +333,20 @@ void RightDoubleClick(Editor& ed, const WindowMessage& m) {
     SetViewMode(ed, ed.view.nViewMode == 0 ? 1 : 0);
   }
   ed.sel.nCurrentTool = 0;
-  ed.input.bObjectPicked = 0;
+  ed.sel.bObjectPicked = 0;
 }
 
 // A gesture is one undo step from its press to its release; a double
 // click is one step of its own.
 void BeginGestureStep(Editor& ed) {
-  if (ed.input.stepOpen) ed.history.End(ed);
+  if (CanvasInput(ed).stepOpen) ed.history.End(ed);
   ed.history.Begin(ed);
-  ed.input.stepOpen = true;
+  CanvasInput(ed).stepOpen = true;
 }
 
 void EndGestureStep(Editor& ed) {
-  if (!ed.input.stepOpen) return;
-  ed.input.stepOpen = false;
+  if (!CanvasInput(ed).stepOpen) return;
+  CanvasInput(ed).stepOpen = false;
   ed.history.End(ed);
 }
 
@@ -447,7 +448,7 @@ void PlaceObject(Editor& ed, Point at) {
 
 void ShowOverlapError(Editor& ed) {
   ShowMessage(ed, 5160);
-  ed.input.bObjectPicked = 0;
+  ed.sel.bObjectPicked = 0;
   ed.sel.nCurrentTool = 0;
 }
 
@@ -477,7 +478,7 @@ void ShapeFromSelection(Editor& ed, int kind) {
 }
 
 void AutoScroll(Editor& ed) {
-  const int x = ed.input.xCursor, y = ed.input.yCursor;
+  const int x = CanvasInput(ed).xCursor, y = CanvasInput(ed).yCursor;
   bool scrolled = false;
   if (x > ed.view.cxClient && x < ed.view.ptPageSizeX)
     scrolled |= Scroll(ed, SB_HORZ, SB_LINEDOWN);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "canvas/canvasdc.h"
+#include "canvas/inputstate.h"
 #include "canvas/selection.h"
 #include "connections/upkeep.h"
 #include "diagram/rects.h"
@@ -26,8 +27,8 @@ Rect16 Offset(const Rect16& r, int dx, int dy) {
 }  // namespace
 
 void ObjectDragOutline(Editor& ed, WindowDC& w) {
-  CanvasInputState& in = ed.input;
-  if (in.bObjectPicked == 0) return;
+  CanvasInputState& in = CanvasInput(ed);
+  if (ed.sel.bObjectPicked == 0) return;
   const ObjectRecord* o = std::as_const(ed.store).Object(ed.sel.hSelObject);
   if (!o) return;
   if (in.bOutlineShown)
@@ -40,7 +41,7 @@ void ObjectDragOutline(Editor& ed, WindowDC& w) {
   in.rcOutline = Rect16{ClampI16(c.x - a), ClampI16(c.y + b), ClampI16(c.x + a), ClampI16(c.y - b)};
 
   if (ed.DefaultDef.bShowConnection)
-    PreviewConnections(ed, w.dc(), [&w](const Rect16& device) { w.Repaint(device); });
+    PreviewConnections(ed, w.dc(), Point{in.xCursor, in.yCursor}, [&w](const Rect16& device) { w.Repaint(device); });
 
   Dc& dc = w.dc();
   dc.SetBkMode(TRANSPARENT);
@@ -54,7 +55,7 @@ void ObjectDragOutline(Editor& ed, WindowDC& w) {
 
 void DrawRulerGuides(Editor& ed, WindowDC& w) {
   if (!ed.view.bRulerGuide) return;
-  CanvasInputState& in = ed.input;
+  CanvasInputState& in = CanvasInput(ed);
   if (!IsRectEmpty(in.rcVGuide)) w.Repaint(in.rcVGuide);
   if (!IsRectEmpty(in.rcHGuide)) w.Repaint(in.rcHGuide);
   const int divisor = ed.view.nViewMode + 1;
@@ -88,7 +89,7 @@ void DrawRulerGuides(Editor& ed, WindowDC& w) {
 void ShapeDragOutline(Editor& ed, WindowDC& w) {
   Rect16& sel = ed.sel.rcSelection;
   w.Repaint(InflateDevice(sel, 5));
-  sel = NormalizeRect(Offset(sel, ed.input.xCursor - ed.input.xPrevCursor, ed.input.yCursor - ed.input.yPrevCursor),
+  sel = NormalizeRect(Offset(sel, CanvasInput(ed).xCursor - CanvasInput(ed).xPrevCursor, CanvasInput(ed).yCursor - CanvasInput(ed).yPrevCursor),
                       false);
   w.dc().SetBkMode(TRANSPARENT);
   DrawDottedFrame(w.dc(), sel);
@@ -98,13 +99,13 @@ void AreaDragOutline(Editor& ed, WindowDC& w) {
   Rect16& sel = ed.sel.rcSelection;
   w.dc().SetBkMode(TRANSPARENT);
   w.Repaint(InflateDevice(sel, 1));
-  sel = NormalizeRect(Offset(sel, ed.input.xCursor - ed.input.xPrevCursor, ed.input.yCursor - ed.input.yPrevCursor),
+  sel = NormalizeRect(Offset(sel, CanvasInput(ed).xCursor - CanvasInput(ed).xPrevCursor, CanvasInput(ed).yCursor - CanvasInput(ed).yPrevCursor),
                       false);
   DrawDottedFrame(w.dc(), sel);
 }
 
 void ResizeStep(Editor& ed, WindowDC& w, bool shift) {
-  CanvasInputState& in = ed.input;
+  CanvasInputState& in = CanvasInput(ed);
   const int hot = in.nHotHandle;
   if (hot < 0 || hot > 7) return;
   ShowHandleCursor(ed, hot);
@@ -152,8 +153,8 @@ void ResizeStep(Editor& ed, WindowDC& w, bool shift) {
 }
 
 void FinishObjectMove(Editor& ed) {
-  CanvasInputState& in = ed.input;
-  in.bObjectPicked = 0;
+  CanvasInputState& in = CanvasInput(ed);
+  ed.sel.bObjectPicked = 0;
   const Handle h = ed.sel.hSelObject;
   ObjectRecord* o = ed.store.Object(h);
   if (!o) return;
@@ -181,8 +182,8 @@ void FinishObjectMove(Editor& ed) {
 void FinishShapeMove(Editor& ed) {
   ShapeRecord* s = ed.store.Shape(ed.sel.hSelShape);
   if (s) {
-    const Point d = DisplacementToTwips(ed, ed.input.xCursor - ed.input.xDragStart,
-                                        ed.input.yCursor - ed.input.yDragStart);
+    const Point d = DisplacementToTwips(ed, CanvasInput(ed).xCursor - CanvasInput(ed).xDragStart,
+                                        CanvasInput(ed).yCursor - CanvasInput(ed).yDragStart);
     ed.sel.rcUpdate = s->rect;
     s->rect = Offset(s->rect, d.x, d.y);
     ed.sel.rcUpdate = InflateRect16(UnionRect(ed.sel.rcUpdate, s->rect), 40, 40);
@@ -193,11 +194,11 @@ void FinishShapeMove(Editor& ed) {
 }
 
 void FinishAreaMove(Editor& ed) {
-  const Point d = DisplacementToTwips(ed, ed.input.xCursor - ed.input.xDragStart,
-                                      ed.input.yCursor - ed.input.yDragStart);
+  const Point d = DisplacementToTwips(ed, CanvasInput(ed).xCursor - CanvasInput(ed).xDragStart,
+                                      CanvasInput(ed).yCursor - CanvasInput(ed).yDragStart);
   ed.sel.rcUpdate = Rect16{};
   std::unique_ptr<Dc> canvas = NewCanvasContext(ed);
-  auto meets = [&](const Rect16& twips) { return RectsIntersect(canvas->LPtoDP(twips), ed.input.rcBand); };
+  auto meets = [&](const Rect16& twips) { return RectsIntersect(canvas->LPtoDP(twips), CanvasInput(ed).rcBand); };
   for (Handle h : ed.store.Handles(ChainKind::Objects)) {
     const ObjectRecord* seen = std::as_const(ed.store).Object(h);
     if (!seen || !meets(seen->pictureRect)) continue;
@@ -221,7 +222,7 @@ void FinishAreaMove(Editor& ed) {
 }
 
 void FinishResize(Editor& ed, WindowDC& w) {
-  Rect16* h = ed.input.rcHandle;
+  Rect16* h = CanvasInput(ed).rcHandle;
   if (h[0].left > h[2].left) {
     std::swap(h[0], h[2]);
     std::swap(h[6], h[4]);

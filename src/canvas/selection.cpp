@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "canvas/canvasdc.h"
+#include "canvas/inputstate.h"
 #include "connections/upkeep.h"
 #include "diagram/rects.h"
 #include "editor/commandids.h"
@@ -50,7 +51,7 @@ void HandleSquares(const Rect16& r, Rect16 out[8]) {
 }
 
 void PickItem(Editor& ed, WindowDC& w, Point at) {
-  ed.input.bObjectPicked = 0;
+  ed.sel.bObjectPicked = 0;
   ed.sel.hSelShape = 0;
   ed.sel.hSelObject = 0;
   Dc& dc = w.dc();
@@ -62,22 +63,22 @@ void PickItem(Editor& ed, WindowDC& w, Point at) {
     if (ed.sel.nCurrentTool == 101) {
       // The connection gesture: the first object hit is its start, the
       // next its end.
-      if (ed.input.bFromPicked == 0) {
-        ed.input.FromObject = *o;
-        ed.input.hFromObject = h;
-        ed.input.bFromPicked = 1;
-        ed.input.bToPicked = 0;
+      if (ed.sel.bFromPicked == 0) {
+        ed.connDraw.FromObject = *o;
+        ed.sel.hFromObject = h;
+        ed.sel.bFromPicked = 1;
+        ed.sel.bToPicked = 0;
       } else {
-        ed.input.ToObject = *o;
-        ed.input.hToObject = h;
-        ed.input.bToPicked = 1;
+        ed.connDraw.ToObject = *o;
+        ed.sel.hToObject = h;
+        ed.sel.bToPicked = 1;
       }
       return;
     }
     ed.sel.hSelObject = h;
-    ed.input.PickedObject = *o;
-    ed.input.bObjectPicked = 1;
-    ed.input.bOutlineShown = 0;
+    ed.sel.PickedObject = *o;
+    ed.sel.bObjectPicked = 1;
+    CanvasInput(ed).bOutlineShown = 0;
     ed.sel.nCurrentTool = o->kind;
     std::memcpy(ed.sel.szCurrentBitmap, o->pictureFile, sizeof ed.sel.szCurrentBitmap);
     DrawHandles(ed, w, o->pictureRect);
@@ -97,10 +98,10 @@ void PickItem(Editor& ed, WindowDC& w, Point at) {
 }
 
 void DrawHandles(Editor& ed, WindowDC& w, const Rect16& r) {
-  HandleSquares(r, ed.input.rcHandle);
+  HandleSquares(r, CanvasInput(ed).rcHandle);
   Dc& dc = w.dc();
-  for (const Rect16& h : ed.input.rcHandle) DrawHandleSquare(dc, h);
-  ed.input.bHandlesShown = 1;
+  for (const Rect16& h : CanvasInput(ed).rcHandle) DrawHandleSquare(dc, h);
+  CanvasInput(ed).bHandlesShown = 1;
   ed.sel.bGroupSelected = 1;
   ed.sel.rcSelection = dc.LPtoDP(r);
   UpdateGroupItems(ed, false);
@@ -108,14 +109,14 @@ void DrawHandles(Editor& ed, WindowDC& w, const Rect16& r) {
 }
 
 void ClearHandles(Editor& ed, WindowDC& w) {
-  const Rect16* h = ed.input.rcHandle;
+  const Rect16* h = CanvasInput(ed).rcHandle;
   w.RepaintTwips(Rect16{h[0].left, h[0].top, h[4].right, h[4].bottom}, 1);
-  ed.input.nHotHandle = -1;
-  if (ed.input.bHandlesShown) {
+  CanvasInput(ed).nHotHandle = -1;
+  if (CanvasInput(ed).bHandlesShown) {
     ed.sel.bGroupSelected = 0;
     ed.sel.rcSelection = Rect16{};
   }
-  ed.input.bHandlesShown = 0;
+  CanvasInput(ed).bHandlesShown = 0;
   UpdateGroupItems(ed, true);
   DisableTextBox(ed);
   ShowOptionsSummary(ed);
@@ -126,14 +127,14 @@ void HitHandle(Editor& ed, int x, int y) {
   // Only the mapping is needed: a context on the canvas surface would
   // repaint the canvas when it ends.
   std::unique_ptr<Dc> mapping = NewCanvasContext(ed);
-  ed.input.nHotHandle = -1;
+  CanvasInput(ed).nHotHandle = -1;
   for (int i = 0; i < 8; ++i) {
-    if (PointInRect(mapping->LPtoDP(ed.input.rcHandle[i]), x, y)) {
-      ed.input.nHotHandle = static_cast<i16>(i);
+    if (PointInRect(mapping->LPtoDP(CanvasInput(ed).rcHandle[i]), x, y)) {
+      CanvasInput(ed).nHotHandle = static_cast<i16>(i);
       break;
     }
   }
-  ShowHandleCursor(ed, ed.input.nHotHandle);
+  ShowHandleCursor(ed, CanvasInput(ed).nHotHandle);
 }
 
 void ShowHandleCursor(Editor& ed, int index) { ed.Host().SetCanvasCursor(HandleCursor(index)); }
@@ -162,7 +163,7 @@ bool TestOverlap(Editor& ed, OverlapFor kind, Point at) {
 }
 
 void RubberBandStep(Editor& ed, WindowDC& w) {
-  CanvasInputState& in = ed.input;
+  CanvasInputState& in = CanvasInput(ed);
   if (in.xAnchor == 0 && in.yAnchor == 0) return;
   const Rect16 old = RectFromPoints(in.xAnchor, in.yAnchor, in.xPrevCursor, in.yPrevCursor);
   const Rect16 band = RectFromPoints(in.xAnchor, in.yAnchor, in.xCursor, in.yCursor);

@@ -13,7 +13,7 @@ void CommitText(Editor& ed, const std::string& boxText) {
   ed.history.Begin(ed);
   o = ed.store.Object(ed.sel.hSelObject);  // reached again, for the undo step
   SetFieldText(o->text, text);
-  SetFieldText(ed.input.PickedObject.text, text);
+  SetFieldText(ed.sel.PickedObject.text, text);
   ed.sel.rcUpdate = o->extentRect;
   RedrawPage(ed, false);
   ed.doc.bSaved = 0;

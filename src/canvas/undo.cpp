@@ -1,5 +1,6 @@
 #include "canvas/undo.h"
 
+#include "canvas/inputstate.h"
 #include "diagram/rects.h"
 #include "editor/editor.h"
 #include "editor/menustate.h"
@@ -20,11 +21,11 @@ void DropSelection(Editor& ed) {
   ed.sel.bGroupSelected = 0;
   ed.sel.bBandShown = 0;
   ed.sel.rcSelection = Rect16{};
-  ed.input.bHandlesShown = 0;
-  ed.input.nHotHandle = -1;
-  ed.input.bObjectPicked = 0;
-  ed.input.bFromPicked = 0;
-  ed.input.bToPicked = 0;
+  CanvasInput(ed).bHandlesShown = 0;
+  CanvasInput(ed).nHotHandle = -1;
+  ed.sel.bObjectPicked = 0;
+  ed.sel.bFromPicked = 0;
+  ed.sel.bToPicked = 0;
   UpdateGroupItems(ed, true);
   DisableTextBox(ed);
 }

@@ -26,7 +26,7 @@ bool ConnectionOf(const ConnectionRecord& c, Handle object) {
 int FindConnection(Editor& ed) {
   for (Handle h : ed.store.Handles(ChainKind::Connections)) {
     const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
-    if (c && ConnectionJoins(*c, ed.input.hFromObject, ed.input.hToObject)) {
+    if (c && ConnectionJoins(*c, ed.sel.hFromObject, ed.sel.hToObject)) {
       ed.sel.hSelConnection = h;
       return 1;
     }
@@ -51,10 +51,10 @@ Handle CreateConnection(Editor& ed, const Rect16& area) {
   c.direct = d.direct;
   c.extend = d.extend;
   c.rounding = d.rounding;
-  c.fromObject = ed.input.hFromObject;
-  c.fromNumber = static_cast<i16>(ed.input.hFromObject);
-  c.toObject = ed.input.hToObject;
-  c.toNumber = static_cast<i16>(ed.input.hToObject);
+  c.fromObject = ed.sel.hFromObject;
+  c.fromNumber = static_cast<i16>(ed.sel.hFromObject);
+  c.toObject = ed.sel.hToObject;
+  c.toNumber = static_cast<i16>(ed.sel.hToObject);
   c.style = ed.DefaultDef.style;
   c.workBox = area;
   c.drawnBox = area;
@@ -94,8 +94,8 @@ void DeleteObjectConnections(Editor& ed, Handle object) {
     });
   }
   ed.sel.hSelConnection = 0;
-  ed.input.bFromPicked = 0;
-  ed.input.bToPicked = 0;
+  ed.sel.bFromPicked = 0;
+  ed.sel.bToPicked = 0;
 }
 
 void AddObjectConnectionsToUpdate(Editor& ed, Handle object, UpdateParts* parts) {
@@ -113,7 +113,7 @@ void AddObjectConnectionsToUpdate(Editor& ed, Handle object, UpdateParts* parts)
   }
 }
 
-void PreviewConnections(Editor& ed, Dc& dc, const std::function<void(const Rect16&)>& erase) {
+void PreviewConnections(Editor& ed, Dc& dc, Point pointer, const std::function<void(const Rect16&)>& erase) {
   const Handle dragged = ed.sel.hSelObject;
   const ObjectRecord* object = std::as_const(ed.store).Object(dragged);
   if (ed.DefaultDef.bShowConnection == 0 || !object) return;
@@ -123,7 +123,7 @@ void PreviewConnections(Editor& ed, Dc& dc, const std::function<void(const Rect1
     erase(Rect16{ClampI16(d.left - 5), ClampI16(d.top - 5), ClampI16(d.right + 5), ClampI16(d.bottom + 5)});
   }
 
-  const Point at = dc.DPtoLP(Point{ed.input.xCursor, ed.input.yCursor});
+  const Point at = dc.DPtoLP(pointer);
   const Rect16& p = object->pictureRect;
   const int w = (p.right - p.left) / 2, h = (p.top - p.bottom) / 2;
   const Rect16 dragRect{ClampI16(at.x - w), ClampI16(at.y + h), ClampI16(at.x + w), ClampI16(at.y - h)};

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "diagram/records.h"
+#include "platform/dc.h"
 
 namespace orv {
 
@@ -51,12 +52,12 @@ void RemoveObject(Editor& ed);
 void AddObjectConnectionsToUpdate(Editor& ed, Handle object, UpdateParts* parts = nullptr);
 
 // PreviewConnections: on the canvas context `dc`, the connections of
-// hSelObject as if the object stood centred at (xCursor, yCursor), in the
+// hSelObject as if the object stood centred at `pointer` (device units), in the
 // preview pen. The previews of the last step (rcUpdate, grown by 5 pixels)
 // are erased first through `erase`, which repaints that device rectangle
 // from the page bitmap. rcUpdate ends covering everything drawn.
 // Records are left exactly as they were. Nothing happens unless
 // bShowConnection is on and an object is selected.
-void PreviewConnections(Editor& ed, Dc& dc, const std::function<void(const Rect16&)>& erase);
+void PreviewConnections(Editor& ed, Dc& dc, Point pointer, const std::function<void(const Rect16&)>& erase);
 
 }  // namespace orv

@@ -422,8 +422,8 @@ int EditConnection(Editor& ed, Handle connection) {
   const ConnectionRecord* c = std::as_const(ed.store).Connection(connection);
   if (!c) return kConnectionNone;
   ed.sel.hSelConnection = connection;
-  ed.input.hFromObject = c->fromObject;
-  ed.input.hToObject = c->toObject;
+  ed.sel.hFromObject = c->fromObject;
+  ed.sel.hToObject = c->toObject;
   int pairs = 0;
   for (Handle h : ed.store.Handles(ChainKind::Connections)) {
     const ConnectionRecord* p = std::as_const(ed.store).Connection(h);

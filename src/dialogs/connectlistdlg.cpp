@@ -33,7 +33,7 @@ class ConnectListProc : public DialogProc {
   int pairCount = 0;
 
   void Init() override {
-    const Handle a = ed_.input.hFromObject, b = ed_.input.hToObject;
+    const Handle a = ed_.sel.hFromObject, b = ed_.sel.hToObject;
     for (Handle h : ed_.store.Handles(ChainKind::Connections)) {
       const ConnectionRecord* c = std::as_const(ed_.store).Connection(h);
       if (!c || !ConnectionJoins(*c, a, b)) continue;

@@ -22,17 +22,17 @@ void FreeAllObjects(Editor& ed) {
   ed.sel.hSelObject = 0;
   ed.sel.hMarkerObject = 0;  // its handle may be given to a new object
   ed.sel.nCurrentTool = 0;
-  ed.input.bObjectPicked = 0;
-  ed.input.bFromPicked = 0;
-  ed.input.bToPicked = 0;
-  ed.input.bDragged = 0;
+  ed.sel.bObjectPicked = 0;
+  ed.sel.bFromPicked = 0;
+  ed.sel.bToPicked = 0;
+  ed.sel.bDragged = 0;
 }
 
 void FreeAllConnections(Editor& ed) {
   ed.store.FreeChain(ChainKind::Connections);
   ed.sel.hSelConnection = 0;
-  ed.input.hFromObject = 0;
-  ed.input.hToObject = 0;
+  ed.sel.hFromObject = 0;
+  ed.sel.hToObject = 0;
 }
 
 void FreeAllShapes(Editor& ed) {

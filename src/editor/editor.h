@@ -27,6 +27,7 @@ struct RoutePlan;
 class PageSurface;
 struct PictureCache;
 struct PagePixelMemo;
+struct CanvasInputState;
 struct PrinterState;
 struct ShellState;
 
@@ -79,31 +80,14 @@ struct InteractionState {
   Handle hMarkerObject = 0;
   i16 bCutMode = 0;
   i16 bPlaceFromList = 0;  // the object to place was chosen in the Object List
-};
-
-// The canvas input state of the mouse gestures.
-struct CanvasInputState {
-  i16 xCursor = 0, yCursor = 0;
-  i16 xPrevCursor = 0, yPrevCursor = 0;
-  i16 xAnchor = 0, yAnchor = 0;
-  i16 xDragStart = 0, yDragStart = 0;
-  i16 xResizeLast = 0, yResizeLast = 0;
-  i16 bDragged = 0;
+  // What a press picked: an object (and whether the press then moved), the
+  // end objects of a connection being made or edited, and the picked
+  // object as it was at the press.
   i16 bObjectPicked = 0;
+  i16 bDragged = 0;
   i16 bFromPicked = 0, bToPicked = 0;
   Handle hFromObject = 0, hToObject = 0;
-  ObjectRecord FromObject = ZeroRecord<ObjectRecord>();
-  ObjectRecord ToObject = ZeroRecord<ObjectRecord>();
-  i16 nHotHandle = 0;     // handle under the pointer, 0..7, or -1
-  i16 bHandlesShown = 0;
-  Rect16 rcBand{};        // device units
-  Rect16 rcHandle[8] = {};  // twips
   ObjectRecord PickedObject = ZeroRecord<ObjectRecord>();
-  i16 bOutlineShown = 0;  // the object drag outline is on the canvas
-  Rect16 rcOutline{};     // where it was last drawn, twips
-  Rect16 rcVGuide{}, rcHGuide{};  // the ruler guides last drawn, device units
-  i16 xLineEnd = 0, yLineEnd = 0;  // the connection rubber line's last end, device units
-  bool stepOpen = false;  // a gesture's undo step runs from press to release
 };
 
 // Where a connection was last drawn on the page bitmap, in twips: the
@@ -119,6 +103,10 @@ struct DrawnConnection {
 // Connection drawing.
 struct ConnectionDrawState {
   i16 bConnectionPreview = 0;  // 1 while move previews are drawn
+  // The two end objects of the connection drawn or picked last, the higher
+  // one first.
+  ObjectRecord FromObject = ZeroRecord<ObjectRecord>();
+  ObjectRecord ToObject = ZeroRecord<ObjectRecord>();
   // Told of each connection DrawConnection routes, with its plan (nullptr
   // when nothing was drawn); for tools that report routes.
   std::function<void(Handle, const RoutePlan*)> onRouted;
@@ -170,7 +158,6 @@ struct Editor : Document {
 
   ViewState view;
   InteractionState sel;
-  CanvasInputState input;
   ConnectionDrawState connDraw;
   StatusState status;
   MenuMarks marks;
@@ -193,7 +180,8 @@ struct Editor : Document {
   // Platform pieces, created by the subsystems that own them.
   std::shared_ptr<DialogRunner> dialogs;
   std::shared_ptr<PageSurface> page;  // the page bitmap and its context
-  std::shared_ptr<PagePixelMemo> pixelMemo;  // page pixels kept for undo (canvas/redraw)
+  std::shared_ptr<PagePixelMemo> pixelMemo;  // page pixels kept for undo (render/redraw)
+  std::shared_ptr<CanvasInputState> input;  // a mouse gesture between messages (canvas/inputstate)
   std::shared_ptr<PictureCache> pictureCache;  // pictures read (objects/bitmapfile)
   std::shared_ptr<PrinterState> printer;  // the print queue's settings (output/print)
   std::shared_ptr<ShellState> shellState;  // the main window's parts (shell/shellstate)

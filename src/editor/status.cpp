@@ -79,7 +79,7 @@ void ShowShapeName(Editor& ed) {
 void ShowSelectedText(Editor& ed) {
   // A selected shape shows the text of the object selected last.
   const ObjectRecord* o = std::as_const(ed.store).Object(ed.sel.hSelObject);
-  const ObjectRecord& shown = o ? *o : ed.input.PickedObject;
+  const ObjectRecord& shown = o ? *o : ed.sel.PickedObject;
   ed.Host().EditSelectedText(FieldText(shown.text).c_str(), o ? ed.sel.hSelObject : 0);
 }
 

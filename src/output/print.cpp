@@ -132,8 +132,8 @@ bool PrintDiagram(Editor& ed, Dc& dc, PrintProgress& progress) {
     const ObjectRecord* from = std::as_const(ed.store).Object(c->fromObject);
     const ObjectRecord* to = std::as_const(ed.store).Object(c->toObject);
     if (from && to) {  // a connection without both ends is not drawn
-      ed.input.FromObject = *from;
-      ed.input.ToObject = *to;
+      ed.connDraw.FromObject = *from;
+      ed.connDraw.ToObject = *to;
       ed.sel.hSelConnection = h;
       DrawConnection(ed, dc, h, *from, *to);
       if ((c = ed.store.Connection(h)) != nullptr) {

@@ -100,12 +100,12 @@ void MergeAreas(std::vector<Rect16>& areas) {
 // selected and no end picked; the tool back to select.
 void AfterDrawing(Editor& ed, Handle lastConnection, bool onPage) {
   if (const ConnectionRecord* c = std::as_const(ed.store).Connection(lastConnection)) {
-    ed.input.FromObject = *ed.store.Object(c->fromObject);
-    ed.input.ToObject = *ed.store.Object(c->toObject);
-    OrderConnectionEnds(ed.input.FromObject, ed.input.ToObject);
+    ed.connDraw.FromObject = *ed.store.Object(c->fromObject);
+    ed.connDraw.ToObject = *ed.store.Object(c->toObject);
+    OrderConnectionEnds(ed.connDraw.FromObject, ed.connDraw.ToObject);
     if (onPage) {
-      ed.input.bFromPicked = 0;
-      ed.input.bToPicked = 0;
+      ed.sel.bFromPicked = 0;
+      ed.sel.bToPicked = 0;
       ed.sel.hSelConnection = 0;
     }
   }

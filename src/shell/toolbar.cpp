@@ -104,7 +104,7 @@ void TextBox::CommitTyped() {
 void TextBox::ShowSelection() {
   const ObjectRecord* o = std::as_const(ed_.store).Object(ed_.sel.hSelObject);
   target_ = o ? ed_.sel.hSelObject : 0;
-  setText(AnsiToQString(FieldText(o ? o->text : ed_.input.PickedObject.text)));
+  setText(AnsiToQString(FieldText(o ? o->text : ed_.sel.PickedObject.text)));
   emptied_ = false;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "canvas/inputstate.h"
 #include "canvas/zoom.h"
 #include "canvasfixture.h"
 #include "diagram/rects.h"
@@ -30,7 +31,7 @@ TEST_F(CanvasTest, APickShowsHandlesAndChangesNothing) {
 
   Click(116, 116);
   EXPECT_EQ(ed.sel.hSelObject, a);
-  EXPECT_EQ(ed.input.bHandlesShown, 1);
+  EXPECT_EQ(CanvasInput(ed).bHandlesShown, 1);
   EXPECT_EQ(ed.sel.bGroupSelected, 1);
   EXPECT_FALSE(IsMenuItemGrayed(ed, kCmdCut));
   EXPECT_FALSE(IsMenuItemGrayed(ed, kCmdAlignMarker));
@@ -46,7 +47,7 @@ TEST_F(CanvasTest, APickShowsHandlesAndChangesNothing) {
   // A press elsewhere drops the pick and its handles.
   Click(400, 400);
   EXPECT_EQ(ed.sel.hSelObject, 0);
-  EXPECT_EQ(ed.input.bHandlesShown, 0);
+  EXPECT_EQ(CanvasInput(ed).bHandlesShown, 0);
   EXPECT_EQ(Screen(97, 97), kWhite);
   EXPECT_TRUE(IsMenuItemGrayed(ed, kCmdCut));
   EXPECT_TRUE(IsMenuItemGrayed(ed, kCmdAlignMarker));
@@ -153,7 +154,7 @@ TEST_F(CanvasTest, ResizingByAHandle) {
     Redraw();
     Click(116, 116);
     MoveTo(c.hx, c.hy, 0);  // over the handle: it becomes hot
-    EXPECT_NE(ed.input.nHotHandle, -1);
+    EXPECT_NE(CanvasInput(ed).nHotHandle, -1);
     EXPECT_NE(host.cursor, WindowHost::Cursor::Arrow);
     Press(c.hx, c.hy, c.keys);
     MoveTo(c.tx, c.ty, MK_LBUTTON | c.keys);
@@ -161,7 +162,7 @@ TEST_F(CanvasTest, ResizingByAHandle) {
     EXPECT_EQ(Object(a).pictureRect, c.expected);
     EXPECT_EQ(Object(a).extentRect, c.expected);
     EXPECT_EQ(ed.doc.bSaved, 0);
-    EXPECT_EQ(ed.input.bHandlesShown, 1);  // still selected
+    EXPECT_EQ(CanvasInput(ed).bHandlesShown, 1);  // still selected
     Click(500, 450);
   }
 }
@@ -180,7 +181,7 @@ TEST_F(CanvasTest, ARubberBandSelectsAnAreaThatMoves) {
   EXPECT_EQ(ed.sel.bBandShown, 1);
   Release(420, 390);
   EXPECT_EQ(ed.sel.rcSelection, Twips(90, 90, 420, 390));
-  EXPECT_EQ(ed.input.rcBand, Twips(90, 90, 420, 390));
+  EXPECT_EQ(CanvasInput(ed).rcBand, Twips(90, 90, 420, 390));
   EXPECT_EQ(ed.sel.bGroupSelected, 1);
   EXPECT_FALSE(IsMenuItemGrayed(ed, kCmdShapeEllipse));
   // The dotted outline stays on the canvas as the marker.

@@ -341,8 +341,8 @@ TEST(DrawConnection, TheRedrawOfThePageEndsTheConnectTool) {
   p.Record(c).workBox = Rect16{1, 2, 3, 4};
   p.ed.sel.nCurrentTool = 101;
   p.ed.sel.hSelConnection = c;
-  p.ed.input.bFromPicked = 1;
-  p.ed.input.bToPicked = 1;
+  p.ed.sel.bFromPicked = 1;
+  p.ed.sel.bToPicked = 1;
 
   // Drawing one connection, on a canvas window or on the page, leaves the
   // tool state alone.
@@ -354,7 +354,7 @@ TEST(DrawConnection, TheRedrawOfThePageEndsTheConnectTool) {
   p.Draw(c);
   EXPECT_EQ(p.ed.sel.hSelConnection, c);
   EXPECT_EQ(p.ed.sel.nCurrentTool, 101);
-  EXPECT_EQ(p.ed.input.bFromPicked, 1);
+  EXPECT_EQ(p.ed.sel.bFromPicked, 1);
   // Route BT from (2250, -3000) to (5250, -4500) without pictures, grown
   // by 10.
   EXPECT_EQ(p.Record(c).workBox, (Rect16{2240, -2990, 5260, -4510}));
@@ -365,12 +365,12 @@ TEST(DrawConnection, TheRedrawOfThePageEndsTheConnectTool) {
   RedrawWholePage(p.ed);
   EXPECT_EQ(p.ed.sel.hSelConnection, 0);
   EXPECT_EQ(p.ed.sel.nCurrentTool, 0);
-  EXPECT_EQ(p.ed.input.bFromPicked, 0);
-  EXPECT_EQ(p.ed.input.bToPicked, 0);
+  EXPECT_EQ(p.ed.sel.bFromPicked, 0);
+  EXPECT_EQ(p.ed.sel.bToPicked, 0);
   ObjectRecord first = *p.ed.store.Object(a), second = *p.ed.store.Object(b);
   OrderConnectionEnds(first, second);
-  EXPECT_EQ(p.ed.input.FromObject.pictureRect, first.pictureRect);
-  EXPECT_EQ(p.ed.input.ToObject.pictureRect, second.pictureRect);
+  EXPECT_EQ(p.ed.connDraw.FromObject.pictureRect, first.pictureRect);
+  EXPECT_EQ(p.ed.connDraw.ToObject.pictureRect, second.pictureRect);
 
   // No connection: nothing happens at all.
   const ConnectionRecord before = p.Record(c);

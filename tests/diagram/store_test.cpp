@@ -91,14 +91,14 @@ TEST(Store, FreeAllResetsChainsAndSelection) {
   ed.sel.hSelObject = a;
   ed.sel.hMarkerObject = a;
   ed.sel.nCurrentTool = 101;
-  ed.input.bDragged = 1;
+  ed.sel.bDragged = 1;
   FreeAllObjects(ed);
   EXPECT_EQ(ed.store.hObjectHead, 0);
   EXPECT_EQ(ed.store.hObjectTail, 0);
   EXPECT_EQ(ed.sel.hSelObject, 0);
   EXPECT_EQ(ed.sel.hMarkerObject, 0);  // New must not leave a marker behind
   EXPECT_EQ(ed.sel.nCurrentTool, 0);
-  EXPECT_EQ(ed.input.bDragged, 0);
+  EXPECT_EQ(ed.sel.bDragged, 0);
   EXPECT_EQ(ed.store.LiveRecords(), 0);
   // Freeing an empty chain changes nothing.
   FreeAllShapes(ed);

@@ -51,8 +51,8 @@ class ConnectDialogTest : public ::testing::Test {
   // to `to` on `connection`.
   void Open(Handle connection, int existing, int pairs) {
     const ConnectionRecord& r = *t.ed.store.Connection(connection);
-    t.ed.input.hFromObject = r.fromObject;
-    t.ed.input.hToObject = r.toObject;
+    t.ed.sel.hFromObject = r.fromObject;
+    t.ed.sel.hToObject = r.toObject;
     t.ed.sel.hSelConnection = connection;
     ConnectionDialogLoop(t.ed, 0, existing, pairs);
   }

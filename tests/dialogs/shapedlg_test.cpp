@@ -184,8 +184,8 @@ TEST_F(ConnectionList, SeveralConnectionsAreListedToChooseFrom) {
   Connect(a, b, 1, 3);
   const Handle second = Connect(b, a, 2, 4);
   Connect(a, a, 1, 1);  // not between the two
-  ed.input.hFromObject = a;
-  ed.input.hToObject = b;
+  ed.sel.hFromObject = a;
+  ed.sel.hToObject = b;
   std::vector<int> counts;
   auto dialog = [&](int, int, int pairCount) {
     counts.push_back(pairCount);
@@ -213,8 +213,8 @@ TEST_F(ConnectionList, SeveralConnectionsAreListedToChooseFrom) {
 TEST_F(ConnectionList, OneConnectionNeedsNoChoice) {
   const Handle a = ed.store.AppendNew(ed.DefaultDef.object), b = ed.store.AppendNew(ed.DefaultDef.object);
   const Handle only = Connect(a, b, 0, 0);
-  ed.input.hFromObject = b;
-  ed.input.hToObject = a;
+  ed.sel.hFromObject = b;
+  ed.sel.hToObject = a;
   int opened = 0;
   OpenConnectionList(ed, 0, 0, [&](int, int, int pairCount) {
     ++opened;

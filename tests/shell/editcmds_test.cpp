@@ -74,7 +74,7 @@ TEST_F(EditCommands, CutTakesTheTextTypedIntoTheBoxWithTheObject) {
   RedrawWholePage(ed());
   // The object picked: its text in the box, which has the focus.
   ed().sel.hSelObject = h;
-  ed().input.PickedObject = *ed().store.Object(h);
+  ed().sel.PickedObject = *ed().store.Object(h);
   SelectTwips(ed().store.Object(h)->pictureRect);
   w->EditSelectedText("Step", h);
   ASSERT_TRUE(w->TextBoxHasFocus());

@@ -303,7 +303,7 @@ TEST_F(ShellTest, TextBoxStoresAtMost149Characters) {
   SetFieldText(o.text, "old");
   Handle h = ed().store.AppendNew(o);
   ed().sel.hSelObject = h;
-  ed().input.PickedObject = o;
+  ed().sel.PickedObject = o;
   ShowSelectedText(ed());
   QLineEdit* box = w->TextBoxWidget();
   ASSERT_TRUE(box->isEnabled());
@@ -316,7 +316,7 @@ TEST_F(ShellTest, TextBoxStoresAtMost149Characters) {
   w->Canvas()->setFocus();
   QApplication::processEvents();
   EXPECT_EQ(FieldText(ed().store.Object(h)->text), std::string(149, 'x'));
-  EXPECT_EQ(FieldText(ed().input.PickedObject.text), std::string(149, 'x'));
+  EXPECT_EQ(FieldText(ed().sel.PickedObject.text), std::string(149, 'x'));
   EXPECT_EQ(ed().doc.bSaved, 0);
   EXPECT_TRUE(box->text().isEmpty());
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "canvas/canvasdc.h"
+#include "canvas/inputstate.h"
 #include "canvas/selecteditems.h"
 #include "diagram/rects.h"
 #include "editor/editor.h"
@@ -70,7 +71,7 @@ class EditFixture {
   // A completed rubber band over `device` (canvas pixels).
   void SelectArea(Rect16 device) {
     t.ed.sel.rcSelection = device;
-    t.ed.input.rcBand = device;
+    CanvasInput(t.ed).rcBand = device;
     t.ed.sel.bGroupSelected = 1;
     t.ed.sel.bBandShown = 1;
     t.ed.sel.hSelObject = 0;
