@@ -2,6 +2,7 @@
 #include "platform/dcimpl.h"
 
 #include <QCoreApplication>
+#include <QFontDatabase>
 
 namespace orv {
 
@@ -67,6 +68,7 @@ void FontCache::Clear() {
   fonts_.clear();
   cellRatio_.clear();
   cellHeight_.clear();
+  rawFaces_.clear();
   spare_.reset();
   spareWidths_.clear();
   widthCount_ = 0;
@@ -83,16 +85,31 @@ double FontCache::CellRatio(const QFont& f) {
 }
 
 int FontCache::CellHeight(const QFont& f, int pixelSize) {
-  std::string key = FaceKey(f) + '/' + std::to_string(pixelSize);
+  const std::string face = FaceKey(f);
+  std::string key = face + '/' + std::to_string(pixelSize);
   auto it = cellHeight_.find(key);
-  if (it != cellHeight_.end()) return it->second.height;
-  // The font is kept with its height: its face at that size is then loaded
-  // only once, also when the font is realised at this size afterwards.
-  CellSize size{QFont(f), 0};
-  size.font.setPixelSize(pixelSize);
-  size.height = QFontMetrics(size.font).height();
-  if (pixelSize >= 4) cellRatio_[FaceKey(f)] = double(size.height) / pixelSize;
-  return cellHeight_.emplace(std::move(key), std::move(size)).first->second.height;
+  if (it != cellHeight_.end()) return it->second;
+  // A scalable face is measured on its raw font scaled to the size: the
+  // metrics of the font realised at that size, without matching and
+  // loading a font for every size tried. Other faces (bitmap strikes may
+  // differ from size to size) are realised at the size.
+  auto raw = rawFaces_.find(face);
+  if (raw == rawFaces_.end()) {
+    QRawFont r = QRawFont::fromFont(f);
+    if (!r.isValid() || !QFontDatabase::isSmoothlyScalable(r.familyName(), r.styleName())) r = QRawFont();
+    raw = rawFaces_.emplace(face, r).first;
+  }
+  int height;
+  if (raw->second.isValid()) {
+    raw->second.setPixelSize(pixelSize);
+    height = qRound(raw->second.ascent()) + qRound(raw->second.descent());
+  } else {
+    QFont sized(f);
+    sized.setPixelSize(pixelSize);
+    height = QFontMetrics(sized).height();
+  }
+  if (pixelSize >= 4) cellRatio_[face] = double(height) / pixelSize;
+  return cellHeight_.emplace(std::move(key), height).first->second;
 }
 
 RealFont& FontCache::Keep(const QFont& font, int px) {

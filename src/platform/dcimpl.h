@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
+#include <QRawFont>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -219,11 +220,8 @@ class FontCache {
   std::unordered_map<ResolvedKey, RealFont*, ResolvedHash> resolved_;  // LOGFONT -> font
   std::unordered_map<std::string, std::unique_ptr<RealFont>> fonts_;  // QFont key -> font
   std::unordered_map<std::string, double> cellRatio_;  // (ascent + descent) / em per face
-  struct CellSize {
-    QFont font;
-    int height;
-  };
-  std::unordered_map<std::string, CellSize> cellHeight_;  // cell height per face and pixel size
+  std::unordered_map<std::string, int> cellHeight_;  // cell height per face and pixel size
+  std::unordered_map<std::string, QRawFont> rawFaces_;  // per face; invalid: not scalable
   std::unique_ptr<RealFont> spare_;  // a font past kMaxRealFonts, realised for one use
   std::vector<int> spareWidths_;     // prefix advances not kept
   std::size_t widthCount_ = 0, maskBytes_ = 0;

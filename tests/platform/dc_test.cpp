@@ -2,6 +2,8 @@
 // and text, checked on the pixels of an image.
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <cstring>
@@ -486,6 +488,44 @@ TEST(DcBlits, BitBltBetweenMappedContexts) {
   screen.dc.BitBlt(l.left, l.top, l.right - l.left, l.bottom - l.top, page, l.left, l.top, SRCCOPY);
   EXPECT_EQ(screen.Px(5, 5), kBlack);
   EXPECT_EQ(screen.Px(6, 5), kWhite);
+}
+
+// A font asked for by its cell height (a positive height) is the largest
+// size of its face whose cell (ascent + descent) fits that height, as the
+// realised font of each size measures it; the text is measured in it.
+TEST(DcText, ACellHeightIsTheLargestSizeWhoseCellFits) {
+  const char* text = "Hamburgefonts";
+  for (const char* face : {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"}) {
+    for (int weight : {400, 700}) {
+      for (bool italic : {false, true}) {
+        for (int cell : {4, 5, 6, 7, 9, 11, 13, 16, 20, 25, 31, 40, 53, 70}) {
+          QImage image(10, 10, QImage::Format_RGB32);
+          Dc dc(&image);
+          LogFont lf = ZeroRecord<LogFont>();
+          lf.lfHeight = static_cast<i16>(cell);
+          lf.lfWeight = static_cast<i16>(weight);
+          lf.lfItalic = italic;
+          std::strcpy(lf.lfFaceName, face);
+          dc.SelectFont(CreateFontIndirect(lf));
+          const Size ext = dc.GetTextExtent(text);
+          QFont font;
+          font.setFamily(face);
+          font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
+          font.setWeight(static_cast<QFont::Weight>(weight));
+          font.setItalic(italic);
+          int px = cell;
+          for (; px > 1; --px) {
+            font.setPixelSize(px);
+            if (QFontMetrics(font).height() <= cell) break;
+          }
+          font.setPixelSize(px);
+          const QFontMetrics m(font);
+          EXPECT_EQ(ext.cy, m.height()) << face << " " << weight << " " << italic << " cell " << cell;
+          EXPECT_EQ(ext.cx, m.horizontalAdvance(text)) << face << " " << weight << " " << italic << " cell " << cell;
+        }
+      }
+    }
+  }
 }
 
 TEST(DcText, AlignmentExtentAndBackground) {
