@@ -23,7 +23,6 @@ namespace {
 class Screen : public WindowHost {
  public:
   explicit Screen(Editor& ed) : surface(ed) { surface.Resize(1024, 768); }
-  bool HasCanvas() const override { return true; }
   QImage* CanvasSurface() override { return surface.Image(); }
   void InvalidateCanvas(const Rect16* rect, bool erase) override { surface.Invalidate(rect, erase); }
   void UpdateCanvas() override { surface.Flush(); }

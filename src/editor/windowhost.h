@@ -24,16 +24,12 @@ class WindowHost {
   // The status text changed: repaint the status bar.
   virtual void StatusChanged() {}
 
-  // True once the canvas window exists (after the logo has gone).
-  virtual bool HasCanvas() const { return false; }
   // The page bitmap was made anew (a diagram was opened or started): lay
   // the canvas out, set the scroll ranges, repaint it with erasing.
   virtual void PageChanged() {}
   // Places the canvas and the rulers for the current zoom, scroll position
   // and page size, and the status bar; sets the scroll ranges.
   virtual void LayoutCanvas() {}
-  // Creates or destroys the rulers to match bRuler.
-  virtual void ShowRulers(bool /*on*/) {}
   virtual void InvalidateRulers() {}
   // Creates or destroys the modeless TOOLBOX window.
   virtual void ShowToolbox(bool /*on*/) {}
@@ -52,9 +48,6 @@ class WindowHost {
   virtual void SurfaceDrawn() {}
   // Shows the canvas's scroll bars as ViewState says (range and position).
   virtual void ScrollBarsChanged() {}
-  // Gives the keyboard focus to the canvas, unless the toolbar text box
-  // holds it.
-  virtual void FocusCanvas() {}
   // Shows `cursor` over the canvas.
   enum class Cursor { Arrow, Hand, SizeNWSE, SizeNESW, SizeNS, SizeWE };
   virtual void SetCanvasCursor(Cursor /*cursor*/) {}
@@ -67,7 +60,6 @@ class WindowHost {
   // `object` only (0: the text of a picked shape, which nothing takes).
   virtual void EditSelectedText(const char* /*text*/, Handle /*object*/) {}
   virtual void DisableTextBox() {}
-  virtual bool TextBoxHasFocus() const { return false; }
 
   // Shows the wait cursor while `on`.
   virtual void WaitCursor(bool /*on*/) {}
@@ -88,8 +80,6 @@ class WindowHost {
   // changed (another editor copied) since the edit block was last filled.
   virtual bool ClipboardBlock(std::string* /*records*/) { return false; }
 
-  // Destroys the main window (the end of Exit).
-  virtual void Destroy() {}
 };
 
 }  // namespace orv

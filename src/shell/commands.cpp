@@ -38,6 +38,7 @@
 #include "render/redraw.h"
 #include "shell/filecmds.h"
 #include "shell/helpwindow.h"
+#include "shell/mainwindow.h"
 #include "shell/menus.h"
 #include "shell/shellstate.h"
 
@@ -127,12 +128,12 @@ void ToggleRuler(Editor& ed) {
     CheckMenuItem(ed, kCmdRuler, false);
     EnableMenuItem(ed, kCmdRulerGuide, false);
     ed.view.bRuler = 0;
-    ed.Host().ShowRulers(false);
+    if (MainWindow* w = Shell(ed).window) w->ShowRulers(false);
   } else {
     CheckMenuItem(ed, kCmdRuler, true);
     EnableMenuItem(ed, kCmdRulerGuide, true);
     ed.view.bRuler = 1;
-    ed.Host().ShowRulers(true);
+    if (MainWindow* w = Shell(ed).window) w->ShowRulers(true);
   }
   ed.Host().LayoutCanvas();
   ed.Host().InvalidateCanvas(nullptr, false);
@@ -147,7 +148,7 @@ void DestroyEditor(Editor& ed) {
   ed.page.reset();
   EmptyEditBlock(ed);
   Shell(ed).exitRequested = true;
-  ed.Host().Destroy();
+  if (MainWindow* w = Shell(ed).window) w->Destroy();
 }
 
 bool ExitEditor(Editor& ed) {
@@ -296,7 +297,8 @@ void Command(Editor& ed, int id) {
   if (step) ed.history.Begin(ed);
   if (command) command->run(ed, id);
   if (step) ed.history.End(ed);
-  if (!Shell(ed).exitRequested) ed.Host().FocusCanvas();
+  if (!Shell(ed).exitRequested)
+    if (MainWindow* w = Shell(ed).window) w->FocusCanvas();
 }
 
 }  // namespace orv

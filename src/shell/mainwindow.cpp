@@ -60,6 +60,7 @@ const QString kBlockMimeType = QStringLiteral("application/x-orvanta-block");
 MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), options_(options) {
   setObjectName("Orvanta");
   ed_.SetHost(this);
+  Shell(ed_).window = this;
   ed_.dialogs->SetParent(this);
   // The canvas's mouse goes to the canvas procedure.
   Shell(ed_).clientProc = [this](const WindowMessage& msg) {
@@ -118,6 +119,7 @@ MainWindow::~MainWindow() {
   while (waitDepth_ > 0) WaitCursor(false);
   if (ed_.dialogs->Parent() == this) ed_.dialogs->SetParent(nullptr);
   Shell(ed_).clientProc = nullptr;
+  if (Shell(ed_).window == this) Shell(ed_).window = nullptr;
   ed_.SetHost(nullptr);
 }
 

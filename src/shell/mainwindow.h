@@ -79,19 +79,15 @@ class MainWindow : public QMainWindow, public WindowHost {
   void PageChanged() override;
   void MenuChanged(int id) override;
   void StatusChanged() override;
-  bool HasCanvas() const override { return canvas_ != nullptr; }
   void LayoutCanvas() override;
-  void ShowRulers(bool on) override;
   void InvalidateRulers() override;
   void ShowToolbox(bool on) override;
   QImage* CanvasSurface() override;
   void InvalidateCanvas(const Rect16* rect, bool erase) override;
   void UpdateCanvas() override;
   void ScrollBarsChanged() override;
-  void FocusCanvas() override;
   void EditSelectedText(const char* text, Handle object) override;
   void DisableTextBox() override;
-  bool TextBoxHasFocus() const override;
   void WaitCursor(bool on) override;
   void EnableCanvas(bool on) override;
   void SurfaceDrawn() override;
@@ -99,7 +95,17 @@ class MainWindow : public QMainWindow, public WindowHost {
   void ReturnFocusToCanvas() override;
   bool PutImageOnClipboard(const QImage& image, const std::string& blockRecords) override;
   bool ClipboardBlock(std::string* records) override;
-  void Destroy() override;
+
+  // The shell's own requests (its commands reach the window through
+  // Shell(ed).window).
+  // Creates or destroys the rulers to match bRuler.
+  void ShowRulers(bool on);
+  // Gives the keyboard focus to the canvas, unless the toolbar text box
+  // holds it.
+  void FocusCanvas();
+  bool TextBoxHasFocus() const;
+  // Destroys the main window (the end of Exit).
+  void Destroy();
 
  protected:
   void closeEvent(QCloseEvent* e) override;

@@ -1,8 +1,8 @@
-// State of the main window's parts that only the shell keeps: whether the
-// status bar exists and a menu is open, whether Exit ended the window, the
-// canvas procedure the canvas window hands its messages to, and the outside
-// services the shell starts (help viewer, terminal), replaceable so tests
-// can watch them.
+// State of the main window's parts that only the shell keeps: the main
+// window itself, whether the status bar exists and a menu is open, whether
+// Exit ended the window, the canvas procedure the canvas window hands its
+// messages to, and the outside services the shell starts (help viewer,
+// terminal), replaceable so tests can watch them.
 #pragma once
 
 #include <functional>
@@ -14,8 +14,10 @@
 namespace orv {
 
 struct Editor;
+class MainWindow;
 
 struct ShellState {
+  MainWindow* window = nullptr;  // the main window while it exists
   bool statusBarCreated = false;  // the status bar exists (after the logo)
   bool menuOpen = false;          // a menu of the menu bar is open
   bool exitRequested = false;     // Exit destroyed the main window

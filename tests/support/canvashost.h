@@ -17,7 +17,6 @@ class CanvasHost : public WindowHost {
   CanvasHost(Editor& ed, int width, int height);
   ~CanvasHost() override;
 
-  bool HasCanvas() const override { return true; }
   QImage* CanvasSurface() override { return surface_.Image(); }
   void InvalidateCanvas(const Rect16* rect, bool erase) override { surface_.Invalidate(rect, erase); }
   void UpdateCanvas() override { surface_.Flush(); }
