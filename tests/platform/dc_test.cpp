@@ -37,6 +37,22 @@ struct Canvas {
   Dc dc;
 };
 
+// The same drawing twice: `direct` on an image, drawn by the context's own
+// pixel paths where it has them, and `painted` through Qt's painter alone
+// (a context on a plain paint device), to be compared.
+struct DirectAndPainted {
+  DirectAndPainted(int w, int h, QRgb fill = 0xFFFFFFFFu)
+      : direct(Filled(w, h, fill)), painted(Filled(w, h, fill)), a(&direct),
+        b(static_cast<QPaintDevice*>(&painted), 96, 96) {}
+  static QImage Filled(int w, int h, QRgb fill) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(fill);
+    return image;
+  }
+  QImage direct, painted;
+  Dc a, b;  // a draws into `direct`, b into `painted`
+};
+
 TEST(DcMapping, TwipsAndHalfScale) {
   struct Case {
     int vpx, vpy, lx, ly, dx, dy;
@@ -137,12 +153,8 @@ TEST(DcFigures, LineToLeavesOutLastPixelAndWidePens) {
 // a clip or by the image's edges, they are the painter's pixels.
 TEST(DcFigures, StraightThinLinesArePixelForPixelThePainters) {
   for (int style : {PS_SOLID, PS_DOT, PS_DASH, PS_DASHDOT, PS_DASHDOTDOT}) {
-    QImage direct(90, 90, QImage::Format_RGB32), painted(90, 90, QImage::Format_RGB32);
-    direct.fill(Qt::white);
-    painted.fill(Qt::white);
-    Dc a(&direct);
-    Dc b(static_cast<QPaintDevice*>(&painted), 96, 96);
-    for (Dc* dc : {&a, &b}) {
+    DirectAndPainted two(90, 90);
+    for (Dc* dc : {&two.a, &two.b}) {
       int k = 0;
       for (int clip = 0; clip < 2; ++clip) {
         if (clip) dc->IntersectClipRect(12, 7, 67, 71);
@@ -161,7 +173,7 @@ TEST(DcFigures, StraightThinLinesArePixelForPixelThePainters) {
       }
       dc->Flush();
     }
-    EXPECT_EQ(direct, painted) << "pen style " << style;
+    EXPECT_EQ(two.direct, two.painted) << "pen style " << style;
   }
 }
 
@@ -261,11 +273,7 @@ TEST(DcFigures, ArcRunsCounterClockwiseOnThePage) {
 // the middle of the page, cut by its edges or by a clip, small or large,
 // every quarter and odd angles, with other figures around.
 TEST(DcFigures, ArcsOnAnImageAreThePaintersArcsEverywhere) {
-  QImage set(1000, 800, QImage::Format_RGB32), painted(1000, 800, QImage::Format_RGB32);
-  set.fill(Qt::white);
-  painted.fill(Qt::white);
-  Dc a(&set);
-  Dc b(static_cast<QPaintDevice*>(&painted), 96, 96);
+  DirectAndPainted two(1000, 800);
   unsigned seed = 12345;
   auto next = [&seed](int n) {
     seed = seed * 1103515245u + 12345u;
@@ -287,7 +295,7 @@ TEST(DcFigures, ArcsOnAnImageAreThePaintersArcsEverywhere) {
     }
     const bool clip = k % 5 == 1;
     const ColorRef ink = Rgb(next(256), next(256), 0);
-    for (Dc* dc : {&a, &b}) {
+    for (Dc* dc : {&two.a, &two.b}) {
       dc->SelectPen(CreatePen(PS_SOLID, 0, ink));
       if (clip) dc->IntersectClipRect(l + w / 3, t + h / 4, l + w, t + h);
       dc->Arc(l, t, l + w, t + h, xs, ys, xe, ye);
@@ -299,9 +307,9 @@ TEST(DcFigures, ArcsOnAnImageAreThePaintersArcsEverywhere) {
       }
     }
   }
-  a.Flush();
-  b.Flush();
-  ASSERT_EQ(set, painted);
+  two.a.Flush();
+  two.b.Flush();
+  ASSERT_EQ(two.direct, two.painted);
 }
 
 QImage Picture() {
@@ -610,12 +618,8 @@ TEST(DcText, ImageTextIsPixelForPixelThePaintersText) {
       // The same drawing on an image (masks) and through the painter alone;
       // every text twice, the second time from its mask, whether it was
       // measured first or not.
-      QImage masked(300, 240, QImage::Format_RGB32), painted(300, 240, QImage::Format_RGB32);
-      masked.fill(qRgb(200, 220, 240));
-      painted.fill(qRgb(200, 220, 240));
-      Dc a(&masked);
-      Dc b(static_cast<QPaintDevice*>(&painted), 96, 96);
-      for (Dc* dc : {&a, &b}) {
+      DirectAndPainted two(300, 240, qRgb(200, 220, 240));
+      for (Dc* dc : {&two.a, &two.b}) {
         dc->SetMapMode(MM_TWIPS);
         if (st.face[0]) dc->SelectFont(CreateFontIndirect(lf));
         int y = -30;
@@ -642,7 +646,7 @@ TEST(DcText, ImageTextIsPixelForPixelThePaintersText) {
         dc->TextOut(4000, -1700, "Edge of the image");
         dc->Flush();
       }
-      ASSERT_EQ(masked, painted) << st.face << " " << st.height;
+      ASSERT_EQ(two.direct, two.painted) << st.face << " " << st.height;
     }
   }
 }
@@ -652,12 +656,8 @@ TEST(DcText, ImageTextIsPixelForPixelThePaintersText) {
 // must draw the painter's pixels, every time, without keeping a mask or a
 // font per input forever.
 TEST(DcText, HugeFontsAndManyFontsDrawThePaintersText) {
-  QImage masked(300, 240, QImage::Format_RGB32), painted(300, 240, QImage::Format_RGB32);
-  masked.fill(Qt::white);
-  painted.fill(Qt::white);
-  Dc a(&masked);
-  Dc b(static_cast<QPaintDevice*>(&painted), 96, 96);
-  for (Dc* dc : {&a, &b}) {
+  DirectAndPainted two(300, 240);
+  for (Dc* dc : {&two.a, &two.b}) {
     dc->SetMapMode(MM_TWIPS);
     dc->SetBkMode(TRANSPARENT);
     LogFont lf = ZeroRecord<LogFont>();
@@ -677,10 +677,10 @@ TEST(DcText, HugeFontsAndManyFontsDrawThePaintersText) {
     }
     dc->Flush();
   }
-  EXPECT_EQ(masked, painted);
+  EXPECT_EQ(two.direct, two.painted);
   int dark = 0;
   for (int y = 0; y < 240; ++y)
-    for (int x = 0; x < 300; ++x) dark += qGray(masked.pixel(x, y)) < 128;
+    for (int x = 0; x < 300; ++x) dark += qGray(two.direct.pixel(x, y)) < 128;
   EXPECT_GT(dark, 1000);
 }
 
