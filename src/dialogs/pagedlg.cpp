@@ -2,10 +2,7 @@
 
 #include "diagram/definitions.h"
 #include "dialogs/fontdlg.h"
-#include "editor/diagramio.h"
 #include "editor/editor.h"
-#include "editor/pagebitmap.h"
-#include "render/redraw.h"
 
 namespace orv {
 
@@ -15,10 +12,11 @@ using namespace page_dialog;
 
 class PageProc : public DialogProc {
  public:
-  PageProc(Editor& ed, int form) : ed_(ed), form_(form) {}
+  PageProc(Editor& ed, int form) : ed_(ed), form_(form), page_(ed.PageDef) {}
+  const PageDefinition& page() const { return page_; }
 
   void Init() override {
-    PageDefinition& page = ed_.PageDef;
+    PageDefinition& page = page_;
     for (const char* name : kPaperNames) ListAdd(kIdPaper, name);
     const bool isNew = form_ == kPageFormNew;
     if (isNew) ResetPageForNew(page, ed_.DefaultDef.style);
@@ -40,7 +38,7 @@ class PageProc : public DialogProc {
   }
 
   void Command(int id, int notification) override {
-    PageDefinition& page = ed_.PageDef;
+    PageDefinition& page = page_;
     switch (id) {
       case kIdTall:
       case kIdWide: {
@@ -70,32 +68,17 @@ class PageProc : public DialogProc {
 
  private:
   void Ok() {
-    PageDefinition& page = ed_.PageDef;
+    PageDefinition& page = page_;
     SetFieldText(page.text, ItemText(kIdText, 149));
     EncodePassword(page, ItemText(kIdPassword, kPasswordMaxChars));
     int paper = ListSel(kIdPaper);
     if (paper >= 0) ApplyPaperChoice(page, paper, page.layout);
-    if (form_ == kPageFormNew) {
-      ed_.history.Clear(ed_);
-      FreeAllObjects(ed_);
-      FreeAllConnections(ed_);
-      FreeAllShapes(ed_);
-      ed_.doc.bNamed = 0;
-      ed_.doc.szFileName = "Untitled";
-      SetTitle(ed_);
-      CreatePageBitmap(ed_);
-    }
     End(kIdOk);
-    ed_.Host().InvalidateCanvas(nullptr, false);
-    ed_.doc.bSaved = 0;
-    ed_.view.nScrollX = 0;
-    ed_.view.nScrollY = 0;
-    ed_.Host().LayoutCanvas();
-    ed_.Host().ScrollBarsChanged();
   }
 
   Editor& ed_;
   int form_;
+  PageDefinition page_;  // what the dialog shows and changes
 };
 
 }  // namespace
@@ -123,13 +106,10 @@ const DialogTemplate& PageTemplate() {
   return tpl;
 }
 
-int PageDialog(Editor& ed, int form) {
-  const PageDefinition kept = ed.PageDef;
+int AskPage(Editor& ed, int form, PageDefinition* page) {
   PageProc proc(ed, form);
-  int result = ed.dialogs->Run(proc, PageTemplate());
-  if (result != kIdOk) ed.PageDef = kept;
-  ed.sel.rcUpdate = kept.textRect;
-  RedrawPage(ed, false);
+  const int result = ed.dialogs->Run(proc, PageTemplate());
+  if (result == kIdOk) *page = proc.page();
   return result;
 }
 

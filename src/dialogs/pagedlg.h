@@ -3,6 +3,7 @@
 // Setup form (File > Page Setup) changes the current page but not its size.
 #pragma once
 
+#include "diagram/definitions.h"
 #include "platform/dialog.h"
 
 namespace orv {
@@ -27,8 +28,10 @@ enum : int {
 
 const DialogTemplate& PageTemplate();
 
-// Runs the dialog in form 1000 (New) or 1060 (Setup); afterwards repaints
-// the page text's old area. Returns the dialog's result (1 OK, 2 Cancel).
-int PageDialog(Editor& ed, int form);
+// Runs the dialog in form 1000 (New: the page starts anew from the
+// default text style) or 1060 (Setup) on a copy of the page definition.
+// Returns the dialog's result (1 OK, 2 Cancel) and, after OK, the page it
+// made in `*page`; the diagram is left as it was.
+int AskPage(Editor& ed, int form, PageDefinition* page);
 
 }  // namespace orv

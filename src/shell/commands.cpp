@@ -204,7 +204,7 @@ constexpr CommandDef kCommands[] = {
     {kCmdOpen, kKeepsDiagram, [](Editor& ed, int) { CommandOpen(ed); }},
     {kCmdSave, kKeepsDiagram, [](Editor& ed, int) { CommandSave(ed); }},
     {kCmdSaveAs, kKeepsDiagram, [](Editor& ed, int) { CommandSaveAs(ed); }},
-    {kCmdPageSetup, kChangesDiagram, [](Editor& ed, int) { PageDialog(ed, kPageFormSetup); }},
+    {kCmdPageSetup, kChangesDiagram, [](Editor& ed, int) { CommandPage(ed, kPageFormSetup); }},
     {kCmdExport, kKeepsDiagram, [](Editor& ed, int) { ExportCommand(ed); }},
     {kCmdPrint, kKeepsDiagram, [](Editor& ed, int) { PrintCommand(ed); }},
     {kCmdPrinterSetup, kKeepsDiagram, [](Editor& ed, int) { PrinterSetup(ed); }},

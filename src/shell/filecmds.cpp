@@ -4,13 +4,44 @@
 #include "dialogs/pagedlg.h"
 #include "editor/diagramio.h"
 #include "editor/editor.h"
+#include "editor/pagebitmap.h"
+#include "render/redraw.h"
 
 namespace orv {
 
 int CommandNew(Editor& ed) {
   if (!SaveChangesFirst(ed)) return 0;
   ed.PageDef.style = ed.DefaultDef.style;
-  return PageDialog(ed, kPageFormNew);
+  return CommandPage(ed, kPageFormNew);
+}
+
+int CommandPage(Editor& ed, int form) {
+  const Rect16 oldText = ed.PageDef.textRect;
+  PageDefinition page;
+  const int result = AskPage(ed, form, &page);
+  if (result == kIdOk) {
+    ed.PageDef = page;
+    if (form == kPageFormNew) {
+      ed.history.Clear(ed);
+      FreeAllObjects(ed);
+      FreeAllConnections(ed);
+      FreeAllShapes(ed);
+      ed.doc.bNamed = 0;
+      ed.doc.szFileName = "Untitled";
+      SetTitle(ed);
+      CreatePageBitmap(ed);
+    }
+    ed.Host().InvalidateCanvas(nullptr, false);
+    ed.doc.bSaved = 0;
+    ed.view.nScrollX = 0;
+    ed.view.nScrollY = 0;
+    ed.Host().LayoutCanvas();
+    ed.Host().ScrollBarsChanged();
+  }
+  // The page text's old area is drawn again.
+  ed.sel.rcUpdate = oldText;
+  RedrawPage(ed, false);
+  return result;
 }
 
 int CommandOpen(Editor& ed) {

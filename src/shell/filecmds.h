@@ -10,6 +10,13 @@ struct Editor;
 // because saving it first did not happen.
 int CommandNew(Editor& ed);
 
+// File > New's and File > Page Setup's page: the PAGE dialog in form 1000
+// (New) or 1060 (Setup); after OK its page becomes the diagram's (New also
+// empties the diagram, names it Untitled and makes the page bitmap anew),
+// and the canvas is laid out again. Either way the page text's old area is
+// drawn again. Returns the dialog's result (1 OK, 2 Cancel).
+int CommandPage(Editor& ed, int form);
+
 // File > Open, File > Save and File > Save As. Return 1 when a diagram was
 // opened or saved.
 int CommandOpen(Editor& ed);

@@ -10,6 +10,7 @@
 #include "editor/commandids.h"
 #include "platform/dialog.h"
 #include "shell/commands.h"
+#include "shell/filecmds.h"
 #include "support/testing.h"
 
 namespace orv::test {
@@ -316,11 +317,12 @@ TEST_F(FontDialogTest, PageDialogFontButtonEditsThePageTextStyle) {
       f.Click(1);
     });
     s.Click(page_dialog::kIdFont);
-    EXPECT_EQ(s.Text(page_dialog::kIdStyle), DescribeTextStyle(t.ed.PageDef.style));
+    // The dialog shows the style chosen; the page takes it at OK.
     EXPECT_NE(s.Text(page_dialog::kIdStyle).find("Size = 24"), std::string::npos);
+    EXPECT_EQ(t.ed.PageDef.style.pointSize, 8);
     s.Click(1);
   });
-  PageDialog(t.ed, kPageFormSetup);
+  CommandPage(t.ed, kPageFormSetup);
   EXPECT_EQ(t.ed.PageDef.style.pointSize, 24);
 
   // Cancel of the page dialog puts the old style back.
@@ -332,7 +334,7 @@ TEST_F(FontDialogTest, PageDialogFontButtonEditsThePageTextStyle) {
     s.Click(page_dialog::kIdFont);
     s.Click(2);
   });
-  PageDialog(t.ed, kPageFormSetup);
+  CommandPage(t.ed, kPageFormSetup);
   EXPECT_EQ(t.ed.PageDef.style.pointSize, 24);
 }
 

@@ -38,7 +38,7 @@ TEST_F(PageDialogTest, SetupFormDisablesLayoutAndPaperAndKeepsTheSize) {
     s.Click(1);
   });
   Handle h = AddObject();
-  EXPECT_EQ(PageDialog(t.ed, kPageFormSetup), 1);
+  EXPECT_EQ(CommandPage(t.ed, kPageFormSetup), 1);
   EXPECT_EQ(Page().width, 10);
   EXPECT_EQ(Page().height, 16);
   EXPECT_EQ(FieldText(Page().text), "A page text");
@@ -53,7 +53,7 @@ TEST_F(PageDialogTest, APageMatchingNoPaperKeepsItsSizeInSetup) {
     EXPECT_EQ(s.proc().ListSel(page_dialog::kIdPaper), -1);
     s.Click(1);
   });
-  PageDialog(t.ed, kPageFormSetup);
+  CommandPage(t.ed, kPageFormSetup);
   EXPECT_EQ(Page().width, 9);
   EXPECT_EQ(Page().height, 12);
 }
@@ -63,15 +63,12 @@ TEST_F(PageDialogTest, WideLegalInTheNewFormIsThirteenByEight) {
     EXPECT_TRUE(s.Enabled(page_dialog::kIdTall));
     EXPECT_TRUE(s.Enabled(page_dialog::kIdPaper));
     s.Click(page_dialog::kIdWide);
-    EXPECT_EQ(Page().layout, 1);
-    EXPECT_EQ(Page().width, 10);  // Wide resets to Letter until OK
-    EXPECT_EQ(Page().height, 8);
     EXPECT_TRUE(s.Checked(page_dialog::kIdWide));
     EXPECT_FALSE(s.Checked(page_dialog::kIdTall));
     s.Select(page_dialog::kIdPaper, 1);
     s.Click(1);
   });
-  EXPECT_EQ(PageDialog(t.ed, kPageFormNew), 1);
+  EXPECT_EQ(CommandPage(t.ed, kPageFormNew), 1);
   EXPECT_EQ(Page().width, 13);
   EXPECT_EQ(Page().height, 8);
   EXPECT_EQ(Page().layout, 1);
@@ -86,7 +83,7 @@ TEST_F(PageDialogTest, TallAfterWideGoesBackToTallLetter) {
     EXPECT_EQ(Page().layout, 0);
     s.Click(2);
   });
-  PageDialog(t.ed, kPageFormNew);
+  CommandPage(t.ed, kPageFormNew);
 }
 
 TEST_F(PageDialogTest, CancelPutsTheWholePageDefinitionBack) {
@@ -103,7 +100,7 @@ TEST_F(PageDialogTest, CancelPutsTheWholePageDefinitionBack) {
     s.Type(page_dialog::kIdPassword, "other");
     s.Click(2);
   });
-  EXPECT_EQ(PageDialog(t.ed, kPageFormNew), 2);
+  EXPECT_EQ(CommandPage(t.ed, kPageFormNew), 2);
   EXPECT_EQ(std::memcmp(&Page(), &before, sizeof before), 0);
 }
 
@@ -111,7 +108,7 @@ TEST_F(PageDialogTest, OkInSetupResetsTheScrollPosition) {
   t.ed.view.nScrollX = 30;
   t.ed.view.nScrollY = 50;
   Script([&](DialogSession& s) { s.Click(1); });
-  PageDialog(t.ed, kPageFormSetup);
+  CommandPage(t.ed, kPageFormSetup);
   EXPECT_EQ(t.ed.view.nScrollX, 0);
   EXPECT_EQ(t.ed.view.nScrollY, 0);
 }
@@ -156,7 +153,7 @@ TEST_F(PageDialogTest, PasswordIsStoredInUpperCaseAndCutToNineCharacters) {
       s.Type(page_dialog::kIdPassword, c.typed);
       s.Click(1);
     });
-    PageDialog(t.ed, kPageFormSetup);
+    CommandPage(t.ed, kPageFormSetup);
     EXPECT_EQ(HasPassword(Page()), c.has) << c.typed;
     EXPECT_EQ(DecodePassword(Page()), c.stored) << c.typed;
   }
@@ -167,7 +164,7 @@ TEST_F(PageDialogTest, PageTextIsLimitedTo149Characters) {
     s.Type(page_dialog::kIdText, std::string(200, 'p'));
     s.Click(1);
   });
-  PageDialog(t.ed, kPageFormSetup);
+  CommandPage(t.ed, kPageFormSetup);
   EXPECT_EQ(FieldText(Page().text), std::string(149, 'p'));
 }
 
@@ -176,7 +173,7 @@ TEST_F(PageDialogTest, ShowsTheStyleSummaryOfThePageText) {
     EXPECT_EQ(s.Text(page_dialog::kIdStyle), DescribeTextStyle(Page().style));
     s.Click(2);
   });
-  PageDialog(t.ed, kPageFormSetup);
+  CommandPage(t.ed, kPageFormSetup);
 }
 
 }  // namespace
