@@ -81,7 +81,8 @@ Editor& FreshEditor(bool scratchProgramDir) {
   ed.view.ptPageSizeX = kept.ptPageSizeX;
   ed.view.ptPageSizeY = kept.ptPageSizeY;
   ed.sel = InteractionState{};
-  ed.input = CanvasInputState{};
+  ed.input.reset();  // the canvas makes its gesture state anew at its next use
+  ed.connDraw.FromObject = ed.connDraw.ToObject = ZeroRecord<ObjectRecord>();
   ed.toolbox = ToolboxTable{};
   ed.doc.szProgramDir = scratchProgramDir ? ScratchDir() : DefaultProgramDir();
   return ed;
