@@ -15,6 +15,8 @@
 #include <string>
 
 #include "dialogs/objectdlg.h"
+#include "dialogs/opendlg.h"
+#include "dialogs/pagedlg.h"
 #include "editor/diagramio.h"
 #include "editor/editor.h"
 #include "support/files.h"
@@ -428,6 +430,70 @@ TEST(EditorEndToEnd, TabIntoATextFieldReplacesItAndCtrlSSaves) {
   ASSERT_EQ(objects.size(), 1);
   EXPECT_EQ(objects[0].toObject()["text"].toString(), "Beta");
   EXPECT_EQ(objects[0].toObject()["name"].toString(), "Start");
+}
+
+// File > New in the real window: the PAGE dialog takes a text and the
+// wide layout, OK empties the canvas and names the diagram Untitled, and
+// Save writes the new page under the name typed in the Save dialog.
+TEST(EditorEndToEnd, FileNewTakesThePageFromItsDialogAndSavesIt) {
+  std::string error;
+  ASSERT_TRUE(test::HaveXdotool(&error)) << error;
+  test::VirtualDisplay x;
+  ASSERT_TRUE(x.Start(&error)) << error;
+  test::TestEditor t;
+  const std::string file = SaveFixture(t, {{kAx, kAy}});
+  const std::string dir = file.substr(0, file.rfind('/'));
+  const std::string saved = dir + "/cover.ov1";
+
+  test::XUser user(x.display());
+  user.env().insert("HOME", QString::fromStdString(dir));
+  QProcess editor;
+  editor.setProcessEnvironment(user.env());
+  editor.start(ORVAN_BINARY, {QString::fromStdString(file)});
+  ASSERT_TRUE(editor.waitForStarted(10000));
+  const QString window = user.WaitForWindow("FIXTURE\\.OV1", 60000);
+  ASSERT_FALSE(window.isEmpty());
+  int ox = 0, oy = 0;
+  ASSERT_TRUE(FocusCanvas(user, window, &ox, &oy));
+
+  user.Run({{"key", "ctrl+n"}});
+  const QString page = user.WaitForWindow("^Page Definition$", 30000);
+  ASSERT_FALSE(page.isEmpty()) << "File > New showed no PAGE dialog";
+  const QPoint text = Centre(PageTemplate(), page_dialog::kIdText);
+  const QPoint wide = Centre(PageTemplate(), page_dialog::kIdWide);
+  const QPoint ok = Centre(PageTemplate(), kIdOk);
+  user.Click(page, text.x(), text.y());
+  user.Run({{"type", "Cover"}});
+  user.Click(page, wide.x(), wide.y());
+  user.Click(page, ok.x(), ok.y());
+  ASSERT_FALSE(user.WaitForWindow("UNTITLED$", 30000).isEmpty()) << "the new diagram is not named Untitled";
+  user.Xdotool({"windowfocus", "--sync", window});
+  QThread::msleep(500);
+  {
+    const QImage screen = user.Screenshot();
+    auto black = [&](int cx, int cy) { return (screen.pixel(ox + cx, oy + cy) & 0xFFFFFF) == 0; };
+    EXPECT_FALSE(black(kAx, kAy) || black(kAx + 40, kAy) || black(kAx + 79, kAy)) << "the old box still shows";
+  }
+
+  user.Run({{"key", "ctrl+s"}});
+  const QString save = user.WaitForWindow("^Save$", 30000);
+  ASSERT_FALSE(save.isEmpty()) << "Save of an unnamed diagram showed no Save dialog";
+  const QPoint name = Centre(OpenTemplate(), kOpenName);
+  user.Click(save, name.x(), name.y());
+  user.Run({{"key", "ctrl+a"}, {"type", QString::fromStdString(saved)}, {"key", "Return"}});
+  for (int i = 0; i < 300 && test::ReadBytes(saved).empty(); ++i) QThread::msleep(100);
+  editor.kill();
+  editor.waitForFinished(5000);
+
+  test::Outcome dump = test::RunOrvan({"dump", QString::fromStdString(saved)});
+  ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
+  const QJsonObject root = QJsonDocument::fromJson(dump.out).object();
+  EXPECT_EQ(root["objects"].toArray().size(), 0);
+  const QJsonObject pageDef = root["page"].toObject();
+  EXPECT_EQ(pageDef["text"].toString(), "Cover");
+  EXPECT_EQ(pageDef["layout"].toInt(), 1);
+  EXPECT_EQ(pageDef["width"].toInt(), 10);
+  EXPECT_EQ(pageDef["height"].toInt(), 8);
 }
 
 // Where the window manager puts the main window after it was shown (here
