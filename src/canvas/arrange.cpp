@@ -239,11 +239,12 @@ void CenterDiagram(Editor& ed) {
   const Point from = canvas->LPtoDP(Point{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2});
   const Point to = canvas->LPtoDP(Point{pageWidth / 2, -pageHeight / 2});
   // As an area move from the drag start to the pointer.
-  CanvasInput(ed).xDragStart = Cut16(from.x + CanvasInput(ed).xCursor - to.x);
-  CanvasInput(ed).yDragStart = Cut16(from.y + CanvasInput(ed).yCursor - to.y);
+  CanvasInputState& in = CanvasInput(ed);
+  in.xDragStart = Cut16(from.x + in.xCursor - to.x);
+  in.yDragStart = Cut16(from.y + in.yCursor - to.y);
   if (!any) return;
   const Rect16 page{0, 0, ed.view.ptPageExtentX, ed.view.ptPageExtentY};
-  CanvasInput(ed).rcBand = NormalizeRect(canvas->LPtoDP(page), false);
+  in.rcBand = NormalizeRect(canvas->LPtoDP(page), false);
   if (ed.page) {
     Dc& dc = ed.page->dc();
     dc.SaveDC();

@@ -34,14 +34,16 @@ using Cursor = WindowHost::Cursor;
 
 // Keeps the pointer for the gesture steps that follow and returns it.
 Point StorePointer(Editor& ed, const WindowMessage& m) {
-  CanvasInput(ed).xCursor = ClampI16(m.x);
-  CanvasInput(ed).yCursor = ClampI16(m.y);
-  return Point{CanvasInput(ed).xCursor, CanvasInput(ed).yCursor};
+  CanvasInputState& in = CanvasInput(ed);
+  in.xCursor = ClampI16(m.x);
+  in.yCursor = ClampI16(m.y);
+  return Point{in.xCursor, in.yCursor};
 }
 
 void SetAnchor(Editor& ed, int x, int y) {
-  CanvasInput(ed).xAnchor = ClampI16(x);
-  CanvasInput(ed).yAnchor = ClampI16(y);
+  CanvasInputState& in = CanvasInput(ed);
+  in.xAnchor = ClampI16(x);
+  in.yAnchor = ClampI16(y);
 }
 
 // The centre of the from-object in canvas pixels: where the rubber line of
@@ -339,14 +341,16 @@ void RightDoubleClick(Editor& ed, const WindowMessage& m) {
 // A gesture is one undo step from its press to its release; a double
 // click is one step of its own.
 void BeginGestureStep(Editor& ed) {
-  if (CanvasInput(ed).stepOpen) ed.history.End(ed);
+  bool& open = CanvasInput(ed).stepOpen;
+  if (open) ed.history.End(ed);
   ed.history.Begin(ed);
-  CanvasInput(ed).stepOpen = true;
+  open = true;
 }
 
 void EndGestureStep(Editor& ed) {
-  if (!CanvasInput(ed).stepOpen) return;
-  CanvasInput(ed).stepOpen = false;
+  bool& open = CanvasInput(ed).stepOpen;
+  if (!open) return;
+  open = false;
   ed.history.End(ed);
 }
 
@@ -478,7 +482,8 @@ void ShapeFromSelection(Editor& ed, int kind) {
 }
 
 void AutoScroll(Editor& ed) {
-  const int x = CanvasInput(ed).xCursor, y = CanvasInput(ed).yCursor;
+  const CanvasInputState& in = CanvasInput(ed);
+  const int x = in.xCursor, y = in.yCursor;
   bool scrolled = false;
   if (x > ed.view.cxClient && x < ed.view.ptPageSizeX)
     scrolled |= Scroll(ed, SB_HORZ, SB_LINEDOWN);

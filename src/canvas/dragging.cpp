@@ -24,6 +24,18 @@ Rect16 Offset(const Rect16& r, int dx, int dy) {
                 ClampI16(r.bottom + dy)};
 }
 
+// `r` moved by the pointer's last step (device units).
+Rect16 MovedByPointerStep(Editor& ed, const Rect16& r) {
+  const CanvasInputState& in = CanvasInput(ed);
+  return NormalizeRect(Offset(r, in.xCursor - in.xPrevCursor, in.yCursor - in.yPrevCursor), false);
+}
+
+// How far the pointer moved since the drag started, in twips.
+Point DragDisplacement(Editor& ed) {
+  const CanvasInputState& in = CanvasInput(ed);
+  return DisplacementToTwips(ed, in.xCursor - in.xDragStart, in.yCursor - in.yDragStart);
+}
+
 }  // namespace
 
 void ObjectDragOutline(Editor& ed, WindowDC& w) {
@@ -89,8 +101,7 @@ void DrawRulerGuides(Editor& ed, WindowDC& w) {
 void ShapeDragOutline(Editor& ed, WindowDC& w) {
   Rect16& sel = ed.sel.rcSelection;
   w.Repaint(InflateDevice(sel, 5));
-  sel = NormalizeRect(Offset(sel, CanvasInput(ed).xCursor - CanvasInput(ed).xPrevCursor, CanvasInput(ed).yCursor - CanvasInput(ed).yPrevCursor),
-                      false);
+  sel = MovedByPointerStep(ed, sel);
   w.dc().SetBkMode(TRANSPARENT);
   DrawDottedFrame(w.dc(), sel);
 }
@@ -99,8 +110,7 @@ void AreaDragOutline(Editor& ed, WindowDC& w) {
   Rect16& sel = ed.sel.rcSelection;
   w.dc().SetBkMode(TRANSPARENT);
   w.Repaint(InflateDevice(sel, 1));
-  sel = NormalizeRect(Offset(sel, CanvasInput(ed).xCursor - CanvasInput(ed).xPrevCursor, CanvasInput(ed).yCursor - CanvasInput(ed).yPrevCursor),
-                      false);
+  sel = MovedByPointerStep(ed, sel);
   DrawDottedFrame(w.dc(), sel);
 }
 
@@ -182,8 +192,7 @@ void FinishObjectMove(Editor& ed) {
 void FinishShapeMove(Editor& ed) {
   ShapeRecord* s = ed.store.Shape(ed.sel.hSelShape);
   if (s) {
-    const Point d = DisplacementToTwips(ed, CanvasInput(ed).xCursor - CanvasInput(ed).xDragStart,
-                                        CanvasInput(ed).yCursor - CanvasInput(ed).yDragStart);
+    const Point d = DragDisplacement(ed);
     ed.sel.rcUpdate = s->rect;
     s->rect = Offset(s->rect, d.x, d.y);
     ed.sel.rcUpdate = InflateRect16(UnionRect(ed.sel.rcUpdate, s->rect), 40, 40);
@@ -194,11 +203,11 @@ void FinishShapeMove(Editor& ed) {
 }
 
 void FinishAreaMove(Editor& ed) {
-  const Point d = DisplacementToTwips(ed, CanvasInput(ed).xCursor - CanvasInput(ed).xDragStart,
-                                      CanvasInput(ed).yCursor - CanvasInput(ed).yDragStart);
+  const Point d = DragDisplacement(ed);
   ed.sel.rcUpdate = Rect16{};
   std::unique_ptr<Dc> canvas = NewCanvasContext(ed);
-  auto meets = [&](const Rect16& twips) { return RectsIntersect(canvas->LPtoDP(twips), CanvasInput(ed).rcBand); };
+  const Rect16 band = CanvasInput(ed).rcBand;
+  auto meets = [&](const Rect16& twips) { return RectsIntersect(canvas->LPtoDP(twips), band); };
   for (Handle h : ed.store.Handles(ChainKind::Objects)) {
     const ObjectRecord* seen = std::as_const(ed.store).Object(h);
     if (!seen || !meets(seen->pictureRect)) continue;

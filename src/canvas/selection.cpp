@@ -98,10 +98,11 @@ void PickItem(Editor& ed, WindowDC& w, Point at) {
 }
 
 void DrawHandles(Editor& ed, WindowDC& w, const Rect16& r) {
-  HandleSquares(r, CanvasInput(ed).rcHandle);
+  CanvasInputState& in = CanvasInput(ed);
+  HandleSquares(r, in.rcHandle);
   Dc& dc = w.dc();
-  for (const Rect16& h : CanvasInput(ed).rcHandle) DrawHandleSquare(dc, h);
-  CanvasInput(ed).bHandlesShown = 1;
+  for (const Rect16& h : in.rcHandle) DrawHandleSquare(dc, h);
+  in.bHandlesShown = 1;
   ed.sel.bGroupSelected = 1;
   ed.sel.rcSelection = dc.LPtoDP(r);
   UpdateGroupItems(ed, false);
@@ -109,14 +110,15 @@ void DrawHandles(Editor& ed, WindowDC& w, const Rect16& r) {
 }
 
 void ClearHandles(Editor& ed, WindowDC& w) {
-  const Rect16* h = CanvasInput(ed).rcHandle;
+  CanvasInputState& in = CanvasInput(ed);
+  const Rect16* h = in.rcHandle;
   w.RepaintTwips(Rect16{h[0].left, h[0].top, h[4].right, h[4].bottom}, 1);
-  CanvasInput(ed).nHotHandle = -1;
-  if (CanvasInput(ed).bHandlesShown) {
+  in.nHotHandle = -1;
+  if (in.bHandlesShown) {
     ed.sel.bGroupSelected = 0;
     ed.sel.rcSelection = Rect16{};
   }
-  CanvasInput(ed).bHandlesShown = 0;
+  in.bHandlesShown = 0;
   UpdateGroupItems(ed, true);
   DisableTextBox(ed);
   ShowOptionsSummary(ed);
@@ -127,14 +129,15 @@ void HitHandle(Editor& ed, int x, int y) {
   // Only the mapping is needed: a context on the canvas surface would
   // repaint the canvas when it ends.
   std::unique_ptr<Dc> mapping = NewCanvasContext(ed);
-  CanvasInput(ed).nHotHandle = -1;
+  CanvasInputState& in = CanvasInput(ed);
+  in.nHotHandle = -1;
   for (int i = 0; i < 8; ++i) {
-    if (PointInRect(mapping->LPtoDP(CanvasInput(ed).rcHandle[i]), x, y)) {
-      CanvasInput(ed).nHotHandle = static_cast<i16>(i);
+    if (PointInRect(mapping->LPtoDP(in.rcHandle[i]), x, y)) {
+      in.nHotHandle = static_cast<i16>(i);
       break;
     }
   }
-  ShowHandleCursor(ed, CanvasInput(ed).nHotHandle);
+  ShowHandleCursor(ed, in.nHotHandle);
 }
 
 void ShowHandleCursor(Editor& ed, int index) { ed.Host().SetCanvasCursor(HandleCursor(index)); }

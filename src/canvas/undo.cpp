@@ -21,8 +21,9 @@ void DropSelection(Editor& ed) {
   ed.sel.bGroupSelected = 0;
   ed.sel.bBandShown = 0;
   ed.sel.rcSelection = Rect16{};
-  CanvasInput(ed).bHandlesShown = 0;
-  CanvasInput(ed).nHotHandle = -1;
+  CanvasInputState& in = CanvasInput(ed);
+  in.bHandlesShown = 0;
+  in.nHotHandle = -1;
   ed.sel.bObjectPicked = 0;
   ed.sel.bFromPicked = 0;
   ed.sel.bToPicked = 0;

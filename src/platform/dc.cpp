@@ -379,7 +379,7 @@ bool Dc::LineTo(int x, int y) {
   if (image_ && (a.x == b.x || a.y == b.y) && a != b && state_.rop2 == R2_COPYPEN &&
       (state_.pen.style == PS_SOLID || !dashes.empty()) && DeviceLength(state_.pen.width) <= 1) {
     int cx0, cy0, cx1, cy1;
-    ImageClip(&cx0, &cy0, &cx1, &cy1);
+    DeviceClip(&cx0, &cy0, &cx1, &cy1);
     const QRgb ink = ToQRgb(state_.pen.color) | 0xFF000000u;
     const bool across = a.y == b.y;
     const int fixed = across ? a.y : a.x;
@@ -428,13 +428,8 @@ bool Dc::LineTo(int x, int y) {
     // A wide line across or down the page (a long connection) is cut short
     // well outside the area it can change, so that the painter outlines
     // and fills only the piece that shows: its pixels there are the same.
-    int cx0 = 0, cy0 = 0, cx1 = device_->width(), cy1 = device_->height();
-    if (state_.clipped) {
-      cx0 = std::max(cx0, state_.clipL);
-      cy0 = std::max(cy0, state_.clipT);
-      cx1 = std::min(cx1, state_.clipR);
-      cy1 = std::min(cy1, state_.clipB);
-    }
+    int cx0, cy0, cx1, cy1;
+    DeviceClip(&cx0, &cy0, &cx1, &cy1);
     const int room = w + 4;
     int& from = a.y == b.y ? a.x : a.y;
     int& to = a.y == b.y ? b.x : b.y;
@@ -597,7 +592,7 @@ bool Dc::Arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
   if (thinSolid && w <= kMaxKeptArc && h <= kMaxKeptArc && d.x0 >= kArcPad && d.y0 >= kArcPad &&
       d.x1 + kArcPad <= image_->width() && d.y1 + kArcPad <= image_->height()) {
     int cx0, cy0, cx1, cy1;
-    ImageClip(&cx0, &cy0, &cx1, &cy1);
+    DeviceClip(&cx0, &cy0, &cx1, &cy1);
     const QRgb ink = ToQRgb(state_.pen.color) | 0xFF000000u;
     for (const ArcRun& run : ArcPixels(ArcKey{w, h, start16, span16})) {
       const int y = d.y0 + run.y;

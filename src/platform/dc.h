@@ -324,9 +324,9 @@ class Dc {
   void ApplyPen(QPainter& p, bool forFill) const;
   void ApplyClip(QPainter& p) const;
   int DeviceLength(int logicalX) const;
-  // The pixels of the image a drawing may set: the image narrowed to the
+  // The pixels of the device a drawing may set: the device narrowed to the
   // clip rectangle (right and bottom exclusive).
-  void ImageClip(int* x0, int* y0, int* x1, int* y1) const;
+  void DeviceClip(int* x0, int* y0, int* x1, int* y1) const;
   bool BlitFromImage(int dl, int dt, int dw, int dh, const QImage& src, int sl, int st, int sw,
                      int sh, RasterOp rop);
   void DrawTextMask(const TextMask& mask, int left, int top, int cellWidth, int cellHeight);

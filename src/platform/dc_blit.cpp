@@ -18,7 +18,7 @@ bool Dc::PatBlt(int x, int y, int w, int h, RasterOp rop) {
   // left may be nothing.
   if (image_) {
     int cx0, cy0, cx1, cy1;
-    ImageClip(&cx0, &cy0, &cx1, &cy1);
+    DeviceClip(&cx0, &cy0, &cx1, &cy1);
     if (!ClipRect(&d, cx0, cy0, cx1, cy1)) return true;
   } else if (state_.clipped && !ClipRect(&d, state_.clipL, state_.clipT, state_.clipR, state_.clipB)) {
     return true;
@@ -118,7 +118,7 @@ bool Dc::BlitFromImage(int dl, int dt, int dw, int dh, const QImage& src, int sl
 
   // Clip the destination to the image and the clip rectangle.
   int cx0, cy0, cx1, cy1;
-  ImageClip(&cx0, &cy0, &cx1, &cy1);
+  DeviceClip(&cx0, &cy0, &cx1, &cy1);
   int x0 = std::max(dl, cx0), x1 = std::min(dl + dw, cx1);
   int y0 = std::max(dt, cy0), y1 = std::min(dt + dh, cy1);
   if (x1 <= x0 || y1 <= y0) return true;

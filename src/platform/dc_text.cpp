@@ -426,12 +426,12 @@ bool Dc::TextOut(int x, int y, std::string_view text) {
   return true;
 }
 
-void Dc::ImageClip(int* x0, int* y0, int* x1, int* y1) const {
+void Dc::DeviceClip(int* x0, int* y0, int* x1, int* y1) const {
   Wrote();
   *x0 = 0;
   *y0 = 0;
-  *x1 = image_->width();
-  *y1 = image_->height();
+  *x1 = device_->width();
+  *y1 = device_->height();
   if (state_.clipped) {
     *x0 = std::max(*x0, state_.clipL);
     *y0 = std::max(*y0, state_.clipT);
@@ -444,7 +444,7 @@ void Dc::ImageClip(int* x0, int* y0, int* x1, int* y1) const {
 // to the image and the clip rectangle.
 void Dc::DrawTextMask(const TextMask& mask, int left, int top, int cellWidth, int cellHeight) {
   int cx0, cy0, cx1, cy1;
-  ImageClip(&cx0, &cy0, &cx1, &cy1);
+  DeviceClip(&cx0, &cy0, &cx1, &cy1);
   if (cx1 <= cx0 || cy1 <= cy0) return;
   uchar* bits = image_->bits();
   const qsizetype stride = image_->bytesPerLine();
