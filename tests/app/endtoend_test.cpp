@@ -74,6 +74,30 @@ bool FocusCanvas(test::XUser& user, const QString& window, int* ox, int* oy) {
   return false;
 }
 
+// Starts the editor on `file` as `user` and waits (up to a minute) for its
+// window, named by the file, and for its canvas on the screen (its top left
+// in *ox, *oy). The window's id, or empty (the reason reported) when it did
+// not show.
+QString StartOnFixture(test::XUser& user, QProcess& editor, const std::string& file, int* ox, int* oy) {
+  editor.setProcessEnvironment(user.env());
+  editor.start(ORVAN_BINARY, {QString::fromStdString(file)});
+  if (!editor.waitForStarted(10000)) {
+    ADD_FAILURE() << "the editor did not start";
+    return {};
+  }
+  // The title names the file once the logo has gone and it is open.
+  const QString window = user.WaitForWindow("FIXTURE\\.OV1", 60000);
+  if (window.isEmpty()) {
+    ADD_FAILURE() << "no window for the fixture: " << editor.readAllStandardError().toStdString();
+    return {};
+  }
+  if (!FocusCanvas(user, window, ox, oy)) {
+    ADD_FAILURE() << "the fixture's first object is not on the screen";
+    return {};
+  }
+  return window;
+}
+
 // A diagram of process boxes at the given canvas places, saved in a new
 // folder as fixture.ov1; returns its path.
 // `texts`: the boxes' texts, in order (none: empty).
@@ -133,14 +157,9 @@ TEST(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
   test::XUser user(x.display());
   user.env().insert("HOME", QString::fromStdString(dir));
   QProcess editor;
-  editor.setProcessEnvironment(user.env());
-  editor.start(ORVAN_BINARY, {QString::fromStdString(file)});
-  ASSERT_TRUE(editor.waitForStarted(10000));
-  // The title names the file once the logo has gone and it is open.
-  const QString window = user.WaitForWindow("FIXTURE\\.OV1", 60000);
-  ASSERT_FALSE(window.isEmpty()) << editor.readAllStandardError().toStdString();
   int ox = 0, oy = 0;
-  ASSERT_TRUE(FocusCanvas(user, window, &ox, &oy)) << "the fixture's first object is not on the screen";
+  const QString window = StartOnFixture(user, editor, file, &ox, &oy);
+  ASSERT_FALSE(window.isEmpty());
   auto at = [&](int cx, int cy) { return QStringList{"mousemove", QString::number(ox + cx), QString::number(oy + cy)}; };
 
   // Drag the first box by its centre to (300, 250).
@@ -228,13 +247,9 @@ TEST(EditorEndToEnd, TheTextBoxKeepsTextsThroughMenusAndDialogsAndDeleteClears) 
   test::XUser user(x.display());
   user.env().insert("HOME", QString::fromStdString(dir));
   QProcess editor;
-  editor.setProcessEnvironment(user.env());
-  editor.start(ORVAN_BINARY, {QString::fromStdString(file)});
-  ASSERT_TRUE(editor.waitForStarted(10000));
-  const QString window = user.WaitForWindow("FIXTURE\\.OV1", 60000);
-  ASSERT_FALSE(window.isEmpty()) << editor.readAllStandardError().toStdString();
   int ox = 0, oy = 0;
-  ASSERT_TRUE(FocusCanvas(user, window, &ox, &oy));
+  const QString window = StartOnFixture(user, editor, file, &ox, &oy);
+  ASSERT_FALSE(window.isEmpty());
   auto at = [&](int cx, int cy) { return QStringList{"mousemove", QString::number(ox + cx), QString::number(oy + cy)}; };
   const QStringList onA = at(kAx + 40, kAy + 22), onB = at(kBx + 40, kBy + 22), onC = at(kBx + 190, kAy + 22);
   const QStringList empty = at(100, 520);
@@ -364,13 +379,9 @@ TEST(EditorEndToEnd, F1ShowsTheHelpWindow) {
   user.env().insert("HOME", QString::fromStdString(file.substr(0, file.rfind('/'))));
   user.env().insert("BROWSER", "false");
   QProcess editor;
-  editor.setProcessEnvironment(user.env());
-  editor.start(ORVAN_BINARY, {QString::fromStdString(file)});
-  ASSERT_TRUE(editor.waitForStarted(10000));
-  const QString window = user.WaitForWindow("FIXTURE\\.OV1", 60000);
-  ASSERT_FALSE(window.isEmpty());
   int ox = 0, oy = 0;
-  ASSERT_TRUE(FocusCanvas(user, window, &ox, &oy));
+  const QString window = StartOnFixture(user, editor, file, &ox, &oy);
+  ASSERT_FALSE(window.isEmpty());
   user.Run({{"key", "F1"}});
   const QString help = user.WaitForWindow("^Orvanta Help$", 30000);
   EXPECT_FALSE(help.isEmpty()) << "F1 showed no help";
@@ -401,13 +412,9 @@ TEST(EditorEndToEnd, TabIntoATextFieldReplacesItAndCtrlSSaves) {
   test::XUser user(x.display());
   user.env().insert("HOME", QString::fromStdString(file.substr(0, file.rfind('/'))));
   QProcess editor;
-  editor.setProcessEnvironment(user.env());
-  editor.start(ORVAN_BINARY, {QString::fromStdString(file)});
-  ASSERT_TRUE(editor.waitForStarted(10000));
-  const QString window = user.WaitForWindow("FIXTURE\\.OV1", 60000);
-  ASSERT_FALSE(window.isEmpty());
   int ox = 0, oy = 0;
-  ASSERT_TRUE(FocusCanvas(user, window, &ox, &oy));
+  const QString window = StartOnFixture(user, editor, file, &ox, &oy);
+  ASSERT_FALSE(window.isEmpty());
   user.Run({{"mousemove", QString::number(ox + kAx + 40), QString::number(oy + kAy + 22)},
             {"click", "--repeat", "2", "--delay", "80", "1"}});
   const QString definition = user.WaitForWindow("^Object Definition$", 30000);
@@ -448,13 +455,9 @@ TEST(EditorEndToEnd, FileNewTakesThePageFromItsDialogAndSavesIt) {
   test::XUser user(x.display());
   user.env().insert("HOME", QString::fromStdString(dir));
   QProcess editor;
-  editor.setProcessEnvironment(user.env());
-  editor.start(ORVAN_BINARY, {QString::fromStdString(file)});
-  ASSERT_TRUE(editor.waitForStarted(10000));
-  const QString window = user.WaitForWindow("FIXTURE\\.OV1", 60000);
-  ASSERT_FALSE(window.isEmpty());
   int ox = 0, oy = 0;
-  ASSERT_TRUE(FocusCanvas(user, window, &ox, &oy));
+  const QString window = StartOnFixture(user, editor, file, &ox, &oy);
+  ASSERT_FALSE(window.isEmpty());
 
   user.Run({{"key", "ctrl+n"}});
   const QString page = user.WaitForWindow("^Page Definition$", 30000);
