@@ -8,6 +8,7 @@
 #include "canvas/dragging.h"
 #include "canvas/inputstate.h"
 #include "canvas/selection.h"
+#include "canvas/shapeedit.h"
 #include "canvas/zoom.h"
 #include "connections/upkeep.h"
 #include "diagram/rects.h"
@@ -15,7 +16,6 @@
 #include "dialogs/connectlistdlg.h"
 #include "dialogs/objectdlg.h"
 #include "dialogs/objlistdlg.h"
-#include "dialogs/shapedlg.h"
 #include "editor/editor.h"
 #include "editor/menustate.h"
 #include "editor/messages.h"
@@ -75,7 +75,6 @@ void ConnectionRubberLine(Editor& ed, WindowDC& w) {
 
 // FinishConnection: the release of a connection gesture at `at`.
 void FinishConnection(Editor& ed, Point at) {
-  CanvasInputState& in = CanvasInput(ed);
   {
     WindowDC w(ed);
     PickItem(ed, w, at);
@@ -271,7 +270,6 @@ void LeftUp(Editor& ed, const WindowMessage& m) {
 }
 
 void LeftDoubleClick(Editor& ed, const WindowMessage& m) {
-  CanvasInputState& in = CanvasInput(ed);
   const Point at = StorePointer(ed, m);
   {
     WindowDC w(ed);

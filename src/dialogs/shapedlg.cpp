@@ -1,8 +1,6 @@
 #include "dialogs/shapedlg.h"
 
-#include "diagram/rects.h"
 #include "editor/editor.h"
-#include "render/redraw.h"
 
 namespace orv {
 
@@ -12,8 +10,8 @@ using namespace shape_dialog;
 
 class ShapeProc : public DialogProc {
  public:
-  ShapeProc(Editor& ed, ShapeRecord& shape, bool isDefault, bool deleteButton)
-      : ed_(ed), s_(shape), isDefault_(isDefault), deleteButton_(deleteButton) {}
+  ShapeProc(ShapeRecord& shape, bool isDefault, bool deleteButton)
+      : s_(shape), kept_(shape), isDefault_(isDefault), deleteButton_(deleteButton) {}
 
   void Init() override {
     SetCaption(isDefault_ ? "Default Shape Definition" : "Shape Definition");
@@ -46,21 +44,16 @@ class ShapeProc : public DialogProc {
     switch (id) {
       case kIdOk:
         s_.angle = 0;
-        if (!isDefault_) ed_.sel.rcUpdate = InflateRect16(s_.rect, 40, 40);
         End(kIdOk);
         break;
       case kIdCancel:
-        if (isDefault_ || deleteButton_) {
-          s_ = kept_;
-          if (!isDefault_) ed_.sel.rcUpdate = s_.rect;
-          End(kIdCancel);
-        } else {
-          Delete();  // a shape just made and cancelled goes again
-          End(kIdCancel);
-        }
+        s_ = kept_;
+        removed = !isDefault_ && !deleteButton_;  // a shape just made and cancelled goes again
+        End(kIdCancel);
         break;
       case kIdDelete:
-        Delete();
+        s_ = kept_;
+        removed = true;
         End(kIdDelete);
         break;
       default:
@@ -69,8 +62,7 @@ class ShapeProc : public DialogProc {
     }
   }
 
-  void Keep(const ShapeRecord& kept) { kept_ = kept; }
-  bool deleted = false;
+  bool removed = false;
 
  private:
   void Only(int id, std::initializer_list<int> group) {
@@ -144,14 +136,8 @@ class ShapeProc : public DialogProc {
     }
   }
 
-  void Delete() {
-    ed_.sel.rcUpdate = s_.rect;
-    deleted = true;
-  }
-
-  Editor& ed_;
   ShapeRecord& s_;
-  ShapeRecord kept_ = ZeroRecord<ShapeRecord>();
+  const ShapeRecord kept_;
   bool isDefault_, deleteButton_;
 };
 
@@ -190,23 +176,14 @@ const DialogTemplate& ShapeTemplate() {
   return tpl;
 }
 
-int EditShape(Editor& ed, bool isDefault, bool deleteButton) {
-  const Handle handle = ed.sel.hSelShape;
-  ShapeRecord* record = isDefault ? &ed.DefaultDef.shape : ed.store.Shape(handle);
-  if (!record || !ed.dialogs) return kIdCancel;
-  // The choices go straight into the record; the kept copy undoes them.
-  ShapeRecord& shape = *record;
-  ShapeProc proc(ed, shape, isDefault, deleteButton);
-  proc.Keep(shape);
-  const int result = ed.dialogs->Run(proc, ShapeTemplate());
-  if (isDefault) return result;
-  if (proc.deleted) {
-    ed.store.Unlink(ChainKind::Shapes, handle);
-    ed.sel.hSelShape = 0;
-  }
-  RedrawPage(ed, false);
-  ed.doc.bSaved = 0;
-  return result;
+ShapeChoice AskShape(Editor& ed, const ShapeRecord& shape, bool isDefault, bool deleteButton) {
+  ShapeChoice choice{kIdCancel, false, shape};
+  if (!ed.dialogs) return choice;
+  ShapeProc proc(choice.shape, isDefault, deleteButton);
+  choice.button = ed.dialogs->Run(proc, ShapeTemplate());
+  if (choice.button != kIdOk) choice.shape = shape;  // however the dialog was closed
+  choice.remove = proc.removed;
+  return choice;
 }
 
 }  // namespace orv

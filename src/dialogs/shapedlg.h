@@ -20,12 +20,18 @@ enum : int {
 
 const DialogTemplate& ShapeTemplate();
 
-// EditShape: the dialog on the default shape (`isDefault`), or on hSelShape.
-// Every choice goes into the record at once; Cancel puts the record back as
-// it was, except on a shape just made (neither flag), where Cancel removes
-// it as Delete does. `deleteButton` offers Delete (an existing shape). For a
-// shape, its area is redrawn afterwards and the diagram is changed. Returns
-// the button that closed the dialog (1 OK, 2 Cancel, 203 Delete).
-int EditShape(Editor& ed, bool isDefault, bool deleteButton);
+// What the SHAPE dialog chose: the button that closed it (1 OK, 2 Cancel,
+// 203 Delete), whether the shape is to go (Delete, or Cancel on a shape
+// just made), and the shape with the choices after OK (as it was otherwise).
+struct ShapeChoice {
+  int button;
+  bool remove;
+  ShapeRecord shape;
+};
+
+// AskShape: the dialog on a copy of `shape`, the default shape's
+// (`isDefault`) or a shape's. `deleteButton` offers Delete (an existing
+// shape); on a shape just made (neither flag) Cancel removes it.
+ShapeChoice AskShape(Editor& ed, const ShapeRecord& shape, bool isDefault, bool deleteButton);
 
 }  // namespace orv

@@ -1,5 +1,5 @@
-// The SHAPE dialog on a shape and on the default shape, and the Connection
-// List, played through the dialog runner.
+// The SHAPE dialog and the Connection List, played through the dialog
+// runner.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,50 +8,53 @@
 #include "dialogs/connectlistdlg.h"
 #include "dialogs/shapedlg.h"
 #include "editor/editor.h"
-#include "editor/pagebitmap.h"
 #include "platform/dialog.h"
-#include "platform/pagesurface.h"
-#include "render/redraw.h"
 #include "support/diagramfixture.h"
 #include "support/testing.h"
 
 namespace orv {
 namespace {
 
+// The dialog alone: it works on a copy and returns the choices.
 struct ShapeDialog : ::testing::Test {
-  ShapeDialog() { EXPECT_TRUE(CreatePageBitmap(ed)); }
-  Handle AddShape(i16 kind) {
-    ed.sel.hSelShape = test::AddShape(ed, Rect16{1440, -1440, 2880, -2880}, kind);
-    return ed.sel.hSelShape;
+  static ShapeRecord Shape(i16 kind) {
+    ShapeRecord s = ZeroRecord<ShapeRecord>();
+    s.shapeKind = kind;
+    s.rect = Rect16{1440, -1440, 2880, -2880};
+    s.frameLines = kFrameSingle;
+    s.corners = kCornersSquare;
+    s.innerWidth = kInnerThin;
+    s.innerStyle = kInnerSolid;
+    s.outerWidth = kOuterThin;
+    s.outerStyle = kOuterSolid;
+    s.angle = 7;
+    return s;
   }
-  ShapeRecord& Shape(Handle h) { return *ed.store.Shape(h); }
   test::TestEditor t;
   Editor& ed = t.ed;
 };
 
 TEST_F(ShapeDialog, ChoicesFollowTheRulesBetweenWidthAndStyle) {
-  Handle h = AddShape(kShapeRectangle);
   struct Step {
     int click;
-    i16 ShapeRecord::*field;
-    i16 value;
+    int checked;  // the choice the click leaves checked
   };
-  // Each click with the field it leaves, in order.
+  // Each click with the choice it leaves, in order.
   const std::vector<Step> steps = {
-      {kOuterThick, &ShapeRecord::outerWidth, kOuterThick},
-      {kOuterDot, &ShapeRecord::outerWidth, kOuterThin},  // a dotted line is thin
-      {kOuterThick, &ShapeRecord::outerStyle, kOuterSolid},  // a wide line is solid
-      {kFrameDouble, &ShapeRecord::frameLines, kFrameDouble},
-      {kInnerMedium, &ShapeRecord::innerWidth, kInnerMedium},
-      {kInnerDot, &ShapeRecord::innerWidth, kInnerThin},
-      {kCornersRound, &ShapeRecord::corners, kCornersRound},
-      {kCornersShadow, &ShapeRecord::frameLines, 0},
+      {kOuterThick, kOuterThick},
+      {kOuterDot, kOuterThin},    // a dotted line is thin
+      {kOuterThick, kOuterSolid},  // a wide line is solid
+      {kFrameDouble, kFrameDouble},
+      {kInnerMedium, kInnerMedium},
+      {kInnerDot, kInnerThin},
+      {kCornersRound, kCornersRound},
+      {kCornersShadow, kCornersShadow},
   };
   std::vector<std::string> failures;
   ed.dialogs->Script("SHAPE", [&](DialogSession& s) {
     for (const Step& step : steps) {
       s.Click(step.click);
-      if (Shape(h).*step.field != step.value) failures.push_back(std::to_string(step.click));
+      if (!s.Checked(step.checked)) failures.push_back(std::to_string(step.click));
     }
     // Shadow: no frame choice and no line controls.
     EXPECT_TRUE(s.Checked(kCornersShadow));
@@ -61,97 +64,70 @@ TEST_F(ShapeDialog, ChoicesFollowTheRulesBetweenWidthAndStyle) {
     EXPECT_FALSE(s.Enabled(kCornersSquare));
     // Double Lines again: square corners, inner lines back.
     s.Click(kFrameDouble);
-    EXPECT_EQ(Shape(h).corners, kCornersSquare);
     EXPECT_TRUE(s.Checked(kCornersSquare));
     EXPECT_FALSE(s.Checked(kCornersShadow));
     EXPECT_TRUE(s.Enabled(kInnerThin));
     EXPECT_TRUE(s.Enabled(kOuterThick));
     s.Click(kIdOk);
   });
-  ed.doc.bSaved = 1;
-  EXPECT_EQ(EditShape(ed, false, true), kIdOk);
+  const ShapeRecord given = Shape(kShapeRectangle);
+  const ShapeChoice choice = AskShape(ed, given, false, true);
   EXPECT_TRUE(failures.empty()) << failures.front();
-  EXPECT_EQ(Shape(h).angle, 0);
-  EXPECT_EQ(ed.doc.bSaved, 0);
-  // Its area was redrawn: the frame (1440 twips = 96 pixels in) is on the
-  // page.
-  EXPECT_EQ(ed.page->image().pixel(96, 130) & 0xFFFFFF, 0u);
+  EXPECT_EQ(choice.button, kIdOk);
+  EXPECT_FALSE(choice.remove);
+  const ShapeRecord& s = choice.shape;
+  EXPECT_EQ(s.outerWidth, kOuterThick);
+  EXPECT_EQ(s.outerStyle, kOuterSolid);
+  EXPECT_EQ(s.frameLines, kFrameDouble);
+  EXPECT_EQ(s.innerWidth, kInnerThin);
+  EXPECT_EQ(s.innerStyle, kInnerDot);
+  EXPECT_EQ(s.corners, kCornersSquare);
+  EXPECT_EQ(s.angle, 0);
+  EXPECT_EQ(s.rect, given.rect);
 }
 
-TEST_F(ShapeDialog, CancelPutsAnExistingShapeBackAndRemovesANewOne) {
-  Handle h = AddShape(kShapeRectangle);
-  const ShapeRecord before = Shape(h);
-  ed.dialogs->Script("SHAPE", [](DialogSession& s) {
-    EXPECT_TRUE(s.proc().Caption() == "Shape Definition");
-    s.Click(kFrameDouble);
-    s.Click(kOuterDot);
-    s.Click(kCornersRound);
-    s.Click(kIdCancel);
-  });
-  EXPECT_EQ(EditShape(ed, false, true), kIdCancel);
-  EXPECT_EQ(std::memcmp(&before, &Shape(h), sizeof before), 0);
-  EXPECT_EQ(ed.doc.bSaved, 0);  // the area is redrawn and counts as changed
-
-  // A shape just made (no Delete button): Cancel removes it.
-  ed.dialogs->Script("SHAPE", [](DialogSession& s) {
-    EXPECT_FALSE(s.Enabled(shape_dialog::kIdDelete) && s.proc().IsChecked(shape_dialog::kIdDelete));
-    s.Click(kIdCancel);
-  });
-  EditShape(ed, false, false);
-  EXPECT_EQ(ed.store.Shape(h), nullptr);
-  EXPECT_EQ(ed.sel.hSelShape, 0);
-}
-
-TEST_F(ShapeDialog, DeleteRemovesTheShape) {
-  Handle h = AddShape(kShapeRectangle);
-  RedrawWholePage(ed);
-  ASSERT_EQ(ed.page->image().pixel(96, 130) & 0xFFFFFF, 0u);
-  ed.dialogs->Script("SHAPE", [](DialogSession& s) { s.Click(shape_dialog::kIdDelete); });
-  EXPECT_EQ(EditShape(ed, false, true), 203);
-  EXPECT_EQ(ed.store.Shape(h), nullptr);
-  EXPECT_EQ(ed.store.Count(ChainKind::Shapes), 0);
-  EXPECT_EQ(ed.page->image().pixel(96, 130) & 0xFFFFFF, 0xFFFFFFu);  // gone from the page
+TEST_F(ShapeDialog, CancelAndDeleteReturnTheShapeAsItWas) {
+  struct Case {
+    bool deleteButton;
+    int button;
+    int result;
+    bool remove;
+  };
+  const std::vector<Case> cases = {
+      {true, kIdCancel, kIdCancel, false},
+      {true, shape_dialog::kIdDelete, shape_dialog::kIdDelete, true},
+      {false, kIdCancel, kIdCancel, true},  // a shape just made goes again
+  };
+  const ShapeRecord given = Shape(kShapeRectangle);
+  for (const Case& c : cases) {
+    ed.dialogs->Script("SHAPE", [&](DialogSession& s) {
+      EXPECT_EQ(s.proc().Caption(), "Shape Definition");
+      s.Click(kFrameDouble);
+      s.Click(kOuterDot);
+      s.Click(kCornersShadow);
+      s.Click(c.button);
+    });
+    const ShapeChoice choice = AskShape(ed, given, false, c.deleteButton);
+    EXPECT_EQ(choice.button, c.result) << c.button;
+    EXPECT_EQ(choice.remove, c.remove) << c.button;
+    EXPECT_EQ(std::memcmp(&given, &choice.shape, sizeof given), 0) << c.button;
+  }
 }
 
 TEST_F(ShapeDialog, OtherFiguresChangeOnlyTheirOuterLine) {
   for (i16 kind : {kShapeEllipse, kShapeHexagon, kShapeTriangleLeft}) {
-    AddShape(kind);
     ed.dialogs->Script("SHAPE", [](DialogSession& s) {
       for (int id : {kCornersSquare, kCornersRound, kInnerThin, kInnerSolid, kFrameDouble, kCornersShadow})
         EXPECT_FALSE(s.Enabled(id)) << id;
       EXPECT_FALSE(s.Checked(kCornersSquare));
       EXPECT_TRUE(s.Enabled(kOuterThick));
+      s.Click(kOuterThick);
       s.Click(kIdOk);
     });
-    EditShape(ed, false, true);
+    const ShapeChoice choice = AskShape(ed, Shape(kind), false, true);
+    EXPECT_EQ(choice.shape.outerWidth, kOuterThick) << kind;
+    EXPECT_EQ(choice.shape.corners, kCornersSquare) << kind;
   }
-}
-
-TEST_F(ShapeDialog, TheDefaultShapeShowsItsStoredChoices) {
-  ed.DefaultDef.shape.corners = kCornersRound;
-  ed.DefaultDef.shape.frameLines = kFrameDouble;
-  ed.DefaultDef.shape.innerWidth = kInnerThick;
-  const ShapeRecord before = ed.DefaultDef.shape;
-  ed.dialogs->Script("SHAPE", [](DialogSession& s) {
-    EXPECT_EQ(s.proc().Caption(), "Default Shape Definition");
-    EXPECT_TRUE(s.Checked(kCornersRound));
-    EXPECT_FALSE(s.Checked(kCornersSquare));
-    EXPECT_TRUE(s.Checked(kFrameDouble));
-    EXPECT_TRUE(s.Checked(kInnerThick));
-    EXPECT_TRUE(s.Checked(kInnerSolid));
-    s.Click(kCornersShadow);
-    s.Click(kIdCancel);
-  });
-  ed.doc.bSaved = 1;
-  EditShape(ed, true, false);
-  EXPECT_EQ(std::memcmp(&before, &ed.DefaultDef.shape, sizeof before), 0);
-  EXPECT_EQ(ed.doc.bSaved, 1);  // the default shape draws nothing
-  ed.dialogs->Script("SHAPE", [](DialogSession& s) {
-    s.Click(kCornersShadow);
-    s.Click(kIdOk);
-  });
-  EditShape(ed, true, false);
-  EXPECT_EQ(ed.DefaultDef.shape.corners, kCornersShadow);
 }
 
 struct ConnectionList : ::testing::Test {
