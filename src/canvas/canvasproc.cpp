@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "canvas/canvasdc.h"
+#include "canvas/connectionedit.h"
 #include "canvas/dragging.h"
 #include "canvas/inputstate.h"
 #include "canvas/selection.h"
@@ -12,7 +13,6 @@
 #include "canvas/zoom.h"
 #include "connections/upkeep.h"
 #include "diagram/rects.h"
-#include "dialogs/connectdlg.h"
 #include "dialogs/connectlistdlg.h"
 #include "dialogs/objectdlg.h"
 #include "dialogs/objlistdlg.h"

@@ -8,14 +8,11 @@
 #include <utility>
 
 #include "connections/connectorlib.h"
-#include "connections/upkeep.h"
-#include "diagram/rects.h"
 #include "dialogs/ctextdlg.h"
 #include "dialogs/librarydlg.h"
 #include "editor/editor.h"
 #include "editor/messages.h"
 #include "objects/preview.h"
-#include "render/redraw.h"
 
 namespace orv {
 
@@ -28,14 +25,13 @@ constexpr int kEdgeAutoItem = 0, kEdgeTopItem = 2, kEdgeBottomItem = 4;
 
 class ConnectProc : public DialogProc {
  public:
-  ConnectProc(Editor& ed, Handle connection, int defaultMode, int existing, int pairCount)
-      : ed_(ed), connection_(connection), defaultMode_(defaultMode != 0), existing_(existing),
-        pairCount_(pairCount) {
-    if (const ConnectionRecord* c = Record()) saved_ = *c;
-  }
+  ConnectProc(Editor& ed, ConnectionRecord& c, bool defaultMode, int existing, int pairCount)
+      : ed_(ed), c_(c), defaultMode_(defaultMode), existing_(existing), pairCount_(pairCount) {}
 
   bool addPressed = false;
-  bool finished = false;  // OK, Cancel or Delete did their work
+  bool finished = false;  // OK, Cancel or Delete ended it
+  bool remove = false;    // Cancel on a connection its gesture made
+  bool textSet = false;   // the Text dialog ended with OK
 
   void Init() override {
     addPressed = false;
@@ -59,7 +55,7 @@ class ConnectProc : public DialogProc {
     FillCategory(kIdToConnector, kIdToCategory, "None");
 
     Enable(kIdDelete, existing_ == 1);
-    ConnectionRecord& c = *Record();
+    ConnectionRecord& c = c_;
     if (defaultMode_) {
       SetCaption("Default Connection Definition");
       Show(kIdText, false);
@@ -75,14 +71,14 @@ class ConnectProc : public DialogProc {
       existing_ = 0;
     }
     RoutingClicked(c.routing == kRoutingAutomatic ? kIdAutomatic : kIdCustom);
-    Check(kIdDirect, Record()->direct == 1);
+    Check(kIdDirect, c_.direct == 1);
 
-    ChooseStoredCategory(kIdFromConnector, kIdFromCategory, FieldText(Record()->fromConnector.category));
-    ChooseStoredCategory(kIdToConnector, kIdToCategory, FieldText(Record()->toConnector.category));
-    ChooseStoredConnector(kIdFromConnector, kIdFromPreview, FieldText(Record()->fromConnector.name));
-    ChooseStoredConnector(kIdToConnector, kIdToPreview, FieldText(Record()->toConnector.name));
+    ChooseStoredCategory(kIdFromConnector, kIdFromCategory, FieldText(c_.fromConnector.category));
+    ChooseStoredCategory(kIdToConnector, kIdToCategory, FieldText(c_.toConnector.category));
+    ChooseStoredConnector(kIdFromConnector, kIdFromPreview, FieldText(c_.fromConnector.name));
+    ChooseStoredConnector(kIdToConnector, kIdToPreview, FieldText(c_.toConnector.name));
 
-    const ConnectionRecord& r = *Record();
+    const ConnectionRecord& r = c_;
     ListSetSel(kIdFromPoint, r.fromPoint);
     ListSetSel(kIdToPoint, r.toPoint);
     ListSetSel(kIdFromEdge, r.fromEdge);
@@ -110,8 +106,8 @@ class ConnectProc : public DialogProc {
         break;
       case kIdDirect:
         if (code != BN_CLICKED) return;
-        Record()->direct = Record()->direct == 1 ? 0 : 1;
-        Check(kIdDirect, Record()->direct == 1);
+        c_.direct = c_.direct == 1 ? 0 : 1;
+        Check(kIdDirect, c_.direct == 1);
         break;
       case kIdFromCategory:
       case kIdToCategory:
@@ -125,7 +121,7 @@ class ConnectProc : public DialogProc {
           Preview(id, id == kIdFromConnector ? kIdFromPreview : kIdToPreview);
         break;
       case kIdText:
-        if (code == BN_CLICKED && !defaultMode_) EditConnectionText(ed_);
+        if (code == BN_CLICKED && !defaultMode_ && AskConnectionText(ed_, &c_) == 1) textSet = true;
         break;
       case kIdAdd:
         if (code != BN_CLICKED || defaultMode_) return;
@@ -140,7 +136,6 @@ class ConnectProc : public DialogProc {
         break;
       case kIdDelete:
         if (code != BN_CLICKED || defaultMode_) return;
-        DeleteSelectedConnection(ed_);
         finished = true;
         End(kIdDelete);
         break;
@@ -152,23 +147,18 @@ class ConnectProc : public DialogProc {
   // Cancel: the record as it was, or, for a connection the gesture made,
   // no connection at all.
   void Cancel() {
-    if (existing_ == 1 || defaultMode_) {
-      if (ConnectionRecord* c = Record()) *c = saved_;
-    } else {
-      ed_.sel.hSelConnection = connection_;
-      DeleteSelectedConnection(ed_);
-    }
+    remove = existing_ != 1 && !defaultMode_;
     finished = true;
     End(kIdCancel);
   }
 
  private:
-  ConnectionRecord* Record() {
-    return defaultMode_ ? &ed_.DefaultDef.connection : ed_.store.Connection(connection_);
-  }
+  // The extend a Custom routing starts from: the default connection's (the
+  // record itself in default mode).
+  i16 DefaultExtend() const { return defaultMode_ ? c_.extend : ed_.DefaultDef.connection.extend; }
 
   void RoutingClicked(int id) {
-    ConnectionRecord& c = *Record();
+    ConnectionRecord& c = c_;
     Check(kIdAutomatic, id == kIdAutomatic);
     Check(kIdCustom, id == kIdCustom);
     if (id == kIdAutomatic) {
@@ -188,7 +178,7 @@ class ConnectProc : public DialogProc {
       ListSetSel(kIdFromEdge, kEdgeTopItem);
       ListSetSel(kIdToEdge, kEdgeBottomItem);
       Enable(kIdExtend, true);
-      SetItemText(kIdExtend, std::to_string(ed_.DefaultDef.connection.extend));
+      SetItemText(kIdExtend, std::to_string(DefaultExtend()));
     }
   }
 
@@ -276,7 +266,7 @@ class ConnectProc : public DialogProc {
     int sel = ListSel(list);
     if (sel < 0) return true;
     const i16 value = static_cast<i16>(ListData(list, sel));
-    if (value == 0 && Record()->routing == kRoutingCustom) {
+    if (value == 0 && c_.routing == kRoutingCustom) {
       ShowMessage(ed_, message);
       return false;
     }
@@ -285,8 +275,7 @@ class ConnectProc : public DialogProc {
   }
 
   void Ok() {
-    ConnectionRecord* c = Record();
-    if (!c) return;
+    ConnectionRecord* c = &c_;
     if (int sel = ListSel(kIdFromPoint); sel >= 0) c->fromPoint = AtoiNumber(ListText(kIdFromPoint, sel));
     if (int sel = ListSel(kIdToPoint); sel >= 0) c->toPoint = AtoiNumber(ListText(kIdToPoint, sel));
     if (!ReadEdge(kIdFromEdge, &c->fromEdge, 5292)) return;
@@ -310,24 +299,15 @@ class ConnectProc : public DialogProc {
       ShowMessage(ed_, 5294);
       return;
     }
-    const Rect16 drawn = c->drawnBox;
     finished = true;
-    if (addPressed && !defaultMode_) {
-      CreateConnection(ed_, ed_.sel.rcUpdate);
-      End(kIdAdd);
-    } else {
-      End(kIdOk);
-    }
-    ed_.doc.bSaved = 0;
-    ed_.sel.rcUpdate = drawn;
+    End(addPressed && !defaultMode_ ? int(kIdAdd) : int(kIdOk));
   }
 
   Editor& ed_;
-  Handle connection_;
+  ConnectionRecord& c_;
   bool defaultMode_;
   int existing_;
   int pairCount_;
-  ConnectionRecord saved_ = ZeroRecord<ConnectionRecord>();
   std::vector<std::unique_ptr<ConnectorEntry>> blocks_;
 };
 
@@ -384,70 +364,26 @@ const DialogTemplate& ConnectTemplate() {
   return tpl;
 }
 
-namespace {
-
-// The dialog; returns the button that ended it (kIdOk, kIdCancel,
-// kIdDelete or kIdAdd), or 0 when there was nothing to edit.
-int RunConnectionDialog(Editor& ed, int defaultMode, int existing, int pairCount) {
-  if (!ed.dialogs) return 0;
-  const Handle connection = defaultMode ? 0 : ed.sel.hSelConnection;
-  if (!defaultMode && !ed.store.Connection(connection)) return 0;
+ConnectionChoice AskConnection(Editor& ed, const ConnectionRecord& c, bool defaultMode, int existing,
+                               int pairCount) {
+  ConnectionChoice choice{0, false, false, c};
+  if (!ed.dialogs) return choice;
   if (defaultMode) {
     existing = 0;
     pairCount = 1;
   }
-  ConnectProc proc(ed, connection, defaultMode, existing, pairCount);
-  int result = ed.dialogs->Run(proc, ConnectTemplate());
+  ConnectProc proc(ed, choice.connection, defaultMode, existing, pairCount);
+  choice.button = ed.dialogs->Run(proc, ConnectTemplate());
   // Closed without a button (the window's close box, an unfinished test
   // script): as Cancel.
   if (!proc.finished) {
     proc.Cancel();
-    result = kIdCancel;
+    choice.button = kIdCancel;
   }
-  return result;
+  choice.remove = proc.remove;
+  choice.textSet = proc.textSet;
+  if (choice.button != kIdOk && choice.button != kIdAdd) choice.connection = c;
+  return choice;
 }
-
-}  // namespace
-
-int ConnectionDialog(Editor& ed, int defaultMode, int existing, int pairCount) {
-  return RunConnectionDialog(ed, defaultMode, existing, pairCount) == kIdAdd ? 1 : 0;
-}
-
-void ConnectionDialogLoop(Editor& ed, int defaultMode, int existing, int pairCount) {
-  int n = pairCount;
-  while (ConnectionDialog(ed, defaultMode, existing, n) == 1) ++n;
-}
-
-int EditConnection(Editor& ed, Handle connection) {
-  const ConnectionRecord* c = std::as_const(ed.store).Connection(connection);
-  if (!c) return kConnectionNone;
-  ed.sel.hSelConnection = connection;
-  ed.sel.hFromObject = c->fromObject;
-  ed.sel.hToObject = c->toObject;
-  int pairs = 0;
-  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* p = std::as_const(ed.store).Connection(h);
-    if (p && ConnectionJoins(*p, c->fromObject, c->toObject)) ++pairs;
-  }
-  ed.sel.rcUpdate = c->drawnBox;
-  const int first = RunConnectionDialog(ed, 0, 1, pairs);
-  if (first == kIdAdd) ConnectionDialogLoop(ed, 0, 1, pairs + 1);
-
-  // The old areas, then the new ones of what the dialogs left.
-  RedrawPage(ed, false);
-  if (const ConnectionRecord* now = std::as_const(ed.store).Connection(connection)) {
-    ed.sel.rcUpdate = now->drawnBox;
-    for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-      const ConnectionRecord* p = std::as_const(ed.store).Connection(h);
-      if (p && h != connection && p->fromObject == now->fromObject && p->toObject == now->toObject)
-        ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, p->drawnBox);
-    }
-    RedrawPage(ed, false);
-  }
-  if (first == kIdDelete || !ed.store.Connection(connection)) return kConnectionDeleted;
-  return first == kIdOk || first == kIdAdd ? kConnectionOk : kConnectionCancel;
-}
-
-int ConnectionDefault(Editor& ed) { return RunConnectionDialog(ed, 1, 0, 1) == kIdOk ? 1 : 0; }
 
 }  // namespace orv

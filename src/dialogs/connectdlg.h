@@ -1,9 +1,9 @@
 // The CONNECT dialog (Configure Connection): every setting of one
 // connection, or of the default connection (Configuration > Connection
-// Default); and the loop of connection dialogs that follows a connection
-// gesture.
+// Default).
 #pragma once
 
+#include "diagram/records.h"
 #include "platform/dialog.h"
 #include "platform/types.h"
 
@@ -40,40 +40,25 @@ enum : int {
 
 const DialogTemplate& ConnectTemplate();
 
-// The dialog on hSelConnection (defaultMode 0) or on the default
-// connection (defaultMode 1). `existing` is 1 when the connection was
-// there before the gesture that opened the dialog (Cancel then puts it
-// back as it was) and 0 when the gesture made it (Cancel then deletes
-// it); `pairCount` is the number of connections between its two objects
-// (an automatic connection of a pair of two or more opens as Custom,
-// Bottom to Top). The settings take effect at once on the record; OK sets
-// bSaved to 0 and rcUpdate to the record's drawnBox. Returns 1 when it
-// ended through "&Add" (a new connection between hFromObject and hToObject
-// is then hSelConnection), else 0.
-int ConnectionDialog(Editor& ed, int defaultMode, int existing, int pairCount);
-
-// The loop after the Connection List: the dialog on hSelConnection, opened
-// again on each connection "&Add" makes, with the pair count one higher
-// each time. Nothing is drawn; the caller redraws rcUpdate afterwards.
-void ConnectionDialogLoop(Editor& ed, int defaultMode, int existing, int pairCount);
-
-// How EditConnection ended.
-enum ConnectionDialogEnd : int {
-  kConnectionNone = 0,       // `connection` names no connection
-  kConnectionOk = 1,         // the connection (and any added ones) stored
-  kConnectionCancel = 2,     // the connection is back as it was
-  kConnectionDeleted = 203,  // the connection was deleted
+// What the CONNECT dialog chose.
+struct ConnectionChoice {
+  int button;     // kIdOk, kIdCancel, kIdDelete or kIdAdd; 0 when not shown
+  bool remove;    // Cancel on a connection its gesture made: it goes again
+  bool textSet;   // the Text dialog ended with OK
+  // After OK or Add: every setting, the caption and font as the Text
+  // dialog left them; as given otherwise.
+  ConnectionRecord connection;
 };
 
-// EditConnection: the dialog loop on an existing connection (its objects
-// become hFromObject and hToObject, the pair count is the number of
-// connections between them); afterwards the connection's old and new areas
-// are redrawn. Returns how it ended (above).
-int EditConnection(Editor& ed, Handle connection);
-
-// Configuration > Connection Default: the dialog on the default
-// connection. Returns 1 after OK (bSaved is then 0), 0 after Cancel (the
-// default connection is back as it was).
-int ConnectionDefault(Editor& ed);
+// AskConnection: the dialog on a copy of `c`, a connection (defaultMode
+// false) or the default connection. `existing` is 1 when the connection
+// was there before the gesture that opened the dialog (Cancel then keeps
+// it as it was) and 0 when the gesture made it (Cancel then removes it);
+// `pairCount` is the number of connections between its two objects (an
+// automatic connection of a pair of two or more opens as Custom, Bottom
+// to Top, and Cancel removes it). A dialog closed without a button is
+// Cancel.
+ConnectionChoice AskConnection(Editor& ed, const ConnectionRecord& c, bool defaultMode, int existing,
+                               int pairCount);
 
 }  // namespace orv

@@ -1,9 +1,6 @@
 #include "dialogs/ctextdlg.h"
 
-#include <utility>
-
 #include "diagram/definitions.h"
-#include "diagram/rects.h"
 #include "dialogs/fontdlg.h"
 #include "editor/editor.h"
 
@@ -15,25 +12,21 @@ using namespace caption_dialog;
 
 class ConnectionTextProc : public DialogProc {
  public:
-  ConnectionTextProc(Editor& ed, Handle connection) : ed_(ed), connection_(connection) {}
+  ConnectionTextProc(Editor& ed, ConnectionRecord& c) : ed_(ed), c_(c) {}
 
   void Init() override {
-    const ConnectionRecord* c = std::as_const(ed_.store).Connection(connection_);
-    if (!c) return;
     LimitText(kIdCaption, 149);
-    SetItemText(kIdCaption, FieldText(c->caption));
-    SetItemText(kIdStyle, DescribeTextStyle(c->style));
+    SetItemText(kIdCaption, FieldText(c_.caption));
+    SetItemText(kIdStyle, DescribeTextStyle(c_.style));
   }
 
   void Command(int id, int code) override {
     if (code != BN_CLICKED) return;
-    ConnectionRecord* c = ed_.store.Connection(connection_);
-    if (id == kIdFont && c) {
-      EditTextStyle(ed_, c->style, kFontConnection);
-      SetItemText(kIdStyle, DescribeTextStyle(ed_.store.Connection(connection_)->style));
-    } else if (id == kIdOk && c) {
-      ed_.sel.rcUpdate = UnionRect(ed_.sel.rcUpdate, c->drawnBox);
-      SetFieldText(c->caption, ItemText(kIdCaption, 149));
+    if (id == kIdFont) {
+      EditTextStyle(ed_, c_.style, kFontConnection);
+      SetItemText(kIdStyle, DescribeTextStyle(c_.style));
+    } else if (id == kIdOk) {
+      SetFieldText(c_.caption, ItemText(kIdCaption, 149));
       End(kIdOk);
     } else if (id == kIdCancel) {
       End(kIdCancel);
@@ -42,7 +35,7 @@ class ConnectionTextProc : public DialogProc {
 
  private:
   Editor& ed_;
-  Handle connection_;
+  ConnectionRecord& c_;
 };
 
 }  // namespace
@@ -64,10 +57,9 @@ const DialogTemplate& ConnectionTextTemplate() {
   return tpl;
 }
 
-int EditConnectionText(Editor& ed) {
-  const Handle h = ed.sel.hSelConnection;
-  if (!ed.store.Connection(h) || !ed.dialogs) return 0;
-  ConnectionTextProc proc(ed, h);
+int AskConnectionText(Editor& ed, ConnectionRecord* c) {
+  if (!c || !ed.dialogs) return 0;
+  ConnectionTextProc proc(ed, *c);
   return ed.dialogs->Run(proc, ConnectionTextTemplate()) == kIdOk ? 1 : 0;
 }
 

@@ -1,7 +1,8 @@
-// The CTEXT dialog (Connection Text): the caption of the selected
-// connection and its font.
+// The CTEXT dialog (Connection Text): the caption of a connection and its
+// font.
 #pragma once
 
+#include "diagram/records.h"
 #include "platform/dialog.h"
 
 namespace orv {
@@ -19,10 +20,10 @@ enum : int {
 
 const DialogTemplate& ConnectionTextTemplate();
 
-// Runs the dialog on hSelConnection. OK stores the caption (at most 149
-// characters) after adding the connection's drawnBox to rcUpdate; a font
-// chosen with "&Font" stays even after Cancel. Returns 1 after OK, 0
-// otherwise (also when no connection is selected).
-int EditConnectionText(Editor& ed);
+// Runs the dialog on `*c` (the connection dialog's working copy). OK stores
+// the caption (at most 149 characters); a font chosen with "&Font" stays
+// even after Cancel. Returns 1 after OK, 0 otherwise (also without a
+// record).
+int AskConnectionText(Editor& ed, ConnectionRecord* c);
 
 }  // namespace orv

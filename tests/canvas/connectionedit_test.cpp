@@ -9,6 +9,7 @@
 
 #include "app/dumpjson.h"
 #include "connections/connectorlib.h"
+#include "canvas/connectionedit.h"
 #include "dialogs/connectdlg.h"
 #include "dialogs/ctextdlg.h"
 #include "dialogs/fontdlg.h"
@@ -227,9 +228,10 @@ TEST_F(ConnectDialogTest, CancelOnAnExistingConnectionRestoresEveryFieldAlsoAfte
     s.Select(kIdColor, 1);
     s.Select(kIdFromPoint, 0);
     s.Type(kIdRound, "99");
-    s.Click(1);  // stores the points, edges, pen and extend, then refuses the round
+    s.Click(1);  // takes the points, edges, pen and extend, then refuses the round
     EXPECT_FALSE(s.Ended());
-    EXPECT_EQ(Conn(h).color, 1);
+    // The dialog works on a copy: nothing reaches the store before OK.
+    EXPECT_EQ(std::memcmp(&Conn(h), &before, sizeof before), 0);
     s.Click(2);
   });
   Open(h, 1, 1);
