@@ -14,9 +14,12 @@
 #include <QThread>
 #include <string>
 
+#include "dialogs/connectdlg.h"
+#include "dialogs/ctextdlg.h"
 #include "dialogs/objectdlg.h"
 #include "dialogs/opendlg.h"
 #include "dialogs/pagedlg.h"
+#include "dialogs/shapedlg.h"
 #include "editor/diagramio.h"
 #include "editor/editor.h"
 #include "support/files.h"
@@ -231,6 +234,91 @@ TEST(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
   ASSERT_EQ(shapes.size(), 1);
   EXPECT_EQ(shapes[0].toObject()["shapeKind"].toInt(), 1800);
   EXPECT_EQ(shapes[0].toObject()["rect"].toArray(), (QJsonArray{900, -6300, 2400, -7800}));
+}
+
+// Without the default shape and connection, a new frame and a new
+// connection open their dialogs in the real window; what they choose
+// (through a dialog within a dialog for the caption) is what is saved, and
+// Cancel on a frame just made takes it away again.
+TEST(EditorEndToEnd, TheShapeAndConnectionDialogsChooseWhatIsSaved) {
+  std::string error;
+  ASSERT_TRUE(test::HaveXdotool(&error)) << error;
+  test::VirtualDisplay x;
+  ASSERT_TRUE(x.Start(&error)) << error;
+  test::TestEditor t;
+  t.ed.DefaultDef.bUseDefaultConnection = 0;
+  t.ed.DefaultDef.bUseDefaultShape = 0;
+  const std::string file = SaveFixture(t, {{kAx, kAy}, {kBx, kBy}});
+  const std::string dir = file.substr(0, file.rfind('/'));
+
+  test::XUser user(x.display());
+  user.env().insert("HOME", QString::fromStdString(dir));
+  QProcess editor;
+  int ox = 0, oy = 0;
+  const QString window = StartOnFixture(user, editor, file, &ox, &oy);
+  ASSERT_FALSE(window.isEmpty());
+  auto at = [&](int cx, int cy) { return QStringList{"mousemove", QString::number(ox + cx), QString::number(oy + cy)}; };
+  auto click = [&](const QString& dialog, const DialogTemplate& tpl, int id) {
+    const QPoint p = Centre(tpl, id);
+    user.Click(dialog, p.x(), p.y());
+  };
+
+  // A frame with double lines.
+  user.Run({at(60, 420), {"mousedown", "1"}, at(100, 460), at(160, 520), {"mouseup", "1"}});
+  user.Run({{"key", "alt+s"}, {"key", "r"}});
+  QString dialog = user.WaitForWindow("^Shape Definition$", 30000);
+  ASSERT_FALSE(dialog.isEmpty());
+  click(dialog, ShapeTemplate(), kFrameDouble);
+  click(dialog, ShapeTemplate(), kIdOk);
+  ASSERT_TRUE(user.WaitForNoWindow("^Shape Definition$", 30000));
+  user.Xdotool({"windowfocus", "--sync", window});
+
+  // A second frame, cancelled.
+  user.Run({at(250, 420), {"mousedown", "1"}, at(300, 460), at(350, 500), {"mouseup", "1"}});
+  user.Run({{"key", "alt+s"}, {"key", "r"}});
+  dialog = user.WaitForWindow("^Shape Definition$", 30000);
+  ASSERT_FALSE(dialog.isEmpty());
+  click(dialog, ShapeTemplate(), kIdCancel);
+  ASSERT_TRUE(user.WaitForNoWindow("^Shape Definition$", 30000));
+  user.Xdotool({"windowfocus", "--sync", window});
+
+  // A custom connection with a caption typed in the Text dialog.
+  user.Run({at(kAx + 40, kAy + 22), {"mousedown", "3"}, at(380, 300), at(kBx + 40, kBy + 22), {"mouseup", "3"}});
+  dialog = user.WaitForWindow("^Configure Connection$", 30000);
+  ASSERT_FALSE(dialog.isEmpty());
+  click(dialog, ConnectTemplate(), connection_dialog::kIdCustom);
+  click(dialog, ConnectTemplate(), connection_dialog::kIdText);
+  const QString caption = user.WaitForWindow("^Connection Text$", 30000);
+  ASSERT_FALSE(caption.isEmpty());
+  click(caption, ConnectionTextTemplate(), caption_dialog::kIdCaption);
+  user.Run({{"type", "Joined"}});
+  click(caption, ConnectionTextTemplate(), kIdOk);
+  ASSERT_TRUE(user.WaitForNoWindow("^Connection Text$", 30000));
+  click(dialog, ConnectTemplate(), kIdOk);
+  ASSERT_TRUE(user.WaitForNoWindow("^Configure Connection$", 30000));
+  user.Xdotool({"windowfocus", "--sync", window});
+  QThread::msleep(300);
+
+  const std::string saved = test::ReadBytes(file);
+  user.Run({{"key", "F3"}});
+  EXPECT_TRUE(WaitForChange(file, saved)) << "F3 saved nothing";
+  editor.kill();
+  editor.waitForFinished(5000);
+
+  test::Outcome dump = test::RunOrvan({"dump", QString::fromStdString(file)});
+  ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
+  const QJsonObject root = QJsonDocument::fromJson(dump.out).object();
+  const QJsonArray shapes = root["shapes"].toArray();
+  ASSERT_EQ(shapes.size(), 1);
+  EXPECT_EQ(shapes[0].toObject()["frameLines"].toInt(), kFrameDouble);
+  EXPECT_EQ(shapes[0].toObject()["rect"].toArray(), (QJsonArray{900, -6300, 2400, -7800}));
+  const QJsonArray connections = root["connections"].toArray();
+  ASSERT_EQ(connections.size(), 1);
+  const QJsonObject c = connections[0].toObject();
+  EXPECT_EQ(c["routing"].toInt(), kRoutingCustom);
+  EXPECT_EQ(c["caption"].toString(), "Joined");
+  EXPECT_EQ(c["from"].toInt(), 1);
+  EXPECT_EQ(c["to"].toInt(), 2);
 }
 
 // The toolbar text box keeps an object's text through a menu and a dialog

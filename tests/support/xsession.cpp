@@ -89,6 +89,18 @@ QString XUser::WaitForWindow(const QString& name, int timeoutMs) {
   return {};
 }
 
+bool XUser::WaitForNoWindow(const QString& name, int timeoutMs) {
+  for (int waited = 0; waited < timeoutMs; waited += 100) {
+    QProcess p;
+    p.setProcessEnvironment(env_);
+    p.start(QStandardPaths::findExecutable("xdotool"), {"search", "--onlyvisible", "--name", name});
+    p.waitForFinished(5000);
+    if (QString::fromLatin1(p.readAllStandardOutput()).trimmed().isEmpty()) return true;
+    QThread::msleep(100);
+  }
+  return false;
+}
+
 std::string XUser::WindowName(const QString& window) { return Xdotool({"getwindowname", window}); }
 
 void XUser::Click(const QString& window, int x, int y) {

@@ -41,6 +41,9 @@ class XUser {
   // The first visible window whose name matches `name` (a regular
   // expression), waiting up to `timeoutMs` for it.
   QString WaitForWindow(const QString& name, int timeoutMs = 10000);
+  // Waits up to `timeoutMs` until no visible window's name matches `name`;
+  // false when one still does.
+  bool WaitForNoWindow(const QString& name, int timeoutMs = 10000);
   // The window's name (title).
   std::string WindowName(const QString& window);
   // Clicks at (x, y) inside the window.
