@@ -105,9 +105,9 @@ void AddObjectConnectionsToUpdate(Editor& ed, Handle object, UpdateParts* parts)
     ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, c->drawnBox);
     if (!parts) continue;
     parts->connections.push_back(h);
-    auto drawn = ed.connDraw.onPage.find(h);
-    if (drawn != ed.connDraw.onPage.end())
-      parts->rects.insert(parts->rects.end(), drawn->second.rects.begin(), drawn->second.rects.end());
+    const DrawnConnection* drawn = ed.connDraw.onPage.Find(h);
+    if (drawn)
+      parts->rects.insert(parts->rects.end(), drawn->rects.begin(), drawn->rects.end());
     else
       parts->rects.push_back(InflateRect16(NormalizeRect(c->drawnBox, true), 72, 72));
   }

@@ -3,6 +3,7 @@
 // subsystem keeps its part in its own struct below.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -100,6 +101,41 @@ struct DrawnConnection {
   Rect16 caption{};
 };
 
+// The connections drawn on the page, by handle. Handles are small numbers,
+// so the table is indexed by them: a redraw by parts asks for thousands of
+// connections, and a whole redraw fills it again, keeping each entry's
+// storage.
+class DrawnConnections {
+ public:
+  // The entry of `h`, or nullptr when it is not on the page.
+  DrawnConnection* Find(Handle h) { return h < present_.size() && present_[h] ? &slots_[h] : nullptr; }
+  const DrawnConnection* Find(Handle h) const {
+    return h < present_.size() && present_[h] ? &slots_[h] : nullptr;
+  }
+  // The entry of `h`, made empty when it was not on the page.
+  DrawnConnection& operator[](Handle h) {
+    if (h >= slots_.size()) {
+      slots_.resize(std::size_t{h} + 1);
+      present_.resize(std::size_t{h} + 1, 0);
+    }
+    DrawnConnection& d = slots_[h];
+    if (!present_[h]) {
+      present_[h] = 1;
+      d.rects.clear();
+      d.caption = Rect16{};
+    }
+    return d;
+  }
+  void Erase(Handle h) {
+    if (h < present_.size()) present_[h] = 0;
+  }
+  void Clear() { std::fill(present_.begin(), present_.end(), 0); }
+
+ private:
+  std::vector<DrawnConnection> slots_;
+  std::vector<unsigned char> present_;
+};
+
 // Connection drawing.
 struct ConnectionDrawState {
   i16 bConnectionPreview = 0;  // 1 while move previews are drawn
@@ -114,7 +150,7 @@ struct ConnectionDrawState {
   // parts draws a connection only where it meets its areas, and erases
   // these when the connection moves. Emptied when the page is made or
   // wholly redrawn.
-  std::unordered_map<Handle, DrawnConnection> onPage;
+  DrawnConnections onPage;
 };
 
 // The toolbox table: 12 slots in the library-entry layout; slot k belongs

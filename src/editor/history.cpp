@@ -133,9 +133,9 @@ void StepParts(const Editor& ed, const HistoryStep& step, UpdateParts* parts) {
   auto addConnection = [&](Handle h, const StoreDelta::Entry* e) {
     if (!connections.insert(h).second) return;
     parts->connections.push_back(h);
-    auto drawn = ed.connDraw.onPage.find(h);
-    if (drawn != ed.connDraw.onPage.end()) {
-      parts->rects.insert(parts->rects.end(), drawn->second.rects.begin(), drawn->second.rects.end());
+    const DrawnConnection* drawn = ed.connDraw.onPage.Find(h);
+    if (drawn) {
+      parts->rects.insert(parts->rects.end(), drawn->rects.begin(), drawn->rects.end());
     } else if (e) {
       for (const StoreDelta::Image* image : {&e->before, &e->after})
         if (image->present) parts->rects.push_back(grown(AreaOf(*image)));

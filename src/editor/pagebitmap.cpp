@@ -51,7 +51,7 @@ std::unique_ptr<Dc> NewCanvasContext(Editor& ed) {
 
 bool CreatePageBitmap(Editor& ed) {
   ed.page.reset();
-  ed.connDraw.onPage.clear();
+  ed.connDraw.onPage.Clear();
   Dc window(kScreenPixelsPerInch, kScreenPixelsPerInch);
   PrepareTwips(window);
   window.SetViewportExt(kScreenPixelsPerInch, -kScreenPixelsPerInch);

@@ -153,16 +153,16 @@ bool DrawConnectionAt(Editor& ed, Dc& dc, Handle h, bool onPage) {
 // its lines and end pictures there, and its caption when that meets it.
 // The record is left as it is. False when it has not both ends.
 bool DrawConnectionWithin(Editor& ed, Dc& dc, Handle h, const Rect16& area) {
-  auto drawn = ed.connDraw.onPage.find(h);
+  const DrawnConnection* drawn = ed.connDraw.onPage.Find(h);
   // Not drawn on the page yet: drawn whole (within the clip).
-  if (drawn == ed.connDraw.onPage.end()) return DrawConnectionAt(ed, dc, h, true);
+  if (!drawn) return DrawConnectionAt(ed, dc, h, true);
   const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
   if (!c) return false;
   const ObjectRecord* from = std::as_const(ed.store).Object(c->fromObject);
   const ObjectRecord* to = std::as_const(ed.store).Object(c->toObject);
   if (!from || !to) return false;
   DrawConnectionWithin(ed, dc, h, *from, *to, area);
-  const Rect16& caption = drawn->second.caption;
+  const Rect16& caption = drawn->caption;
   if (!IsRectEmpty(caption) && !(caption.right < area.left || caption.left > area.right ||
                                  caption.top < area.bottom || caption.bottom > area.top)) {
     ConnectionRecord copy = *c;
@@ -274,12 +274,12 @@ void RedrawParts(Editor& ed, Dc& dc, const UpdateParts& parts, Handle lastConnec
   for (Handle h : parts.connections) {
     if (!DrawConnectionAt(ed, dc, h, true)) {
       // Gone (its old place is among the parts already).
-      ed.connDraw.onPage.erase(h);
+      ed.connDraw.onPage.Erase(h);
       continue;
     }
-    auto drawn = ed.connDraw.onPage.find(h);
-    if (drawn == ed.connDraw.onPage.end()) continue;
-    areas.insert(areas.end(), drawn->second.rects.begin(), drawn->second.rects.end());
+    const DrawnConnection* drawn = ed.connDraw.onPage.Find(h);
+    if (!drawn) continue;
+    areas.insert(areas.end(), drawn->rects.begin(), drawn->rects.end());
   }
   dc.RestoreDC(-1);
   MergeAreas(areas);
@@ -332,17 +332,17 @@ void RedrawParts(Editor& ed, Dc& dc, const UpdateParts& parts, Handle lastConnec
     const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
     if (!c) continue;
     // Where it lies on the page; its box when that is not known.
-    auto onPage = ed.connDraw.onPage.find(h);
+    const DrawnConnection* onPage = ed.connDraw.onPage.Find(h);
     int last = -1;
     auto add = [&](int i) {
       if (i == last) return;
       last = i;
       if (drawn[i].connections.empty() || drawn[i].connections.back() != h) drawn[i].connections.push_back(h);
     };
-    if (onPage == ed.connDraw.onPage.end())
+    if (!onPage)
       index.ForEachMeeting(c->drawnBox, add);
     else
-      for (const Rect16& r : onPage->second.rects) index.ForEachMeeting(r, add);
+      for (const Rect16& r : onPage->rects) index.ForEachMeeting(r, add);
   }
 
   LogBrush previousBrush = dc.SelectBrush(GetStockBrush(WHITE_BRUSH));
@@ -377,9 +377,9 @@ bool WorthParts(const Editor& ed, const UpdateParts& parts) {
   std::int64_t covered = 0;
   for (const Rect16& r : parts.rects) covered += AreaOf(NormalizeRect(r, true));
   for (Handle h : parts.connections) {
-    auto drawn = ed.connDraw.onPage.find(h);
-    if (drawn == ed.connDraw.onPage.end()) continue;
-    for (const Rect16& r : drawn->second.rects) covered += AreaOf(r);
+    const DrawnConnection* drawn = ed.connDraw.onPage.Find(h);
+    if (!drawn) continue;
+    for (const Rect16& r : drawn->rects) covered += AreaOf(r);
   }
   return 2 * covered < AreaOf(NormalizeRect(InflateRect16(ed.sel.rcUpdate, 72, 72), true));
 }
@@ -433,7 +433,7 @@ void RedrawDiagram(Editor& ed, Dc& dc, int whole) {
     return;
   }
   ed.sel.updateParts.Clear();
-  if (whole == 1 && onPage) ed.connDraw.onPage.clear();
+  if (whole == 1 && onPage) ed.connDraw.onPage.Clear();
 
   // Only for converting rectangles to canvas units for the overlap test.
   std::unique_ptr<Dc> canvas = NewCanvasContext(ed);
