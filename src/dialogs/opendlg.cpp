@@ -9,7 +9,6 @@
 #include "editor/editor.h"
 #include "editor/messages.h"
 #include "platform/ascii.h"
-#include "platform/progdir.h"
 
 namespace orv {
 
