@@ -11,8 +11,11 @@
 #include "dialogs/objectdlg.h"
 #include "editor/commandids.h"
 #include "editor/menustate.h"
+#include "editor/pagebitmap.h"
 #include "objects/referlist.h"
 #include "platform/dialog.h"
+#include "platform/pagesurface.h"
+#include "render/redraw.h"
 #include "shell/commands.h"
 #include "support/files.h"
 #include "support/testing.h"
@@ -260,6 +263,24 @@ TEST_F(ReferTest, FromTheObjectDialogAddTakesTheTypedFieldsAndCancelKeepsTheReco
   SetFieldText(added.name, "Typed");
   SetFieldText(added.text, "typed text");
   EXPECT_EQ(ReadBytes(EncyPath()), ReferFileBytes({entries[1], entries[0], added}));
+}
+
+// An entry applied from the Object dialog is drawn in full and the old
+// picture and text are erased: after OK the page shows what a whole redraw
+// of the diagram shows.
+TEST_F(ReferTest, AnEntryAppliedFromTheObjectDialogIsDrawnInFull) {
+  ASSERT_TRUE(CreatePageBitmap(t.ed));
+  RedrawPage(t.ed, true);
+  const QImage before = t.ed.page->image().copy();
+  t.boxes->Answer(IDYES);
+  EXPECT_EQ(ReferThenOk([&](DialogSession& s) {
+    s.Select(kIdList, 1);  // stop: a smaller picture, the text moves up
+    s.Click(1);
+  }), kObjectOk);
+  const QImage partial = t.ed.page->image().copy();
+  EXPECT_NE(partial, before);
+  RedrawPage(t.ed, true);
+  EXPECT_EQ(partial, t.ed.page->image());
 }
 
 TEST_F(ReferTest, GroupReferAppliesToTheObjectsOfTheAreaAndDropsIt) {
