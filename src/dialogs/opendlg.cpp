@@ -33,9 +33,8 @@ std::string ResolvedPath(const Editor& ed, const std::string& name) {
 
 // The OPEN template's procedure in its Open (the chosen path handed to
 // `open`), Save and Link To forms, or with `write` given, in its Export
-// form: caption
-// "Export", its own "*.bmp" list pattern, ".bmp" added to a name without a
-// dot, and the chosen file handed to `write`.
+// form: caption "Export", its own "*.bmp" list pattern, ".bmp" added to a
+// name without a dot, and the chosen file handed to `write`.
 class OpenProc : public DialogProc {
  public:
   using WriteFn = std::function<bool(const std::string&)>;
