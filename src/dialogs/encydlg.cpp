@@ -2,21 +2,17 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 #include <utility>
 
-#include "connections/upkeep.h"
-#include "diagram/rects.h"
 #include "editor/editor.h"
-#include "editor/menustate.h"
 #include "editor/messages.h"
-#include "editor/pagebitmap.h"
 #include "editor/programfiles.h"
 #include "objects/preview.h"
 #include "objects/referlist.h"
-#include "render/redraw.h"
 
 namespace orv {
 
@@ -28,9 +24,11 @@ constexpr int kPreviewWidth = 110, kPreviewHeight = 110;
 
 class EncyProc : public DialogProc {
  public:
-  EncyProc(Editor& ed, std::string_view key, bool group) : ed_(ed), key_(key), group_(group) {}
+  // The group form when `object` is null.
+  EncyProc(Editor& ed, std::string_view key, const ObjectRecord* object)
+      : ed_(ed), key_(key), object_(object), group_(object == nullptr) {}
 
-  bool applied = false;
+  ReferChoice choice;
 
   void Init() override {
     if (group_) {
@@ -62,10 +60,7 @@ class EncyProc : public DialogProc {
         break;
       case kIdCancel:
         if (code != BN_CLICKED) return;
-        if (group_) {
-          ed_.Host().InvalidateCanvas(nullptr, false);
-          DropGroupSelection(ed_);
-        }
+        choice.result = kIdCancel;
         End(kIdCancel);
         break;
       default:
@@ -73,46 +68,19 @@ class EncyProc : public DialogProc {
     }
   }
 
-  // Writes the list back to ency.dat, in list order: the Add item as the
-  // selected object is now. A file that exists but could not be read is
-  // left as it is (its entries were never shown, so writing the list
-  // would lose them).
-  void Save() {
-    if (!loaded_) {
-      std::error_code ec;
-      std::optional<std::string> path = ProgramFilePath(ed_, "ency.dat");
-      if (path && std::filesystem::exists(*path, ec)) {
-        if (changed_) ShowMessage(ed_, 5080);
-        return;
-      }
-    }
-    std::vector<ObjectRecord> records;
-    for (const Item& item : items_) {
-      if (item.block) {
-        records.push_back(*item.block);
-      } else if (const ObjectRecord* o = std::as_const(ed_.store).Object(item.object)) {
-        records.push_back(*o);
-      }
-    }
-    WriteReferList(ed_, records);
+  // The list in list order, into the choice.
+  void TakeList() {
+    choice.list.clear();
+    for (const auto& item : items_) choice.list.push_back(*item);
+    choice.listRead = loaded_;
+    choice.listChanged = changed_;
   }
 
  private:
-  // One list item: an entry read from the file (its own block), or the
-  // selected object itself (added with "&Add").
-  struct Item {
-    std::unique_ptr<ObjectRecord> block;
-    Handle object = 0;
-  };
-
-  const ObjectRecord* RecordOf(const Item& item) const {
-    return item.block ? item.block.get() : ed_.store.Object(item.object);
-  }
-
-  void Insert(Item item, const ObjectRecord& record) {
-    int index = ListAdd(kIdList, ReferItemText(record));
+  void Insert(std::unique_ptr<ObjectRecord> record) {
+    int index = ListAdd(kIdList, ReferItemText(*record));
     if (index < 0) return;
-    items_.insert(items_.begin() + index, std::move(item));
+    items_.insert(items_.begin() + index, std::move(record));
   }
 
   void Load() {
@@ -121,15 +89,13 @@ class EncyProc : public DialogProc {
     loaded_ = ReadReferList(ed_, &entries);
     const ObjectRecord* keyed = nullptr;
     for (const ObjectRecord& e : entries) {
-      Item item;
-      item.block = std::make_unique<ObjectRecord>(e);
-      const ObjectRecord* record = item.block.get();
-      Insert(std::move(item), e);
-      if (FieldText(e.name) == key_) keyed = record;
+      auto record = std::make_unique<ObjectRecord>(e);
+      if (FieldText(e.name) == key_) keyed = record.get();
+      Insert(std::move(record));
     }
     if (keyed) {
       for (std::size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].block.get() == keyed) ListSetSel(kIdList, static_cast<int>(i));
+        if (items_[i].get() == keyed) ListSetSel(kIdList, static_cast<int>(i));
       Enable(kIdAdd, false);
       Enable(kIdOk, true);
       Enable(kIdDelete, true);
@@ -140,7 +106,7 @@ class EncyProc : public DialogProc {
   const ObjectRecord* SelectedEntry() const {
     int sel = ListSel(kIdList);
     if (sel < 0 || sel >= static_cast<int>(items_.size())) return nullptr;
-    return RecordOf(items_[static_cast<std::size_t>(sel)]);
+    return items_[static_cast<std::size_t>(sel)].get();
   }
 
   void Preview() {
@@ -157,58 +123,26 @@ class EncyProc : public DialogProc {
     Preview();
   }
 
+  // An entry chosen: the question whether only its shape is to be taken
+  // is asked here, before the dialog closes.
   void Ok() {
     const ObjectRecord* chosen = SelectedEntry();
     if (!chosen) return;
-    const ObjectRecord entry = *chosen;
-    if (group_) ApplyGroup(entry);
-    else ApplySingle(entry);
+    choice.entry = *chosen;
+    choice.shapeOnly = Ask(ed_, 9000) != IDNO;
+    choice.result = kIdOk;
     End(kIdOk);
   }
 
-  void ApplySingle(const ObjectRecord& entry) {
-    const Handle h = ed_.sel.hSelObject;
-    ObjectRecord* o = ed_.store.Object(h);
-    if (!o) return;
-    ed_.sel.rcUpdate = o->extentRect;
-    ApplyReferShape(*o, entry);
-    ed_.sel.rcUpdate = UnionRect(ed_.sel.rcUpdate, o->extentRect);
-    AddObjectConnectionsToUpdate(ed_, h);
-    if (Ask(ed_, 9000) == IDNO) {
-      if ((o = ed_.store.Object(h))) ApplyReferDetails(*o, entry);
-    }
-    applied = true;
-  }
-
-  void ApplyGroup(const ObjectRecord& entry) {
-    const bool shapeOnly = Ask(ed_, 9000) != IDNO;
-    std::unique_ptr<Dc> canvas = NewCanvasContext(ed_);
-    for (Handle h : ed_.store.Handles(ChainKind::Objects)) {
-      ObjectRecord* o = ed_.store.Object(h);
-      if (!o) continue;
-      Rect16 device = NormalizeRect(canvas->LPtoDP(o->pictureRect), false);
-      if (!RectsIntersect(device, ed_.sel.rcSelection)) continue;
-      ApplyReferEntry(*o, entry, shapeOnly);
-      applied = true;
-    }
-    canvas.reset();
-    ed_.sel.nCurrentTool = 0;
-    RedrawWholePage(ed_);
-    DropGroupSelection(ed_);
-    ed_.doc.bSaved = 0;
-  }
-
   void Add() {
-    const ObjectRecord* o = std::as_const(ed_.store).Object(ed_.sel.hSelObject);
-    if (!o || key_.empty()) return;
-    Item item;
-    item.object = ed_.sel.hSelObject;
-    int index = ListAdd(kIdList, ReferItemText(*o));
+    if (!object_ || key_.empty()) return;
+    int index = ListAdd(kIdList, ReferItemText(*object_));
     if (index >= 0) {
-      items_.insert(items_.begin() + index, std::move(item));
+      items_.insert(items_.begin() + index, std::make_unique<ObjectRecord>(*object_));
       ListSetSel(kIdList, index);
     }
     changed_ = true;
+    choice.result = kIdAdd;
     End(kIdAdd);
   }
 
@@ -228,18 +162,22 @@ class EncyProc : public DialogProc {
 
   Editor& ed_;
   std::string key_;
+  const ObjectRecord* object_;  // the single form's object, for Add
   bool group_;
   bool loaded_ = false;
   bool changed_ = false;
-  std::vector<Item> items_;
+  // The list's records in list order: entries read from the file, and the
+  // object as added with "&Add".
+  std::vector<std::unique_ptr<ObjectRecord>> items_;
 };
 
-int RunEncy(Editor& ed, std::string_view key, bool group) {
-  if (!ed.dialogs) return 0;
-  EncyProc proc(ed, key, group);
+ReferChoice RunEncy(Editor& ed, std::string_view key, const ObjectRecord* object) {
+  if (!ed.dialogs) return {};
+  EncyProc proc(ed, key, object);
   ed.dialogs->Run(proc, EncyTemplate());
-  proc.Save();
-  return proc.applied ? 1 : 0;
+  proc.TakeList();
+  proc.choice.shown = true;
+  return std::move(proc.choice);
 }
 
 }  // namespace
@@ -261,8 +199,23 @@ const DialogTemplate& EncyTemplate() {
   return tpl;
 }
 
-int ReferObject(Editor& ed, std::string_view key) { return RunEncy(ed, key, false); }
+ReferChoice AskReferEntry(Editor& ed, std::string_view key, const ObjectRecord& object) {
+  return RunEncy(ed, key, &object);
+}
 
-int ReferGroup(Editor& ed) { return RunEncy(ed, {}, true); }
+ReferChoice AskReferGroup(Editor& ed) { return RunEncy(ed, {}, nullptr); }
+
+void KeepReferList(Editor& ed, const ReferChoice& choice) {
+  if (!choice.shown) return;
+  if (!choice.listRead) {
+    std::error_code ec;
+    std::optional<std::string> path = ProgramFilePath(ed, "ency.dat");
+    if (path && std::filesystem::exists(*path, ec)) {
+      if (choice.listChanged) ShowMessage(ed, 5080);
+      return;
+    }
+  }
+  WriteReferList(ed, choice.list);
+}
 
 }  // namespace orv

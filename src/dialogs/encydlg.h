@@ -1,11 +1,14 @@
 // The ENCY dialog (the refer list): in its single form for the object of
 // the Object Definition dialog, in its group form (Edit > Refer) for every
-// object in the selected area. The list is written back to ency.dat
-// whenever the dialog closes.
+// object in the selected area. The dialog returns the entry chosen; its
+// caller applies it and then writes the list back to ency.dat
+// (KeepReferList), whenever the dialog closed.
 #pragma once
 
 #include <string_view>
+#include <vector>
 
+#include "diagram/records.h"
 #include "platform/dialog.h"
 
 namespace orv {
@@ -24,18 +27,35 @@ enum : int {
 
 const DialogTemplate& EncyTemplate();
 
-// ReferObject: the refer list for the selected object (hSelObject) with
-// `key`, the name typed in the Object dialog: the entry of that name is
-// selected and "&Add" stores the object under it. Returns 1 when an entry
-// was applied to the object (rcUpdate then covers its old and new areas
-// and its connections), else 0.
-int ReferObject(Editor& ed, std::string_view key);
+// What the refer list ended with.
+struct ReferChoice {
+  bool shown = false;  // the dialog ran (without it there is nothing to write back)
+  // The button that closed the dialog: kIdOk (`entry` was chosen), kIdCancel,
+  // ency_dialog::kIdAdd (the object was added to the list); 0 when it was
+  // closed without one.
+  int result = 0;
+  ObjectRecord entry = ZeroRecord<ObjectRecord>();  // after OK: the entry chosen
+  bool shapeOnly = true;   // after OK: question 9000 was not answered No, so only
+                           // the entry's picture, size and kind are to be taken
+  // The list as the dialog left it, in list order, for KeepReferList.
+  std::vector<ObjectRecord> list;
+  bool listRead = false;     // ency.dat was read when the dialog opened
+  bool listChanged = false;  // Add or Delete changed the list
+};
 
-// ReferGroup: the refer list for every object whose picture meets the area
-// selection (rcSelection, canvas pixels). After OK the chosen entry is
-// applied to each of them, the whole page is redrawn and the diagram is
-// modified; OK and Cancel both drop the area selection. Returns 1 when an
-// entry was applied, else 0.
-int ReferGroup(Editor& ed);
+// The refer list in its single form for `object` (a copy the caller keeps)
+// with `key`, the name typed in the Object dialog: the entry of that name
+// is selected, and "&Add" adds `object` to the list under it and closes
+// the dialog. OK (or a double click) on an entry asks 9000 and closes.
+ReferChoice AskReferEntry(Editor& ed, std::string_view key, const ObjectRecord& object);
+
+// The refer list in its group form (no Add): OK on an entry asks 9000.
+ReferChoice AskReferGroup(Editor& ed);
+
+// Writes the list of a refer-list run back to ency.dat, in list order. A
+// file that exists but could not be read is left as it is (its entries
+// were never shown, so writing the list would lose them); 5080 then says
+// so when the list was changed. Nothing when the dialog did not run.
+void KeepReferList(Editor& ed, const ReferChoice& choice);
 
 }  // namespace orv

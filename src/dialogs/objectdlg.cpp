@@ -4,8 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "connections/upkeep.h"
-#include "connections/upkeep.h"
 #include "diagram/definitions.h"
 #include "diagram/rects.h"
 #include "dialogs/encydlg.h"
@@ -14,12 +12,11 @@
 #include "editor/editor.h"
 #include "editor/messages.h"
 #include "editor/pagebitmap.h"
-#include "editor/status.h"
 #include "objects/preview.h"
+#include "objects/referlist.h"
 #include "objects/render.h"
 #include "platform/ascii.h"
 #include "platform/pagesurface.h"
-#include "render/redraw.h"
 
 namespace orv {
 
@@ -49,16 +46,13 @@ Rect16 TextBoxOf(Editor& ed, ObjectRecord object) {
 
 class ObjectProc : public DialogProc {
  public:
-  ObjectProc(Editor& ed, Handle object, const ObjectRecord& kept)
-      : ed_(ed), object_(object), kept_(kept), textObject_(IsTextObject(kept)) {}
+  ObjectProc(Editor& ed, const ObjectRecord& object) : ed_(ed), textObject_(IsTextObject(object)) {
+    choice.object = object;
+  }
 
-  bool linkFollowed = false;
-  bool deleted = false;
-  bool referApplied = false;
+  ObjectChoice choice;
 
   void Init() override {
-    linkFollowed = false;
-    deleted = false;
     Fill();
     LimitText(kIdName, 15);
     LimitText(kIdText, 150);
@@ -71,41 +65,26 @@ class ObjectProc : public DialogProc {
 
   void Command(int id, int code) override {
     if (code != BN_CLICKED) return;
-    ObjectRecord* o = ed_.store.Object(object_);
-    if (!o && id != kIdCancel) return;
+    ObjectRecord& o = choice.object;
     switch (id) {
       case kIdOk:
         Store();
         End(kIdOk);
-        ed_.doc.bSaved = 0;
         break;
       case kIdCancel:
-        if (o) *o = kept_;
         End(kIdCancel);
         break;
       case kIdDelete:
-        ed_.sel.hSelObject = object_;
-        RemoveObject(ed_);
-        ed_.doc.bSaved = 0;
-        deleted = true;
         End(kIdDelete);
         break;
       case kIdFont:
-        EditTextStyle(ed_, o->style, kFontObject);
-        SetItemText(kIdStyle, DescribeTextStyle(ed_.store.Object(object_)->style));
+        EditTextStyle(ed_, o.style, kFontObject);
+        SetItemText(kIdStyle, DescribeTextStyle(o.style));
         break;
-      case kIdRefer: {
-        const std::string key = ItemText(kIdName, 15);
-        Store();
-        ed_.sel.hSelObject = object_;
-        if (ReferObject(ed_, key) == 1) {
-          referApplied = true;
-          Fill();
-        }
+      case kIdRefer:
+        Refer();
         break;
-      }
       case kIdLink:
-        linkFollowed = true;
         End(kIdLink);
         break;
       case kIdDefLink:
@@ -113,7 +92,7 @@ class ObjectProc : public DialogProc {
         break;
       case kIdDefault:
         Store();
-        ed_.DefaultDef.object = *ed_.store.Object(object_);
+        choice.defaultObject = o;
         ShowText(ed_, 0, "Current Object definition is set as default");
         break;
       default:
@@ -123,7 +102,7 @@ class ObjectProc : public DialogProc {
 
  private:
   void Fill() {
-    const ObjectRecord& o = *ed_.store.Object(object_);
+    const ObjectRecord& o = choice.object;
     Enable(kIdLink, o.linkFile[0] != '\0' && !textObject_);
     SetItemText(kIdName, FieldText(o.name));
     SetItemText(kIdText, FieldText(o.text));
@@ -139,15 +118,33 @@ class ObjectProc : public DialogProc {
     SetItemText(kIdLinkLine, "Link to = " + (link.empty() ? std::string("None") : link));
   }
 
-  // Stores the name and text fields, after adding the old text box to
-  // rcUpdate.
+  // Stores the name and text fields into the record, after noting the
+  // text box it had.
   void Store() {
-    const ObjectRecord* before = std::as_const(ed_.store).Object(object_);
-    if (!before) return;
-    ed_.sel.rcUpdate = UnionRect(ed_.sel.rcUpdate, TextBoxOf(ed_, *before));
-    ObjectRecord* o = ed_.store.Object(object_);
-    SetFieldText(o->name, ItemText(kIdName, 14));
-    SetFieldText(o->text, ItemText(kIdText, 149));
+    ObjectRecord& o = choice.object;
+    choice.textBoxes.push_back(TextBoxOf(ed_, o));
+    SetFieldText(o.name, ItemText(kIdName, 14));
+    SetFieldText(o.text, ItemText(kIdText, 149));
+  }
+
+  // The refer list keyed by the name typed, for the record with its fields
+  // stored: an entry chosen there is applied to the record (its shape, and
+  // unless 9000 was answered Yes its name, text, link and font) and the
+  // fields show it.
+  void Refer() {
+    const std::string key = ItemText(kIdName, 15);
+    Store();
+    ObjectRecord& o = choice.object;
+    const ReferChoice refer = AskReferEntry(ed_, key, o);
+    if (refer.result == kIdOk) {
+      const Rect16 before = o.extentRect;
+      ApplyReferEntry(o, refer.entry, refer.shapeOnly);
+      choice.referApplied = true;
+      choice.referArea = UnionRect(before, o.extentRect);
+      choice.textBoxes.clear();
+    }
+    KeepReferList(ed_, refer);
+    if (refer.result == kIdOk) Fill();
   }
 
   // The OPEN dialog in its Link To mode: the name chosen (".ov1" added when
@@ -155,24 +152,22 @@ class ObjectProc : public DialogProc {
   // beside the diagram, so only the name is kept; one that does not fit the
   // 12-character field is refused with a message.
   void DefineLink() {
-    const FileChoice choice = RunFileDialog(ed_, FileDialogMode::LinkTo);
-    if (choice.result != 1) return;
-    const std::string& chosen = choice.name;
+    const FileChoice chosenFile = RunFileDialog(ed_, FileDialogMode::LinkTo);
+    if (chosenFile.result != 1) return;
+    const std::string& chosen = chosenFile.name;
     const std::size_t slash = chosen.rfind('/');
     const std::string name = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
-    ObjectRecord* o = ed_.store.Object(object_);
-    if (name.empty() || name.size() > sizeof o->linkFile - 1) {
+    ObjectRecord& o = choice.object;
+    if (name.empty() || name.size() > sizeof o.linkFile - 1) {
       ShowText(ed_, 5000, "A link holds a file name of at most 12 characters");
       return;
     }
-    SetFieldText(o->linkFile, name);
-    ShowLink(*o);
+    SetFieldText(o.linkFile, name);
+    ShowLink(o);
     Enable(kIdLink, true);
   }
 
   Editor& ed_;
-  Handle object_;
-  ObjectRecord kept_;
   bool textObject_;
 };
 
@@ -204,44 +199,11 @@ const DialogTemplate& ObjectTemplate() {
   return tpl;
 }
 
-int EditObject(Editor& ed, Handle object) {
-  const ObjectRecord* o = std::as_const(ed.store).Object(object);
-  if (!o || !ed.dialogs) return kObjectNone;
-  ed.sel.hSelObject = object;
-  ed.sel.rcUpdate = o->pictureRect;
-  const ObjectRecord kept = *o;
-  ObjectProc proc(ed, object, kept);
-  int result = ed.dialogs->Run(proc, ObjectTemplate());
-
-  if (proc.linkFollowed) {
-    FollowLink(ed, object);
-    RedrawPage(ed, false);
-    return kObjectFollowed;
-  }
-  if (proc.deleted) {
-    RedrawPage(ed, false);
-    return kObjectDeleted;
-  }
-  ObjectRecord* now = ed.store.Object(object);
-  if (result != kIdOk && now) *now = kept;  // however the dialog was closed
-  if (now) {
-    // A picture replaced by the refer list moves the object's connections.
-    if (proc.referApplied) AddObjectConnectionsToUpdate(ed, object);
-    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, now->pictureRect);
-  }
-  RedrawPage(ed, false);
-  ed.sel.nCurrentTool = 0;
-  ShowOptionsSummary(ed);
-  return result == kIdOk ? kObjectOk : kObjectCancel;
-}
-
-int FollowLink(Editor& ed, Handle object) {
-  const ObjectRecord* o = std::as_const(ed.store).Object(object);
-  if (!o) return 0;
-  const std::string link = FieldText(o->linkFile);
-  if (link.empty()) return 0;
-  ed.sel.hSelObject = object;
-  return FollowLinkFile(ed, link);
+ObjectChoice AskObject(Editor& ed, const ObjectRecord& object) {
+  ObjectProc proc(ed, object);
+  if (!ed.dialogs) return std::move(proc.choice);
+  proc.choice.end = ed.dialogs->Run(proc, ObjectTemplate());
+  return std::move(proc.choice);
 }
 
 }  // namespace orv

@@ -1,8 +1,13 @@
 // The OBJECT dialog (Object Definition): an object's name, text, text
-// style and link; applying a refer-list entry; making the object the
-// default object; deleting it; following its link.
+// style and link; choosing a refer-list entry for it; making it the
+// default object. The dialog returns what was chosen, including Delete and
+// Link; canvas/objectedit applies it.
 #pragma once
 
+#include <optional>
+#include <vector>
+
+#include "diagram/records.h"
 #include "platform/dialog.h"
 #include "platform/types.h"
 
@@ -29,26 +34,31 @@ enum : int {
 
 const DialogTemplate& ObjectTemplate();
 
-// How EditObject ended: the id of the button that closed the dialog.
-enum ObjectDialogEnd : int {
-  kObjectNone = 0,        // `object` names no object: nothing was shown
-  kObjectOk = 1,          // OK: name and text stored, the diagram modified
-  kObjectCancel = 2,      // Cancel: the object is back as it was
-  kObjectDeleted = 203,   // Delete: the object and its connections are gone
-  kObjectFollowed = 206,  // Link: FollowLink ran (see its result for whether
-                          // another diagram is now open)
+// What the OBJECT dialog ended with. The dialog works on a copy of the
+// object's record; the diagram is left as it was.
+struct ObjectChoice {
+  // The button that closed the dialog: kIdOk, kIdCancel, object_dialog::
+  // kIdDelete or object_dialog::kIdLink (the runner's result otherwise).
+  int end = kIdCancel;
+  // The record as edited: its name and text as last stored (by OK, Refer or
+  // Default), its text style, link and applied refer-list entry.
+  ObjectRecord object = ZeroRecord<ObjectRecord>();
+  // Default: the record last made the default object (the message was shown).
+  std::optional<ObjectRecord> defaultObject;
+  // A refer-list entry was applied, and the object's extent before and
+  // after the last one applied, united.
+  bool referApplied = false;
+  Rect16 referArea{};
+  // The text box the record had each time its fields were stored, in
+  // order, since the dialog opened or the last refer-list entry was applied.
+  std::vector<Rect16> textBoxes;
 };
 
-// EditObject: selects `object` (hSelObject) and runs the dialog on it; then
-// repaints what changed (a partial redraw of rcUpdate), sets nCurrentTool to
-// 0 and shows the options summary. Returns how the dialog ended (above).
-int EditObject(Editor& ed, Handle object);
-
-// FollowLink: opens the diagram named by `object`'s linkFile (a bare name
-// beside the current diagram), after the unsaved-changes question. Nothing
-// happens for an object without a link. A missing or unreadable file shows
-// its message and keeps the current diagram. Returns 1 when the linked
-// diagram was opened (and the whole page redrawn), else 0.
-int FollowLink(Editor& ed, Handle object);
+// AskObject: the dialog on a copy of `object`. Font, Def.Link (the OPEN
+// dialog in Link To mode), Default (with its message) and Refer (the refer
+// list, whose Add stores the object with the fields as typed, and its
+// question 9000) work while it is open; OK, Cancel, Delete and Link close
+// it.
+ObjectChoice AskObject(Editor& ed, const ObjectRecord& object);
 
 }  // namespace orv

@@ -5,13 +5,10 @@
 #include <functional>
 #include <system_error>
 
-#include "dialogs/passworddlg.h"
 #include "editor/diagramio.h"
 #include "editor/editor.h"
 #include "editor/messages.h"
 #include "platform/ascii.h"
-#include "platform/progdir.h"
-#include "render/redraw.h"
 
 namespace orv {
 
@@ -34,17 +31,17 @@ std::string ResolvedPath(const Editor& ed, const std::string& name) {
   return fs::path(FullPathOf(ed, name)).lexically_normal().string();
 }
 
-// The OPEN template's procedure in its Open, Save and Link To forms, or
-// with `write` given, in its Export form: caption
-// "Export", its own "*.bmp" list pattern, ".bmp" added to a name without a
-// dot, and the chosen file handed to `write`.
+// The OPEN template's procedure in its Open (the chosen path handed to
+// `open`), Save and Link To forms, or with `write` given, in its Export
+// form: caption "Export", its own "*.bmp" list pattern, ".bmp" added to a
+// name without a dot, and the chosen file handed to `write`.
 class OpenProc : public DialogProc {
  public:
   using WriteFn = std::function<bool(const std::string&)>;
-  OpenProc(Editor& ed, FileDialogMode mode, const WriteFn* write = nullptr)
-      : ed_(ed), mode_(mode), write_(write), pattern_(write ? exportPattern_ : ed.files.pattern) {}
+  OpenProc(Editor& ed, FileDialogMode mode, const WriteFn* write = nullptr, const WriteFn* open = nullptr)
+      : ed_(ed), mode_(mode), write_(write), open_(open), pattern_(write ? exportPattern_ : ed.files.pattern) {}
   bool done = false;
-  std::string chosen;  // the Link To name
+  std::string chosen;  // the Link To name, the Open path
 
   void Init() override {
     remembered_ = ed_.doc.bNamed == 1 ? ResolvedPath(ed_, ed_.doc.szFileName) : std::string();
@@ -123,7 +120,10 @@ class OpenProc : public DialogProc {
       }
       done = true;
     } else if (mode_ == FileDialogMode::Open) {
-      done = OpenDiagramNamed(ed_, ResolvedPath(ed_, text), PasswordDialogGate(ed_));
+      // The diagram opens while the dialog is still up: a password or a
+      // refusal is asked or said over it.
+      chosen = ResolvedPath(ed_, text);
+      done = open_ && *open_ ? (*open_)(chosen) : true;
     } else {
       chosen = text;
       done = true;
@@ -170,6 +170,7 @@ class OpenProc : public DialogProc {
   Editor& ed_;
   FileDialogMode mode_;
   const WriteFn* write_;
+  const WriteFn* open_;
   std::string exportPattern_ = "*.bmp";
   std::string& pattern_;  // the list pattern: the Export form keeps its own
   std::string remembered_;
@@ -195,10 +196,10 @@ const DialogTemplate& OpenTemplate() {
   return tpl;
 }
 
-FileChoice RunFileDialog(Editor& ed, FileDialogMode mode) {
+FileChoice RunFileDialog(Editor& ed, FileDialogMode mode, const std::function<bool(const std::string&)>& open) {
   FileChoice choice;
   if (!ed.dialogs) return choice;
-  OpenProc proc(ed, mode);
+  OpenProc proc(ed, mode, nullptr, &open);
   choice.result = ed.dialogs->Run(proc, OpenTemplate()) == 1 ? 1 : 2;
   choice.done = choice.result == 1 && proc.done;
   if (choice.done) choice.name = proc.chosen;
@@ -262,33 +263,6 @@ bool SaveChangesFirst(Editor& ed) {
     RunFileDialog(ed, FileDialogMode::Save);
   }
   return ed.doc.bSaved != 0;
-}
-
-int FollowLinkFile(Editor& ed, std::string_view linkFile) {
-  if (linkFile.empty()) return 0;
-  if (!SaveChangesFirst(ed)) return 0;
-  // The link is a bare name beside the current diagram.
-  std::string dir = ed.doc.bNamed == 1 ? fs::path(FullPathOf(ed, ed.doc.szFileName)).parent_path().string()
-                                       : CurrentDirectory(ed);
-  if (!IsPlainFileName(linkFile)) {
-    ShowMessage(ed, 5296);
-    return 0;
-  }
-  std::optional<std::string> found = FindFileInDirectory(dir, linkFile);
-  const std::string path = found ? *found : (fs::path(dir) / std::string(linkFile)).string();
-  return OpenDiagramNamed(ed, path, PasswordDialogGate(ed)) ? 1 : 0;
-}
-
-bool OpenDiagramNamed(Editor& ed, const std::string& path, const PasswordGate& gate) {
-  const std::string before = ed.doc.szFileName;
-  ed.doc.szFileName = path;
-  if (!OpenDiagram(ed, gate)) {
-    ed.doc.szFileName = before;
-    return false;
-  }
-  // Opening laid the canvas out for the new page; what is left is to draw it.
-  RedrawWholePage(ed);
-  return true;
 }
 
 }  // namespace orv

@@ -1,6 +1,5 @@
 // The OPEN dialog (choosing a diagram file to open, to save to or to link
-// to), and the flows that go through it: the unsaved-changes question and
-// following an object's link.
+// to), and the unsaved-changes question of Open, New and following a link.
 #pragma once
 
 #include <functional>
@@ -34,13 +33,17 @@ enum class FileDialogMode { Open = 0, Save = 1, LinkTo = 3 };
 struct FileChoice {
   int result = 2;     // 1 when a name was chosen, 2 when cancelled
   bool done = false;  // the save or open of the mode succeeded (Link To: a name was chosen)
-  std::string name;   // Link To: the name chosen, ".ov1" added when it has no extension
+  std::string name;   // Link To: the name chosen, ".ov1" added when it has no extension;
+                      // Open: the path chosen
 };
 
-// The OPEN dialog in `mode`. Open opens the chosen diagram in place of the
-// current one, Save saves the diagram under the chosen name; Link To only
+// The OPEN dialog in `mode`. Open hands the chosen path to `open` before
+// the dialog closes (the opening shows its own password prompt and
+// failure) and `done` is its result; without `open` the path is only
+// returned. Save saves the diagram under the chosen name; Link To only
 // returns the name.
-FileChoice RunFileDialog(Editor& ed, FileDialogMode mode);
+FileChoice RunFileDialog(Editor& ed, FileDialogMode mode,
+                         const std::function<bool(const std::string&)>& open = {});
 
 // The OPEN dialog in its Export form (EXPORTDLGPROC): caption "Export",
 // the "*.bmp" files listed, ".bmp" added to a name without any dot, 5297
@@ -54,19 +57,6 @@ int ExportFileDialog(Editor& ed, const std::function<bool(const std::string&)>& 
 // not (the save failed or the dialog was cancelled): the caller must then
 // keep the diagram.
 bool SaveChangesFirst(Editor& ed);
-
-// Following an object's link: after the unsaved-changes question, opens the
-// diagram named `linkFile` from the directory of the current diagram (the
-// name is matched without regard to letter case and must be a bare file
-// name). On failure `szFileName` keeps the current diagram's name. Returns
-// 1 when the linked diagram was opened (and the whole page redrawn).
-int FollowLinkFile(Editor& ed, std::string_view linkFile);
-
-// Opens the diagram at `path` in place of the current one (through `gate`
-// when it has a password) and redraws the whole page. On failure the
-// current diagram stays, under its own name. Returns true when the diagram
-// was opened.
-bool OpenDiagramNamed(Editor& ed, const std::string& path, const PasswordGate& gate);
 
 // DOS-style file pattern: "*" any run of characters, "?" one character,
 // letters of either case alike.

@@ -19,7 +19,6 @@
 #include "objects/render.h"
 #include "platform/ascii.h"
 #include "platform/dc.h"
-#include "render/redraw.h"
 #include "shapes/shapedraw.h"
 
 namespace orv {

@@ -1,6 +1,10 @@
 #include "shell/filecmds.h"
 
+#include <string>
+
+#include "canvas/opendiagram.h"
 #include "dialogs/opendlg.h"
+#include "dialogs/passworddlg.h"
 #include "dialogs/pagedlg.h"
 #include "editor/diagramio.h"
 #include "editor/editor.h"
@@ -46,7 +50,8 @@ int CommandPage(Editor& ed, int form) {
 
 int CommandOpen(Editor& ed) {
   if (!SaveChangesFirst(ed)) return 0;
-  return RunFileDialog(ed, FileDialogMode::Open).done ? 1 : 0;
+  const auto open = [&ed](const std::string& path) { return OpenDiagramNamed(ed, path, PasswordDialogGate(ed)); };
+  return RunFileDialog(ed, FileDialogMode::Open, open).done ? 1 : 0;
 }
 
 int CommandSave(Editor& ed) {

@@ -22,8 +22,8 @@
 #include <utility>
 
 #include "canvas/canvasproc.h"
+#include "canvas/opendiagram.h"
 #include "canvas/textbox.h"
-#include "dialogs/opendlg.h"
 #include "dialogs/passworddlg.h"
 #include "editor/commandids.h"
 #include "editor/diagramio.h"

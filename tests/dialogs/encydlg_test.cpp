@@ -6,12 +6,16 @@
 #include <cstring>
 #include <filesystem>
 
+#include "canvas/objectedit.h"
 #include "dialogs/encydlg.h"
 #include "dialogs/objectdlg.h"
 #include "editor/commandids.h"
 #include "editor/menustate.h"
+#include "editor/pagebitmap.h"
 #include "objects/referlist.h"
 #include "platform/dialog.h"
+#include "platform/pagesurface.h"
+#include "render/redraw.h"
 #include "shell/commands.h"
 #include "support/files.h"
 #include "support/testing.h"
@@ -65,6 +69,22 @@ class ReferTest : public ::testing::Test {
   void WriteEncy(const std::vector<ObjectRecord>& list) { WriteBytes(EncyPath(), ReferFileBytes(list)); }
   void Script(std::function<void(DialogSession&)> script) { t.ed.dialogs->Script("ENCY", std::move(script)); }
   ObjectRecord& Obj() { return *t.ed.store.Object(object); }
+  // The single form for the object as it is in the diagram, its list
+  // written back afterwards.
+  ReferChoice Refer(std::string_view key) {
+    const ReferChoice choice = AskReferEntry(t.ed, key, Obj());
+    KeepReferList(t.ed, choice);
+    return choice;
+  }
+  // The refer list from the Object dialog (Refer, then OK): `ency` runs it.
+  int ReferThenOk(std::function<void(DialogSession&)> ency) {
+    t.ed.dialogs->Script("OBJECT", [&](DialogSession& s) {
+      Script(std::move(ency));
+      s.Click(object_dialog::kIdRefer);
+      s.Click(1);
+    });
+    return EditObject(t.ed, object);
+  }
   TestEditor t;
   std::vector<ObjectRecord> entries;
   Handle object;
@@ -80,7 +100,7 @@ TEST_F(ReferTest, TheKeySelectsItsEntry) {
     EXPECT_TRUE(s.Enabled(kIdDelete));
     s.Click(2);
   });
-  EXPECT_EQ(ReferObject(t.ed, "stop"), 0);
+  EXPECT_EQ(Refer("stop").result, kIdCancel);
   // Closing writes the list back in list order.
   EXPECT_EQ(ReadBytes(EncyPath()), ReferFileBytes({entries[1], entries[0]}));
 }
@@ -95,7 +115,7 @@ TEST_F(ReferTest, AnUnknownKeyOffersAddAndAnEmptyOneDoesNot) {
       EXPECT_FALSE(s.Enabled(kIdDelete));
       s.Click(2);
     });
-    ReferObject(t.ed, key);
+    Refer(key);
   }
 }
 
@@ -104,7 +124,7 @@ TEST_F(ReferTest, AddStoresTheObjectUnderItsNameInSortedPlace) {
     s.Click(kIdAdd);
     EXPECT_TRUE(s.Ended());
   });
-  EXPECT_EQ(ReferObject(t.ed, "Mine"), 0);
+  EXPECT_EQ(Refer("Mine").result, kIdAdd);
   EXPECT_EQ(ReadBytes(EncyPath()), ReferFileBytes({entries[1], Obj(), entries[0]}));
 }
 
@@ -117,7 +137,7 @@ TEST_F(ReferTest, DeleteThenCancelStillRemovesTheEntry) {
     EXPECT_FALSE(s.Enabled(1));
     s.Click(2);
   });
-  ReferObject(t.ed, "x");
+  Refer("x");
   EXPECT_TRUE(t.boxes->shown.empty());
   EXPECT_EQ(ReadBytes(EncyPath()), ReferFileBytes({entries[0]}));
 }
@@ -128,7 +148,7 @@ TEST_F(ReferTest, WithoutEncyDatTheListIsEmptyAndClosingCreatesIt) {
     EXPECT_EQ(s.proc().ListCount(kIdList), 0);
     s.Click(kIdAdd);
   });
-  ReferObject(t.ed, "Mine");
+  Refer("Mine");
   ASSERT_EQ(t.boxes->shown.size(), 1u);
   EXPECT_EQ(t.boxes->shown[0].caption, "Error - 5060");
   EXPECT_EQ(t.boxes->shown[0].text, "Unable to load ENCY.DAT");
@@ -139,7 +159,7 @@ TEST_F(ReferTest, AnEncyDatThatCannotBeReadIsNotOverwritten) {
   fs::remove(EncyPath());
   fs::create_directory(EncyPath());
   Script([&](DialogSession& s) { s.Click(kIdAdd); });
-  ReferObject(t.ed, "Mine");
+  Refer("Mine");
   EXPECT_EQ(t.boxes->Texts(), (std::vector<std::string>{"Unable to load ENCY.DAT", "ENCY.DAT not found"}));
   EXPECT_TRUE(fs::is_directory(EncyPath()));
 }
@@ -149,7 +169,7 @@ TEST_F(ReferTest, AFailedWriteShowsItsMessageAndKeepsTheOldFile) {
   {
     FileSizeLimit limit(100);
     Script([&](DialogSession& s) { s.Click(kIdAdd); });
-    ReferObject(t.ed, "Mine");
+    Refer("Mine");
   }
   ASSERT_EQ(t.boxes->shown.size(), 1u);
   EXPECT_EQ(t.boxes->shown[0].caption, "Error - 5080");
@@ -160,11 +180,10 @@ TEST_F(ReferTest, AFailedWriteShowsItsMessageAndKeepsTheOldFile) {
 TEST_F(ReferTest, ShapeOnlyKeepsNameTextLinkAndStyleAndCentresTheLargerPicture) {
   const ObjectRecord before = Obj();
   t.boxes->Answer(IDYES);
-  Script([&](DialogSession& s) {
+  EXPECT_EQ(ReferThenOk([&](DialogSession& s) {
     s.Select(kIdList, 0);  // Big: 2000 x 1000
     s.Click(1);
-  });
-  EXPECT_EQ(ReferObject(t.ed, "Mine"), 1);
+  }), kObjectOk);
   ASSERT_EQ(t.boxes->shown.size(), 1u);
   EXPECT_EQ(t.boxes->shown[0].caption, "Prompt - 9000");
   EXPECT_EQ(t.boxes->shown[0].text, "Refer object shape only ?");
@@ -180,8 +199,7 @@ TEST_F(ReferTest, ShapeOnlyKeepsNameTextLinkAndStyleAndCentresTheLargerPicture) 
 TEST_F(ReferTest, AllFieldsTakeTheEntrysTextAndFontButKeepTheLayoutOfTheStyle) {
   const ObjectRecord before = Obj();
   t.boxes->Answer(IDNO);
-  Script([&](DialogSession& s) { s.DoubleClick(kIdList, 1); });  // stop
-  EXPECT_EQ(ReferObject(t.ed, "Mine"), 1);
+  EXPECT_EQ(ReferThenOk([&](DialogSession& s) { s.DoubleClick(kIdList, 1); }), kObjectOk);  // stop
   const ObjectRecord& o = Obj();
   EXPECT_EQ(FieldText(o.name), "stop");
   EXPECT_EQ(FieldText(o.text), "End");
@@ -203,7 +221,7 @@ TEST_F(ReferTest, ReferFromTheObjectDialogStoresTheFieldsFirstAndRefreshesThem) 
     s.Type(object_dialog::kIdText, "typed");
     Script([&](DialogSession& e) {
       EXPECT_EQ(e.proc().Caption(), "Refer List - stop");
-      EXPECT_EQ(FieldText(Obj().text), "typed");  // stored before the list
+      EXPECT_EQ(FieldText(Obj().text), "my text");  // the diagram keeps it until OK
       e.Click(1);
     });
     s.Click(object_dialog::kIdRefer);
@@ -215,6 +233,54 @@ TEST_F(ReferTest, ReferFromTheObjectDialogStoresTheFieldsFirstAndRefreshesThem) 
   EXPECT_EQ(EditObject(t.ed, object), kObjectOk);
   EXPECT_EQ(FieldText(Obj().text), "End");
   EXPECT_EQ(FieldText(Obj().pictureFile), "terminat.bmp");
+}
+
+// From the Object dialog the list works on the dialog's copy of the object:
+// Add stores it with the name and text as typed, a chosen entry shows in
+// the fields, and Cancel leaves the diagram's record as it was.
+TEST_F(ReferTest, FromTheObjectDialogAddTakesTheTypedFieldsAndCancelKeepsTheRecord) {
+  const ObjectRecord before = Obj();
+  t.boxes->Answer(IDNO);
+  t.ed.dialogs->Script("OBJECT", [&](DialogSession& s) {
+    s.Type(object_dialog::kIdName, "Typed");
+    s.Type(object_dialog::kIdText, "typed text");
+    Script([&](DialogSession& e) { e.Click(kIdAdd); });
+    s.Click(object_dialog::kIdRefer);
+    Script([&](DialogSession& e) {
+      EXPECT_EQ(e.Items(kIdList), (std::vector<std::string>{"Big", "stop\tEnd", "Typed\ttyped text"}));
+      e.Select(kIdList, 1);
+      e.Click(1);
+    });
+    s.Click(object_dialog::kIdRefer);
+    EXPECT_EQ(s.Text(object_dialog::kIdName), "stop");
+    EXPECT_EQ(s.Text(object_dialog::kIdText), "End");
+    EXPECT_EQ(std::memcmp(&Obj(), &before, sizeof before), 0);
+    s.Click(2);
+  });
+  EXPECT_EQ(EditObject(t.ed, object), kObjectCancel);
+  EXPECT_EQ(std::memcmp(&Obj(), &before, sizeof before), 0);
+  ObjectRecord added = before;
+  SetFieldText(added.name, "Typed");
+  SetFieldText(added.text, "typed text");
+  EXPECT_EQ(ReadBytes(EncyPath()), ReferFileBytes({entries[1], entries[0], added}));
+}
+
+// An entry applied from the Object dialog is drawn in full and the old
+// picture and text are erased: after OK the page shows what a whole redraw
+// of the diagram shows.
+TEST_F(ReferTest, AnEntryAppliedFromTheObjectDialogIsDrawnInFull) {
+  ASSERT_TRUE(CreatePageBitmap(t.ed));
+  RedrawPage(t.ed, true);
+  const QImage before = t.ed.page->image().copy();
+  t.boxes->Answer(IDYES);
+  EXPECT_EQ(ReferThenOk([&](DialogSession& s) {
+    s.Select(kIdList, 1);  // stop: a smaller picture, the text moves up
+    s.Click(1);
+  }), kObjectOk);
+  const QImage partial = t.ed.page->image().copy();
+  EXPECT_NE(partial, before);
+  RedrawPage(t.ed, true);
+  EXPECT_EQ(partial, t.ed.page->image());
 }
 
 TEST_F(ReferTest, GroupReferAppliesToTheObjectsOfTheAreaAndDropsIt) {

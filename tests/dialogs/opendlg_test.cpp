@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "canvas/opendiagram.h"
 #include "dialogs/opendlg.h"
+#include "dialogs/passworddlg.h"
 #include "editor/diagramio.h"
 #include "editor/editor.h"
 #include "editor/pagebitmap.h"
@@ -73,7 +75,9 @@ struct OpenDialogTest : ::testing::Test {
 
   int Run(int mode, DialogRunner::ScriptFn script) {
     ed.dialogs->Script("OPEN", std::move(script));
-    FileChoice choice = RunFileDialog(ed, static_cast<FileDialogMode>(mode));
+    // The Open form opens the chosen path as File > Open does.
+    const auto open = [&](const std::string& path) { return OpenDiagramNamed(ed, path, PasswordDialogGate(ed)); };
+    FileChoice choice = RunFileDialog(ed, static_cast<FileDialogMode>(mode), open);
     chosen = choice.name;
     return choice.result;
   }

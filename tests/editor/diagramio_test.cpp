@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas/opendiagram.h"
 #include "dialogs/opendlg.h"
 #include "dialogs/passworddlg.h"
 #include "editor/commandids.h"

@@ -1,5 +1,6 @@
-// The OBJECT dialog: fields, OK and Cancel, the Font, Def.Link, Link,
-// Default and Delete buttons, text objects, and following a link.
+// Editing an object through the OBJECT dialog: fields, OK and Cancel, the
+// Font, Def.Link, Link, Default and Delete buttons, text objects, and
+// following a link.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "diagram/definitions.h"
 #include <QImage>
 
+#include "canvas/objectedit.h"
 #include "dialogs/fontdlg.h"
 #include "dialogs/objectdlg.h"
 #include "dialogs/opendlg.h"
@@ -77,19 +79,41 @@ TEST_F(ObjectDialogTest, CancelAfterFontAndDefLinkPutsTheWholeRecordBack) {
       f.Click(1);
     });
     s.Click(kIdFont);
-    EXPECT_EQ(Obj(object).style.hAlign, 310);
     EXPECT_NE(s.Text(kIdStyle).find("Left aligned"), std::string::npos);
     t.ed.dialogs->Script("OPEN", [](DialogSession& o) {
       o.Type(kOpenName, "next");
       o.Click(1);
     });
     s.Click(kIdDefLink);
-    EXPECT_EQ(FieldText(Obj(object).linkFile), "next.ov1");
+    EXPECT_EQ(s.Text(kIdLinkLine), "Link to = next.ov1");
+    // The dialog works on a copy: the diagram's record is untouched.
+    EXPECT_EQ(std::memcmp(&Obj(object), &before, sizeof before), 0);
     s.Type(kIdName, "changed");
     s.Click(2);
   });
   EXPECT_EQ(EditObject(t.ed, object), kObjectCancel);
   EXPECT_EQ(std::memcmp(&Obj(object), &before, sizeof before), 0);
+}
+
+TEST_F(ObjectDialogTest, FontAndDefLinkReachTheObjectOnlyAtOk) {
+  const ObjectRecord before = Obj(object);
+  Script([&](DialogSession& s) {
+    t.ed.dialogs->Script("FONT", [](DialogSession& f) {
+      f.Click(font_dialog::kIdLeft);
+      f.Click(1);
+    });
+    s.Click(kIdFont);
+    t.ed.dialogs->Script("OPEN", [](DialogSession& o) {
+      o.Type(kOpenName, "next");
+      o.Click(1);
+    });
+    s.Click(kIdDefLink);
+    EXPECT_EQ(std::memcmp(&Obj(object), &before, sizeof before), 0);
+    s.Click(1);
+  });
+  EXPECT_EQ(EditObject(t.ed, object), kObjectOk);
+  EXPECT_EQ(Obj(object).style.hAlign, 310);
+  EXPECT_EQ(FieldText(Obj(object).linkFile), "next.ov1");
 }
 
 TEST_F(ObjectDialogTest, DefLinkSetsTheLinkAndEnablesLink) {

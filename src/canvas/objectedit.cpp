@@ -1,0 +1,102 @@
+#include "canvas/objectedit.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "canvas/opendiagram.h"
+#include "connections/upkeep.h"
+#include "diagram/rects.h"
+#include "dialogs/encydlg.h"
+#include "dialogs/objectdlg.h"
+#include "editor/editor.h"
+#include "editor/menustate.h"
+#include "editor/pagebitmap.h"
+#include "editor/status.h"
+#include "objects/referlist.h"
+#include "platform/dc.h"
+#include "render/redraw.h"
+
+namespace orv {
+
+int EditObject(Editor& ed, Handle object) {
+  const ObjectRecord* o = std::as_const(ed.store).Object(object);
+  if (!o || !ed.dialogs) return kObjectNone;
+  ed.sel.hSelObject = object;
+  ed.sel.rcUpdate = o->pictureRect;
+  const ObjectChoice choice = AskObject(ed, *o);
+
+  if (choice.defaultObject) ed.DefaultDef.object = *choice.defaultObject;
+  // What to redraw: the area of the refer-list entry applied last, with the
+  // object's connections, else the picture; and the text boxes the fields
+  // were stored over since.
+  if (choice.referApplied) {
+    ed.sel.rcUpdate = choice.referArea;
+    AddObjectConnectionsToUpdate(ed, object);
+  }
+  for (const Rect16& box : choice.textBoxes) ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, box);
+
+  if (choice.end == object_dialog::kIdLink) {
+    if (ObjectRecord* now = ed.store.Object(object)) *now = choice.object;
+    FollowLink(ed, object);
+    RedrawPage(ed, false);
+    return kObjectFollowed;
+  }
+  if (choice.end == object_dialog::kIdDelete) {
+    if (ObjectRecord* now = ed.store.Object(object)) *now = choice.object;
+    RemoveObject(ed);
+    ed.doc.bSaved = 0;
+    RedrawPage(ed, false);
+    return kObjectDeleted;
+  }
+  if (choice.end == kIdOk) {
+    if (ObjectRecord* now = ed.store.Object(object)) *now = choice.object;
+    ed.doc.bSaved = 0;
+  }
+  if (const ObjectRecord* now = std::as_const(ed.store).Object(object)) {
+    // A picture replaced by the refer list moves the object's connections.
+    if (choice.referApplied) AddObjectConnectionsToUpdate(ed, object);
+    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, now->pictureRect);
+  }
+  RedrawPage(ed, false);
+  ed.sel.nCurrentTool = 0;
+  ShowOptionsSummary(ed);
+  return choice.end == kIdOk ? kObjectOk : kObjectCancel;
+}
+
+int FollowLink(Editor& ed, Handle object) {
+  const ObjectRecord* o = std::as_const(ed.store).Object(object);
+  if (!o) return 0;
+  const std::string link = FieldText(o->linkFile);
+  if (link.empty()) return 0;
+  ed.sel.hSelObject = object;
+  return FollowLinkFile(ed, link);
+}
+
+int ReferGroup(Editor& ed) {
+  const ReferChoice choice = AskReferGroup(ed);
+  bool applied = false;
+  if (choice.result == kIdOk) {
+    std::unique_ptr<Dc> canvas = NewCanvasContext(ed);
+    for (Handle h : ed.store.Handles(ChainKind::Objects)) {
+      ObjectRecord* o = ed.store.Object(h);
+      if (!o) continue;
+      Rect16 device = NormalizeRect(canvas->LPtoDP(o->pictureRect), false);
+      if (!RectsIntersect(device, ed.sel.rcSelection)) continue;
+      ApplyReferEntry(*o, choice.entry, choice.shapeOnly);
+      applied = true;
+    }
+    canvas.reset();
+    ed.sel.nCurrentTool = 0;
+    RedrawWholePage(ed);
+    DropGroupSelection(ed);
+    ed.doc.bSaved = 0;
+  } else if (choice.result == kIdCancel) {
+    ed.Host().InvalidateCanvas(nullptr, false);
+    DropGroupSelection(ed);
+  }
+  KeepReferList(ed, choice);
+  return applied ? 1 : 0;
+}
+
+}  // namespace orv

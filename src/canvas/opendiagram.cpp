@@ -1,0 +1,44 @@
+#include "canvas/opendiagram.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "dialogs/opendlg.h"
+#include "dialogs/passworddlg.h"
+#include "editor/editor.h"
+#include "editor/messages.h"
+#include "platform/progdir.h"
+#include "render/redraw.h"
+
+namespace orv {
+
+namespace fs = std::filesystem;
+
+bool OpenDiagramNamed(Editor& ed, const std::string& path, const PasswordGate& gate) {
+  const std::string before = ed.doc.szFileName;
+  ed.doc.szFileName = path;
+  if (!OpenDiagram(ed, gate)) {
+    ed.doc.szFileName = before;
+    return false;
+  }
+  // Opening laid the canvas out for the new page; what is left is to draw it.
+  RedrawWholePage(ed);
+  return true;
+}
+
+int FollowLinkFile(Editor& ed, std::string_view linkFile) {
+  if (linkFile.empty()) return 0;
+  if (!SaveChangesFirst(ed)) return 0;
+  // The link is a bare name beside the current diagram.
+  std::string dir = ed.doc.bNamed == 1 ? fs::path(FullPathOf(ed, ed.doc.szFileName)).parent_path().string()
+                                       : CurrentDirectory(ed);
+  if (!IsPlainFileName(linkFile)) {
+    ShowMessage(ed, 5296);
+    return 0;
+  }
+  std::optional<std::string> found = FindFileInDirectory(dir, linkFile);
+  const std::string path = found ? *found : (fs::path(dir) / std::string(linkFile)).string();
+  return OpenDiagramNamed(ed, path, PasswordDialogGate(ed)) ? 1 : 0;
+}
+
+}  // namespace orv
