@@ -366,6 +366,83 @@ Point Dc::MoveTo(int x, int y) {
   return previous;
 }
 
+namespace {
+
+// The pixels of a wide line across or down an image as the painter draws
+// it (round ends): per row (across) or column (down) of the line, runs
+// along it, each between the two ends or at one of them. The painter's
+// pixels depend only on the width, the direction and the length, not on
+// where the line lies, and past a length where the round ends stand apart
+// only the runs between the ends grow; so each width and direction is
+// rasterised once on a line that long and set from that at any place.
+struct WideRun {
+  enum Kind { kBetween, kAtLow, kAtHigh };
+  int offset;  // rows (across) or columns (down) from the line's own
+  Kind kind;
+  int from, to;  // along the line: from the low or high end (to exclusive)
+};
+struct WideLine {
+  int length = 0;  // lines at least this long are set from the runs
+  std::vector<WideRun> runs;
+};
+
+// Pens up to this wide (device pixels) have their lines kept as runs.
+constexpr int kMaxKeptWideLine = 32;
+
+// Room around the line on the image it is rasterised on, and around a line
+// set from runs on its image: the painter cuts a line that crosses an
+// image's edges at those edges.
+int WidePad(int w) { return 2 * w + 8; }
+
+const WideLine& WideLinePixels(int w, bool down, bool backward) {
+  static std::vector<WideLine> kept(std::size_t(kMaxKeptWideLine + 1) * 4);
+  WideLine& line = kept[std::size_t(w) * 4 + (down ? 2 : 0) + (backward ? 1 : 0)];
+  if (line.length) return line;
+  const int length = 4 * w + 16, pad = WidePad(w);
+  const int along = length + 2 * pad, across = 2 * pad + 1;
+  QImage canvas(down ? across : along, down ? along : across, QImage::Format_RGB32);
+  canvas.fill(0xFFFFFFFFu);
+  {
+    QPainter q(&canvas);
+    q.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(QColor(0, 0, 0));
+    pen.setWidth(w);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    q.setPen(pen);
+    const QPoint low(pad, pad);
+    const QPoint high = down ? QPoint(pad, pad + length) : QPoint(pad + length, pad);
+    if (backward)
+      q.drawLine(high, low);
+    else
+      q.drawLine(low, high);
+  }
+  const int low = pad, high = pad + length, middle = pad + length / 2;
+  auto inked = [&](int offset, int at) {
+    return (down ? canvas.pixel(offset, at) : canvas.pixel(at, offset)) != 0xFFFFFFFFu;
+  };
+  for (int offset = 0; offset < across; ++offset) {
+    for (int at = 0; at < along;) {
+      if (!inked(offset, at)) {
+        ++at;
+        continue;
+      }
+      const int from = at;
+      while (at < along && inked(offset, at)) ++at;
+      WideRun run{offset - pad, WideRun::kBetween, from - low, at - high};
+      if (at <= middle)
+        run = WideRun{offset - pad, WideRun::kAtLow, from - low, at - low};
+      else if (from > middle)
+        run = WideRun{offset - pad, WideRun::kAtHigh, from - high, at - high};
+      line.runs.push_back(run);
+    }
+  }
+  line.length = length;
+  return line;
+}
+
+}  // namespace
+
 bool Dc::LineTo(int x, int y) {
   Point a = LPtoDP(state_.pos);
   Point b = LPtoDP(Point{x, y});
@@ -418,12 +495,48 @@ bool Dc::LineTo(int x, int y) {
     }
     return true;
   }
+  const int w = DeviceLength(state_.pen.width);
+  // A wide line across or down an image, well inside it, is set from the
+  // painter's runs for its width and direction.
+  if (image_ && image_->format() == QImage::Format_RGB32 && (a.x == b.x || a.y == b.y) && a != b &&
+      state_.rop2 == R2_COPYPEN && state_.pen.style != PS_NULL && w > 1 && w <= kMaxKeptWideLine) {
+    const bool down = a.x == b.x;
+    const int from = down ? a.y : a.x, to = down ? b.y : b.x, fixed = down ? a.x : a.y;
+    const int low = std::min(from, to), high = std::max(from, to), pad = WidePad(w);
+    const int along = down ? image_->height() : image_->width();
+    const int across = down ? image_->width() : image_->height();
+    const WideLine& line = WideLinePixels(w, down, to < from);
+    if (high - low >= line.length && low >= pad && high + pad <= along && fixed >= pad &&
+        fixed + pad < across) {
+      int cx0, cy0, cx1, cy1;
+      DeviceClip(&cx0, &cy0, &cx1, &cy1);
+      const int alongMin = down ? cy0 : cx0, alongMax = down ? cy1 : cx1;
+      const int acrossMin = down ? cx0 : cy0, acrossMax = down ? cx1 : cy1;
+      const QRgb ink = ToQRgb(state_.pen.color) | 0xFF000000u;
+      uchar* bits = image_->bits();
+      const qsizetype stride = image_->bytesPerLine();
+      for (const WideRun& run : line.runs) {
+        const int at = fixed + run.offset;
+        if (at < acrossMin || at >= acrossMax) continue;
+        const int base0 = run.kind == WideRun::kAtHigh ? high : low;
+        const int base1 = run.kind == WideRun::kAtLow ? low : high;
+        const int s0 = std::max(base0 + run.from, alongMin), s1 = std::min(base1 + run.to, alongMax);
+        if (s0 >= s1) continue;
+        if (down) {
+          for (int y = s0; y < s1; ++y) reinterpret_cast<QRgb*>(bits + y * stride)[at] = ink;
+        } else {
+          QRgb* row = reinterpret_cast<QRgb*>(bits + at * stride);
+          std::fill(row + s0, row + s1, ink);
+        }
+      }
+      return true;
+    }
+  }
   QPainter* p = Painter();
   if (!p) return false;
   if (state_.rop2 == R2_NOP || state_.pen.style == PS_NULL) return true;
   ApplyPen(*p, false);
   if (a == b) return true;
-  const int w = DeviceLength(state_.pen.width);
   if (w > 1 && (a.x == b.x || a.y == b.y)) {
     // A wide line across or down the page (a long connection) is cut short
     // well outside the area it can change, so that the painter outlines

@@ -221,6 +221,58 @@ TEST(DcFigures, WideStraightLinesClippedAreTheWholeLinesPixels) {
   EXPECT_EQ(dcImage, whole);
 }
 
+// Wide lines across and down the page, of every width a pen has at any
+// zoom, both ways, long and short, near the edges and clipped, set the
+// painter's pixels (most are set from runs learned once per width).
+TEST(DcFigures, WideStraightLinesArePixelForPixelThePainters) {
+  QImage dcImage(900, 700, QImage::Format_RGB32), painted(900, 700, QImage::Format_RGB32);
+  unsigned seed = 7;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+  };
+  for (int round = 0; round < 6; ++round) {
+    dcImage.fill(Qt::white);
+    painted.fill(Qt::white);
+    {
+      Dc dc(&dcImage);
+      QPainter q(&painted);
+      for (int k = 0; k < 500; ++k) {
+        const int w = 2 + next(k % 5 == 0 ? 40 : 12);
+        const bool across = next(2) == 0;
+        const int along = across ? 900 : 700, side = across ? 700 : 900;
+        const int at = next(side);
+        const int from = -20 + next(along + 40);
+        const int length = k % 3 == 0 ? next(4 * w + 20) : next(along);
+        const int to = next(2) ? from + length : from - length;
+        const QColor colour(next(256), next(256), next(256));
+        const Point p0 = across ? Point{from, at} : Point{at, from};
+        const Point p1 = across ? Point{to, at} : Point{at, to};
+        const bool clip = k % 4 == 1;
+        const int l = next(900), t = next(700), r = l + 1 + next(300), b = t + 1 + next(300);
+        dc.SelectPen(CreatePen(next(3) ? PS_SOLID : PS_DOT, w, Rgb(colour.red(), colour.green(), colour.blue())));
+        if (clip) dc.IntersectClipRect(l, t, r, b);
+        dc.MoveTo(p0.x, p0.y);
+        dc.LineTo(p1.x, p1.y);
+        dc.ClearClip();
+        QPen pen(colour);
+        pen.setWidth(w);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        q.setPen(pen);
+        if (clip)
+          q.setClipRect(QRect(l, t, r - l, b - t));
+        else
+          q.setClipping(false);
+        if (p0 != p1) q.drawLine(QPoint(p0.x, p0.y), QPoint(p1.x, p1.y));
+      }
+      q.end();
+      dc.Flush();
+    }
+    ASSERT_EQ(dcImage, painted) << "round " << round;
+  }
+}
+
 TEST(DcFigures, DottedPenLeavesGaps) {
   Canvas c;
   c.dc.SelectPen(CreatePen(PS_DOT, 1, kBlack));
