@@ -515,6 +515,13 @@ bool Dc::LineTo(int x, int y) {
       const QRgb ink = ToQRgb(state_.pen.color) | 0xFF000000u;
       uchar* bits = image_->bits();
       const qsizetype stride = image_->bytesPerLine();
+      // Down the page the columns are set together, row by row: one pass
+      // over the rows instead of one per column.
+      struct Span {
+        int at, s0, s1;
+      };
+      Span spans[4 * kMaxKeptWideLine + 8];
+      int count = 0, first = alongMax, last = alongMin;
       for (const WideRun& run : line.runs) {
         const int at = fixed + run.offset;
         if (at < acrossMin || at >= acrossMax) continue;
@@ -522,12 +529,21 @@ bool Dc::LineTo(int x, int y) {
         const int base1 = run.kind == WideRun::kAtLow ? low : high;
         const int s0 = std::max(base0 + run.from, alongMin), s1 = std::min(base1 + run.to, alongMax);
         if (s0 >= s1) continue;
-        if (down) {
-          for (int y = s0; y < s1; ++y) reinterpret_cast<QRgb*>(bits + y * stride)[at] = ink;
-        } else {
+        if (!down) {
           QRgb* row = reinterpret_cast<QRgb*>(bits + at * stride);
           std::fill(row + s0, row + s1, ink);
+        } else if (count < static_cast<int>(std::size(spans))) {
+          spans[count++] = Span{at, s0, s1};
+          first = std::min(first, s0);
+          last = std::max(last, s1);
+        } else {
+          for (int y = s0; y < s1; ++y) reinterpret_cast<QRgb*>(bits + y * stride)[at] = ink;
         }
+      }
+      for (int y = first; y < last; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        for (int i = 0; i < count; ++i)
+          if (y >= spans[i].s0 && y < spans[i].s1) row[spans[i].at] = ink;
       }
       return true;
     }
