@@ -410,7 +410,13 @@ bool DrawRoutes(Editor& ed, DrawnRoutes* routes) {
       r.points.clear();
       for (int i = 0; i < plan->count; ++i) r.points.emplace_back(plan->p[i].x, plan->p[i].y);
     };
-    RedrawDiagram(ed, ed.page->dc(), 1);
+    // Only the routes and the boxes the drawing measures are wanted: the
+    // page is drawn under an empty clip, which sets no pixel.
+    Dc& dc = ed.page->dc();
+    dc.SaveDC();
+    dc.IntersectClipRect(0, 0, 0, 0);
+    RedrawDiagram(ed, dc, 1);
+    dc.RestoreDC(-1);
     ed.connDraw.onRouted = std::move(previous);
     drawn = true;
   }

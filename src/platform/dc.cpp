@@ -548,6 +548,11 @@ bool Dc::LineTo(int x, int y) {
       return true;
     }
   }
+  // A line wholly outside the clip, with its width and ends around it, sets
+  // nothing.
+  if (ClippedAway(std::min(a.x, b.x) - w - 4, std::min(a.y, b.y) - w - 4, std::max(a.x, b.x) + w + 5,
+                  std::max(a.y, b.y) + w + 5))
+    return true;
   QPainter* p = Painter();
   if (!p) return false;
   if (state_.rop2 == R2_NOP || state_.pen.style == PS_NULL) return true;
@@ -734,6 +739,8 @@ bool Dc::Arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
     }
     return true;
   }
+  const int pen = DeviceLength(state_.pen.width);
+  if (ClippedAway(d.x0 - pen - 4, d.y0 - pen - 4, d.x1 + pen + 4, d.y1 + pen + 4)) return true;
   QPainter* p = Painter();
   if (!p) return false;
   ApplyPen(*p, false);

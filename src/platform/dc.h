@@ -327,6 +327,10 @@ class Dc {
   // The pixels of the device a drawing may set: the device narrowed to the
   // clip rectangle (right and bottom exclusive).
   void DeviceClip(int* x0, int* y0, int* x1, int* y1) const;
+  // True when a drawing on an image within the device pixels [x0, x1) x
+  // [y0, y1) cannot set any pixel: that box lies wholly outside the clip.
+  // Always false on other devices, whose output keeps every drawing.
+  bool ClippedAway(int x0, int y0, int x1, int y1) const;
   bool BlitFromImage(int dl, int dt, int dw, int dh, const QImage& src, int sl, int st, int sw,
                      int sh, RasterOp rop);
   void DrawTextMask(const TextMask& mask, int left, int top, int cellWidth, int cellHeight);

@@ -298,6 +298,11 @@ bool Dc::StretchBlt(int x, int y, int w, int h, const QImage& src, int sx, int s
   if (!device_ || src.isNull()) return false;
   Point a = LPtoDP(Point{x, y});
   Point b = LPtoDP(Point{x + w, y + h});
+  // A picture wholly outside the clip sets nothing (its box taken a pixel
+  // wider each way, whichever way it runs).
+  if (ClippedAway(std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1, std::max(a.x, b.x) + 2,
+                  std::max(a.y, b.y) + 2))
+    return true;
   // A picture stretched or mirrored onto an image: from the copy kept at
   // its device size, pixel for pixel.
   const unsigned code = (rop >> 16) & 0xFF;

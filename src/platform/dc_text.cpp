@@ -406,6 +406,9 @@ bool Dc::TextOut(int x, int y, std::string_view text) {
   else if (v == TA_BOTTOM)
     top = d.y - rf.height;
   if (image_) {
+    // Under an empty clip (a drawing made only to measure) nothing shows:
+    // the text is neither rendered nor given a mask.
+    if (ClippedAway(0, 0, device_->width(), device_->height())) return true;
     const TextMask& mask = FontCache::Instance().Mask(rf, entry, text);
     if (!mask.direct) {
       DrawTextMask(mask, left, top, w, rf.height);
@@ -438,6 +441,13 @@ void Dc::DeviceClip(int* x0, int* y0, int* x1, int* y1) const {
     *x1 = std::min(*x1, state_.clipR);
     *y1 = std::min(*y1, state_.clipB);
   }
+}
+
+bool Dc::ClippedAway(int x0, int y0, int x1, int y1) const {
+  if (!image_) return false;
+  int cx0, cy0, cx1, cy1;
+  DeviceClip(&cx0, &cy0, &cx1, &cy1);
+  return cx1 <= cx0 || cy1 <= cy0 || x1 <= cx0 || x0 >= cx1 || y1 <= cy0 || y0 >= cy1;
 }
 
 // The text cell (opaque mode) and the text's pixels from its mask, clipped

@@ -530,6 +530,82 @@ TEST(DcBlits, APictureDrawnAgainIsThePictureAsItIsNow) {
   EXPECT_EQ(c.Px(1, 0), kWhite);
 }
 
+// Pictures (stretched, mirrored, every raster operation's kind), wide and
+// thin lines and arcs drawn under a clip set exactly the pixels inside the
+// clip that the same drawing sets without one, and none outside; those
+// that lie wholly outside it, also by a pixel, set nothing. Under an empty
+// clip nothing is drawn, and a text drawn so is drawn as usual afterwards.
+TEST(DcClip, ADrawingClippedIsTheUnclippedDrawingWithinTheClip) {
+  QImage picture(7, 5, QImage::Format_RGB32);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) picture.setPixel(x, y, (x + y) % 3 ? 0xFF000000u : qRgb(40 * x, 50 * y, 200));
+  unsigned seed = 5;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+  };
+  const RasterOp rops[] = {SRCCOPY, SRCAND, SRCPAINT, NOTSRCERASE};
+  for (int k = 0; k < 600; ++k) {
+    Canvas whole(120, 100), clipped(120, 100);
+    const int l = 20 + next(40), t = 20 + next(30), r = l + 1 + next(40), b = t + 1 + next(30);
+    clipped.dc.IntersectClipRect(l, t, r, b);
+    for (Canvas* c : {&whole, &clipped}) {
+      unsigned kept = seed;
+      for (int n = 0; n < 4; ++n) {
+        const int x = next(120), y = next(100);
+        switch (next(4)) {
+          case 0: {
+            const int w = next(2) ? 1 + next(20) : -1 - next(20), h = next(2) ? 1 + next(16) : -1 - next(16);
+            c->dc.StretchBlt(x, y, w, h, picture, 0, 0, 7, 5, rops[next(4)]);
+            break;
+          }
+          case 1:
+            c->dc.SelectPen(CreatePen(PS_SOLID, 1 + next(6), Rgb(next(256), 0, 90)));
+            c->dc.MoveTo(x, y);
+            c->dc.LineTo(next(3) ? x + next(60) - 30 : x, next(3) ? y : y + next(60) - 30);
+            break;
+          case 2:
+            c->dc.SelectPen(CreatePen(PS_SOLID, 1 + next(4), Rgb(0, next(256), 0)));
+            c->dc.MoveTo(x, y);
+            c->dc.LineTo(x + next(50) - 25, y + next(50) - 25);  // slanted
+            break;
+          default:
+            c->dc.SelectPen(CreatePen(PS_SOLID, 1 + next(5), Rgb(0, 0, next(256))));
+            c->dc.Arc(x, y, x + 4 + next(30), y + 4 + next(30), x + next(40), y, x, y + next(40));
+            break;
+        }
+      }
+      if (c == &whole) seed = kept;  // the same drawings on both
+    }
+    whole.dc.Flush();
+    clipped.dc.Flush();
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 120; ++x) {
+        const bool inside = x >= l && x < r && y >= t && y < b;
+        const QRgb expected = inside ? whole.image.pixel(x, y) : 0xFFFFFFFFu;
+        ASSERT_EQ(clipped.image.pixel(x, y), expected) << "case " << k << " at " << x << "," << y;
+      }
+  }
+
+  // An empty clip: nothing; then the text as it is drawn without one.
+  Canvas measured(160, 40), plain(160, 40);
+  measured.dc.SaveDC();
+  measured.dc.IntersectClipRect(0, 0, 0, 0);
+  for (int i = 0; i < 3; ++i) measured.dc.TextOut(4, 4, "Measured only");
+  measured.dc.RestoreDC(-1);
+  measured.dc.Flush();
+  QImage blank(160, 40, QImage::Format_RGB32);
+  blank.fill(Qt::white);
+  EXPECT_EQ(measured.image, blank);
+  for (int i = 0; i < 3; ++i) {
+    measured.dc.TextOut(4, 4, "Measured only");
+    plain.dc.TextOut(4, 4, "Measured only");
+    measured.dc.Flush();
+    plain.dc.Flush();
+    EXPECT_EQ(measured.image, plain.image) << "drawing " << i;
+  }
+}
+
 TEST(DcBlits, BitBltBetweenMappedContexts) {
   // The page and a canvas scrolled by (10, 20) pixels: the canvas's pixel p
   // shows the page's pixel p + scroll.
