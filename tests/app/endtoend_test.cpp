@@ -143,6 +143,23 @@ bool WaitForChange(const std::string& file, const std::string& before) {
   return false;
 }
 
+// Saves with `key` (F3 or Ctrl+S, the diagram named), waits (up to 30 s)
+// for the file to change, ends the editor and reads the file back with
+// `orvan dump`: its JSON, or an empty object (the failure reported).
+QJsonObject SaveAndDump(test::XUser& user, QProcess& editor, const std::string& file, const QString& key) {
+  const std::string before = test::ReadBytes(file);
+  user.Run({{"key", key}});
+  EXPECT_TRUE(WaitForChange(file, before)) << key.toStdString() << " saved nothing";
+  editor.kill();
+  editor.waitForFinished(5000);
+  test::Outcome dump = test::RunOrvan({"dump", QString::fromStdString(file)});
+  if (dump.status != 0) {
+    ADD_FAILURE() << "dump failed: " << dump.err.toStdString();
+    return {};
+  }
+  return QJsonDocument::fromJson(dump.out).object();
+}
+
 TEST(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
   std::string error;
   ASSERT_TRUE(test::HaveXdotool(&error)) << error;
@@ -208,15 +225,7 @@ TEST(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
   user.Xdotool({"windowfocus", "--sync", window});
   QThread::msleep(300);
   // F3 saves under the file's name.
-  const std::string saved = test::ReadBytes(file);
-  user.Run({{"key", "F3"}});
-  EXPECT_TRUE(WaitForChange(file, saved)) << "F3 saved nothing";
-  editor.kill();
-  editor.waitForFinished(5000);
-
-  test::Outcome dump = test::RunOrvan({"dump", QString::fromStdString(file)});
-  ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
-  const QJsonObject root = QJsonDocument::fromJson(dump.out).object();
+  const QJsonObject root = SaveAndDump(user, editor, file, "F3");
   const QJsonArray objects = root["objects"].toArray();
   ASSERT_EQ(objects.size(), 3);
   // The first box's centre is where it was released: (300, 250) pixels.
@@ -299,15 +308,7 @@ TEST(EditorEndToEnd, TheShapeAndConnectionDialogsChooseWhatIsSaved) {
   user.Xdotool({"windowfocus", "--sync", window});
   QThread::msleep(300);
 
-  const std::string saved = test::ReadBytes(file);
-  user.Run({{"key", "F3"}});
-  EXPECT_TRUE(WaitForChange(file, saved)) << "F3 saved nothing";
-  editor.kill();
-  editor.waitForFinished(5000);
-
-  test::Outcome dump = test::RunOrvan({"dump", QString::fromStdString(file)});
-  ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
-  const QJsonObject root = QJsonDocument::fromJson(dump.out).object();
+  const QJsonObject root = SaveAndDump(user, editor, file, "F3");
   const QJsonArray shapes = root["shapes"].toArray();
   ASSERT_EQ(shapes.size(), 1);
   EXPECT_EQ(shapes[0].toObject()["frameLines"].toInt(), kFrameDouble);
@@ -357,15 +358,7 @@ TEST(EditorEndToEnd, TheTextBoxKeepsTextsThroughMenusAndDialogsAndDeleteClears) 
   user.Run({onB, {"click", "1"}, empty, {"click", "1"}});
   // C picked: Delete clears it although the text box has the focus.
   user.Run({onC, {"click", "1"}, {"key", "Delete"}});
-  const std::string saved = test::ReadBytes(file);
-  user.Run({{"key", "F3"}});
-  EXPECT_TRUE(WaitForChange(file, saved)) << "F3 saved nothing";
-  editor.kill();
-  editor.waitForFinished(5000);
-
-  test::Outcome dump = test::RunOrvan({"dump", QString::fromStdString(file)});
-  ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
-  const QJsonArray objects = QJsonDocument::fromJson(dump.out).object()["objects"].toArray();
+  const QJsonArray objects = SaveAndDump(user, editor, file, "F3")["objects"].toArray();
   ASSERT_EQ(objects.size(), 2);
   EXPECT_EQ(objects[0].toObject()["text"].toString(), "Alpha");
   EXPECT_EQ(objects[1].toObject()["text"].toString(), "B");
@@ -513,15 +506,7 @@ TEST(EditorEndToEnd, TabIntoATextFieldReplacesItAndCtrlSSaves) {
   user.Click(definition, ok.x(), ok.y());
   user.Xdotool({"windowfocus", "--sync", window});
   QThread::msleep(300);
-  const std::string saved = test::ReadBytes(file);
-  user.Run({{"key", "ctrl+s"}});
-  EXPECT_TRUE(WaitForChange(file, saved)) << "Ctrl+S saved nothing";
-  editor.kill();
-  editor.waitForFinished(5000);
-
-  test::Outcome dump = test::RunOrvan({"dump", QString::fromStdString(file)});
-  ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
-  const QJsonArray objects = QJsonDocument::fromJson(dump.out).object()["objects"].toArray();
+  const QJsonArray objects = SaveAndDump(user, editor, file, "ctrl+s")["objects"].toArray();
   ASSERT_EQ(objects.size(), 1);
   EXPECT_EQ(objects[0].toObject()["text"].toString(), "Beta");
   EXPECT_EQ(objects[0].toObject()["name"].toString(), "Start");

@@ -66,13 +66,17 @@ void XUser::Run(const QList<QStringList>& steps, int pauseMs) {
   }
 }
 
+QString XUser::FirstVisible(const QString& name) {
+  QProcess p;
+  p.setProcessEnvironment(env_);
+  p.start(QStandardPaths::findExecutable("xdotool"), {"search", "--onlyvisible", "--name", name});
+  p.waitForFinished(5000);
+  return QString::fromLatin1(p.readAllStandardOutput()).split('\n').first().trimmed();
+}
+
 QString XUser::WaitForWindow(const QString& name, int timeoutMs) {
   for (int waited = 0; waited < timeoutMs; waited += 100) {
-    QProcess p;
-    p.setProcessEnvironment(env_);
-    p.start(QStandardPaths::findExecutable("xdotool"), {"search", "--onlyvisible", "--name", name});
-    p.waitForFinished(5000);
-    const QString id = QString::fromLatin1(p.readAllStandardOutput()).split('\n').first().trimmed();
+    const QString id = FirstVisible(name);
     if (!id.isEmpty()) return id;
     QThread::msleep(100);
   }
@@ -91,11 +95,7 @@ QString XUser::WaitForWindow(const QString& name, int timeoutMs) {
 
 bool XUser::WaitForNoWindow(const QString& name, int timeoutMs) {
   for (int waited = 0; waited < timeoutMs; waited += 100) {
-    QProcess p;
-    p.setProcessEnvironment(env_);
-    p.start(QStandardPaths::findExecutable("xdotool"), {"search", "--onlyvisible", "--name", name});
-    p.waitForFinished(5000);
-    if (QString::fromLatin1(p.readAllStandardOutput()).trimmed().isEmpty()) return true;
+    if (FirstVisible(name).isEmpty()) return true;
     QThread::msleep(100);
   }
   return false;

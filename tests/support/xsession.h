@@ -52,6 +52,8 @@ class XUser {
   QImage Screenshot();
 
  private:
+  // The first visible window whose name matches `name`, or empty.
+  QString FirstVisible(const QString& name);
   QProcessEnvironment env_;
 };
 
