@@ -403,6 +403,14 @@ void KilledEditorsChangeIsOffered(bool defaultDelay) {
   auto at = [&](int cx, int cy) { return QStringList{"mousemove", QString::number(ox + cx), QString::number(oy + cy)}; };
   user.Run({at(kAx + 40, kAy + 22), {"mousedown", "1"}, at(kAx + 60, kAy + 40), at(300, 250), {"mouseup", "1"}});
   if (defaultDelay) {
+    // Five seconds from when the change shows (a loaded machine may take a
+    // while to handle the drag): the box's top row at its new place.
+    for (int i = 0; i < 60; ++i) {
+      const QImage screen = user.Screenshot();
+      auto black = [&](int cx, int cy) { return (screen.pixel(ox + cx, oy + cy) & 0xFFFFFF) == 0; };
+      if (black(260, 228) && black(300, 228) && black(339, 228)) break;
+      QThread::msleep(500);
+    }
     QThread::msleep(5000);
   } else {
     for (int i = 0; i < 300 && copies() == 0; ++i) QThread::msleep(100);
