@@ -143,47 +143,85 @@ bool WaitForChange(const std::string& file, const std::string& before) {
   return false;
 }
 
-// Saves with `key` (F3 or Ctrl+S, the diagram named), waits (up to 30 s)
-// for the file to change, ends the editor and reads the file back with
-// `orvan dump`: its JSON, or an empty object (the failure reported).
-QJsonObject SaveAndDump(test::XUser& user, QProcess& editor, const std::string& file, const QString& key) {
-  const std::string before = test::ReadBytes(file);
-  user.Run({{"key", key}});
-  EXPECT_TRUE(WaitForChange(file, before)) << key.toStdString() << " saved nothing";
-  editor.kill();
-  editor.waitForFinished(5000);
-  test::Outcome dump = test::RunOrvan({"dump", QString::fromStdString(file)});
-  if (dump.status != 0) {
-    ADD_FAILURE() << "dump failed: " << dump.err.toStdString();
-    return {};
+// The editor as a user meets it: a virtual display of the test's own, the
+// user on it, and (once started on a fixture) the editor, its window and
+// where its canvas lies on the screen.
+class EditorEndToEnd : public ::testing::Test {
+ protected:
+  // The display and the user on it; false (the reason in `error`) without
+  // xdotool or Xvfb.
+  bool ShowDisplay() {
+    if (!test::HaveXdotool(&error) || !display.Start(&error)) return false;
+    user.env().insert("DISPLAY", display.display());
+    return true;
   }
-  return QJsonDocument::fromJson(dump.out).object();
-}
 
-TEST(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
+  // The display, then the editor started on `file` with its home the
+  // file's folder, its window focused and its canvas found; false (the
+  // reason reported) when one of them does not come.
+  bool Open(const std::string& file) {
+    if (!ShowDisplay()) return false;
+    user.env().insert("HOME", QString::fromStdString(file.substr(0, file.rfind('/'))));
+    window = StartOnFixture(user, editor, file, &ox, &oy);
+    return !window.isEmpty();
+  }
+
+  // Where the first box of a fixture shows on the screen: its top row at
+  // its place in the fixture (kAx, kAy), or dragged by its centre to
+  // (300, 250).
+  bool BoxAtFixturePlace(const QImage& screen) const {
+    return Black(screen, kAx, kAy) || Black(screen, kAx + 40, kAy) || Black(screen, kAx + 79, kAy);
+  }
+  bool BoxAtDropPlace(const QImage& screen) const {
+    return Black(screen, 260, 228) && Black(screen, 300, 228) && Black(screen, 339, 228);
+  }
+  bool Black(const QImage& screen, int cx, int cy) const {
+    return (screen.pixel(ox + cx, oy + cy) & 0xFFFFFF) == 0;
+  }
+
+  // The mouse moved to the canvas pixel (cx, cy).
+  QStringList At(int cx, int cy) const {
+    return QStringList{"mousemove", QString::number(ox + cx), QString::number(oy + cy)};
+  }
+
+  // Saves with `key` (F3 or Ctrl+S, the diagram named), waits (up to 30 s)
+  // for the file to change, ends the editor and reads the file back with
+  // `orvan dump`: its JSON, or an empty object (the failure reported).
+  QJsonObject SaveAndDump(const std::string& file, const QString& key) {
+    const std::string before = test::ReadBytes(file);
+    user.Run({{"key", key}});
+    EXPECT_TRUE(WaitForChange(file, before)) << key.toStdString() << " saved nothing";
+    editor.kill();
+    editor.waitForFinished(5000);
+    test::Outcome dump = test::RunOrvan({"dump", QString::fromStdString(file)});
+    if (dump.status != 0) {
+      ADD_FAILURE() << "dump failed: " << dump.err.toStdString();
+      return {};
+    }
+    return QJsonDocument::fromJson(dump.out).object();
+  }
+
+  void KilledEditorsChangeIsOffered(bool defaultDelay);
+
   std::string error;
-  ASSERT_TRUE(test::HaveXdotool(&error)) << error;
-  test::VirtualDisplay x;
-  ASSERT_TRUE(x.Start(&error)) << error;
+  test::VirtualDisplay display;
+  test::XUser user{QString()};  // on the display once it is shown
+  QProcess editor;              // ended before the display goes
+  int ox = 0, oy = 0;
+  QString window;
+};
 
+TEST_F(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
   // A fixture diagram: two process boxes; new connections and shapes take
   // the defaults, so no dialog opens.
   test::TestEditor t;
   t.ed.DefaultDef.bUseDefaultConnection = 1;
   t.ed.DefaultDef.bUseDefaultShape = 1;
   const std::string file = SaveFixture(t, {{kAx, kAy}, {kBx, kBy}});
-  const std::string dir = file.substr(0, file.rfind('/'));
-
-  test::XUser user(x.display());
-  user.env().insert("HOME", QString::fromStdString(dir));
-  QProcess editor;
-  int ox = 0, oy = 0;
-  const QString window = StartOnFixture(user, editor, file, &ox, &oy);
-  ASSERT_FALSE(window.isEmpty());
-  auto at = [&](int cx, int cy) { return QStringList{"mousemove", QString::number(ox + cx), QString::number(oy + cy)}; };
+  ASSERT_TRUE(Open(file)) << error;
 
   // Drag the first box by its centre to (300, 250).
-  user.Run({at(kAx + 40, kAy + 22), {"mousedown", "1"}, at(kAx + 60, kAy + 40), at(260, 200), at(300, 250),
+  user.Run({At(kAx + 40, kAy + 22), {"mousedown", "1"}, At(kAx + 60, kAy + 40), At(260, 200), At(300, 250),
        {"mouseup", "1"}});
   // The canvas shows it there (its black top row) and no longer at its old
   // place: the repaints after the release cover both.
@@ -191,9 +229,7 @@ TEST(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
   auto movedShows = [&](bool moved) {
     QThread::msleep(300);
     const QImage screen = user.Screenshot();
-    auto black = [&](int cx, int cy) { return (screen.pixel(ox + cx, oy + cy) & 0xFFFFFF) == 0; };
-    const bool atNew = black(260, 228) && black(300, 228) && black(339, 228);
-    const bool atOld = black(kAx, kAy) || black(kAx + 40, kAy) || black(kAx + 79, kAy);
+    const bool atNew = BoxAtDropPlace(screen), atOld = BoxAtFixturePlace(screen);
     return moved ? atNew && !atOld : atOld && !atNew;
   };
   EXPECT_TRUE(movedShows(true)) << "after the drag";
@@ -202,9 +238,9 @@ TEST(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
   user.Run({{"key", "ctrl+y"}});
   EXPECT_TRUE(movedShows(true)) << "after Redo";
   // Join it to the second with the right button.
-  user.Run({at(300, 250), {"mousedown", "3"}, at(380, 300), at(kBx + 40, kBy + 22), {"mouseup", "3"}});
+  user.Run({At(300, 250), {"mousedown", "3"}, At(380, 300), At(kBx + 40, kBy + 22), {"mouseup", "3"}});
   // A rubber band on empty canvas, framed by Shape > Rectangle.
-  user.Run({at(60, 420), {"mousedown", "1"}, at(100, 460), at(160, 520), {"mouseup", "1"}});
+  user.Run({At(60, 420), {"mousedown", "1"}, At(100, 460), At(160, 520), {"mouseup", "1"}});
   user.Run({{"key", "alt+s"}, {"key", "r"}});
   // A process box from the toolbox, renamed in its Object Definition.
   user.Run({{"key", "ctrl+t"}});
@@ -214,8 +250,8 @@ TEST(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
   const int toolboxLeft = (WindowWidth(user, toolbox) - (2 + 2 * 44)) / 2;
   user.Click(toolbox, toolboxLeft + 2 + 44 + 21, 2 + 10);
   user.Xdotool({"windowfocus", "--sync", window});
-  user.Run({at(600, 160), {"click", "1"}});
-  user.Run({at(600, 160), {"click", "--repeat", "2", "--delay", "80", "1"}});
+  user.Run({At(600, 160), {"click", "1"}});
+  user.Run({At(600, 160), {"click", "--repeat", "2", "--delay", "80", "1"}});
   const QString definition = user.WaitForWindow("^Object Definition$", 30000);
   ASSERT_FALSE(definition.isEmpty());
   const QPoint name = Centre(ObjectTemplate(), 201), ok = Centre(ObjectTemplate(), kIdOk);
@@ -225,7 +261,7 @@ TEST(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
   user.Xdotool({"windowfocus", "--sync", window});
   QThread::msleep(300);
   // F3 saves under the file's name.
-  const QJsonObject root = SaveAndDump(user, editor, file, "F3");
+  const QJsonObject root = SaveAndDump(file, "F3");
   const QJsonArray objects = root["objects"].toArray();
   ASSERT_EQ(objects.size(), 3);
   // The first box's centre is where it was released: (300, 250) pixels.
@@ -249,31 +285,19 @@ TEST(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
 // connection open their dialogs in the real window; what they choose
 // (through a dialog within a dialog for the caption) is what is saved, and
 // Cancel on a frame just made takes it away again.
-TEST(EditorEndToEnd, TheShapeAndConnectionDialogsChooseWhatIsSaved) {
-  std::string error;
-  ASSERT_TRUE(test::HaveXdotool(&error)) << error;
-  test::VirtualDisplay x;
-  ASSERT_TRUE(x.Start(&error)) << error;
+TEST_F(EditorEndToEnd, TheShapeAndConnectionDialogsChooseWhatIsSaved) {
   test::TestEditor t;
   t.ed.DefaultDef.bUseDefaultConnection = 0;
   t.ed.DefaultDef.bUseDefaultShape = 0;
   const std::string file = SaveFixture(t, {{kAx, kAy}, {kBx, kBy}});
-  const std::string dir = file.substr(0, file.rfind('/'));
-
-  test::XUser user(x.display());
-  user.env().insert("HOME", QString::fromStdString(dir));
-  QProcess editor;
-  int ox = 0, oy = 0;
-  const QString window = StartOnFixture(user, editor, file, &ox, &oy);
-  ASSERT_FALSE(window.isEmpty());
-  auto at = [&](int cx, int cy) { return QStringList{"mousemove", QString::number(ox + cx), QString::number(oy + cy)}; };
+  ASSERT_TRUE(Open(file)) << error;
   auto click = [&](const QString& dialog, const DialogTemplate& tpl, int id) {
     const QPoint p = Centre(tpl, id);
     user.Click(dialog, p.x(), p.y());
   };
 
   // A frame with double lines.
-  user.Run({at(60, 420), {"mousedown", "1"}, at(100, 460), at(160, 520), {"mouseup", "1"}});
+  user.Run({At(60, 420), {"mousedown", "1"}, At(100, 460), At(160, 520), {"mouseup", "1"}});
   user.Run({{"key", "alt+s"}, {"key", "r"}});
   QString dialog = user.WaitForWindow("^Shape Definition$", 30000);
   ASSERT_FALSE(dialog.isEmpty());
@@ -283,7 +307,7 @@ TEST(EditorEndToEnd, TheShapeAndConnectionDialogsChooseWhatIsSaved) {
   user.Xdotool({"windowfocus", "--sync", window});
 
   // A second frame, cancelled.
-  user.Run({at(250, 420), {"mousedown", "1"}, at(300, 460), at(350, 500), {"mouseup", "1"}});
+  user.Run({At(250, 420), {"mousedown", "1"}, At(300, 460), At(350, 500), {"mouseup", "1"}});
   user.Run({{"key", "alt+s"}, {"key", "r"}});
   dialog = user.WaitForWindow("^Shape Definition$", 30000);
   ASSERT_FALSE(dialog.isEmpty());
@@ -292,7 +316,7 @@ TEST(EditorEndToEnd, TheShapeAndConnectionDialogsChooseWhatIsSaved) {
   user.Xdotool({"windowfocus", "--sync", window});
 
   // A custom connection with a caption typed in the Text dialog.
-  user.Run({at(kAx + 40, kAy + 22), {"mousedown", "3"}, at(380, 300), at(kBx + 40, kBy + 22), {"mouseup", "3"}});
+  user.Run({At(kAx + 40, kAy + 22), {"mousedown", "3"}, At(380, 300), At(kBx + 40, kBy + 22), {"mouseup", "3"}});
   dialog = user.WaitForWindow("^Configure Connection$", 30000);
   ASSERT_FALSE(dialog.isEmpty());
   click(dialog, ConnectTemplate(), connection_dialog::kIdCustom);
@@ -308,7 +332,7 @@ TEST(EditorEndToEnd, TheShapeAndConnectionDialogsChooseWhatIsSaved) {
   user.Xdotool({"windowfocus", "--sync", window});
   QThread::msleep(300);
 
-  const QJsonObject root = SaveAndDump(user, editor, file, "F3");
+  const QJsonObject root = SaveAndDump(file, "F3");
   const QJsonArray shapes = root["shapes"].toArray();
   ASSERT_EQ(shapes.size(), 1);
   EXPECT_EQ(shapes[0].toObject()["frameLines"].toInt(), kFrameDouble);
@@ -324,24 +348,12 @@ TEST(EditorEndToEnd, TheShapeAndConnectionDialogsChooseWhatIsSaved) {
 
 // The toolbar text box keeps an object's text through a menu and a dialog
 // rename, and the editor's keys work while it has the focus.
-TEST(EditorEndToEnd, TheTextBoxKeepsTextsThroughMenusAndDialogsAndDeleteClears) {
-  std::string error;
-  ASSERT_TRUE(test::HaveXdotool(&error)) << error;
-  test::VirtualDisplay x;
-  ASSERT_TRUE(x.Start(&error)) << error;
-
+TEST_F(EditorEndToEnd, TheTextBoxKeepsTextsThroughMenusAndDialogsAndDeleteClears) {
   test::TestEditor t;
   const std::string file = SaveFixture(t, {{kAx, kAy}, {kBx, kBy}, {kBx + 150, kAy}}, {"A", "B", "C"});
-  const std::string dir = file.substr(0, file.rfind('/'));
-  test::XUser user(x.display());
-  user.env().insert("HOME", QString::fromStdString(dir));
-  QProcess editor;
-  int ox = 0, oy = 0;
-  const QString window = StartOnFixture(user, editor, file, &ox, &oy);
-  ASSERT_FALSE(window.isEmpty());
-  auto at = [&](int cx, int cy) { return QStringList{"mousemove", QString::number(ox + cx), QString::number(oy + cy)}; };
-  const QStringList onA = at(kAx + 40, kAy + 22), onB = at(kBx + 40, kBy + 22), onC = at(kBx + 190, kAy + 22);
-  const QStringList empty = at(100, 520);
+  ASSERT_TRUE(Open(file)) << error;
+  const QStringList onA = At(kAx + 40, kAy + 22), onB = At(kBx + 40, kBy + 22), onC = At(kBx + 190, kAy + 22);
+  const QStringList empty = At(100, 520);
 
   // A picked, the Edit menu opened and closed, then empty canvas clicked.
   user.Run({onA, {"click", "1"}, {"key", "alt+e"}, {"key", "Escape"}, {"key", "Escape"}, empty, {"click", "1"}});
@@ -358,7 +370,7 @@ TEST(EditorEndToEnd, TheTextBoxKeepsTextsThroughMenusAndDialogsAndDeleteClears) 
   user.Run({onB, {"click", "1"}, empty, {"click", "1"}});
   // C picked: Delete clears it although the text box has the focus.
   user.Run({onC, {"click", "1"}, {"key", "Delete"}});
-  const QJsonArray objects = SaveAndDump(user, editor, file, "F3")["objects"].toArray();
+  const QJsonArray objects = SaveAndDump(file, "F3")["objects"].toArray();
   ASSERT_EQ(objects.size(), 2);
   EXPECT_EQ(objects[0].toObject()["text"].toString(), "Alpha");
   EXPECT_EQ(objects[1].toObject()["text"].toString(), "B");
@@ -370,11 +382,8 @@ TEST(EditorEndToEnd, TheTextBoxKeepsTextsThroughMenusAndDialogsAndDeleteClears) 
 // settings and is killed 5 s after the change, without waiting for the
 // copy; else it writes copies within a second and is killed once its copy
 // is there.
-void KilledEditorsChangeIsOffered(bool defaultDelay) {
-  std::string error;
-  ASSERT_TRUE(test::HaveXdotool(&error)) << error;
-  test::VirtualDisplay x;
-  ASSERT_TRUE(x.Start(&error)) << error;
+void EditorEndToEnd::KilledEditorsChangeIsOffered(bool defaultDelay) {
+  ASSERT_TRUE(ShowDisplay()) << error;
 
   test::TestEditor t;
   const std::string file = SaveFixture(t, {{kAx, kAy}});
@@ -387,7 +396,6 @@ void KilledEditorsChangeIsOffered(bool defaultDelay) {
     return n;
   };
 
-  test::XUser user(x.display());
   user.env().insert("HOME", QString::fromStdString(dir));
   user.env().insert("XDG_DATA_HOME", QString::fromStdString(dir + "/data"));
   if (!defaultDelay) user.env().insert("ORVAN_RECOVERY_SECONDS", "1");
@@ -396,21 +404,14 @@ void KilledEditorsChangeIsOffered(bool defaultDelay) {
   first.setProcessEnvironment(user.env());
   first.start(ORVAN_BINARY, {QString::fromStdString(file)});
   ASSERT_TRUE(first.waitForStarted(10000));
-  QString window = user.WaitForWindow("FIXTURE\\.OV1", 60000);
+  window = user.WaitForWindow("FIXTURE\\.OV1", 60000);
   ASSERT_FALSE(window.isEmpty());
-  int ox = 0, oy = 0;
   ASSERT_TRUE(FocusCanvas(user, window, &ox, &oy));
-  auto at = [&](int cx, int cy) { return QStringList{"mousemove", QString::number(ox + cx), QString::number(oy + cy)}; };
-  user.Run({at(kAx + 40, kAy + 22), {"mousedown", "1"}, at(kAx + 60, kAy + 40), at(300, 250), {"mouseup", "1"}});
+  user.Run({At(kAx + 40, kAy + 22), {"mousedown", "1"}, At(kAx + 60, kAy + 40), At(300, 250), {"mouseup", "1"}});
   if (defaultDelay) {
     // Five seconds from when the change shows (a loaded machine may take a
     // while to handle the drag): the box's top row at its new place.
-    for (int i = 0; i < 60; ++i) {
-      const QImage screen = user.Screenshot();
-      auto black = [&](int cx, int cy) { return (screen.pixel(ox + cx, oy + cy) & 0xFFFFFF) == 0; };
-      if (black(260, 228) && black(300, 228) && black(339, 228)) break;
-      QThread::msleep(500);
-    }
+    for (int i = 0; i < 60 && !BoxAtDropPlace(user.Screenshot()); ++i) QThread::msleep(500);
     QThread::msleep(5000);
   } else {
     for (int i = 0; i < 300 && copies() == 0; ++i) QThread::msleep(100);
@@ -449,28 +450,19 @@ void KilledEditorsChangeIsOffered(bool defaultDelay) {
   EXPECT_EQ(copies(), 0);
 }
 
-TEST(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) { KilledEditorsChangeIsOffered(false); }
+TEST_F(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) { KilledEditorsChangeIsOffered(false); }
 
 // The default settings: a change made 5 s before the editor is killed is
 // in the copy offered at the next start.
-TEST(EditorEndToEnd, AChangeFiveSecondsBeforeAKillIsOfferedAtTheNextStart) { KilledEditorsChangeIsOffered(true); }
+TEST_F(EditorEndToEnd, AChangeFiveSecondsBeforeAKillIsOfferedAtTheNextStart) { KilledEditorsChangeIsOffered(true); }
 
 // F1 shows the help in the editor's own window, on any machine (there is
 // no web browser here).
-TEST(EditorEndToEnd, F1ShowsTheHelpWindow) {
-  std::string error;
-  ASSERT_TRUE(test::HaveXdotool(&error)) << error;
-  test::VirtualDisplay x;
-  ASSERT_TRUE(x.Start(&error)) << error;
+TEST_F(EditorEndToEnd, F1ShowsTheHelpWindow) {
   test::TestEditor t;
   const std::string file = SaveFixture(t, {{kAx, kAy}});
-  test::XUser user(x.display());
-  user.env().insert("HOME", QString::fromStdString(file.substr(0, file.rfind('/'))));
   user.env().insert("BROWSER", "false");
-  QProcess editor;
-  int ox = 0, oy = 0;
-  const QString window = StartOnFixture(user, editor, file, &ox, &oy);
-  ASSERT_FALSE(window.isEmpty());
+  ASSERT_TRUE(Open(file)) << error;
   user.Run({{"key", "F1"}});
   const QString help = user.WaitForWindow("^Orvanta Help$", 30000);
   EXPECT_FALSE(help.isEmpty()) << "F1 showed no help";
@@ -481,11 +473,7 @@ TEST(EditorEndToEnd, F1ShowsTheHelpWindow) {
 
 // The keys of the dialogs and of the main window: Tab into the object's
 // text selects it, so "Beta" typed replaces "B"; Ctrl+S saves as F3 does.
-TEST(EditorEndToEnd, TabIntoATextFieldReplacesItAndCtrlSSaves) {
-  std::string error;
-  ASSERT_TRUE(test::HaveXdotool(&error)) << error;
-  test::VirtualDisplay x;
-  ASSERT_TRUE(x.Start(&error)) << error;
+TEST_F(EditorEndToEnd, TabIntoATextFieldReplacesItAndCtrlSSaves) {
   test::TestEditor t;
   ObjectRecord o = t.ed.DefaultDef.object;
   o.kind = -1;
@@ -497,13 +485,7 @@ TEST(EditorEndToEnd, TabIntoATextFieldReplacesItAndCtrlSSaves) {
   t.ed.doc.szFileName = test::TempDir() + "/fixture.ov1";
   ASSERT_EQ(SaveDiagram(t.ed), 1);
   const std::string file = t.ed.doc.szFileName;
-
-  test::XUser user(x.display());
-  user.env().insert("HOME", QString::fromStdString(file.substr(0, file.rfind('/'))));
-  QProcess editor;
-  int ox = 0, oy = 0;
-  const QString window = StartOnFixture(user, editor, file, &ox, &oy);
-  ASSERT_FALSE(window.isEmpty());
+  ASSERT_TRUE(Open(file)) << error;
   user.Run({{"mousemove", QString::number(ox + kAx + 40), QString::number(oy + kAy + 22)},
             {"click", "--repeat", "2", "--delay", "80", "1"}});
   const QString definition = user.WaitForWindow("^Object Definition$", 30000);
@@ -514,7 +496,7 @@ TEST(EditorEndToEnd, TabIntoATextFieldReplacesItAndCtrlSSaves) {
   user.Click(definition, ok.x(), ok.y());
   user.Xdotool({"windowfocus", "--sync", window});
   QThread::msleep(300);
-  const QJsonArray objects = SaveAndDump(user, editor, file, "ctrl+s")["objects"].toArray();
+  const QJsonArray objects = SaveAndDump(file, "ctrl+s")["objects"].toArray();
   ASSERT_EQ(objects.size(), 1);
   EXPECT_EQ(objects[0].toObject()["text"].toString(), "Beta");
   EXPECT_EQ(objects[0].toObject()["name"].toString(), "Start");
@@ -523,22 +505,11 @@ TEST(EditorEndToEnd, TabIntoATextFieldReplacesItAndCtrlSSaves) {
 // File > New in the real window: the PAGE dialog takes a text and the
 // wide layout, OK empties the canvas and names the diagram Untitled, and
 // Save writes the new page under the name typed in the Save dialog.
-TEST(EditorEndToEnd, FileNewTakesThePageFromItsDialogAndSavesIt) {
-  std::string error;
-  ASSERT_TRUE(test::HaveXdotool(&error)) << error;
-  test::VirtualDisplay x;
-  ASSERT_TRUE(x.Start(&error)) << error;
+TEST_F(EditorEndToEnd, FileNewTakesThePageFromItsDialogAndSavesIt) {
   test::TestEditor t;
   const std::string file = SaveFixture(t, {{kAx, kAy}});
-  const std::string dir = file.substr(0, file.rfind('/'));
-  const std::string saved = dir + "/cover.ov1";
-
-  test::XUser user(x.display());
-  user.env().insert("HOME", QString::fromStdString(dir));
-  QProcess editor;
-  int ox = 0, oy = 0;
-  const QString window = StartOnFixture(user, editor, file, &ox, &oy);
-  ASSERT_FALSE(window.isEmpty());
+  const std::string saved = file.substr(0, file.rfind('/')) + "/cover.ov1";
+  ASSERT_TRUE(Open(file)) << error;
 
   user.Run({{"key", "ctrl+n"}});
   const QString page = user.WaitForWindow("^Page Definition$", 30000);
@@ -553,11 +524,7 @@ TEST(EditorEndToEnd, FileNewTakesThePageFromItsDialogAndSavesIt) {
   ASSERT_FALSE(user.WaitForWindow("UNTITLED$", 30000).isEmpty()) << "the new diagram is not named Untitled";
   user.Xdotool({"windowfocus", "--sync", window});
   QThread::msleep(500);
-  {
-    const QImage screen = user.Screenshot();
-    auto black = [&](int cx, int cy) { return (screen.pixel(ox + cx, oy + cy) & 0xFFFFFF) == 0; };
-    EXPECT_FALSE(black(kAx, kAy) || black(kAx + 40, kAy) || black(kAx + 79, kAy)) << "the old box still shows";
-  }
+  EXPECT_FALSE(BoxAtFixturePlace(user.Screenshot())) << "the old box still shows";
 
   user.Run({{"key", "ctrl+s"}});
   const QString save = user.WaitForWindow("^Save$", 30000);
@@ -583,14 +550,9 @@ TEST(EditorEndToEnd, FileNewTakesThePageFromItsDialogAndSavesIt) {
 // Where the window manager puts the main window after it was shown (here
 // moved as a window manager would), the logo is centred on it; the
 // windows carry the class the desktop entry names.
-TEST(EditorEndToEnd, TheLogoIsCentredOnTheWindowAsPlaced) {
-  std::string error;
-  ASSERT_TRUE(test::HaveXdotool(&error)) << error;
-  test::VirtualDisplay x;
-  ASSERT_TRUE(x.Start(&error)) << error;
-  test::XUser user(x.display());
+TEST_F(EditorEndToEnd, TheLogoIsCentredOnTheWindowAsPlaced) {
+  ASSERT_TRUE(ShowDisplay()) << error;
   user.env().insert("HOME", QString::fromStdString(test::TempDir()));
-  QProcess editor;
   editor.setProcessEnvironment(user.env());
   editor.start(ORVAN_BINARY, {});
   ASSERT_TRUE(editor.waitForStarted(10000));
@@ -612,11 +574,8 @@ TEST(EditorEndToEnd, TheLogoIsCentredOnTheWindowAsPlaced) {
 
 // Two editors on one display: a block copied in the first pastes in the
 // second, whose own edit block is empty, through the clipboard.
-TEST(EditorEndToEnd, ABlockCopiedInOneEditorPastesInAnother) {
-  std::string error;
-  ASSERT_TRUE(test::HaveXdotool(&error)) << error;
-  test::VirtualDisplay x;
-  ASSERT_TRUE(x.Start(&error)) << error;
+TEST_F(EditorEndToEnd, ABlockCopiedInOneEditorPastesInAnother) {
+  ASSERT_TRUE(ShowDisplay()) << error;
   test::TestEditor from;
   const std::string source = SaveFixture(from, {{kAx, kAy}});
   const std::string dir = source.substr(0, source.rfind('/'));
@@ -629,7 +588,6 @@ TEST(EditorEndToEnd, ABlockCopiedInOneEditorPastesInAnother) {
   ASSERT_EQ(SaveDiagram(to.ed), 1);
   const std::string target = to.ed.doc.szFileName;
 
-  test::XUser user(x.display());
   user.env().insert("HOME", QString::fromStdString(dir));
   QProcess first, second;
   for (QProcess* p : {&first, &second}) p->setProcessEnvironment(user.env());
@@ -637,11 +595,9 @@ TEST(EditorEndToEnd, ABlockCopiedInOneEditorPastesInAnother) {
   ASSERT_TRUE(first.waitForStarted(10000));
   const QString one = user.WaitForWindow("FIXTURE\\.OV1", 60000);
   ASSERT_FALSE(one.isEmpty());
-  int ox = 0, oy = 0;
   ASSERT_TRUE(FocusCanvas(user, one, &ox, &oy));
-  auto at = [&](int cx, int cy) { return QStringList{"mousemove", QString::number(ox + cx), QString::number(oy + cy)}; };
   // A rubber band around the box, then Copy.
-  user.Run({at(kAx - 20, kAy - 20), {"mousedown", "1"}, at(kAx + 40, kAy + 30), at(kAx + 100, kAy + 64),
+  user.Run({At(kAx - 20, kAy - 20), {"mousedown", "1"}, At(kAx + 40, kAy + 30), At(kAx + 100, kAy + 64),
             {"mouseup", "1"}});
   user.Run({{"key", "ctrl+Insert"}});
 
@@ -652,7 +608,7 @@ TEST(EditorEndToEnd, ABlockCopiedInOneEditorPastesInAnother) {
   ASSERT_FALSE(two.isEmpty());
   user.Xdotool({"windowraise", two});
   ASSERT_TRUE(FocusCanvas(user, two, &ox, &oy));
-  user.Run({at(300, 300), {"mousedown", "1"}, at(360, 340), at(420, 400), {"mouseup", "1"}});
+  user.Run({At(300, 300), {"mousedown", "1"}, At(360, 340), At(420, 400), {"mouseup", "1"}});
   user.Run({{"key", "shift+Insert"}});
   QThread::msleep(300);
   const std::string saved = test::ReadBytes(target);

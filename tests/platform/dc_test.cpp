@@ -177,6 +177,29 @@ TEST(DcFigures, StraightThinLinesArePixelForPixelThePainters) {
   }
 }
 
+// One wide line from p0 to p1 drawn twice: by the context with a pen of
+// `style` and width `w`, and by the painter with the pen a wide context
+// pen stands for (solid, round ends and joins); each clipped to `clip`
+// unless it is empty.
+void WideLineBoth(Dc& dc, QPainter& q, Point p0, Point p1, int w, const QColor& colour, int style,
+                  const QRect& clip) {
+  dc.SelectPen(CreatePen(style, w, Rgb(colour.red(), colour.green(), colour.blue())));
+  if (!clip.isEmpty()) dc.IntersectClipRect(clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1);
+  dc.MoveTo(p0.x, p0.y);
+  dc.LineTo(p1.x, p1.y);
+  dc.ClearClip();
+  QPen pen(colour);
+  pen.setWidth(w);
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  q.setPen(pen);
+  if (!clip.isEmpty())
+    q.setClipRect(clip);
+  else
+    q.setClipping(false);
+  if (p0 != p1) q.drawLine(QPoint(p0.x, p0.y), QPoint(p1.x, p1.y));
+}
+
 // A wide line across or down the page, cut short outside the clip before
 // the painter draws it, sets the pixels of the whole line drawn and clipped.
 TEST(DcFigures, WideStraightLinesClippedAreTheWholeLinesPixels) {
@@ -200,21 +223,7 @@ TEST(DcFigures, WideStraightLinesClippedAreTheWholeLinesPixels) {
     const Point p0 = across ? Point{from, at} : Point{at, from};
     const Point p1 = across ? Point{to, at} : Point{at, to};
     const bool clip = k % 4 != 3;
-    dc.SelectPen(CreatePen(PS_SOLID, w, Rgb(colour.red(), colour.green(), colour.blue())));
-    if (clip) dc.IntersectClipRect(l, t, r, b);
-    dc.MoveTo(p0.x, p0.y);
-    dc.LineTo(p1.x, p1.y);
-    dc.ClearClip();
-    QPen pen(colour);
-    pen.setWidth(w);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    q.setPen(pen);
-    if (clip)
-      q.setClipRect(QRect(l, t, r - l, b - t));
-    else
-      q.setClipping(false);
-    if (p0 != p1) q.drawLine(QPoint(p0.x, p0.y), QPoint(p1.x, p1.y));
+    WideLineBoth(dc, q, p0, p1, w, colour, PS_SOLID, clip ? QRect(l, t, r - l, b - t) : QRect());
   }
   q.end();
   dc.Flush();
@@ -250,21 +259,8 @@ TEST(DcFigures, WideStraightLinesArePixelForPixelThePainters) {
         const Point p1 = across ? Point{to, at} : Point{at, to};
         const bool clip = k % 4 == 1;
         const int l = next(900), t = next(700), r = l + 1 + next(300), b = t + 1 + next(300);
-        dc.SelectPen(CreatePen(next(3) ? PS_SOLID : PS_DOT, w, Rgb(colour.red(), colour.green(), colour.blue())));
-        if (clip) dc.IntersectClipRect(l, t, r, b);
-        dc.MoveTo(p0.x, p0.y);
-        dc.LineTo(p1.x, p1.y);
-        dc.ClearClip();
-        QPen pen(colour);
-        pen.setWidth(w);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-        q.setPen(pen);
-        if (clip)
-          q.setClipRect(QRect(l, t, r - l, b - t));
-        else
-          q.setClipping(false);
-        if (p0 != p1) q.drawLine(QPoint(p0.x, p0.y), QPoint(p1.x, p1.y));
+        const int style = next(3) ? PS_SOLID : PS_DOT;
+        WideLineBoth(dc, q, p0, p1, w, colour, style, clip ? QRect(l, t, r - l, b - t) : QRect());
       }
       q.end();
       dc.Flush();
