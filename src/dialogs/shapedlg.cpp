@@ -11,7 +11,7 @@ using namespace shape_dialog;
 class ShapeProc : public DialogProc {
  public:
   ShapeProc(ShapeRecord& shape, bool isDefault, bool deleteButton)
-      : s_(shape), kept_(shape), isDefault_(isDefault), deleteButton_(deleteButton) {}
+      : s_(shape), isDefault_(isDefault), deleteButton_(deleteButton) {}
 
   void Init() override {
     SetCaption(isDefault_ ? "Default Shape Definition" : "Shape Definition");
@@ -47,12 +47,10 @@ class ShapeProc : public DialogProc {
         End(kIdOk);
         break;
       case kIdCancel:
-        s_ = kept_;
         removed = !isDefault_ && !deleteButton_;  // a shape just made and cancelled goes again
         End(kIdCancel);
         break;
       case kIdDelete:
-        s_ = kept_;
         removed = true;
         End(kIdDelete);
         break;
@@ -137,7 +135,6 @@ class ShapeProc : public DialogProc {
   }
 
   ShapeRecord& s_;
-  const ShapeRecord kept_;
   bool isDefault_, deleteButton_;
 };
 
