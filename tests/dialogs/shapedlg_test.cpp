@@ -17,16 +17,12 @@ namespace {
 
 // The dialog alone: it works on a copy and returns the choices.
 struct ShapeDialog : ::testing::Test {
-  static ShapeRecord Shape(i16 kind) {
-    ShapeRecord s = ZeroRecord<ShapeRecord>();
+  // A shape of `kind` as the default shape makes it (single thin solid
+  // lines, square corners), turned, so that OK is seen to set the angle.
+  ShapeRecord Shape(i16 kind) const {
+    ShapeRecord s = ed.DefaultDef.shape;
     s.shapeKind = kind;
     s.rect = Rect16{1440, -1440, 2880, -2880};
-    s.frameLines = kFrameSingle;
-    s.corners = kCornersSquare;
-    s.innerWidth = kInnerThin;
-    s.innerStyle = kInnerSolid;
-    s.outerWidth = kOuterThin;
-    s.outerStyle = kOuterSolid;
     s.angle = 7;
     return s;
   }
