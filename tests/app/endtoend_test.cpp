@@ -547,6 +547,35 @@ TEST_F(EditorEndToEnd, FileNewTakesThePageFromItsDialogAndSavesIt) {
   EXPECT_EQ(pageDef["height"].toInt(), 8);
 }
 
+// File > Open in the real window: the OPEN dialog takes a name, the
+// diagram opens while the dialog is up and the window then shows and edits
+// it (a moved box is saved into the file opened).
+TEST_F(EditorEndToEnd, FileOpenOpensTheDiagramNamedInItsDialog) {
+  test::TestEditor t;
+  const std::string file = SaveFixture(t, {{kAx, kAy}});
+  test::TestEditor other;
+  const std::string second = file.substr(0, file.rfind('/')) + "/second.ov1";
+  other.ed.store.AppendNew(*std::as_const(t.ed.store).Object(t.ed.store.Handles(ChainKind::Objects)[0]));
+  other.ed.doc.szFileName = second;
+  ASSERT_EQ(SaveDiagram(other.ed), 1);
+  ASSERT_TRUE(Open(file)) << error;
+
+  user.Run({{"key", "alt+f"}, {"key", "o"}});
+  const QString open = user.WaitForWindow("^Open$", 30000);
+  ASSERT_FALSE(open.isEmpty()) << "File > Open showed no OPEN dialog";
+  const QPoint name = Centre(OpenTemplate(), kOpenName);
+  user.Click(open, name.x(), name.y());
+  user.Run({{"key", "ctrl+a"}, {"type", QString::fromStdString(second)}, {"key", "Return"}});
+  ASSERT_TRUE(user.WaitForNoWindow("^Open$", 30000)) << "the OPEN dialog stayed";
+  window = user.WaitForWindow("SECOND\\.OV1", 30000);
+  ASSERT_FALSE(window.isEmpty()) << "the window does not name the diagram opened";
+  ASSERT_TRUE(FocusCanvas(user, window, &ox, &oy));
+  user.Run({At(kAx + 40, kAy + 22), {"mousedown", "1"}, At(kAx + 60, kAy + 40), At(300, 250), {"mouseup", "1"}});
+  const QJsonArray objects = SaveAndDump(second, "F3")["objects"].toArray();
+  ASSERT_EQ(objects.size(), 1);
+  EXPECT_EQ(objects[0].toObject()["pictureRect"].toArray(), (QJsonArray{3900, -3420, 5100, -4080}));
+}
+
 // Where the window manager puts the main window after it was shown (here
 // moved as a window manager would), the logo is centred on it; the
 // windows carry the class the desktop entry names.
