@@ -270,7 +270,49 @@ void Dc::IntersectClipRect(int l, int t, int r, int b) {
   state_.clipB = y1;
 }
 
-void Dc::ClearClip() { state_.clipped = false; }
+void Dc::ClearClip() {
+  state_.clipped = false;
+  state_.region.reset();
+}
+
+void Dc::IntersectClipRects(const std::vector<Rect16>& rects) {
+  // The pieces both regions share (pairwise overlaps of two sets of
+  // rectangles that do not overlap among themselves do not overlap).
+  auto region = std::make_shared<std::vector<Rect16>>();
+  int l = 0, t = 0, r = 0, b = 0;
+  auto add = [&](int x0, int y0, int x1, int y1) {
+    if (x1 <= x0 || y1 <= y0) return;
+    if (region->empty()) {
+      l = x0, t = y0, r = x1, b = y1;
+    } else {
+      l = std::min(l, x0), t = std::min(t, y0), r = std::max(r, x1), b = std::max(b, y1);
+    }
+    region->push_back(Rect16{static_cast<i16>(x0), static_cast<i16>(y0), static_cast<i16>(x1),
+                             static_cast<i16>(y1)});
+  };
+  for (const Rect16& n : rects) {
+    if (!state_.region) {
+      add(n.left, n.top, n.right, n.bottom);
+      continue;
+    }
+    for (const Rect16& o : *state_.region)
+      add(std::max(n.left, o.left), std::max(n.top, o.top), std::min(n.right, o.right),
+          std::min(n.bottom, o.bottom));
+  }
+  // The clip rectangle narrows to the region's bounding box.
+  if (state_.clipped) {
+    l = std::max(l, state_.clipL);
+    t = std::max(t, state_.clipT);
+    r = std::max(l, std::min(r, state_.clipR));
+    b = std::max(t, std::min(b, state_.clipB));
+  }
+  state_.clipped = true;
+  state_.clipL = l;
+  state_.clipT = t;
+  state_.clipR = r;
+  state_.clipB = b;
+  state_.region = std::move(region);
+}
 
 void Dc::ApplyClip(QPainter& p) const {
   if (state_.clipped)
@@ -393,12 +435,14 @@ constexpr int kMaxKeptWideLine = 32;
 // set from runs on its image: the painter cuts a line that crosses an
 // image's edges at those edges.
 int WidePad(int w) { return 2 * w + 8; }
+// The shortest line set from runs (the length they are learned on).
+int WideRunLength(int w) { return 4 * w + 16; }
 
 const WideLine& WideLinePixels(int w, bool down, bool backward) {
   static std::vector<WideLine> kept(std::size_t(kMaxKeptWideLine + 1) * 4);
   WideLine& line = kept[std::size_t(w) * 4 + (down ? 2 : 0) + (backward ? 1 : 0)];
   if (line.length) return line;
-  const int length = 4 * w + 16, pad = WidePad(w);
+  const int length = WideRunLength(w), pad = WidePad(w);
   const int along = length + 2 * pad, across = 2 * pad + 1;
   QImage canvas(down ? across : along, down ? along : across, QImage::Format_RGB32);
   canvas.fill(0xFFFFFFFFu);
@@ -444,6 +488,7 @@ const WideLine& WideLinePixels(int w, bool down, bool backward) {
 }  // namespace
 
 bool Dc::LineTo(int x, int y) {
+  if (state_.region) return InEachClipRect([&] { return LineTo(x, y); });
   Point a = LPtoDP(state_.pos);
   Point b = LPtoDP(Point{x, y});
   state_.pos = {x, y};
@@ -496,6 +541,22 @@ bool Dc::LineTo(int x, int y) {
     return true;
   }
   const int w = DeviceLength(state_.pen.width);
+  if (w > 1 && (a.x == b.x || a.y == b.y) && a != b && state_.rop2 != R2_NOP &&
+      state_.pen.style != PS_NULL) {
+    // A wide line across or down the page (a long connection) is cut short
+    // well outside the area it can change (w + 4 pixels would do), so that
+    // only the piece that shows is set or outlined: its pixels there are
+    // the same. A piece cut is left long enough to be set from runs.
+    int cx0, cy0, cx1, cy1;
+    DeviceClip(&cx0, &cy0, &cx1, &cy1);
+    const int room = std::max(w + 4, WideRunLength(w));
+    int& from = a.y == b.y ? a.x : a.y;
+    int& to = a.y == b.y ? b.x : b.y;
+    const int lo = (a.y == b.y ? cx0 : cy0) - room, hi = (a.y == b.y ? cx1 : cy1) + room;
+    if (std::max(from, to) < lo || std::min(from, to) > hi) return true;
+    from = std::clamp(from, lo, hi);
+    to = std::clamp(to, lo, hi);
+  }
   // A wide line across or down an image, well inside it, is set from the
   // painter's runs for its width and direction.
   if (image_ && image_->format() == QImage::Format_RGB32 && (a.x == b.x || a.y == b.y) && a != b &&
@@ -558,26 +619,13 @@ bool Dc::LineTo(int x, int y) {
   if (state_.rop2 == R2_NOP || state_.pen.style == PS_NULL) return true;
   ApplyPen(*p, false);
   if (a == b) return true;
-  if (w > 1 && (a.x == b.x || a.y == b.y)) {
-    // A wide line across or down the page (a long connection) is cut short
-    // well outside the area it can change, so that the painter outlines
-    // and fills only the piece that shows: its pixels there are the same.
-    int cx0, cy0, cx1, cy1;
-    DeviceClip(&cx0, &cy0, &cx1, &cy1);
-    const int room = w + 4;
-    int& from = a.y == b.y ? a.x : a.y;
-    int& to = a.y == b.y ? b.x : b.y;
-    const int lo = (a.y == b.y ? cx0 : cy0) - room, hi = (a.y == b.y ? cx1 : cy1) + room;
-    if (std::max(from, to) < lo || std::min(from, to) > hi) return true;
-    from = std::clamp(from, lo, hi);
-    to = std::clamp(to, lo, hi);
-  }
   p->drawLine(QPoint(a.x, a.y), QPoint(b.x, b.y));
   return true;
 }
 
 
 bool Dc::Rectangle(int l, int t, int r, int b) {
+  if (state_.region) return InEachClipRect([&] { return Rectangle(l, t, r, b); });
   QPainter* p = Painter();
   if (!p) return false;
   if (state_.rop2 == R2_NOP) return true;
@@ -595,6 +643,8 @@ bool Dc::Rectangle(int l, int t, int r, int b) {
 }
 
 bool Dc::RoundRect(int l, int t, int r, int b, int ellipseWidth, int ellipseHeight) {
+  if (state_.region)
+    return InEachClipRect([&] { return RoundRect(l, t, r, b, ellipseWidth, ellipseHeight); });
   QPainter* p = Painter();
   if (!p) return false;
   if (state_.rop2 == R2_NOP) return true;
@@ -609,6 +659,7 @@ bool Dc::RoundRect(int l, int t, int r, int b, int ellipseWidth, int ellipseHeig
 }
 
 bool Dc::Ellipse(int l, int t, int r, int b) {
+  if (state_.region) return InEachClipRect([&] { return Ellipse(l, t, r, b); });
   QPainter* p = Painter();
   if (!p) return false;
   if (state_.rop2 == R2_NOP) return true;
@@ -620,6 +671,7 @@ bool Dc::Ellipse(int l, int t, int r, int b) {
 }
 
 bool Dc::Polygon(const Point* points, int count) {
+  if (state_.region) return InEachClipRect([&] { return Polygon(points, count); });
   if (count < 2) return false;
   QPainter* p = Painter();
   if (!p) return false;
@@ -699,6 +751,7 @@ const ArcRuns& ArcPixels(const ArcKey& key) {
 }  // namespace
 
 bool Dc::Arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+  if (state_.region) return InEachClipRect([&] { return Arc(l, t, r, b, xs, ys, xe, ye); });
   const bool thinSolid = image_ && !image_->isNull() && image_->format() == QImage::Format_RGB32 &&
                          state_.rop2 == R2_COPYPEN && state_.pen.style == PS_SOLID &&
                          DeviceLength(state_.pen.width) <= 1;

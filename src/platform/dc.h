@@ -291,6 +291,13 @@ class Dc {
   // Clipping in logical units; ClearClip drops it.
   void IntersectClipRect(int l, int t, int r, int b);
   void ClearClip();
+  // Narrows the clip to the union of `rects` (device pixels, right and
+  // bottom exclusive, no two overlapping), as a clip region of several
+  // rectangles: each drawing is then made once within each of them, and
+  // sets exactly the pixels it sets made once under each as the clip
+  // rectangle. An empty list clips everything away. Saved, restored and
+  // cleared with the clip rectangle.
+  void IntersectClipRects(const std::vector<Rect16>& rects);
 
   // A stamp that changes whenever a drawing may have set pixels of this
   // context (unique over all contexts): a caller keeping a copy of some
@@ -317,12 +324,20 @@ class Dc {
     Point pos{};
     bool clipped = false;
     int clipL = 0, clipT = 0, clipR = 0, clipB = 0;  // device, right/bottom exclusive
+    // The rectangles of a clip region, within the clip rectangle (their
+    // bounding box); null: the clip rectangle alone.
+    std::shared_ptr<const std::vector<Rect16>> region;
   };
   struct Impl;
 
   QPainter* Painter();
   void ApplyPen(QPainter& p, bool forFill) const;
   void ApplyClip(QPainter& p) const;
+  // Under a clip region: makes `draw` once under each of its rectangles as
+  // the clip rectangle, each from the state as it was, and leaves the state
+  // as the last left it, with the clip as it was.
+  template <typename Draw>
+  auto InEachClipRect(Draw draw) -> decltype(draw());
   int DeviceLength(int logicalX) const;
   // The pixels of the device a drawing may set: the device narrowed to the
   // clip rectangle (right and bottom exclusive).

@@ -11,6 +11,7 @@ using namespace dc_detail;
 // ---- Block transfers -------------------------------------------------------
 
 bool Dc::PatBlt(int x, int y, int w, int h, RasterOp rop) {
+  if (state_.region) return InEachClipRect([&] { return PatBlt(x, y, w, h, rop); });
   if (!device_) return false;
   DeviceRect d = Normalized(LPtoDP(Point{x, y}), LPtoDP(Point{x + w, y + h}));
   unsigned code = (rop >> 16) & 0xFF;
@@ -57,6 +58,10 @@ bool Dc::PatBlt(int x, int y, int w, int h, RasterOp rop) {
 
 bool Dc::BlitFromImage(int dl, int dt, int dw, int dh, const QImage& src, int sl, int st, int sw,
                        int sh, RasterOp rop) {
+  // Under a clip region the picture is prepared (or the page's own area
+  // taken) once, then set within each rectangle.
+  if (state_.region)
+    return InEachClipRect([&] { return BlitFromImage(dl, dt, dw, dh, src, sl, st, sw, sh, rop); });
   unsigned code = (rop >> 16) & 0xFF;
   if (dw == 0 || dh == 0 || sw == 0 || sh == 0) return true;
   // Each extent: a negative one runs back from its origin pixel.
@@ -377,6 +382,16 @@ bool Dc::BitBlt(int x, int y, int w, int h, Dc& src, int sx, int sy, RasterOp ro
 }
 
 ColorRef Dc::SetPixel(int x, int y, ColorRef c) {
+  if (state_.region) {
+    // Set under the rectangle it lies in, if any.
+    ColorRef set = CLR_INVALID;
+    InEachClipRect([&] {
+      const ColorRef r = SetPixel(x, y, c);
+      if (r != CLR_INVALID) set = r;
+      return r;
+    });
+    return set;
+  }
   Point d = LPtoDP(Point{x, y});
   if (image_) {
     if (d.x < 0 || d.y < 0 || d.x >= image_->width() || d.y >= image_->height()) return CLR_INVALID;

@@ -386,6 +386,7 @@ static FontRequest RequestFor(const Font& f, int logPixelsY, int vpY, int winY) 
 }
 
 bool Dc::TextOut(int x, int y, std::string_view text) {
+  if (state_.region) return InEachClipRect([&] { return TextOut(x, y, text); });
   if (!device_) return false;
   FontRequest req = RequestFor(state_.font, logPixelsY_, state_.vpExt.cy, state_.winExt.cy);
   RealFont& rf =
@@ -408,7 +409,12 @@ bool Dc::TextOut(int x, int y, std::string_view text) {
   if (image_) {
     // Under an empty clip (a drawing made only to measure) nothing shows:
     // the text is neither rendered nor given a mask.
-    if (ClippedAway(0, 0, device_->width(), device_->height())) return true;
+    if (ClippedAway(0, 0, image_->width(), image_->height())) return true;
+    // Nor is a text whose cell, with the margin its mask is rendered with
+    // around it, lies wholly outside the clip.
+    const int margin = rf.height + 8;
+    if (ClippedAway(left - margin, top - margin, left + std::max(w, 0) + margin, top + rf.height + margin))
+      return true;
     const TextMask& mask = FontCache::Instance().Mask(rf, entry, text);
     if (!mask.direct) {
       DrawTextMask(mask, left, top, w, rf.height);
@@ -433,8 +439,9 @@ void Dc::DeviceClip(int* x0, int* y0, int* x1, int* y1) const {
   Wrote();
   *x0 = 0;
   *y0 = 0;
-  *x1 = device_->width();
-  *y1 = device_->height();
+  // An image's size without the paint device's metric call.
+  *x1 = image_ ? image_->width() : device_->width();
+  *y1 = image_ ? image_->height() : device_->height();
   if (state_.clipped) {
     *x0 = std::max(*x0, state_.clipL);
     *y0 = std::max(*y0, state_.clipT);

@@ -364,4 +364,35 @@ struct Dc::Impl {
   TextEntry* Text(RealFont& rf, std::string_view text, int* width);
 };
 
+template <typename Draw>
+auto Dc::InEachClipRect(Draw draw) -> decltype(draw()) {
+  // The region is taken out of the state while it is drawn in, so that the
+  // drawing (and any drawing it makes) goes under one rectangle.
+  const std::shared_ptr<const std::vector<Rect16>> region = std::move(state_.region);
+  const State outer = state_;
+  State after = outer;
+  decltype(draw()) result{};
+  auto under = [&](int l, int t, int r, int b) {
+    state_ = outer;
+    state_.clipL = std::max(outer.clipL, l);
+    state_.clipT = std::max(outer.clipT, t);
+    state_.clipR = std::max(state_.clipL, std::min(outer.clipR, r));
+    state_.clipB = std::max(state_.clipT, std::min(outer.clipB, b));
+    result = draw();
+    after = state_;
+  };
+  // Under no rectangle at all the drawing is still made (clipped away), so
+  // that what it does to the state (the current position) is done.
+  if (region->empty()) under(0, 0, 0, 0);
+  for (const Rect16& r : *region) under(r.left, r.top, r.right, r.bottom);
+  state_ = after;
+  state_.clipped = outer.clipped;
+  state_.clipL = outer.clipL;
+  state_.clipT = outer.clipT;
+  state_.clipR = outer.clipR;
+  state_.clipB = outer.clipB;
+  state_.region = region;
+  return result;
+}
+
 }  // namespace orv

@@ -77,6 +77,25 @@ std::int64_t AreaOf(const Rect16& r) {
   return std::int64_t(std::max(0, r.right - r.left)) * std::max(0, r.top - r.bottom);
 }
 
+// What of the device rectangles `pieces` (right and bottom exclusive) lies
+// outside `cut`: each piece cut into the bands above and below it and the
+// parts left and right of it between them.
+std::vector<Rect16> SubtractRect(const std::vector<Rect16>& pieces, const Rect16& cut) {
+  std::vector<Rect16> out;
+  for (const Rect16& p : pieces) {
+    if (cut.right <= p.left || cut.left >= p.right || cut.bottom <= p.top || cut.top >= p.bottom) {
+      out.push_back(p);
+      continue;
+    }
+    const i16 top = std::max(p.top, cut.top), bottom = std::min(p.bottom, cut.bottom);
+    if (p.top < top) out.push_back(Rect16{p.left, p.top, p.right, top});
+    if (bottom < p.bottom) out.push_back(Rect16{p.left, bottom, p.right, p.bottom});
+    if (p.left < cut.left) out.push_back(Rect16{p.left, top, cut.left, bottom});
+    if (cut.right < p.right) out.push_back(Rect16{cut.right, top, p.right, bottom});
+  }
+  return out;
+}
+
 // Areas (y up) that overlap are merged where their union is hardly larger
 // than the two: each area is erased and drawn on its own.
 void MergeAreas(std::vector<Rect16>& areas) {
@@ -315,50 +334,86 @@ void RedrawParts(Editor& ed, Dc& dc, const UpdateParts& parts, Handle lastConnec
     (after ? keep.before : keep.after).content = shown;
   }
 
-  // The elements each area meets, in the order of a redraw.
+  // The pixels each area is drawn in: its device rectangle (as its clip
+  // would be) less the areas before it, so that no pixel is drawn twice.
+  // Where areas overlap, any of them draws the pixels as a whole redraw
+  // would: every element that sets one meets each.
+  std::vector<std::vector<Rect16>> pieces(areas.size());
+  {
+    const QImage* image = dc.Image();
+    const int width = image ? image->width() : 32767, height = image ? image->height() : 32767;
+    std::vector<Rect16> device;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+      const Point a = dc.LPtoDP(Point{areas[i].left, areas[i].top});
+      const Point b = dc.LPtoDP(Point{areas[i].right, areas[i].bottom});
+      const Rect16 d{static_cast<i16>(std::clamp(std::min(a.x, b.x), 0, width)),
+                     static_cast<i16>(std::clamp(std::min(a.y, b.y), 0, height)),
+                     static_cast<i16>(std::clamp(std::max(a.x, b.x), 0, width)),
+                     static_cast<i16>(std::clamp(std::max(a.y, b.y), 0, height))};
+      std::vector<Rect16> own{d};
+      for (const Rect16& before : device) own = SubtractRect(own, before);
+      pieces[i] = std::move(own);
+      device.push_back(d);
+    }
+  }
+
+  // Each area erased.
+  LogBrush previousBrush = dc.SelectBrush(GetStockBrush(WHITE_BRUSH));
+  for (const Rect16& a : areas) {
+    dc.SaveDC();
+    dc.IntersectClipRect(a.left, a.top, a.right, a.bottom);
+    dc.PatBlt(a.left, a.top, a.right - a.left, a.bottom - a.top, PATCOPY);
+    dc.RestoreDC(-1);
+  }
+
+  // Then every element that meets an area, once, in the order of a redraw,
+  // clipped to the pieces of the areas it meets: each pixel sees the
+  // elements a redraw of its area alone would draw there, in that order.
   const int slack = 2 * 1440 / 96 * (ed.view.nViewMode + 1);
   AreaIndex index(areas, slack);
-  struct Drawn {
-    std::vector<Handle> shapes, objects, connections;
+  std::vector<int> met;
+  std::vector<Rect16> region;
+  auto within = [&](auto draw) {
+    if (met.empty()) return;
+    std::sort(met.begin(), met.end());
+    met.erase(std::unique(met.begin(), met.end()), met.end());
+    region.clear();
+    for (int i : met) region.insert(region.end(), pieces[i].begin(), pieces[i].end());
+    dc.SaveDC();
+    dc.IntersectClipRects(region);
+    draw();
+    dc.RestoreDC(-1);
+    met.clear();
   };
-  std::vector<Drawn> drawn(areas.size());
+  auto meet = [&](int i) { met.push_back(i); };
   for (Handle h : ed.store.Handles(ChainKind::Shapes))
-    if (const ShapeRecord* s = std::as_const(ed.store).Shape(h))
-      index.ForEachMeeting(InflateRect16(s->rect, 40, 40), [&](int i) { drawn[i].shapes.push_back(h); });
+    if (const ShapeRecord* s = std::as_const(ed.store).Shape(h)) {
+      index.ForEachMeeting(InflateRect16(s->rect, 40, 40), meet);
+      within([&] { DrawShape(dc, *s); });
+    }
   for (Handle h : ed.store.Handles(ChainKind::Objects))
-    if (const ObjectRecord* o = std::as_const(ed.store).Object(h))
-      index.ForEachMeeting(o->extentRect, [&](int i) { drawn[i].objects.push_back(h); });
+    if (const ObjectRecord* o = std::as_const(ed.store).Object(h)) {
+      index.ForEachMeeting(o->extentRect, meet);
+      within([&] { DrawObjectAt(ed, dc, h); });
+    }
   for (Handle h : ed.store.Handles(ChainKind::Connections)) {
     const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
     if (!c) continue;
     // Where it lies on the page; its box when that is not known.
-    const DrawnConnection* onPage = ed.connDraw.onPage.Find(h);
-    int last = -1;
-    auto add = [&](int i) {
-      if (i == last) return;
-      last = i;
-      if (drawn[i].connections.empty() || drawn[i].connections.back() != h) drawn[i].connections.push_back(h);
-    };
-    if (!onPage)
-      index.ForEachMeeting(c->drawnBox, add);
+    if (const DrawnConnection* onPage = ed.connDraw.onPage.Find(h))
+      for (const Rect16& r : onPage->rects) index.ForEachMeeting(r, meet);
     else
-      for (const Rect16& r : onPage->rects) index.ForEachMeeting(r, add);
+      index.ForEachMeeting(c->drawnBox, meet);
+    // Its parts that meet the areas it meets (the clip keeps it to them).
+    Rect16 box = met.empty() ? Rect16{} : areas[met.front()];
+    for (int i : met) box = UnionRect(box, areas[i]);
+    within([&] { DrawConnectionWithin(ed, dc, h, box); });
   }
-
-  LogBrush previousBrush = dc.SelectBrush(GetStockBrush(WHITE_BRUSH));
-  for (std::size_t i = 0; i < areas.size(); ++i) {
-    const Rect16& a = areas[i];
-    dc.SaveDC();
-    dc.IntersectClipRect(a.left, a.top, a.right, a.bottom);
-    dc.PatBlt(a.left, a.top, a.right - a.left, a.bottom - a.top, PATCOPY);
-    for (Handle h : drawn[i].shapes)
-      if (const ShapeRecord* s = std::as_const(ed.store).Shape(h)) DrawShape(dc, *s);
-    for (Handle h : drawn[i].objects) DrawObjectAt(ed, dc, h);
-    for (Handle h : drawn[i].connections) DrawConnectionWithin(ed, dc, h, a);
+  for (std::size_t i = 0; i < areas.size(); ++i) met.push_back(static_cast<int>(i));
+  within([&] {
     Rect16 pageText{};
     if (DrawPageText(ed, dc, pageText)) ed.PageDef.textRect = pageText;
-    dc.RestoreDC(-1);
-  }
+  });
   dc.SelectBrush(previousBrush);
   if (step) {
     PagePixelMemo::Side& drawnSide = after ? keep.after : keep.before;

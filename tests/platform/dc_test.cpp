@@ -602,6 +602,100 @@ TEST(DcClip, ADrawingClippedIsTheUnclippedDrawingWithinTheClip) {
   }
 }
 
+// Under a clip region of several rectangles a drawing sets, within each
+// rectangle, exactly what it sets drawn under that rectangle as the clip,
+// once: also inverting and XOR drawings, which a pixel drawn twice would
+// undo. Nothing outside the rectangles changes, a clip rectangle set as
+// well still holds, and the current position moves as without a clip.
+TEST(DcClip, ADrawingUnderAClipRegionIsTheDrawingUnderEachOfItsRectangles) {
+  QImage picture(7, 5, QImage::Format_RGB32);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) picture.setPixel(x, y, (x + y) % 3 ? 0xFF000000u : qRgb(40 * x, 50 * y, 200));
+  unsigned seed = 11;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+  };
+  const RasterOp rops[] = {SRCCOPY, SRCAND, SRCINVERT, NOTSRCERASE};
+  auto draw = [&](Dc& dc) {
+    for (int n = 0; n < 5; ++n) {
+      const int x = next(120), y = next(100);
+      switch (next(6)) {
+        case 0:
+          dc.StretchBlt(x, y, next(2) ? 1 + next(30) : -1 - next(30), 1 + next(20), picture, 0, 0, 7, 5,
+                        rops[next(4)]);
+          break;
+        case 1:
+          dc.SetROP2(next(3) ? R2_COPYPEN : R2_XORPEN);
+          dc.SelectPen(CreatePen(next(4) ? PS_SOLID : PS_DOT, 1 + next(6), Rgb(next(256), 0, 90)));
+          dc.LineTo(next(3) ? x : dc.GetCurrentPosition().x, next(3) ? dc.GetCurrentPosition().y : y);
+          dc.SetROP2(R2_COPYPEN);
+          break;
+        case 2:
+          dc.SelectPen(CreatePen(PS_SOLID, 1 + next(4), Rgb(0, next(256), 0)));
+          dc.LineTo(x, y);  // slanted
+          break;
+        case 3:
+          dc.SelectPen(CreatePen(PS_SOLID, 1 + next(3), Rgb(0, 0, next(256))));
+          dc.Arc(x, y, x + 4 + next(30), y + 4 + next(30), x + next(40), y, x, y + next(40));
+          break;
+        case 4:
+          dc.SelectBrush(LogBrush{BS_SOLID, Rgb(next(256), 200, 0)});
+          dc.PatBlt(x, y, 1 + next(40), 1 + next(30), next(2) ? PATINVERT : PATCOPY);
+          dc.Rectangle(y, x / 2, y + 2 + next(20), x / 2 + 2 + next(20));
+          break;
+        default:
+          dc.SetBkMode(next(2) ? OPAQUE : TRANSPARENT);
+          dc.TextOut(x, y, next(2) ? "Region" : "Clip");
+          dc.SetPixel(x, y, Rgb(255, 0, 0));
+          break;
+      }
+    }
+  };
+  for (int k = 0; k < 300; ++k) {
+    // Up to four rectangles, each in a cell of its own of a 2 x 2 grid.
+    std::vector<Rect16> rects;
+    for (int cell = 0; cell < 4; ++cell) {
+      if (next(3) == 0) continue;
+      const int cx = cell % 2 * 60, cy = cell / 2 * 50;
+      const int l = cx + next(30), t = cy + next(25);
+      rects.push_back(Rect16{static_cast<i16>(l), static_cast<i16>(t), static_cast<i16>(l + 1 + next(30)),
+                             static_cast<i16>(t + 1 + next(25))});
+    }
+    const bool outer = next(4) == 0;
+    const int ol = next(50), ot = next(40), orr = ol + 40 + next(80), ob = ot + 30 + next(60);
+    const unsigned start = seed;
+    Canvas region(120, 100);
+    region.dc.MoveTo(next(120), next(100));
+    if (outer) region.dc.IntersectClipRect(ol, ot, orr, ob);
+    region.dc.IntersectClipRects(rects);
+    draw(region.dc);
+    region.dc.Flush();
+    const Point at = region.dc.GetCurrentPosition();
+    seed = start;
+    Canvas plain(120, 100);
+    plain.dc.MoveTo(next(120), next(100));
+    draw(plain.dc);
+    EXPECT_EQ(plain.dc.GetCurrentPosition(), at) << "case " << k;
+    QImage expected(120, 100, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    for (const Rect16& r : rects) {
+      seed = start;
+      Canvas one(120, 100);
+      one.dc.MoveTo(next(120), next(100));
+      if (outer) one.dc.IntersectClipRect(ol, ot, orr, ob);
+      one.dc.IntersectClipRect(r.left, r.top, r.right, r.bottom);
+      draw(one.dc);
+      one.dc.Flush();
+      for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) expected.setPixel(x, y, one.image.pixel(x, y));
+    }
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 120; ++x)
+        ASSERT_EQ(region.image.pixel(x, y), expected.pixel(x, y)) << "case " << k << " at " << x << "," << y;
+  }
+}
+
 TEST(DcBlits, BitBltBetweenMappedContexts) {
   // The page and a canvas scrolled by (10, 20) pixels: the canvas's pixel p
   // shows the page's pixel p + scroll.
