@@ -549,7 +549,18 @@ TEST(DcClip, ADrawingClippedIsTheUnclippedDrawingWithinTheClip) {
       unsigned kept = seed;
       for (int n = 0; n < 4; ++n) {
         const int x = next(120), y = next(100);
-        switch (next(4)) {
+        switch (next(5)) {
+          case 4: {
+            // Text, italic and large at times, whose overhang reaches past its cell.
+            LogFont lf = ZeroRecord<LogFont>();
+            lf.lfHeight = static_cast<i16>(-8 - next(30));
+            lf.lfItalic = static_cast<u8>(next(2));
+            std::strcpy(lf.lfFaceName, next(2) ? "DejaVu Serif" : "DejaVu Sans");
+            c->dc.SelectFont(Font{lf, false});
+            c->dc.SetBkMode(next(2) ? OPAQUE : TRANSPARENT);
+            c->dc.TextOut(x - 20, y - 10, next(2) ? "fjord" : "Wy");
+            break;
+          }
           case 0: {
             const int w = next(2) ? 1 + next(20) : -1 - next(20), h = next(2) ? 1 + next(16) : -1 - next(16);
             c->dc.StretchBlt(x, y, w, h, picture, 0, 0, 7, 5, rops[next(4)]);
@@ -581,6 +592,35 @@ TEST(DcClip, ADrawingClippedIsTheUnclippedDrawingWithinTheClip) {
         const QRgb expected = inside ? whole.image.pixel(x, y) : 0xFFFFFFFFu;
         ASSERT_EQ(clipped.image.pixel(x, y), expected) << "case " << k << " at " << x << "," << y;
       }
+  }
+
+  // A text whose italic overhang reaches past its cell, clipped to just
+  // the overhang: the overhang is drawn.
+  for (const char* text : {"f", "ff"}) {
+    Canvas whole(200, 100), clipped(200, 100);
+    LogFont lf = ZeroRecord<LogFont>();
+    lf.lfHeight = -60;
+    lf.lfItalic = 1;
+    std::strcpy(lf.lfFaceName, "DejaVu Serif");
+    int right = 0;
+    for (Canvas* c : {&whole, &clipped}) {
+      c->dc.SelectFont(Font{lf, false});
+      c->dc.SetBkMode(TRANSPARENT);
+      right = 20 + c->dc.GetTextExtent(text).cx;
+    }
+    clipped.dc.IntersectClipRect(right, 0, 200, 100);
+    for (int round = 0; round < 3; ++round)  // drawn directly, then from its mask
+      for (Canvas* c : {&whole, &clipped}) {
+        c->dc.TextOut(20, 10, text);
+        c->dc.Flush();
+      }
+    int overhang = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = right; x < 200; ++x) {
+        overhang += whole.image.pixel(x, y) != 0xFFFFFFFFu;
+        ASSERT_EQ(clipped.image.pixel(x, y), whole.image.pixel(x, y)) << text << " at " << x << "," << y;
+      }
+    EXPECT_GT(overhang, 0) << text;
   }
 
   // An empty clip: nothing; then the text as it is drawn without one.
