@@ -64,7 +64,7 @@ FontCache& FontCache::Instance() {
 }
 
 void FontCache::Clear() {
-  resolved_.clear();
+  resolved_ = TextTable<RealFont*>();
   fonts_.clear();
   cellRatio_.clear();
   cellHeight_.clear();
@@ -139,8 +139,7 @@ RealFont& FontCache::Realise(const Font& f, int deviceHeight, bool cellHeight, i
     cleanupRegistered_ = true;
   }
   const ResolvedKey key = FontKey(f, deviceHeight, cellHeight, weight, vector);
-  auto found = resolved_.find(key);
-  if (found != resolved_.end()) return *found->second;
+  if (RealFont* const* found = resolved_.Find(key.View())) return **found;
 
   QFont font;
   std::string face = f.stock ? std::string() : FieldText(f.lf.lfFaceName);
@@ -205,7 +204,7 @@ RealFont& FontCache::Realise(const Font& f, int deviceHeight, bool cellHeight, i
   font.setPixelSize(px);
   RealFont& out = Keep(font, px);
   if (&out != spare_.get() && resolved_.size() < kMaxResolvedFonts)
-    resolved_.emplace(key, &out);
+    resolved_.Insert(key.View(), &out);
   return out;
 }
 
@@ -232,13 +231,12 @@ int FontCache::Measure(const RealFont& rf, std::string_view text) {
 }
 
 TextEntry* FontCache::Entry(RealFont& rf, std::string_view text) {
-  auto it = rf.texts.find(text);
-  if (it != rf.texts.end()) return &it->second;
+  if (TextEntry* kept = rf.texts.Find(text)) return kept;
   if (widthCount_ >= kMaxKeptWidths || &rf == spare_.get()) return nullptr;
   TextEntry entry;
   entry.width = Measure(rf, text);
   ++widthCount_;
-  return &rf.texts.emplace(std::string(text), std::move(entry)).first->second;
+  return &rf.texts.Insert(text, std::move(entry));
 }
 
 TextEntry* Dc::Impl::Text(RealFont& rf, std::string_view text, int* width) {
@@ -264,18 +262,18 @@ TextEntry* Dc::Impl::Text(RealFont& rf, std::string_view text, int* width) {
 }
 
 std::vector<int>* FontCache::PrefixWidths(RealFont& rf, std::string_view text, std::size_t count) {
-  auto it = rf.prefixes.find(text);
-  if (it == rf.prefixes.end()) {
+  std::vector<int>* kept = rf.prefixes.Find(text);
+  if (!kept) {
     // Past the bounds nothing more is kept: measured for this question only.
     const bool keep = widthCount_ < kMaxKeptWidths && &rf != spare_.get();
     std::vector<int>& widths =
-        keep ? rf.prefixes.emplace(std::string(text), std::vector<int>()).first->second : spareWidths_;
+        keep ? rf.prefixes.Insert(text, std::vector<int>()) : spareWidths_;
     if (!keep) spareWidths_.clear();
     ExtendPrefixWidths(rf, widths, text, count, keep);
     return keep ? &widths : nullptr;
   }
-  ExtendPrefixWidths(rf, it->second, text, count, true);
-  return &it->second;
+  ExtendPrefixWidths(rf, *kept, text, count, true);
+  return kept;
 }
 
 void FontCache::ExtendPrefixWidths(const RealFont& rf, std::vector<int>& widths, std::string_view text,

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <list>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -136,13 +137,78 @@ struct TextMask {
   std::size_t Bytes() const { return bits.size() * sizeof(std::uint32_t) + sizeof(*this) + 32; }
 };
 
-// Texts as keys, looked up without copying them.
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
+// A hash of a text (or any bytes) for the tables below: eight bytes at a
+// time, multiplied and folded.
+inline std::uint64_t HashBytes(std::string_view s) {
+  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+  const char* p = s.data();
+  std::size_t n = s.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+  }
+  if (n) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, n);
+    h = (h ^ w) * 0x94D049BB133111EBull;
+  }
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9ull;
+  return h ^ (h >> 32);
+}
+
+// Texts (or byte strings) as keys, looked up without copying them: an
+// open-addressed table of power-of-two size whose slots keep each key's
+// hash, so that a lookup reads one slot and the one entry it names. The
+// values never move once inserted (callers keep pointers to them).
 template <typename T>
-using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
+class TextTable {
+ public:
+  T* Find(std::string_view key) const {
+    if (slots_.empty()) return nullptr;
+    const std::uint64_t h = HashBytes(key);
+    for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+      const Slot& s = slots_[i];
+      if (!s.node) return nullptr;
+      if (s.hash == h && s.node->key == key) return &s.node->value;
+    }
+  }
+  // Adds `key` (not in the table yet).
+  T& Insert(std::string_view key, T value) {
+    if (2 * (nodes_.size() + 1) > slots_.size()) Grow();
+    nodes_.push_back(std::make_unique<Node>(Node{std::string(key), std::move(value)}));
+    Place(HashBytes(key), nodes_.back().get());
+    return nodes_.back()->value;
+  }
+  std::size_t size() const { return nodes_.size(); }
+
+ private:
+  struct Node {
+    std::string key;
+    T value;
+  };
+  struct Slot {
+    std::uint64_t hash = 0;
+    Node* node = nullptr;
+  };
+  void Place(std::uint64_t h, Node* node) {
+    std::size_t i = h & mask_;
+    while (slots_[i].node) i = (i + 1) & mask_;
+    slots_[i] = Slot{h, node};
+  }
+  void Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(std::max<std::size_t>(8, old.size() * 2), Slot{});
+    mask_ = slots_.size() - 1;
+    for (const Slot& s : old)
+      if (s.node) Place(s.hash, s.node);
+  }
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
+  std::vector<std::unique_ptr<Node>> nodes_;
+};
 
 // What is kept of one text in one font: its advance in pixels and, once
 // it has been drawn, its mask. One entry, so that drawing a text looks it
@@ -156,10 +222,10 @@ struct RealFont {
   QFont font;
   QFontMetrics metrics{QFont()};
   int ascent = 0, descent = 0, height = 0;
-  TextMap<TextEntry> texts;
+  TextTable<TextEntry> texts;
   // Advances of a text's prefixes (element i: its first i characters), as
   // far as they were asked for.
-  TextMap<std::vector<int>> prefixes;
+  TextTable<std::vector<int>> prefixes;
 };
 
 // Bounds on what the fonts keep over all: past them new texts are measured
@@ -180,12 +246,7 @@ class FontCache {
   // A LOGFONT and how it was asked for (device height, weight, ...).
   struct ResolvedKey {
     std::array<char, 64> bytes{};
-    bool operator==(const ResolvedKey&) const = default;
-  };
-  struct ResolvedHash {
-    std::size_t operator()(const ResolvedKey& k) const {
-      return std::hash<std::string_view>{}(std::string_view(k.bytes.data(), k.bytes.size()));
-    }
+    std::string_view View() const { return std::string_view(bytes.data(), bytes.size()); }
   };
   static FontCache& Instance();
 
@@ -217,7 +278,7 @@ class FontCache {
   int CellHeight(const QFont& f, int pixelSize);
   RealFont& Keep(const QFont& font, int px);
 
-  std::unordered_map<ResolvedKey, RealFont*, ResolvedHash> resolved_;  // LOGFONT -> font
+  TextTable<RealFont*> resolved_;  // LOGFONT (its key's bytes) -> font
   std::unordered_map<std::string, std::unique_ptr<RealFont>> fonts_;  // QFont key -> font
   std::unordered_map<std::string, double> cellRatio_;  // (ascent + descent) / em per face
   std::unordered_map<std::string, int> cellHeight_;  // cell height per face and pixel size
