@@ -145,7 +145,9 @@ void TextBox::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
   if (Passing(e)) return;
   CommitTyped();
-  clear();
+  // Emptied as shown, not as typed: clear() would count as an edit, and the
+  // next command would write the empty box into the selected object.
+  setText(QString());
   emptied_ = true;
 }
 

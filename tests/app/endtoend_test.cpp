@@ -47,7 +47,8 @@ QPoint Centre(const DialogTemplate& tpl, int id) {
 }
 
 // The canvas's top left on the screen: found by the first object's picture,
-// whose top row is 80 black pixels with white above and to the left.
+// whose top row is 80 black pixels with white above and to the left, and
+// whose sides are black halfway down (a line of a connection is not).
 bool FindCanvas(const QImage& screen, int* ox, int* oy) {
   auto black = [&](int x, int y) { return (screen.pixel(x, y) & 0xFFFFFF) == 0; };
   for (int y = 0; y < 400; ++y)
@@ -55,6 +56,7 @@ bool FindCanvas(const QImage& screen, int* ox, int* oy) {
       const int px = x + kAx, py = y + kAy;
       if (py + 1 >= screen.height() || px + 80 >= screen.width()) continue;
       if (!black(px, py) || !black(px + 79, py) || black(px - 1, py) || black(px, py - 1)) continue;
+      if (py + 22 >= screen.height() || !black(px, py + 22) || !black(px + 79, py + 22)) continue;
       bool row = true;
       for (int i = 0; i < 80 && row; i += 8) row = black(px + i, py);
       if (!row) continue;
@@ -574,6 +576,77 @@ TEST_F(EditorEndToEnd, FileOpenOpensTheDiagramNamedInItsDialog) {
   const QJsonArray objects = SaveAndDump(second, "F3")["objects"].toArray();
   ASSERT_EQ(objects.size(), 1);
   EXPECT_EQ(objects[0].toObject()["pictureRect"].toArray(), (QJsonArray{3900, -3420, 5100, -4080}));
+}
+
+// A drag of a box whose connections run across the canvas, among other
+// boxes and connections with captions, redraws only where the box and its
+// connections were and go. The window then shows what the same diagram
+// shows when it is opened and drawn whole, and the box keeps its text
+// through the drag and the save.
+TEST_F(EditorEndToEnd, AfterADragTheCanvasShowsWhatTheWholeDiagramDrawnAfreshShows) {
+  test::TestEditor t;
+  const std::string file = SaveFixture(t, {{kAx, kAy}, {kBx, kBy}, {560, 40}, {40, 380}, {520, 230}, {330, 20}},
+                                       {"Moved", "Second", "Third", "Fourth", "Fifth", "Sixth"});
+  const std::vector<Handle> boxes = t.ed.store.Handles(ChainKind::Objects);
+  int k = 0;
+  for (auto [from, to] : {std::pair{0, 1}, {0, 3}, {2, 3}, {0, 2}, {4, 3}, {5, 1}, {2, 4}}) {
+    ConnectionRecord c = t.ed.DefaultDef.connection;
+    c.fromObject = boxes[from];
+    c.toObject = boxes[to];
+    c.fromNumber = static_cast<i16>(boxes[from]);
+    c.toNumber = static_cast<i16>(boxes[to]);
+    SetFieldText(c.caption, "c" + std::to_string(k));
+    c.style = t.ed.DefaultDef.style;
+    c.rounding = static_cast<i16>(k % 2);
+    c.thickness = static_cast<i16>(k % 3 == 1);
+    t.ed.store.AppendNew(c);
+    ++k;
+  }
+  ASSERT_EQ(SaveDiagram(t.ed), 1);
+  ASSERT_TRUE(Open(file)) << error;
+  const QRect canvas(ox, oy, 640, 440);
+
+  user.Run({At(kAx + 40, kAy + 22), {"mousedown", "1"}, At(kAx + 60, kAy + 40), At(260, 200), At(300, 250),
+            {"mouseup", "1"}});
+  // (A caption lies over the right end of its top row there.)
+  auto moved = [&](const QImage& screen) {
+    return !BoxAtFixturePlace(screen) && Black(screen, 260, 228) && Black(screen, 300, 228);
+  };
+  QImage dragged;
+  for (int i = 0; i < 50 && !moved(dragged = user.Screenshot()); ++i) QThread::msleep(200);
+  ASSERT_TRUE(moved(dragged)) << "the moved box does not show";
+  QThread::msleep(500);
+  dragged = user.Screenshot().copy(canvas);
+
+  // Saved and the editor left; a new one opens the file and draws it whole
+  // at the same place on the screen.
+  const std::string before = test::ReadBytes(file);
+  user.Run({{"key", "F3"}});
+  ASSERT_TRUE(WaitForChange(file, before)) << "F3 saved nothing";
+  user.Run({{"key", "alt+f"}, {"key", "e"}});
+  ASSERT_TRUE(editor.waitForFinished(30000));
+  QProcess again;
+  again.setProcessEnvironment(user.env());
+  again.start(ORVAN_BINARY, {QString::fromStdString(file)});
+  ASSERT_TRUE(again.waitForStarted(10000));
+  const QString reopened = user.WaitForWindow("FIXTURE\\.OV1", 60000);
+  ASSERT_FALSE(reopened.isEmpty());
+  user.Xdotool({"windowfocus", "--sync", reopened});
+  QImage whole;
+  for (int i = 0; i < 50; ++i) {
+    QThread::msleep(200);
+    whole = user.Screenshot().copy(canvas);
+    if (whole == dragged) break;
+  }
+  EXPECT_TRUE(whole == dragged) << "the canvas after the drag differs from the diagram drawn whole";
+  // The moved box kept its text through the drag and the save.
+  const QJsonArray objects = QJsonDocument::fromJson(test::RunOrvan({"dump", QString::fromStdString(file)}).out)
+                                 .object()["objects"]
+                                 .toArray();
+  ASSERT_EQ(objects.size(), 6);
+  EXPECT_EQ(objects[0].toObject()["text"].toString(), "Moved");
+  again.kill();
+  again.waitForFinished(5000);
 }
 
 // Where the window manager puts the main window after it was shown (here

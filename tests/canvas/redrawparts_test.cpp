@@ -112,6 +112,7 @@ TEST_F(RedrawPartsTest, AMoveUndoAndRedoLeaveThePageAsAWholeRedrawDrawsIt) {
     const int x = (r.left + r.right) / 2 / 15 / k, y = -(r.top + r.bottom) / 2 / 15 / k;
     Drag(x, y, 250 / k, 260 / k);
     ASSERT_NE(Object(moved).pictureRect, r);
+    EXPECT_EQ(FieldText(Object(moved).text), "Step 41");
     const QImage afterMove = PageImage();
     EXPECT_TRUE(afterMove == Whole());
 

@@ -216,6 +216,25 @@ const Interruption kInterruptions[] = {
 INSTANTIATE_TEST_SUITE_P(Focus, TextBoxInterrupted, ::testing::ValuesIn(kInterruptions),
                          [](const ::testing::TestParamInfo<Interruption>& i) { return std::string(i.param.name); });
 
+// A picked object dragged to a new place: the box shows and keeps its text,
+// and the next command (F3 saving) writes nothing into it; the focus that
+// left the box emptied it for the eye only.
+TEST_F(TextBoxTest, ADraggedObjectKeepsItsTextThroughTheNextCommand) {
+  QTest::mousePress(w->Canvas(), Qt::LeftButton, {}, kA);
+  for (int step = 1; step <= 4; ++step) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(kA + QPoint(60 * step, 10 * step)),
+                     w->Canvas()->mapToGlobal(QPointF(kA + QPoint(60 * step, 10 * step))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->Canvas(), &move);
+  }
+  QTest::mouseRelease(w->Canvas(), Qt::LeftButton, {}, kA + QPoint(240, 40));
+  QApplication::processEvents();
+  ASSERT_NE(std::as_const(ed().store).Object(a)->pictureRect, PixelRect(kA.x() - 40, kA.y() - 22, 80, 44));
+  EXPECT_EQ(Text(a), "A");
+  EXPECT_EQ(SavedTexts(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(Text(a), "A");
+}
+
 TEST_F(TextBoxTest, ADialogRenameShowsInTheBoxAndSurvivesTheNextPick) {
   Click(kA);
   ObjectDefinition(*this, "Alpha", kIdOk);
