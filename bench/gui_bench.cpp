@@ -31,8 +31,10 @@ struct Window {
 // once per family and n), scrolled so that the object with the most
 // connections is in the middle of the canvas.
 Window& OpenWindow(Family family, int n) {
-  static std::map<std::pair<Family, int>, Window> windows;
-  Window& win = windows[{family, n}];
+  // Kept to the end and never destroyed: at exit the application (and
+  // with it every widget's platform window) is gone already.
+  static auto* windows = new std::map<std::pair<Family, int>, Window>;
+  Window& win = (*windows)[{family, n}];
   if (win.w) return win;
   const std::string file = DiagramFile(family, n);
   win.ed = NewEditor();
