@@ -526,20 +526,29 @@ TEST(DcBlits, APictureDrawnAgainIsThePictureAsItIsNow) {
   EXPECT_EQ(c.Px(1, 0), kWhite);
 }
 
+// A small picture of black and coloured pixels for the clip tests.
+QImage ClipTestPicture() {
+  QImage picture(7, 5, QImage::Format_RGB32);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) picture.setPixel(x, y, (x + y) % 3 ? 0xFF000000u : qRgb(40 * x, 50 * y, 200));
+  return picture;
+}
+
+// The next number below n of a seeded sequence (the same on every machine).
+int NextBelow(unsigned& seed, int n) {
+  seed = seed * 1103515245u + 12345u;
+  return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+}
+
 // Pictures (stretched, mirrored, every raster operation's kind), wide and
 // thin lines and arcs drawn under a clip set exactly the pixels inside the
 // clip that the same drawing sets without one, and none outside; those
 // that lie wholly outside it, also by a pixel, set nothing. Under an empty
 // clip nothing is drawn, and a text drawn so is drawn as usual afterwards.
 TEST(DcClip, ADrawingClippedIsTheUnclippedDrawingWithinTheClip) {
-  QImage picture(7, 5, QImage::Format_RGB32);
-  for (int y = 0; y < 5; ++y)
-    for (int x = 0; x < 7; ++x) picture.setPixel(x, y, (x + y) % 3 ? 0xFF000000u : qRgb(40 * x, 50 * y, 200));
+  const QImage picture = ClipTestPicture();
   unsigned seed = 5;
-  auto next = [&seed](int n) {
-    seed = seed * 1103515245u + 12345u;
-    return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
-  };
+  auto next = [&seed](int n) { return NextBelow(seed, n); };
   const RasterOp rops[] = {SRCCOPY, SRCAND, SRCPAINT, NOTSRCERASE};
   for (int k = 0; k < 600; ++k) {
     Canvas whole(120, 100), clipped(120, 100);
@@ -648,14 +657,9 @@ TEST(DcClip, ADrawingClippedIsTheUnclippedDrawingWithinTheClip) {
 // undo. Nothing outside the rectangles changes, a clip rectangle set as
 // well still holds, and the current position moves as without a clip.
 TEST(DcClip, ADrawingUnderAClipRegionIsTheDrawingUnderEachOfItsRectangles) {
-  QImage picture(7, 5, QImage::Format_RGB32);
-  for (int y = 0; y < 5; ++y)
-    for (int x = 0; x < 7; ++x) picture.setPixel(x, y, (x + y) % 3 ? 0xFF000000u : qRgb(40 * x, 50 * y, 200));
+  const QImage picture = ClipTestPicture();
   unsigned seed = 11;
-  auto next = [&seed](int n) {
-    seed = seed * 1103515245u + 12345u;
-    return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
-  };
+  auto next = [&seed](int n) { return NextBelow(seed, n); };
   const RasterOp rops[] = {SRCCOPY, SRCAND, SRCINVERT, NOTSRCERASE};
   auto draw = [&](Dc& dc) {
     for (int n = 0; n < 5; ++n) {
