@@ -518,7 +518,7 @@ bool Dc::LineTo(int x, int y) {
     };
     if (dashes.empty()) {
       if (across)
-        std::fill(&pixel(lo), &pixel(lo) + (hi - lo), ink);
+        FillPixels(&pixel(lo), hi - lo, ink);
       else
         for (int at = lo; at < hi; ++at) pixel(at) = ink;
       return true;
@@ -592,7 +592,7 @@ bool Dc::LineTo(int x, int y) {
         if (s0 >= s1) continue;
         if (!down) {
           QRgb* row = reinterpret_cast<QRgb*>(bits + at * stride);
-          std::fill(row + s0, row + s1, ink);
+          FillPixels(row + s0, s1 - s0, ink);
         } else if (count < static_cast<int>(std::size(spans))) {
           spans[count++] = Span{at, s0, s1};
           first = std::min(first, s0);
@@ -787,7 +787,7 @@ bool Dc::Arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
       const int x0 = std::max(d.x0 + run.x0, cx0), x1 = std::min(d.x0 + run.x1, cx1);
       if (x0 < x1) {
         QRgb* row = reinterpret_cast<QRgb*>(image_->scanLine(y));
-        std::fill(row + x0, row + x1, ink);
+        FillPixels(row + x0, x1 - x0, ink);
       }
     }
     return true;

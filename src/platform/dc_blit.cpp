@@ -48,7 +48,7 @@ bool Dc::PatBlt(int x, int y, int w, int h, RasterOp rop) {
   for (int yy = d.y0; yy < d.y1; ++yy) {
     QRgb* row = reinterpret_cast<QRgb*>(image_->scanLine(yy));
     if (code == 0xF0) {
-      std::fill(row + d.x0, row + d.x1, pat | 0xFF000000u);
+      FillPixels(row + d.x0, d.x1 - d.x0, pat | 0xFF000000u);
       continue;
     }
     for (int xx = d.x0; xx < d.x1; ++xx) row[xx] = Rop3(code, pat, 0, row[xx]);

@@ -469,7 +469,7 @@ void Dc::DrawTextMask(const TextMask& mask, int left, int top, int cellWidth, in
     int xa = std::max(left, cx0), xb = std::min(left + cellWidth, cx1);
     int ya = std::max(top, cy0), yb = std::min(top + cellHeight, cy1);
     if (xa < xb)
-      for (int y = ya; y < yb; ++y) std::fill(row(y) + xa, row(y) + xb, bk);
+      for (int y = ya; y < yb; ++y) FillPixels(row(y) + xa, xb - xa, bk);
   }
   const QRgb ink = ToQRgb(state_.textColor) | 0xFF000000u;
   const int mx = left + mask.dx, my = top + mask.dy;

@@ -90,6 +90,16 @@ inline QRgb Rop3(unsigned code, QRgb p, QRgb s, QRgb d) {
 inline bool RopUsesSource(unsigned code) { return ((code >> 2) & 0x33) != (code & 0x33); }
 inline bool RopUsesPattern(unsigned code) { return ((code >> 4) & 0x0F) != (code & 0x0F); }
 
+// Sets `n` pixels from `p` on to `v`, sixteen bytes at a time (a plain
+// loop is stored pixel by pixel at this build's optimisation level).
+inline void FillPixels(QRgb* p, int n, QRgb v) {
+  using Four = std::uint32_t __attribute__((vector_size(16)));
+  const Four four = {v, v, v, v};
+  int i = 0;
+  for (; i + 4 <= n; i += 4) std::memcpy(p + i, &four, sizeof four);
+  for (; i < n; ++i) p[i] = v;
+}
+
 struct DeviceRect {
   int x0, y0, x1, y1;  // right and bottom exclusive
 };
