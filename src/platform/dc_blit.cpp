@@ -177,10 +177,7 @@ bool Dc::BlitFromImage(int dl, int dt, int dw, int dh, const QImage& src, int sl
       const int sa = std::max(x0, dl - sl) - dl + sl, sb = std::min(x1, dl - sl + srcW) - dl + sl;
       for (std::uint32_t r = ink.rowStart[sy]; r < ink.rowStart[sy + 1]; r += 2) {
         const int a = std::max<int>(ink.runs[r], sa), b = std::min<int>(ink.runs[r + 1], sb);
-        for (int sx = a; sx < b; ++sx) {
-          QRgb& d = drow[sx - sl + dl];
-          d = (srow[sx] & d) | 0xFF000000u;
-        }
+        if (a < b) AndPixels(drow + (a - sl + dl), srow + a, b - a);
       }
     }
     return true;

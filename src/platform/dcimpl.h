@@ -100,6 +100,22 @@ inline void FillPixels(QRgb* p, int n, QRgb v) {
   for (; i < n; ++i) p[i] = v;
 }
 
+// ANDs `n` source pixels into the destination (kept opaque), sixteen
+// bytes at a time.
+inline void AndPixels(QRgb* d, const QRgb* s, int n) {
+  using Four = std::uint32_t __attribute__((vector_size(16)));
+  const Four opaque = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    Four a, b;
+    std::memcpy(&a, s + i, sizeof a);
+    std::memcpy(&b, d + i, sizeof b);
+    b = (a & b) | opaque;
+    std::memcpy(d + i, &b, sizeof b);
+  }
+  for (; i < n; ++i) d[i] = (s[i] & d[i]) | 0xFF000000u;
+}
+
 struct DeviceRect {
   int x0, y0, x1, y1;  // right and bottom exclusive
 };
