@@ -172,10 +172,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       case 16: {
         int l = Coord(in), t = Coord(in), r = Coord(in), b = Coord(in);
-        if (in.ConsumeBool())
+        const int how = in.ConsumeIntegralInRange<int>(0, 2);
+        if (how == 0) {
           dc.IntersectClipRect(l, t, r, b);
-        else
+        } else if (how == 1) {
           dc.ClearClip();
+        } else {
+          // A clip region: up to four rectangles in device pixels, any
+          // values (overlapping, upside down, off the image).
+          std::vector<orv::Rect16> rects(in.ConsumeIntegralInRange<std::size_t>(0, 4));
+          for (orv::Rect16& q : rects)
+            q = orv::Rect16{in.ConsumeIntegral<orv::i16>(), in.ConsumeIntegral<orv::i16>(),
+                            in.ConsumeIntegral<orv::i16>(), in.ConsumeIntegral<orv::i16>()};
+          dc.IntersectClipRects(rects);
+        }
         break;
       }
       default:
