@@ -25,14 +25,18 @@ namespace {
 
 // The erased rectangles of a redraw by parts, found by where they lie on a
 // grid of one-inch cells over the page, so that a record is compared only
-// with the rectangles near it.
+// with the rectangles near it. A few rectangles are compared directly,
+// after the box around them all.
 class AreaIndex {
  public:
   AreaIndex(const std::vector<Rect16>& areas, int slack) : areas_(areas) {
     for (std::size_t i = 0; i < areas_.size(); ++i) {
       Rect16& a = areas_[i];
-      a = NormalizeRect(InflateRect16(a, slack, slack), true);
-      ForCells(a, [&](std::vector<int>& cell) { cell.push_back(static_cast<int>(i)); });
+      a = Normal(InflateRect16(a, slack, slack));
+      all_ = i == 0 ? a : Rect16{std::min(all_.left, a.left), std::max(all_.top, a.top),
+                                 std::max(all_.right, a.right), std::min(all_.bottom, a.bottom)};
+      if (areas_.size() > kDirect)
+        ForCells(a, [&](std::vector<int>& cell) { cell.push_back(static_cast<int>(i)); });
     }
     seen_.assign(areas_.size(), 0);
   }
@@ -41,15 +45,19 @@ class AreaIndex {
   // order) meets.
   template <typename F>
   void ForEachMeeting(const Rect16& r, F f) {
-    const Rect16 t = NormalizeRect(r, true);
+    const Rect16 t = Normal(r);
+    if (areas_.empty() || !Meet(t, all_)) return;
+    if (areas_.size() <= kDirect) {
+      for (std::size_t i = 0; i < areas_.size(); ++i)
+        if (Meet(t, areas_[i])) f(static_cast<int>(i));
+      return;
+    }
     ++stamp_;
     ForCells(t, [&](std::vector<int>& cell) {
       for (int i : cell) {
         if (seen_[i] == stamp_) continue;
         seen_[i] = stamp_;
-        const Rect16& a = areas_[i];
-        if (t.right < a.left || t.left > a.right || t.top < a.bottom || t.bottom > a.top) continue;
-        f(i);
+        if (Meet(t, areas_[i])) f(i);
       }
     });
   }
@@ -57,6 +65,16 @@ class AreaIndex {
  private:
   static constexpr int kCell = 1440;
   static constexpr int kCells = 24;  // 32,768 twips / 1,440, each way
+  static constexpr std::size_t kDirect = 16;
+
+  // Left <= right and top >= bottom (y up).
+  static Rect16 Normal(const Rect16& r) {
+    return Rect16{std::min(r.left, r.right), std::max(r.top, r.bottom), std::max(r.left, r.right),
+                  std::min(r.top, r.bottom)};
+  }
+  static bool Meet(const Rect16& t, const Rect16& a) {
+    return !(t.right < a.left || t.left > a.right || t.top < a.bottom || t.bottom > a.top);
+  }
 
   template <typename G>
   void ForCells(const Rect16& t, G g) {
@@ -68,6 +86,7 @@ class AreaIndex {
   }
 
   std::vector<Rect16> areas_;
+  Rect16 all_{};  // the box around them all
   std::vector<int> cells_[kCells * kCells];
   std::vector<unsigned> seen_;
   unsigned stamp_ = 0;
