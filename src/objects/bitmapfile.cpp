@@ -250,6 +250,20 @@ struct PictureCache {
   // The picture names (in lower case) whose error the current drawing has
   // shown.
   std::unordered_set<std::string> reported;
+  // The pictures the current drawing has read, by their names as given
+  // (in the program directory `loadedDir`): a name drawn again skips the
+  // directory lookup and the file check, as the drawing shows each file
+  // as it was when first checked anyway.
+  struct Loaded {
+    QImage image;
+    int width = 0, height = 0;
+  };
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, Loaded, NameHash, std::equal_to<>> loaded;
+  std::string loadedDir;
 };
 
 namespace {
@@ -368,6 +382,7 @@ PictureDrawing::PictureDrawing(Editor& ed) : ed_(ed) {
     ++cache.drawing;
     cache.names.clear();
     cache.reported.clear();
+    cache.loaded.clear();
   }
 }
 
@@ -376,10 +391,21 @@ PictureDrawing::~PictureDrawing() {
   if (--cache.depth == 0) {
     cache.names.clear();
     cache.reported.clear();
+    cache.loaded.clear();
   }
 }
 
 bool LoadProgramBitmap(Editor& ed, std::string_view name, QImage* out, int* width, int* height) {
+  PictureCache* drawing = ed.pictureCache && ed.pictureCache->depth > 0 ? ed.pictureCache.get() : nullptr;
+  if (drawing && drawing->loadedDir == ed.doc.szProgramDir) {
+    auto it = drawing->loaded.find(name);
+    if (it != drawing->loaded.end()) {
+      if (out) *out = it->second.image;
+      if (width) *width = it->second.width;
+      if (height) *height = it->second.height;
+      return true;
+    }
+  }
   std::optional<std::string> path = ProgramPicturePath(ed, name);
   int err = kNotFound;
   if (path) {
@@ -387,7 +413,16 @@ bool LoadProgramBitmap(Editor& ed, std::string_view name, QImage* out, int* widt
   } else if (out) {
     *out = QImage();
   }
-  if (err == kOk) return true;
+  if (err == kOk) {
+    if (drawing && out && width && height) {
+      if (drawing->loadedDir != ed.doc.szProgramDir) {
+        drawing->loaded.clear();
+        drawing->loadedDir = ed.doc.szProgramDir;
+      }
+      drawing->loaded.emplace(std::string(name), PictureCache::Loaded{*out, *width, *height});
+    }
+    return true;
+  }
   // Within one drawing a picture's message is shown once per name, not at
   // every object that names it.
   if (!ed.pictureCache || ed.pictureCache->depth == 0 ||

@@ -131,6 +131,25 @@ TEST(PictureCache, OneDrawingShowsEachFileAsItWasAtItsFirstUse) {
   EXPECT_EQ(t.boxes->shown.size(), 2u);
 }
 
+// A name drawn again in one drawing is the picture it was, unless the
+// program directory changed in between: then it is looked up there.
+TEST(PictureCache, ADrawingLooksANameUpAgainInAnotherProgramDirectory) {
+  test::TestEditor t;
+  const std::string dir = test::TempDir();
+  fs::create_directories(dir + "/one");
+  fs::create_directories(dir + "/two");
+  WritePicture(dir + "/one/box.bmp", kRed);
+  WritePicture(dir + "/two/box.bmp", kBlue);
+  QImage img;
+  int w, h;
+  PictureDrawing drawing(t.ed);
+  for (const char* sub : {"/one/", "/two/", "/one/"}) {
+    t.ed.doc.szProgramDir = dir + sub;
+    ASSERT_TRUE(LoadProgramBitmap(t.ed, "box.bmp", &img, &w, &h));
+    EXPECT_EQ(img.pixel(0, 0), std::string(sub) == "/two/" ? kBlue : kRed) << sub;
+  }
+}
+
 TEST(PictureCache, ARedrawShowsThePictureAsItIsOnDiskNow) {
   test::TestEditor t;
   const std::string dir = test::TempDir();
