@@ -19,13 +19,6 @@ Rect16 UniteRects(const Rect16& a, const Rect16& b) {
   return UnionRect(a, b);
 }
 
-Rect16 NormalizeRect(const Rect16& r, bool yUp) {
-  Rect16 out = r;
-  if (out.left > out.right) std::swap(out.left, out.right);
-  if (yUp ? out.top < out.bottom : out.top > out.bottom) std::swap(out.top, out.bottom);
-  return out;
-}
-
 Rect16 RectFromPoints(int px, int py, int qx, int qy) {
   return Rect16{ClampI16(std::min(px, qx)), ClampI16(std::min(py, qy)), ClampI16(std::max(px, qx)),
                 ClampI16(std::max(py, qy))};

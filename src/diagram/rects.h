@@ -2,6 +2,7 @@
 // of page and device rectangles.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "diagram/records.h"
@@ -21,7 +22,13 @@ Rect16 UniteRects(const Rect16& a, const Rect16& b);
 
 // Orders left <= right, and top >= bottom when yUp (page coordinates), top
 // <= bottom otherwise (device coordinates).
-Rect16 NormalizeRect(const Rect16& r, bool yUp);
+// Inline: redraws normalise the box of every record on the page.
+inline Rect16 NormalizeRect(const Rect16& r, bool yUp) {
+  Rect16 out = r;
+  if (out.left > out.right) std::swap(out.left, out.right);
+  if (yUp ? out.top < out.bottom : out.top > out.bottom) std::swap(out.top, out.bottom);
+  return out;
+}
 
 // The device rectangle spanned by two points: left <= right, top <= bottom.
 Rect16 RectFromPoints(int px, int py, int qx, int qy);

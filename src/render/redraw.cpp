@@ -32,7 +32,7 @@ class AreaIndex {
   AreaIndex(const std::vector<Rect16>& areas, int slack) : areas_(areas) {
     for (std::size_t i = 0; i < areas_.size(); ++i) {
       Rect16& a = areas_[i];
-      a = Normal(InflateRect16(a, slack, slack));
+      a = NormalizeRect(InflateRect16(a, slack, slack), true);
       all_ = i == 0 ? a : Rect16{std::min(all_.left, a.left), std::max(all_.top, a.top),
                                  std::max(all_.right, a.right), std::min(all_.bottom, a.bottom)};
       if (areas_.size() > kDirect)
@@ -45,7 +45,7 @@ class AreaIndex {
   // order) meets.
   template <typename F>
   void ForEachMeeting(const Rect16& r, F f) {
-    const Rect16 t = Normal(r);
+    const Rect16 t = NormalizeRect(r, true);
     if (areas_.empty() || !Meet(t, all_)) return;
     if (areas_.size() <= kDirect) {
       for (std::size_t i = 0; i < areas_.size(); ++i)
@@ -67,11 +67,6 @@ class AreaIndex {
   static constexpr int kCells = 24;  // 32,768 twips / 1,440, each way
   static constexpr std::size_t kDirect = 16;
 
-  // Left <= right and top >= bottom (y up).
-  static Rect16 Normal(const Rect16& r) {
-    return Rect16{std::min(r.left, r.right), std::max(r.top, r.bottom), std::max(r.left, r.right),
-                  std::min(r.top, r.bottom)};
-  }
   static bool Meet(const Rect16& t, const Rect16& a) {
     return !(t.right < a.left || t.left > a.right || t.top < a.bottom || t.bottom > a.top);
   }
