@@ -544,12 +544,13 @@ bool Dc::LineTo(int x, int y) {
   if (w > 1 && (a.x == b.x || a.y == b.y) && a != b && state_.rop2 != R2_NOP &&
       state_.pen.style != PS_NULL) {
     // A wide line across or down the page (a long connection) is cut short
-    // well outside the area it can change (w + 4 pixels would do), so that
-    // only the piece that shows is set or outlined: its pixels there are
-    // the same. A piece cut is left long enough to be set from runs.
+    // well outside the area it can change (w + 4 pixels do), so that only
+    // the piece that shows is set or outlined: its pixels there are the
+    // same. On an image a piece cut is left long enough to be set from
+    // runs; vector output keeps the cut it always had.
     int cx0, cy0, cx1, cy1;
     DeviceClip(&cx0, &cy0, &cx1, &cy1);
-    const int room = std::max(w + 4, WideRunLength(w));
+    const int room = image_ ? std::max(w + 4, WideRunLength(w)) : w + 4;
     int& from = a.y == b.y ? a.x : a.y;
     int& to = a.y == b.y ? b.x : b.y;
     const int lo = (a.y == b.y ? cx0 : cy0) - room, hi = (a.y == b.y ? cx1 : cy1) + room;
