@@ -615,22 +615,33 @@ TEST_F(EditorEndToEnd, AfterADragTheCanvasShowsWhatTheWholeDiagramDrawnAfreshSho
   QImage dragged;
   for (int i = 0; i < 50 && !moved(dragged = user.Screenshot()); ++i) QThread::msleep(200);
   ASSERT_TRUE(moved(dragged)) << "the moved box does not show";
-  QThread::msleep(500);
+  // The canvas once its repaints are done: two looks 300 ms apart agree.
   dragged = user.Screenshot().copy(canvas);
+  for (int i = 0; i < 30; ++i) {
+    QThread::msleep(300);
+    const QImage again = user.Screenshot().copy(canvas);
+    if (again == dragged) break;
+    dragged = again;
+  }
 
   // Saved and the editor left; a new one opens the file and draws it whole
   // at the same place on the screen.
   const std::string before = test::ReadBytes(file);
   user.Run({{"key", "F3"}});
   ASSERT_TRUE(WaitForChange(file, before)) << "F3 saved nothing";
-  user.Run({{"key", "alt+f"}, {"key", "e"}});
-  ASSERT_TRUE(editor.waitForFinished(30000));
+  // File > Exit (asked again should a loaded machine lose the keys to a
+  // menu not open yet).
+  for (int i = 0; i < 3 && editor.state() != QProcess::NotRunning; ++i) {
+    user.Run({{"key", "alt+f"}, {"key", "e"}});
+    if (!editor.waitForFinished(10000)) user.Run({{"key", "Escape"}, {"key", "Escape"}});
+  }
+  ASSERT_EQ(editor.state(), QProcess::NotRunning) << "File > Exit did not end the editor";
   QProcess again;
   again.setProcessEnvironment(user.env());
   again.start(ORVAN_BINARY, {QString::fromStdString(file)});
   ASSERT_TRUE(again.waitForStarted(10000));
   const QString reopened = user.WaitForWindow("FIXTURE\\.OV1", 60000);
-  ASSERT_FALSE(reopened.isEmpty());
+  ASSERT_FALSE(reopened.isEmpty()) << "the saved diagram did not open again";
   user.Xdotool({"windowfocus", "--sync", reopened});
   QImage whole;
   for (int i = 0; i < 50; ++i) {
