@@ -376,6 +376,11 @@ std::optional<std::string> ProgramPicturePath(Editor& ed, std::string_view name)
 
 }  // namespace
 
+void SharePictureCache(Editor& from, Editor& to) {
+  CacheOf(from);
+  to.pictureCache = from.pictureCache;
+}
+
 PictureDrawing::PictureDrawing(Editor& ed) : ed_(ed) {
   PictureCache& cache = CacheOf(ed_);
   if (cache.depth++ == 0) {

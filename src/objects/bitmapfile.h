@@ -61,6 +61,8 @@ int DecodeBitmapBytes(std::string_view file, QImage* out, int* width, int* heigh
 inline constexpr int kPictureCacheEntries = 512;
 inline constexpr std::int64_t kPictureCacheBytes = std::int64_t(32) << 20;
 struct PictureCache;
+// Makes `to` remember pictures in `from`'s cache (made when it has none).
+void SharePictureCache(Editor& from, Editor& to);
 
 // One drawing of many pictures (a redraw, a printout). While it lasts each
 // picture file is looked up in the program directory and checked on disk

@@ -245,7 +245,7 @@ bool Dc::RestoreDC(int level) {
   int n = static_cast<int>(saved_.size());
   int target = level < 0 ? n + level + 1 : level;  // the level to return to
   if (target < 1 || target > n) return false;
-  state_ = saved_[target - 1];
+  state_ = std::move(saved_[target - 1]);
   saved_.resize(target - 1);
   return true;
 }

@@ -11,6 +11,14 @@ int ConsoleBoxPresenter::Present(const BoxRequest& box) {
   return IDOK;
 }
 
+int SilentBoxPresenter::Present(const BoxRequest& box) {
+  switch (box.style & 0x0F) {
+    case MB_OK: return IDOK;
+    case MB_YESNO: return IDNO;
+    default: return IDCANCEL;
+  }
+}
+
 int ScriptedBoxPresenter::Present(const BoxRequest& box) {
   shown.push_back(box);
   if (script_.empty()) return defaultAnswer;

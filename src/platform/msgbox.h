@@ -57,6 +57,13 @@ class ConsoleBoxPresenter : public BoxPresenter {
   int Present(const BoxRequest& box) override;
 };
 
+// For work no one watches (a drawing made ahead of time): shows nothing
+// and answers with the choice that changes nothing (Cancel, or No).
+class SilentBoxPresenter : public BoxPresenter {
+ public:
+  int Present(const BoxRequest& box) override;
+};
+
 // For tests: records every box and answers with the scripted buttons in
 // order; when the script is empty it answers OK (or the default given).
 class ScriptedBoxPresenter : public BoxPresenter {

@@ -570,4 +570,40 @@ void RedrawStep(Editor& ed, std::uint64_t step, bool after) {
 
 std::size_t KeptPixelRestores(const Editor& ed) { return ed.pixelMemo ? ed.pixelMemo->restores : 0; }
 
+DrawingRehearsal::DrawingRehearsal(std::unique_ptr<Editor> scratch) : ed_(std::move(scratch)) {
+  if (!ed_ || !ed_->page) return;
+  objects_ = ed_->store.Handles(ChainKind::Objects);
+  connections_ = ed_->store.Handles(ChainKind::Connections);
+}
+
+DrawingRehearsal::~DrawingRehearsal() = default;
+
+bool DrawingRehearsal::Step(std::chrono::steady_clock::time_point deadline) {
+  // Two passes: a text drawn a second time keeps the mask it is drawn with
+  // from then on, so the real drawing finds masks too.
+  constexpr int kPasses = 2;
+  const std::size_t total = objects_.size() + connections_.size();
+  if (pass_ >= kPasses || total == 0) return false;
+  // Shapes have neither fonts nor pictures: only objects and connections
+  // (with their captions) are drawn, in the order of a redraw, for routes
+  // start from the objects' extents that drawing them sets.
+  PictureDrawing pictures(*ed_);
+  Dc& dc = ed_->page->dc();
+  do {
+    // Each pass keeps where the connections lie afresh, as a redraw does.
+    if (next_ == 0) ed_->connDraw.onPage.Clear();
+    if (next_ < objects_.size())
+      DrawObjectAt(*ed_, dc, objects_[next_]);
+    else
+      DrawConnectionAt(*ed_, dc, connections_[next_ - objects_.size()], true);
+    if (++next_ == total) {
+      Rect16 pageText{};
+      DrawPageText(*ed_, dc, pageText);
+      next_ = 0;
+      if (++pass_ == kPasses) return false;
+    }
+  } while (std::chrono::steady_clock::now() < deadline);
+  return true;
+}
+
 }  // namespace orv

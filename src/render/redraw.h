@@ -1,8 +1,13 @@
 // The diagram redraw into the page bitmap.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/types.h"
 
 namespace orv {
 
@@ -30,5 +35,30 @@ void RedrawStep(Editor& ed, std::uint64_t step, bool after);
 
 // How many redraws put kept pixels back instead of drawing.
 std::size_t KeptPixelRestores(const Editor& ed);
+
+// A whole drawing of a diagram made ahead of time, a little at a time, by
+// an editor of its own whose page no one sees. What it realises, measures
+// and reads stays kept: fonts and the texts measured and drawn in them
+// belong to the process, pictures to the editor whose picture cache the
+// scratch editor shares. The drawing the user then waits for (a diagram
+// opened at the start, after the logo) finds them ready.
+class DrawingRehearsal {
+ public:
+  // `scratch` holds the diagram opened, with its page bitmap.
+  explicit DrawingRehearsal(std::unique_ptr<Editor> scratch);
+  ~DrawingRehearsal();
+  DrawingRehearsal(const DrawingRehearsal&) = delete;
+  DrawingRehearsal& operator=(const DrawingRehearsal&) = delete;
+
+  // Draws on (at least one element) until `deadline` has passed; false
+  // once the whole diagram is drawn.
+  bool Step(std::chrono::steady_clock::time_point deadline);
+
+ private:
+  std::unique_ptr<Editor> ed_;
+  std::vector<Handle> objects_, connections_;
+  std::size_t next_ = 0;  // the objects, then the connections
+  int pass_ = 0;
+};
 
 }  // namespace orv

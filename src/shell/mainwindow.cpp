@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "canvas/canvasproc.h"
@@ -36,6 +37,7 @@
 #include "platform/ansi.h"
 #include "platform/dc.h"
 #include "platform/winmsg.h"
+#include "render/redraw.h"
 #include "shell/canvaswindow.h"
 #include "shell/commands.h"
 #include "shell/menus.h"
@@ -111,6 +113,7 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
 }
 
 MainWindow::~MainWindow() {
+  StopRehearsal();
   if (logo_) {
     QApplication::restoreOverrideCursor();
     delete logo_;
@@ -267,12 +270,38 @@ void MainWindow::showEvent(QShowEvent* e) {
     logoTimer_->setSingleShot(true);
     QObject::connect(logoTimer_, &QTimer::timeout, this, [this] { FinishLogo(); });
     logoTimer_->start(options_.logoMilliseconds);
+    StartRehearsal();
   }
+}
+
+void MainWindow::StartRehearsal() {
+  if (startFile_.empty() || rehearsal_) return;
+  std::unique_ptr<Editor> scratch = OpenScratchEditor(ed_, startFile_);
+  if (!scratch) return;
+  rehearsal_ = std::make_unique<DrawingRehearsal>(std::move(scratch));
+  rehearsalTimer_ = new QTimer(this);
+  // Slices short enough that the logo and the window stay responsive.
+  QObject::connect(rehearsalTimer_, &QTimer::timeout, this, [this] {
+    if (!rehearsal_ || !rehearsal_->Step(std::chrono::steady_clock::now() + std::chrono::milliseconds(10)))
+      StopRehearsal();
+  });
+  rehearsalTimer_->start(0);
+}
+
+void MainWindow::StopRehearsal() {
+  if (rehearsalTimer_) {
+    rehearsalTimer_->stop();
+    rehearsalTimer_->deleteLater();
+    rehearsalTimer_ = nullptr;
+  }
+  rehearsal_.reset();
 }
 
 void MainWindow::FinishLogo() {
   if (!logo_) return;
   if (logoTimer_) logoTimer_->stop();
+  // What the rehearsal did not reach, the real drawing does.
+  StopRehearsal();
   delete logo_;
   logo_ = nullptr;
   setEnabled(true);

@@ -33,6 +33,7 @@ class ToolButton;
 class ToolboxWindow;
 class TextBox;
 class RecoveryKeeper;
+class DrawingRehearsal;
 
 struct MainWindowOptions {
   std::string programDir;       // ends in a separator
@@ -57,6 +58,8 @@ class MainWindow : public QMainWindow, public WindowHost {
   // and status bar are created.
   void FinishLogo();
   bool LogoShown() const { return logo_ != nullptr; }
+  // The diagram to open after the logo is being drawn ahead.
+  bool Rehearsing() const { return rehearsal_ != nullptr; }
   QWidget* Logo() const { return logo_; }
   // A file to open once the logo has gone.
   void OpenAfterStart(const std::string& path) { startFile_ = path; }
@@ -146,6 +149,13 @@ class MainWindow : public QMainWindow, public WindowHost {
   std::vector<QMenu*> topMenus_;
   LayoutResult layout_;
   std::string startFile_;
+  // While the logo shows, the diagram to open after it is drawn where no
+  // one sees it, a slice at each turn of the event loop, so that its fonts
+  // and pictures are ready when it is opened.
+  void StartRehearsal();
+  void StopRehearsal();
+  std::unique_ptr<DrawingRehearsal> rehearsal_;
+  QTimer* rehearsalTimer_ = nullptr;
   std::unique_ptr<RecoveryKeeper> recovery_;
   // The program's hand, made from its pictures at the first drag.
   std::optional<QCursor> handCursor_;

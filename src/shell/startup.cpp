@@ -8,7 +8,9 @@
 #include "editor/pagebitmap.h"
 #include "editor/windowhost.h"
 #include "objects/fonttable.h"
+#include "objects/bitmapfile.h"
 #include "objects/toolbox.h"
+#include "platform/msgbox.h"
 #include "shell/menus.h"
 
 namespace orv {
@@ -52,6 +54,18 @@ bool StartEditor(Editor& ed, const std::string& programDir) {
 
   ed.view.startupFinished = true;
   return true;
+}
+
+std::unique_ptr<Editor> OpenScratchEditor(Editor& like, const std::string& path) {
+  auto ed = std::make_unique<Editor>();
+  ed->SetBoxes(std::make_shared<SilentBoxPresenter>());
+  if (!StartEditor(*ed, like.doc.szProgramDir)) return nullptr;
+  ed->view.nViewMode = like.view.nViewMode;
+  SharePictureCache(like, *ed);
+  // No gate: a diagram with a password stays closed.
+  const OpenReport report = OpenDocument(*ed, FullPathOf(like, path), PasswordGate());
+  if (!report.opened || !CreatePageBitmap(*ed)) return nullptr;
+  return ed;
 }
 
 }  // namespace orv

@@ -1,6 +1,7 @@
 // Start-up of the editor's state, in the order the main window runs it.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace orv {
@@ -16,5 +17,12 @@ std::string ProgramDirOf(const std::string& programPath);
 // marker items, program directory, toolbox table, pixel metrics. Returns
 // false when the page bitmap cannot be made (the program then ends).
 bool StartEditor(Editor& ed, const std::string& programDir);
+
+// An editor of its own, started as `like` was, with the diagram at `path`
+// opened in it and its page bitmap made, to draw where no one sees it:
+// message boxes it would show are not shown, and a diagram that asks for a
+// password is not opened. It shares `like`'s picture cache. Null when the
+// diagram does not open.
+std::unique_ptr<Editor> OpenScratchEditor(Editor& like, const std::string& path);
 
 }  // namespace orv

@@ -22,6 +22,7 @@
 #include "dialogs/shapedlg.h"
 #include "editor/diagramio.h"
 #include "editor/editor.h"
+#include "diagram/fonttable.h"
 #include "support/files.h"
 #include "support/testing.h"
 #include "support/xsession.h"
@@ -658,6 +659,79 @@ TEST_F(EditorEndToEnd, AfterADragTheCanvasShowsWhatTheWholeDiagramDrawnAfreshSho
   EXPECT_EQ(objects[0].toObject()["text"].toString(), "Moved");
   again.kill();
   again.waitForFinished(5000);
+}
+
+// The diagram named at the start is drawn ahead while the logo shows:
+// after the logo the canvas shows the diagram as `orvan export` draws it
+// afresh, in every one of its fonts, and a picture that is missing is
+// reported once, after the logo, as the drawing the user sees meets it.
+TEST_F(EditorEndToEnd, TheDiagramOpenedAtStartShowsAsExportedAndItsMessageComesOnceAfterTheLogo) {
+  test::TestEditor t;
+  const std::string file =
+      SaveFixture(t, {{kAx, kAy}, {kBx, kBy}, {560, 40}, {40, 380}, {520, 230}, {330, 20}},
+                  {"Plain", "Second face", "Bold italic", "Underlined", "Large", "Missing picture"});
+  const std::vector<Handle> boxes = t.ed.store.Handles(ChainKind::Objects);
+  ASSERT_GE(t.ed.fonts.faceCount, 1);
+  for (std::size_t i = 1; i < boxes.size(); ++i) {
+    ObjectRecord* o = t.ed.store.Object(boxes[i]);
+    const FontTable::Face& face = t.ed.fonts.faces[i % t.ed.fonts.faceCount];
+    const int k = std::min<int>(face.SizeCount() - 1, static_cast<int>(i));
+    if (k < 0) continue;
+    o->style.font = face.fonts[k];
+    o->style.pointSize = face.sizes[k];
+    o->style.font.lfWeight = i == 2 ? 700 : 400;
+    o->style.font.lfItalic = i == 2;
+    o->style.font.lfUnderline = i == 3;
+  }
+  SetFieldText(t.ed.store.Object(boxes.back())->pictureFile, "nosuch.bmp");
+  for (auto [from, to] : {std::pair{0, 1}, {2, 3}, {4, 1}}) {
+    ConnectionRecord c = t.ed.DefaultDef.connection;
+    c.fromObject = boxes[from];
+    c.toObject = boxes[to];
+    c.fromNumber = static_cast<i16>(boxes[from]);
+    c.toNumber = static_cast<i16>(boxes[to]);
+    SetFieldText(c.caption, "to " + std::to_string(to));
+    c.style = t.ed.store.Object(boxes[from])->style;
+    t.ed.store.AppendNew(c);
+  }
+  ASSERT_EQ(SaveDiagram(t.ed), 1);
+  const QString png = QString::fromStdString(test::TempDir() + "/exported.png");
+  const test::Outcome exported = test::RunOrvan({"export", QString::fromStdString(file), png});
+  ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
+  const QImage page(png);
+  ASSERT_FALSE(page.isNull());
+
+  ASSERT_TRUE(ShowDisplay()) << error;
+  user.env().insert("HOME", QString::fromStdString(test::TempDir()));
+  editor.setProcessEnvironment(user.env());
+  editor.start(ORVAN_BINARY, {QString::fromStdString(file)});
+  ASSERT_TRUE(editor.waitForStarted(10000));
+  ASSERT_FALSE(user.WaitForWindow("^Logo$", 60000).isEmpty()) << "no logo";
+  const QString box = user.WaitForWindow("^Error - 5020$", 60000);
+  ASSERT_FALSE(box.isEmpty()) << "the missing picture was not reported";
+  EXPECT_TRUE(user.WaitForNoWindow("^Logo$", 1000)) << "the message came while the logo showed";
+  user.Xdotool({"windowfocus", "--sync", box});
+  user.Run({{"key", "Return"}});
+  ASSERT_TRUE(user.WaitForNoWindow("^Error - 5020$", 10000)) << "the message did not go";
+  QThread::msleep(1500);
+  EXPECT_TRUE(user.WaitForNoWindow("^Error - 5020$", 100)) << "the missing picture was reported again";
+
+  window = user.WaitForWindow("FIXTURE\\.OV1", 30000);
+  ASSERT_FALSE(window.isEmpty());
+  ASSERT_TRUE(FocusCanvas(user, window, &ox, &oy)) << "the diagram does not show";
+  const QRect shown(0, 0, std::min(640, page.width()), std::min(440, page.height()));
+  // Pixels only: the screenshot's file names a colour space, the export's not.
+  auto samePixels = [&](const QImage& screen) {
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x)
+        if ((screen.pixel(ox + x, oy + y) & 0xFFFFFF) != (page.pixel(x, y) & 0xFFFFFF)) return false;
+    return true;
+  };
+  bool same = false;
+  for (int i = 0; i < 20 && !(same = samePixels(user.Screenshot())); ++i) QThread::msleep(300);
+  EXPECT_TRUE(same) << "the canvas differs from the page exported";
+  editor.kill();
+  editor.waitForFinished(5000);
 }
 
 // Where the window manager puts the main window after it was shown (here

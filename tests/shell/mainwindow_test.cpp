@@ -12,6 +12,9 @@
 #include "editor/menustate.h"
 #include "editor/pagebitmap.h"
 #include "editor/status.h"
+#include "objects/bitmapfile.h"
+#include "platform/pagesurface.h"
+#include "render/redraw.h"
 #include "platform/dialog.h"
 #include "shell/layout.h"
 #include "shell/ruler.h"
@@ -469,6 +472,63 @@ TEST_F(LogoTest, TheLogoDisablesTheWindowUntilItGoes) {
   EXPECT_NE(w->StatusBar(), nullptr);
   EXPECT_NE(w->Button(1000), nullptr);
   EXPECT_EQ(w->StatusBar()->geometry(), QRect(0, w->ClientArea()->height() - 22, w->ClientArea()->width(), 22));
+}
+
+// While the logo shows, the diagram to open after it is drawn ahead where
+// no one sees it: no message box shows then; the one its missing picture
+// gives shows once, when the diagram opens after the logo; and the page is
+// drawn as an editor that never drew ahead draws it.
+TEST_F(LogoTest, TheDiagramToOpenIsDrawnAheadWithoutAMessageUntilItOpens) {
+  const std::string file = TempDir() + "/ahead.ov1";
+  {
+    TestEditor s;
+    s.ed.doc.szProgramDir = ORVAN_PROGRAM_DIR "/";
+    const Handle a = AddObject(s.ed, {PixelRect(40, 40, 80, 44), "process.bmp", "First box"});
+    const Handle b = AddObject(s.ed, {PixelRect(300, 60, 80, 44), "nosuch.bmp", "Missing"});
+    ObjectRecord* italic = s.ed.store.Object(a);
+    italic->style.font.lfItalic = 1;
+    italic->style.font.lfWeight = 700;
+    Connect(s.ed, a, b, [](ConnectionRecord& c) { SetFieldText(c.caption, "caption"); });
+    s.ed.doc.szFileName = file;
+    ASSERT_EQ(SaveDiagram(s.ed), 1);
+  }
+  TestEditor plain;
+  plain.ed.doc.szProgramDir = ORVAN_PROGRAM_DIR "/";
+  ASSERT_TRUE(OpenDocument(plain.ed, file, PasswordGate()).opened);
+  ASSERT_TRUE(CreatePageBitmap(plain.ed));
+  RedrawDiagram(plain.ed, plain.ed.page->dc(), 1);
+  ASSERT_EQ(plain.boxes->Captions(), std::vector<std::string>{"Error - 5020"});
+
+  w->OpenAfterStart(file);
+  w->show();
+  for (int i = 0; i < 3000 && w->Rehearsing(); ++i) QTest::qWait(1);
+  EXPECT_FALSE(w->Rehearsing()) << "the drawing ahead did not end";
+  EXPECT_TRUE(w->LogoShown());
+  EXPECT_TRUE(t.boxes->shown.empty()) << "a box showed while the logo did";
+  // The pictures it read are the editor's.
+  EXPECT_GT(PictureCacheSize(ed()), 0);
+  w->FinishLogo();
+  EXPECT_EQ(t.boxes->Captions(), std::vector<std::string>{"Error - 5020"});
+  ASSERT_TRUE(ed().page);
+  EXPECT_EQ(ed().page->image(), plain.ed.page->image());
+}
+
+// A diagram with a password is not opened ahead: the password is asked
+// once, when it opens after the logo.
+TEST_F(LogoTest, ADiagramWithAPasswordIsNotDrawnAhead) {
+  const std::string file = TempDir() + "/locked.ov1";
+  {
+    TestEditor s;
+    AddObject(s.ed, {PixelRect(40, 40, 80, 44), "process.bmp", "Locked"});
+    EncodePassword(s.ed.PageDef, "SECRET");
+    s.ed.doc.szFileName = file;
+    ASSERT_EQ(SaveDiagram(s.ed), 1);
+  }
+  w->OpenAfterStart(file);
+  w->show();
+  QApplication::processEvents();
+  EXPECT_FALSE(w->Rehearsing());
+  EXPECT_TRUE(t.boxes->shown.empty());
 }
 
 // The logo's picture comes from the program directory, which is known by
