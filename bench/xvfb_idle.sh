@@ -55,8 +55,12 @@ HOME="$work" build/bin/orvan "$work/diagram.ov1" &
 editor=$!
 # The logo shows, then goes.
 for _ in $(seq 600); do xdotool search --name '^Logo$' >/dev/null 2>&1 && break; sleep 0.05; done
+shown=$(cpu_ticks "$editor")
 while xdotool search --name '^Logo$' >/dev/null 2>&1; do sleep 0.01; done
 gone=$(now_ms)
+# While the logo shows the diagram is drawn ahead; its CPU time (10 ms
+# ticks) says how much of the logo's 3 s that took.
+echo "busy while the logo showed: $((($(cpu_ticks "$editor") - shown) * 10)) ms CPU"
 echo "idle after the logo went: $(idle_after "$gone") ms"
 
 window=$(xdotool search --name "^ORVANTA - " | head -1)
