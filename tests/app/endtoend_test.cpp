@@ -124,6 +124,18 @@ std::string SaveFixture(test::TestEditor& t, std::initializer_list<std::pair<int
   return t.ed.doc.szFileName;
 }
 
+// The editor's default connection from box `from` to box `to` (numbered
+// by their handles), with `caption`.
+ConnectionRecord Linking(test::TestEditor& t, Handle from, Handle to, const std::string& caption) {
+  ConnectionRecord c = t.ed.DefaultDef.connection;
+  c.fromObject = from;
+  c.toObject = to;
+  c.fromNumber = static_cast<i16>(from);
+  c.toNumber = static_cast<i16>(to);
+  SetFieldText(c.caption, caption);
+  return c;
+}
+
 // A window's place and size on the screen, as xdotool reports them.
 QRect WindowGeometry(test::XUser& user, const QString& window) {
   const QString shell = QString::fromStdString(user.Xdotool({"getwindowgeometry", "--shell", window}));
@@ -591,12 +603,7 @@ TEST_F(EditorEndToEnd, AfterADragTheCanvasShowsWhatTheWholeDiagramDrawnAfreshSho
   const std::vector<Handle> boxes = t.ed.store.Handles(ChainKind::Objects);
   int k = 0;
   for (auto [from, to] : {std::pair{0, 1}, {0, 3}, {2, 3}, {0, 2}, {4, 3}, {5, 1}, {2, 4}}) {
-    ConnectionRecord c = t.ed.DefaultDef.connection;
-    c.fromObject = boxes[from];
-    c.toObject = boxes[to];
-    c.fromNumber = static_cast<i16>(boxes[from]);
-    c.toNumber = static_cast<i16>(boxes[to]);
-    SetFieldText(c.caption, "c" + std::to_string(k));
+    ConnectionRecord c = Linking(t, boxes[from], boxes[to], "c" + std::to_string(k));
     c.style = t.ed.DefaultDef.style;
     c.rounding = static_cast<i16>(k % 2);
     c.thickness = static_cast<i16>(k % 3 == 1);
@@ -685,12 +692,7 @@ TEST_F(EditorEndToEnd, TheDiagramOpenedAtStartShowsAsExportedAndItsMessageComesO
   }
   SetFieldText(t.ed.store.Object(boxes.back())->pictureFile, "nosuch.bmp");
   for (auto [from, to] : {std::pair{0, 1}, {2, 3}, {4, 1}}) {
-    ConnectionRecord c = t.ed.DefaultDef.connection;
-    c.fromObject = boxes[from];
-    c.toObject = boxes[to];
-    c.fromNumber = static_cast<i16>(boxes[from]);
-    c.toNumber = static_cast<i16>(boxes[to]);
-    SetFieldText(c.caption, "to " + std::to_string(to));
+    ConnectionRecord c = Linking(t, boxes[from], boxes[to], "to " + std::to_string(to));
     c.style = t.ed.store.Object(boxes[from])->style;
     t.ed.store.AppendNew(c);
   }
