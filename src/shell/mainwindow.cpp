@@ -275,15 +275,19 @@ void MainWindow::showEvent(QShowEvent* e) {
 }
 
 void MainWindow::StartRehearsal() {
-  if (startFile_.empty() || rehearsal_) return;
-  std::unique_ptr<Editor> scratch = OpenScratchEditor(ed_, startFile_);
-  if (!scratch) return;
-  rehearsal_ = std::make_unique<DrawingRehearsal>(std::move(scratch));
+  if (startFile_.empty() || rehearsalTimer_) return;
   rehearsalTimer_ = new QTimer(this);
-  // Slices short enough that the logo and the window stay responsive.
+  // The diagram is read at the first turn of the event loop, after the logo
+  // has shown; then it is drawn in slices short enough that the logo and
+  // the window stay responsive.
   QObject::connect(rehearsalTimer_, &QTimer::timeout, this, [this] {
-    if (!rehearsal_ || !rehearsal_->Step(std::chrono::steady_clock::now() + std::chrono::milliseconds(10)))
-      StopRehearsal();
+    if (!rehearsal_) {
+      std::unique_ptr<Editor> scratch = OpenScratchEditor(ed_, startFile_);
+      if (scratch) rehearsal_ = std::make_unique<DrawingRehearsal>(std::move(scratch));
+      if (!rehearsal_) StopRehearsal();
+      return;
+    }
+    if (!rehearsal_->Step(std::chrono::steady_clock::now() + std::chrono::milliseconds(10))) StopRehearsal();
   });
   rehearsalTimer_->start(0);
 }

@@ -59,7 +59,7 @@ class MainWindow : public QMainWindow, public WindowHost {
   void FinishLogo();
   bool LogoShown() const { return logo_ != nullptr; }
   // The diagram to open after the logo is being drawn ahead.
-  bool Rehearsing() const { return rehearsal_ != nullptr; }
+  bool Rehearsing() const { return rehearsalTimer_ != nullptr; }
   QWidget* Logo() const { return logo_; }
   // A file to open once the logo has gone.
   void OpenAfterStart(const std::string& path) { startFile_ = path; }

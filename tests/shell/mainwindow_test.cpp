@@ -526,9 +526,10 @@ TEST_F(LogoTest, ADiagramWithAPasswordIsNotDrawnAhead) {
   }
   w->OpenAfterStart(file);
   w->show();
-  QApplication::processEvents();
+  for (int i = 0; i < 3000 && w->Rehearsing(); ++i) QTest::qWait(1);
   EXPECT_FALSE(w->Rehearsing());
   EXPECT_TRUE(t.boxes->shown.empty());
+  EXPECT_EQ(PictureCacheSize(ed()), 0) << "the locked diagram was drawn";
 }
 
 // The logo's picture comes from the program directory, which is known by
