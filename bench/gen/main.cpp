@@ -1,4 +1,4 @@
-// orvan_gendiagram N OUT.ov1 [--family grid|random|real] [--seed S]
+// orvan_gendiagram N OUT.ov1 [--family grid|random|real|legacy] [--seed S]
 // [--program-dir DIR] [--allow-overlap]: writes a generated diagram of N objects (pictures
 // from the program directory's library) as a diagram file; N = 0 gives an
 // empty diagram. --allow-overlap lets objects be dropped on others.
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   }
   if (usage || n < 0 || n > 20000 || out.empty()) {
     std::fprintf(stderr,
-                 "Usage: orvan_gendiagram N OUT.ov1 [--family grid|random|real] [--seed S] "
+                 "Usage: orvan_gendiagram N OUT.ov1 [--family grid|random|real|legacy] [--seed S] "
                  "[--program-dir DIR] [--allow-overlap]\n");
     return 2;
   }

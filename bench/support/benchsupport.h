@@ -37,7 +37,7 @@ Editor& DiagramEditor(Family family, int n);
 const std::string& DiagramFile(Family family, int n);
 
 // The families and sizes of the size tables.
-inline constexpr Family kFamilies[] = {Family::Grid, Family::Random, Family::Real};
+inline constexpr Family kFamilies[] = {Family::Grid, Family::Random, Family::Real, Family::Legacy};
 inline constexpr std::initializer_list<int> kSizes = {1000, 5000, 20000};
 
 // Registers `run` as NAME/FAMILY/N for every family and each size;
