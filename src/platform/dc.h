@@ -281,6 +281,15 @@ class Dc {
   // of them gives it. Asked for growing counts of one text (breaking it
   // into lines), each answer costs no more than looking it up.
   Size GetTextExtentOfPrefix(std::string_view text, std::size_t count) const;
+  Font GetCurrentFont() const { return state_.font; }
+  // Which font a text drawn now would be drawn in, found without realising
+  // it in this thread; the number tells fonts apart (0: a font realised
+  // for one use alone).
+  std::uint64_t RealisedFontId() const;
+  // On a context that prepares texts, TextOut sets no pixel: it realises
+  // the font, measures the text and makes the mask it is drawn with on an
+  // image, so that a drawing of it later (in any thread) finds them.
+  void SetPreparingTexts(bool on) { preparingTexts_ = on; }
 
   // State stack. SaveDC returns the new level (1, 2, ...); RestoreDC with a
   // negative level goes back that many saves, with a positive one to that
@@ -359,6 +368,7 @@ class Dc {
   mutable bool written_ = true;
   int logPixelsX_, logPixelsY_;
   bool printer_ = false;
+  bool preparingTexts_ = false;
   State state_;
   std::vector<State> saved_;
   std::unique_ptr<Impl> impl_;

@@ -15,6 +15,7 @@
 #include "editor/pagebitmap.h"
 #include "objects/bitmapfile.h"
 #include "objects/render.h"
+#include "objects/textprep.h"
 #include "platform/dc.h"
 #include "platform/pagesurface.h"
 #include "shapes/shapedraw.h"
@@ -231,6 +232,8 @@ struct PagePixelMemo {
   std::map<std::uint64_t, Entry> steps;  // by step id: oldest first
   std::size_t bytes = 0;
   std::size_t restores = 0;
+  // The page bitmap whose texts were prepared at its first whole drawing.
+  const void* preparedPage = nullptr;
 
   // The id of what the page shows now: the one last given while nothing
   // has been drawn on it since, otherwise a new one.
@@ -503,6 +506,16 @@ void RedrawDiagram(Editor& ed, Dc& dc, int whole) {
   }
   ed.sel.updateParts.Clear();
   if (whole == 1 && onPage) ed.connDraw.onPage.Clear();
+  // The first whole drawing into a context (a page bitmap just made after
+  // an open, an export, a printout) has its texts made ready first, on
+  // every processor, font by font.
+  if (whole == 1) {
+    PagePixelMemo& memo = Memo(ed);
+    if (!onPage || memo.preparedPage != ed.page.get()) {
+      PrepareDiagramTexts(ed, dc);
+      if (onPage) memo.preparedPage = ed.page.get();
+    }
+  }
 
   // Only for converting rectangles to canvas units for the overlap test.
   std::unique_ptr<Dc> canvas = NewCanvasContext(ed);
@@ -579,9 +592,8 @@ DrawingRehearsal::DrawingRehearsal(std::unique_ptr<Editor> scratch) : ed_(std::m
 DrawingRehearsal::~DrawingRehearsal() = default;
 
 bool DrawingRehearsal::Step(std::chrono::steady_clock::time_point deadline) {
-  // Two passes: a text drawn a second time keeps the mask it is drawn with
-  // from then on, so the real drawing finds masks too.
-  constexpr int kPasses = 2;
+  // One pass: a text keeps the mask it is first drawn with.
+  constexpr int kPasses = 1;
   const std::size_t total = objects_.size() + connections_.size();
   if (pass_ >= kPasses || total == 0) return false;
   // Shapes have neither fonts nor pictures: only objects and connections

@@ -1,0 +1,149 @@
+#include "objects/textprep.h"
+
+#include <QImage>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "editor/editor.h"
+#include "objects/render.h"
+#include "platform/dc.h"
+#include "platform/workers.h"
+
+namespace orv {
+
+namespace {
+
+// One text as a redraw lays it out: around what, in which style, whether
+// it is drawn (a caption's show value), how it is placed.
+struct TextJob {
+  Rect16 anchor;
+  TextStyle style;
+  std::string text;
+  int draw;
+  int placement;
+};
+
+// What each thread prepares with: an editor of its own that carries only
+// the view the layout asks about, and a context that prepares texts, mapped
+// like the one drawn into.
+struct Scratch {
+  std::unique_ptr<Editor> ed = std::make_unique<Editor>();
+  QImage image{1, 1, QImage::Format_RGB32};
+  std::unique_ptr<Dc> dc;
+};
+
+Scratch& MyScratch(const Dc& like) {
+  thread_local Scratch scratch;
+  const int dpiX = like.GetDeviceCaps(LOGPIXELSX), dpiY = like.GetDeviceCaps(LOGPIXELSY);
+  if (!scratch.dc || scratch.dc->GetDeviceCaps(LOGPIXELSX) != dpiX ||
+      scratch.dc->GetDeviceCaps(LOGPIXELSY) != dpiY) {
+    scratch.dc = std::make_unique<Dc>(&scratch.image, dpiX, dpiY);
+    scratch.dc->SetPreparingTexts(true);
+  }
+  Dc& dc = *scratch.dc;
+  dc.SetMapMode(like.GetMapMode());
+  dc.SetWindowExt(like.GetWindowExt().cx, like.GetWindowExt().cy);
+  dc.SetViewportExt(like.GetViewportExt().cx, like.GetViewportExt().cy);
+  dc.SetWindowOrg(like.GetWindowOrg().x, like.GetWindowOrg().y);
+  dc.SetViewportOrg(like.GetViewportOrg().x, like.GetViewportOrg().y);
+  dc.SelectFont(like.GetCurrentFont());
+  return scratch;
+}
+
+// Threads preparing texts: Qt realises fonts and shapes texts under one
+// lock of its own, so that more threads mostly wait for each other, and
+// each holds fonts and glyphs of its own while it runs.
+constexpr int kThreads = 4;
+
+}  // namespace
+
+void PrepareDiagramTexts(const Editor& ed, const Dc& dc) {
+  // The texts in the order a redraw draws them: objects, captions, the
+  // page text.
+  std::vector<TextJob> jobs;
+  const Store& store = ed.store;
+  for (Handle h : store.Handles(ChainKind::Objects)) {
+    const ObjectRecord* o = store.Object(h);
+    if (!o || o->style.show == 0 || o->text[0] == '\0') continue;
+    const bool textObject = FieldText(o->pictureFile) == "text.bmp";
+    jobs.push_back(TextJob{o->pictureRect, o->style, FieldText(o->text), 1, textObject ? kPlaceFlush : kPlaceOutside});
+  }
+  for (Handle h : store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = store.Connection(h);
+    if (!c || c->style.show == 0 || c->caption[0] == '\0') continue;
+    jobs.push_back(TextJob{c->workBox, c->style, FieldText(c->caption), c->style.show, kPlaceOutside});
+  }
+  if (ed.PageDef.style.show != 0 && ed.PageDef.text[0] != '\0')
+    jobs.push_back(TextJob{Rect16{0, 0, 1440, -1440}, ed.PageDef.style, FieldText(ed.PageDef.text),
+                           ed.PageDef.style.show, kPlaceInside});
+  if (jobs.empty()) return;
+
+  // The fonts the texts ask for (a style's own, or the context's), each
+  // realised once, all processors sharing them out.
+  const Font current = dc.GetCurrentFont();
+  auto fontOf = [&](const TextStyle& style) {
+    return style.font.lfFaceName[0] != '\0' ? CreateStyleFont(ed, style) : current;
+  };
+  std::vector<int> request(jobs.size());  // job -> distinct font asked for
+  std::vector<Font> asked;
+  {
+    std::unordered_map<std::string, int> seen;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      const Font f = fontOf(jobs[i].style);
+      std::string key(reinterpret_cast<const char*>(&f.lf), sizeof f.lf);
+      key += f.stock ? 'S' : 'L';
+      auto [it, added] = seen.emplace(std::move(key), static_cast<int>(asked.size()));
+      if (added) asked.push_back(f);
+      request[i] = it->second;
+    }
+  }
+  // Threads of their own, which end with the preparing: what Qt keeps of
+  // the fonts in each thread goes with it.
+  WorkerCrew crew(kThreads);
+  std::vector<std::uint64_t> realised(asked.size());
+  crew.ForEach(static_cast<int>(asked.size()), [&](int k) {
+    Dc& prep = *MyScratch(dc).dc;
+    prep.SelectFont(asked[static_cast<std::size_t>(k)]);
+    realised[static_cast<std::size_t>(k)] = prep.RealisedFontId();
+  });
+
+  // Then the texts of each realised font together, while it is live in the
+  // thread that measures and renders them, fonts in the order a redraw
+  // first needs them (a font realised for one use alone is a group of one).
+  std::vector<std::pair<std::uint64_t, int>> keyed;  // (font, job) in drawing order
+  keyed.reserve(jobs.size());
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    const std::uint64_t id = realised[static_cast<std::size_t>(request[i])];
+    keyed.emplace_back(id ? id : ~std::uint64_t(0) - i, static_cast<int>(i));
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  struct Group {
+    int first;               // the first job of the font in drawing order
+    std::size_t begin, end;  // in `keyed`
+  };
+  std::vector<Group> groups;
+  for (std::size_t i = 0; i < keyed.size(); ++i) {
+    if (i == 0 || keyed[i].first != keyed[i - 1].first) groups.push_back(Group{keyed[i].second, i, i});
+    groups.back().end = i + 1;
+  }
+  std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.first < b.first; });
+
+  const i16 viewMode = ed.view.nViewMode, printing = ed.view.bPrinting;
+  crew.ForEach(static_cast<int>(groups.size()), [&](int g) {
+    Scratch& scratch = MyScratch(dc);
+    scratch.ed->view.nViewMode = viewMode;
+    scratch.ed->view.bPrinting = printing;
+    for (std::size_t k = groups[g].begin; k < groups[g].end; ++k) {
+      const TextJob& job = jobs[static_cast<std::size_t>(keyed[k].second)];
+      Rect16 out = job.placement == kPlaceInside ? Rect16{} : job.anchor;
+      LayoutText(*scratch.ed, *scratch.dc, job.anchor, job.style, job.text, out, job.draw, job.placement);
+    }
+  });
+}
+
+}  // namespace orv
