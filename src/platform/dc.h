@@ -15,6 +15,7 @@
 // replaced, and there is nothing to delete.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -173,6 +174,15 @@ inline Font CreateFontIndirect(const LogFont& lf) { return Font{lf, false}; }
 LogPen GetStockPen(int which);
 LogBrush GetStockBrush(int which);
 Font GetStockFont(int which = SYSTEM_FONT);
+
+// What the calling thread has done itself so far to draw texts (in any
+// context): fonts realised, texts measured, masks rendered, texts whose
+// prefixes were measured.
+struct TextWork {
+  std::size_t fonts = 0, widths = 0, masks = 0, prefixes = 0;
+  bool operator==(const TextWork&) const = default;
+};
+TextWork TextWorkOnThisThread();
 
 class Dc {
  public:

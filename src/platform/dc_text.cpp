@@ -168,6 +168,11 @@ void FontCache::Publish(std::atomic<int>& state) {
 
 FontCache::Made FontCache::MadeOnThisThread() { return Mine().made; }
 
+TextWork TextWorkOnThisThread() {
+  const FontCache::Made made = FontCache::MadeOnThisThread();
+  return TextWork{made.fonts, made.widths, made.masks, made.prefixes};
+}
+
 const QFont& FontCache::Live(const RealFont& rf) { return LiveOf(rf).font; }
 const QFontMetrics& FontCache::LiveMetrics(const RealFont& rf) { return LiveOf(rf).metrics; }
 
