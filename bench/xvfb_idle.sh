@@ -15,6 +15,8 @@
 # dialog) and the figure is how long the editor is busy after the name was
 # entered; then the same diagram is opened again in the same editor.
 #
+# GENFLAGS passes more options to the generator (--fonts-of-their-own).
+#
 # Needs Xvfb, xdotool and ImageMagick's import; uses build/bin/orvan and
 # build/bench/orvan_gendiagram (cmake -DORVAN_BENCH=ON).
 set -euo pipefail
@@ -31,7 +33,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-build/bench/orvan_gendiagram "$n" "$work/diagram.ov1" --family "$family" --allow-overlap 2>/dev/null
+# shellcheck disable=SC2086
+build/bench/orvan_gendiagram "$n" "$work/diagram.ov1" --family "$family" --allow-overlap ${GENFLAGS:-} 2>/dev/null
 build/bin/orvan dump "$work/diagram.ov1" >"$work/dump.json"
 
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &

@@ -638,4 +638,35 @@ int GiveTextsStylesOfTheirOwn(Editor& ed) {
   return static_cast<int>(distinct.size());
 }
 
+int GiveTextsFontsOfTheirOwn(Editor& ed) {
+  const FontTable& fonts = ed.fonts;
+  const int faces = std::min(fonts.faceCount, 8);
+  if (faces == 0) return 0;
+  std::set<std::string> distinct;
+  int i = 0;
+  auto refont = [&](TextStyle& style) {
+    const FontTable::Face& face = fonts.faces[i % faces];
+    if (face.SizeCount() == 0) return;
+    const int variant = i / faces;
+    const int px = 8 + variant % 20;
+    style.font = face.fonts[0];
+    // A character height in twips (negative); up to 7 twips more is still
+    // the same pixel size at 96 dpi.
+    style.font.lfHeight = static_cast<i16>(-(15 * px + (variant / 320) % 8));
+    style.font.lfWeight = (variant / 20) % 2 ? 700 : 400;
+    style.font.lfItalic = static_cast<u8>((variant / 40) % 2);
+    style.font.lfUnderline = static_cast<u8>((variant / 80) % 2);
+    style.font.lfStrikeOut = static_cast<u8>((variant / 160) % 2);
+    style.pointSize = static_cast<i16>(px * 3 / 4);
+    distinct.emplace(reinterpret_cast<const char*>(&style.font), sizeof style.font);
+    ++i;
+  };
+  for (Handle h : ed.store.Handles(ChainKind::Objects))
+    if (ObjectRecord* o = ed.store.Object(h)) refont(o->style);
+  for (Handle h : ed.store.Handles(ChainKind::Connections))
+    if (ConnectionRecord* c = ed.store.Connection(h); c && c->caption[0]) refont(c->style);
+  RedrawDiagram(ed, ed.page->dc(), 1);
+  return static_cast<int>(distinct.size());
+}
+
 }  // namespace orv::bench

@@ -59,4 +59,12 @@ bool GenerateDiagram(Editor& ed, int n, unsigned seed = 1, std::string* error = 
 // LOGFONTs.
 int GiveTextsStylesOfTheirOwn(Editor& ed);
 
+// Gives every object text and connection caption a font that no other
+// text has, in the sizes of ordinary text: eight faces of the font table,
+// character heights of 8 to 27 pixels, bold, slanted, underlined and
+// struck out or not (2,560 fonts to realise), past those the heights a few
+// twips apart; redraws the diagram and returns the number of distinct
+// LOGFONTs.
+int GiveTextsFontsOfTheirOwn(Editor& ed);
+
 }  // namespace orv::bench

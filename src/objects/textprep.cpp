@@ -112,9 +112,10 @@ void PrepareDiagramTexts(const Editor& ed, const Dc& dc) {
     realised[static_cast<std::size_t>(k)] = prep.RealisedFontId();
   });
 
-  // Then the texts of each realised font together, while it is live in the
-  // thread that measures and renders them, fonts in the order a redraw
-  // first needs them (a font realised for one use alone is a group of one).
+  // Then the texts of each font together (fonts Qt realises alike
+  // together), while it is live in the thread that measures and renders
+  // them, fonts in the order a redraw first needs them (a font realised for
+  // one use alone is a group of one).
   std::vector<std::pair<std::uint64_t, int>> keyed;  // (font, job) in drawing order
   keyed.reserve(jobs.size());
   for (std::size_t i = 0; i < jobs.size(); ++i) {
@@ -126,9 +127,13 @@ void PrepareDiagramTexts(const Editor& ed, const Dc& dc) {
     int first;               // the first job of the font in drawing order
     std::size_t begin, end;  // in `keyed`
   };
+  // A font with many texts (a diagram in one style) is shared out in
+  // pieces, each thread realising it for its own.
+  const std::size_t piece = std::max<std::size_t>(256, jobs.size() / (4 * kThreads));
   std::vector<Group> groups;
   for (std::size_t i = 0; i < keyed.size(); ++i) {
-    if (i == 0 || keyed[i].first != keyed[i - 1].first) groups.push_back(Group{keyed[i].second, i, i});
+    if (i == 0 || keyed[i].first != keyed[i - 1].first || groups.back().end - groups.back().begin >= piece)
+      groups.push_back(Group{keyed[i].second, i, i});
     groups.back().end = i + 1;
   }
   std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.first < b.first; });

@@ -37,7 +37,8 @@ FontCache::ResolvedKey FontKey(const Font& f, int deviceHeight, bool cellHeight,
   return key;
 }
 
-// What tells two realised fonts apart: the QFont's own settings.
+// What tells two realised fonts apart: the QFont's own settings; the
+// first `GlyphsKeyLength` characters those Qt realises alike.
 std::string RecipeKey(const FontRecipe& r) {
   std::string key = r.family.toStdString();
   key += '/';
@@ -49,6 +50,7 @@ std::string RecipeKey(const FontRecipe& r) {
   key += r.strikeOut ? 's' : '-';
   return key;
 }
+std::size_t GlyphsKeyLength(const std::string& recipeKey) { return recipeKey.size() - 2; }
 
 std::string FaceKey(const QFont& f) {
   return f.family().toStdString() + '/' + std::to_string(f.weight()) + '/' + (f.italic() ? "i" : "r");
@@ -134,6 +136,7 @@ void FontCache::Clear() {
   std::lock_guard<std::mutex> lock(mutex_);
   resolved_ = TextTable<Resolution>();
   fonts_.clear();
+  glyphs_.clear();
   families_.clear();
   cellRatio_.clear();
   cellHeight_.clear();
@@ -339,6 +342,7 @@ RealFont& FontCache::Realise(const Font& f, int deviceHeight, bool cellHeight, i
       auto made = std::make_unique<RealFont>();
       made->recipe = *recipe;
       made->serial = fontSerials.fetch_add(1, std::memory_order_relaxed) + 1;
+      made->glyphs = glyphs_.emplace(recipeKey.substr(0, GlyphsKeyLength(recipeKey)), made->serial).first->second;
       font = made.get();
       fonts_.emplace(std::move(recipeKey), std::move(made));
     }
@@ -768,7 +772,7 @@ std::uint64_t Dc::RealisedFontId() const {
   // Which font it is, without realising it in this thread yet.
   RealFont& rf = FontCache::Instance().Realise(state_.font, req.deviceHeight, req.cell, req.weight,
                                                image_ == nullptr, false);
-  return rf.kept ? rf.serial : 0;
+  return rf.kept ? rf.glyphs : 0;
 }
 
 Size Dc::GetTextExtentOfPrefix(std::string_view text, std::size_t count) const {
