@@ -105,46 +105,58 @@ void PrepareDiagramTexts(const Editor& ed, const Dc& dc) {
   // Threads of their own, which end with the preparing: what Qt keeps of
   // the fonts in each thread goes with it.
   WorkerCrew crew(kThreads);
-  std::vector<std::uint64_t> realised(asked.size());
+  std::vector<Dc::FontIds> realised(asked.size());
   crew.ForEach(static_cast<int>(asked.size()), [&](int k) {
     Dc& prep = *MyScratch(dc).dc;
     prep.SelectFont(asked[static_cast<std::size_t>(k)]);
-    realised[static_cast<std::size_t>(k)] = prep.RealisedFontId();
+    realised[static_cast<std::size_t>(k)] = prep.RealisedFontIds();
   });
 
   // Then the texts of each font together (fonts Qt realises alike
   // together), while it is live in the thread that measures and renders
   // them, fonts in the order a redraw first needs them (a font realised for
-  // one use alone is a group of one).
-  std::vector<std::pair<std::uint64_t, int>> keyed;  // (font, job) in drawing order
+  // one use alone is a group of one). Each face goes to one thread: Qt
+  // loads a font file in every thread that uses it. A face with a large
+  // share of the texts (a diagram in one style) is shared out in pieces.
+  struct Keyed {
+    std::uint64_t face, glyphs;
+    int job;
+  };
+  std::vector<Keyed> keyed;  // in drawing order
   keyed.reserve(jobs.size());
   for (std::size_t i = 0; i < jobs.size(); ++i) {
-    const std::uint64_t id = realised[static_cast<std::size_t>(request[i])];
-    keyed.emplace_back(id ? id : ~std::uint64_t(0) - i, static_cast<int>(i));
+    const Dc::FontIds& ids = realised[static_cast<std::size_t>(request[i])];
+    const std::uint64_t alone = ~std::uint64_t(0) - i;
+    keyed.push_back(Keyed{ids.face ? ids.face : alone, ids.glyphs ? ids.glyphs : alone, static_cast<int>(i)});
   }
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  struct Group {
-    int first;               // the first job of the font in drawing order
+  // By face, then by font in the order of its first text.
+  std::unordered_map<std::uint64_t, int> firstOfFont;
+  for (const Keyed& k : keyed) firstOfFont.emplace(k.glyphs, k.job);
+  std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+    if (a.face != b.face) return a.face < b.face;
+    return firstOfFont[a.glyphs] < firstOfFont[b.glyphs];
+  });
+  struct Lane {
     std::size_t begin, end;  // in `keyed`
   };
-  // A font with many texts (a diagram in one style) is shared out in
-  // pieces, each thread realising it for its own.
-  const std::size_t piece = std::max<std::size_t>(256, jobs.size() / (4 * kThreads));
-  std::vector<Group> groups;
+  const std::size_t piece = std::max<std::size_t>(256, jobs.size() / kThreads);
+  std::vector<Lane> lanes;
   for (std::size_t i = 0; i < keyed.size(); ++i) {
-    if (i == 0 || keyed[i].first != keyed[i - 1].first || groups.back().end - groups.back().begin >= piece)
-      groups.push_back(Group{keyed[i].second, i, i});
-    groups.back().end = i + 1;
+    if (i == 0 || keyed[i].face != keyed[i - 1].face || lanes.back().end - lanes.back().begin >= piece)
+      lanes.push_back(Lane{i, i});
+    lanes.back().end = i + 1;
   }
-  std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.first < b.first; });
+  // The longest first, so that the threads end together.
+  std::stable_sort(lanes.begin(), lanes.end(),
+                   [](const Lane& a, const Lane& b) { return a.end - a.begin > b.end - b.begin; });
 
   const i16 viewMode = ed.view.nViewMode, printing = ed.view.bPrinting;
-  crew.ForEach(static_cast<int>(groups.size()), [&](int g) {
+  crew.ForEach(static_cast<int>(lanes.size()), [&](int l) {
     Scratch& scratch = MyScratch(dc);
     scratch.ed->view.nViewMode = viewMode;
     scratch.ed->view.bPrinting = printing;
-    for (std::size_t k = groups[g].begin; k < groups[g].end; ++k) {
-      const TextJob& job = jobs[static_cast<std::size_t>(keyed[k].second)];
+    for (std::size_t k = lanes[l].begin; k < lanes[l].end; ++k) {
+      const TextJob& job = jobs[static_cast<std::size_t>(keyed[k].job)];
       Rect16 out = job.placement == kPlaceInside ? Rect16{} : job.anchor;
       LayoutText(*scratch.ed, *scratch.dc, job.anchor, job.style, job.text, out, job.draw, job.placement);
     }

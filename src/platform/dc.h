@@ -293,10 +293,14 @@ class Dc {
   Size GetTextExtentOfPrefix(std::string_view text, std::size_t count) const;
   Font GetCurrentFont() const { return state_.font; }
   // Which font a text drawn now would be drawn in, found without realising
-  // it in this thread; the number tells fonts apart that Qt realises
-  // differently (underlined or struck out, a font is the same to it), 0 for
-  // a font realised for one use alone.
-  std::uint64_t RealisedFontId() const;
+  // it in this thread: `glyphs` tells fonts apart that Qt realises
+  // differently (underlined or struck out, a font is the same to it),
+  // `face` fonts of different faces (family, weight, slant: font files);
+  // both 0 for a font realised for one use alone.
+  struct FontIds {
+    std::uint64_t glyphs = 0, face = 0;
+  };
+  FontIds RealisedFontIds() const;
   // On a context that prepares texts, TextOut sets no pixel: it realises
   // the font, measures the text and makes the mask it is drawn with on an
   // image, so that a drawing of it later (in any thread) finds them.

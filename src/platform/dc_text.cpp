@@ -52,6 +52,10 @@ std::string RecipeKey(const FontRecipe& r) {
 }
 std::size_t GlyphsKeyLength(const std::string& recipeKey) { return recipeKey.size() - 2; }
 
+std::string FaceKey(const FontRecipe& r) {
+  return r.family.toStdString() + '/' + std::to_string(r.weight) + '/' + (r.italic ? "i" : "r");
+}
+
 std::string FaceKey(const QFont& f) {
   return f.family().toStdString() + '/' + std::to_string(f.weight()) + '/' + (f.italic() ? "i" : "r");
 }
@@ -137,6 +141,7 @@ void FontCache::Clear() {
   resolved_ = TextTable<Resolution>();
   fonts_.clear();
   glyphs_.clear();
+  faces_.clear();
   families_.clear();
   cellRatio_.clear();
   cellHeight_.clear();
@@ -343,6 +348,7 @@ RealFont& FontCache::Realise(const Font& f, int deviceHeight, bool cellHeight, i
       made->recipe = *recipe;
       made->serial = fontSerials.fetch_add(1, std::memory_order_relaxed) + 1;
       made->glyphs = glyphs_.emplace(recipeKey.substr(0, GlyphsKeyLength(recipeKey)), made->serial).first->second;
+      made->face = faces_.emplace(FaceKey(made->recipe), made->serial).first->second;
       font = made.get();
       fonts_.emplace(std::move(recipeKey), std::move(made));
     }
@@ -767,12 +773,13 @@ Size Dc::GetTextExtent(std::string_view text) const {
               std::abs(MulDiv(rf.height, state_.winExt.cy, state_.vpExt.cy))};
 }
 
-std::uint64_t Dc::RealisedFontId() const {
+Dc::FontIds Dc::RealisedFontIds() const {
   FontRequest req = RequestFor(state_.font, logPixelsY_, state_.vpExt.cy, state_.winExt.cy);
   // Which font it is, without realising it in this thread yet.
   RealFont& rf = FontCache::Instance().Realise(state_.font, req.deviceHeight, req.cell, req.weight,
                                                image_ == nullptr, false);
-  return rf.kept ? rf.glyphs : 0;
+  if (!rf.kept) return FontIds{};
+  return FontIds{rf.glyphs, rf.face};
 }
 
 Size Dc::GetTextExtentOfPrefix(std::string_view text, std::size_t count) const {

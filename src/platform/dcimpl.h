@@ -282,8 +282,9 @@ struct RealFont {
   FontRecipe recipe;
   std::uint64_t serial = 0;  // unique over the run: which live QFont is this font's
   // The same for fonts Qt realises alike (they differ at most in underline
-  // and strike-out, which it draws over the same glyphs).
-  std::uint64_t glyphs = 0;
+  // and strike-out, which it draws over the same glyphs), and for fonts of
+  // one face (family, weight and slant: one font file) at any size.
+  std::uint64_t glyphs = 0, face = 0;
   bool kept = true;  // false: realised for one use, past the bounds; nothing of it is kept
   std::atomic<int> state{kNotMade};  // its metrics
   int ascent = 0, descent = 0, height = 0;
@@ -373,6 +374,7 @@ class FontCache {
   TextTable<Resolution> resolved_;  // LOGFONT (its key's bytes) -> font
   std::unordered_map<std::string, std::unique_ptr<RealFont>> fonts_;  // recipe key -> font
   std::unordered_map<std::string, std::uint64_t> glyphs_;  // recipe key but the lines -> RealFont::glyphs
+  std::unordered_map<std::string, std::uint64_t> faces_;  // family, weight, slant -> RealFont::face
   std::unordered_map<std::string, QString> families_;  // face, weight, slant -> installed family
   std::unordered_map<std::string, double> cellRatio_;  // (ascent + descent) / em per face
   std::unordered_map<std::string, int> cellHeight_;  // cell height per face and pixel size
