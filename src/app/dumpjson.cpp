@@ -393,10 +393,6 @@ void WriteDiagram(JsonWriter& w, const Editor& ed, const DrawnRoutes* routes) {
 
 bool DrawRoutes(Editor& ed, DrawnRoutes* routes) {
   routes->clear();
-  const ViewState view = ed.view;
-  ed.view.nViewMode = 0;
-  ed.view.nScrollX = ed.view.nScrollY = 0;
-  ed.view.bPrinting = 0;
   bool drawn = false;
   if (CreatePageBitmap(ed)) {
     auto previous = std::move(ed.connDraw.onRouted);
@@ -412,18 +408,17 @@ bool DrawRoutes(Editor& ed, DrawnRoutes* routes) {
     };
     // Only the routes and the boxes the drawing measures are wanted: the
     // page is drawn under an empty clip, which sets no pixel.
+    // At 100 %, whatever the view.
     Dc& dc = ed.page->dc();
+    DrawContext page(ed, dc, DrawPurpose::Page);
+    MapPage(dc, dc.GetDeviceCaps(LOGPIXELSX), 100);
     dc.SaveDC();
     dc.IntersectClipRect(0, 0, 0, 0);
-    RedrawDiagram(ed, dc, 1);
+    RedrawDiagram(page, 1);
     dc.RestoreDC(-1);
     ed.connDraw.onRouted = std::move(previous);
     drawn = true;
   }
-  ed.view.nViewMode = view.nViewMode;
-  ed.view.nScrollX = view.nScrollX;
-  ed.view.nScrollY = view.nScrollY;
-  ed.view.bPrinting = view.bPrinting;
   return drawn;
 }
 

@@ -103,20 +103,22 @@ bool DrawTemplatePreview(Editor& ed, const std::string& name, QImage& image) {
     if (!store.AppendNew(c)) break;
   }
 
-  Dc dc(&image, 96, 96);
-  SetMapping(preview, dc);
+  Dc dc(&image, kScreenDpi, kScreenDpi);
+  DrawContext ctx(preview, dc, DrawPurpose::Preview);
+  ctx.zoom = ctx.canvasZoom = 50;
+  MapPage(dc, kScreenDpi, 50);
   PictureDrawing pictures(preview);
-  for (Handle h : store.Handles(ChainKind::Shapes)) DrawShape(dc, *store.Shape(h));
+  for (Handle h : store.Handles(ChainKind::Shapes)) DrawShape(ctx, *store.Shape(h));
   for (Handle h : store.Handles(ChainKind::Objects)) {
     ObjectRecord& o = *store.Object(h);
-    DrawObjectPicture(preview, dc, o);
+    DrawObjectPicture(ctx, o);
     Rect16 out = o.pictureRect;
-    DrawObjectText(preview, dc, o, out, 1);
+    DrawObjectText(ctx, o, out, 1);
   }
   for (Handle h : store.Handles(ChainKind::Connections)) {
     const ConnectionRecord& c = *store.Connection(h);
     const ObjectRecord from = *store.Object(c.fromObject), to = *store.Object(c.toObject);
-    DrawConnection(preview, dc, h, from, to);
+    DrawConnection(ctx, h, from, to);
   }
   dc.Flush();
   return true;

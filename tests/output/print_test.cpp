@@ -15,7 +15,11 @@
 #include <vector>
 
 #include "dialogs/printdlg.h"
+#include "editor/diagramio.h"
 #include "editor/messages.h"
+#include "editor/pagebitmap.h"
+#include "platform/pagesurface.h"
+#include "render/redraw.h"
 #include "output/print.h"
 #include "output/printqueue.h"
 #include "platform/dialog.h"
@@ -179,6 +183,29 @@ TEST(Print, CancelEndsTheCurrentCopyOnly) {
   EXPECT_EQ(d.t.ed.view.bPrinting, 0);
   EXPECT_TRUE(d.t.boxes->shown.empty());
   EXPECT_EQ(queue.WaitForOutput().size(), 2u);
+}
+
+// A printed copy draws on the printer alone: the view, the records, the
+// page bitmap and the canvas stay as they were.
+TEST(Print, ACopyLeavesTheViewTheRecordsThePageAndTheCanvasAlone) {
+  PdfQueue queue;
+  REQUIRE_QUEUE(queue);
+  Diagram d(true);
+  ASSERT_TRUE(CreatePageBitmap(d.t.ed));
+  d.t.ed.view.nViewMode = 1;
+  d.t.ed.view.nScrollX = 10;
+  RedrawWholePage(d.t.ed);
+  const std::string records = DiagramFileBytes(d.t.ed);
+  const QImage page = d.t.ed.page->image().copy();
+  d.host.calls.clear();
+  ASSERT_TRUE(PrintOneCopy(d.t.ed));
+  EXPECT_EQ(d.t.ed.view.nViewMode, 1);
+  EXPECT_EQ(d.t.ed.view.nScrollX, 10);
+  EXPECT_EQ(d.t.ed.view.bPrinting, 0);
+  EXPECT_EQ(DiagramFileBytes(d.t.ed), records);
+  EXPECT_TRUE(d.t.ed.page->image() == page);
+  for (const std::string& call : d.host.calls) EXPECT_TRUE(call != "invalidate" && call != "update") << call;
+  EXPECT_EQ(queue.WaitForOutput().size(), 1u);
 }
 
 // The job carries the document name, cut to 32 characters.
