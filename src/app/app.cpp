@@ -11,6 +11,7 @@
 #include "app/dump_cmd.h"
 #include "app/editorstart.h"
 #include "app/export_cmd.h"
+#include "app/installdirs.h"
 
 namespace orv {
 
@@ -73,9 +74,7 @@ int RunEditorLibrary(int argc, char** argv) {
                  argv[0]);
     return 1;
   }
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  const std::string library = (error ? std::string(".") : self.parent_path().string()) + "/" + kEditorLibrary;
+  const std::string library = ProgramPlacesOf(ExecutableDir()).editorLibrary;
   void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
   auto run = handle ? reinterpret_cast<int (*)(int, char**)>(dlsym(handle, kEditorEntry)) : nullptr;
   if (!run) {
