@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "app/dump_cmd.h"
@@ -63,8 +62,8 @@ bool HasDisplay() {
   return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
 }
 
-// The editor lives in a library of its own beside the program, with the
-// window, the dialogs and printing (and the widget, print and CUPS
+// The editor lives in a library of its own (beside the program, or where
+// the installation put it), with the window, the dialogs and printing (and the widget, print and CUPS
 // libraries they load): the sub-commands start without any of it.
 int RunEditorLibrary(int argc, char** argv) {
   if (!HasDisplay()) {

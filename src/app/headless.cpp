@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/installdirs.h"
 #include "diagram/definitions.h"
 #include "editor/diagramio.h"
-#include "app/installdirs.h"
 #include "editor/editor.h"
 #include "editor/programfiles.h"
 #include "platform/ansi.h"
