@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/installdirs.h"
 #include "diagram/definitions.h"
 #include "editor/diagramio.h"
 #include "editor/editor.h"
+#include "editor/programfiles.h"
 #include "platform/ansi.h"
 #include "platform/ascii.h"
 
@@ -39,10 +41,17 @@ QStringList ArgumentList(int argc, char** argv) {
 bool OpenHeadless(Editor& ed, const ToolInput& input, const char* tool) {
   ed.ApplyStartValues();
   std::string dir = input.programDir;
-  if (dir.empty() && QCoreApplication::instance())
-    dir = QStringToPath(QCoreApplication::applicationDirPath());
+  bool installed = false;
+  if (dir.empty() && QCoreApplication::instance()) {
+    const ProgramPlaces places = ProgramPlacesOf(QStringToPath(QCoreApplication::applicationDirPath()));
+    dir = places.programDir;
+    installed = places.installed;
+  }
   if (!dir.empty() && dir.back() != '/') dir += '/';
   ed.doc.szProgramDir = dir;
+  // The pictures the user keeps beside a read-only installation are drawn
+  // as the editor draws them.
+  ed.doc.szUserDir = UserDataDirFor(dir, installed);
 
   // The password is the diagram's gate here as in the editor. It is read
   // from standard input, never from an argument (which other users of the

@@ -19,6 +19,7 @@
 #include "objects/render.h"
 #include "platform/ascii.h"
 #include "platform/dc.h"
+#include "platform/progdir.h"
 #include "shapes/shapedraw.h"
 
 namespace orv {
@@ -42,13 +43,8 @@ class ForwardedBoxes : public BoxPresenter {
 }  // namespace
 
 std::vector<std::string> TemplateNames(const Editor& ed) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(ed.doc.szProgramDir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    std::error_code typeEc;
-    if (it->is_regular_file(typeEc) && MatchesPattern(name, "*.stp")) names.push_back(name);
-  }
+  std::vector<std::string> names =
+      ProgramFileNames(ed, [](const std::string& name) { return MatchesPattern(name, "*.stp"); });
   std::sort(names.begin(), names.end(), AsciiNameLess);
   return names;
 }
@@ -72,6 +68,7 @@ bool DrawTemplatePreview(Editor& ed, const std::string& name, QImage& image) {
   preview.DefaultDef = ed.DefaultDef;
   preview.PageDef = ed.PageDef;
   preview.doc.szProgramDir = ed.doc.szProgramDir;
+  preview.doc.szUserDir = ed.doc.szUserDir;
   preview.pictureCache = ed.pictureCache;
   preview.view.nViewMode = 1;
 
@@ -209,12 +206,22 @@ void StructProc::Delete() {
     return;
   }
   std::optional<std::string> path = ProgramFilePath(ed_, name);
+  // Beside a program directory the editor does not write, only the
+  // user's own copies can go.
+  const bool installedOnly =
+      path && !ed_.doc.szUserDir.empty() && !FindFileInDirectory(ed_.doc.szUserDir, name);
   std::error_code ec;
   if (!path) {
     ShowMessage(ed_, 5296);
-  } else if (!fs::remove(*path, ec) || ec) {
+  } else if (installedOnly || !fs::remove(*path, ec) || ec) {
     // The file is still there: the list keeps it.
     ShowMessage(ed_, 5090);
+    return;
+  }
+  if (!ed_.doc.szUserDir.empty() && ProgramFilePath(ed_, name)) {
+    // The user's copy is gone; the installed template of that name shows
+    // again.
+    ShowPreview(name);
     return;
   }
   const int index = ListFindExact(kIdList, name);

@@ -91,7 +91,7 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
 
   QApplication::setOverrideCursor(Qt::WaitCursor);
   std::string programDir = options_.programDir;
-  started_ = StartEditor(ed_, programDir);
+  started_ = StartEditor(ed_, programDir, options_.userDir);
   setWindowIcon(ProgramIcon(ed_));
   if (started_ && !options_.recoveryDir.empty())
     recovery_ = std::make_unique<RecoveryKeeper>(ed_, options_.recoveryDir, options_.recoveryDelayMs, this);

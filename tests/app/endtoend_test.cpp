@@ -12,7 +12,11 @@
 #include <QRect>
 #include <QProcess>
 #include <QThread>
+#include <filesystem>
 #include <string>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "dialogs/connectdlg.h"
 #include "dialogs/ctextdlg.h"
@@ -20,6 +24,8 @@
 #include "dialogs/opendlg.h"
 #include "dialogs/pagedlg.h"
 #include "dialogs/shapedlg.h"
+#include "dialogs/toolboxselectdlg.h"
+#include "objects/toolbox.h"
 #include "editor/diagramio.h"
 #include "editor/editor.h"
 #include "diagram/fonttable.h"
@@ -80,13 +86,14 @@ bool FocusCanvas(test::XUser& user, const QString& window, int* ox, int* oy) {
   return false;
 }
 
-// Starts the editor on `file` as `user` and waits (up to a minute) for its
-// window, named by the file, and for its canvas on the screen (its top left
-// in *ox, *oy). The window's id, or empty (the reason reported) when it did
-// not show.
-QString StartOnFixture(test::XUser& user, QProcess& editor, const std::string& file, int* ox, int* oy) {
+// Starts the editor (`program`) on `file` as `user` and waits (up to a
+// minute) for its window, named by the file, and for its canvas on the
+// screen (its top left in *ox, *oy). The window's id, or empty (the reason
+// reported) when it did not show.
+QString StartOnFixture(test::XUser& user, QProcess& editor, const std::string& file, int* ox, int* oy,
+                       const QString& program = ORVAN_BINARY) {
   editor.setProcessEnvironment(user.env());
-  editor.start(ORVAN_BINARY, {QString::fromStdString(file)});
+  editor.start(program, {QString::fromStdString(file)});
   if (!editor.waitForStarted(10000)) {
     ADD_FAILURE() << "the editor did not start";
     return {};
@@ -815,6 +822,108 @@ TEST_F(EditorEndToEnd, ABlockCopiedInOneEditorPastesInAnother) {
   EXPECT_EQ(objects[1].toObject()["pictureFile"].toString(), "process.bmp");
   // Pasted with the block's top left on the area's top left (300, 300).
   EXPECT_EQ(objects[1].toObject()["pictureRect"].toArray(), (QJsonArray{4500, -4500, 5700, -5160}));
+}
+
+// The editor installed as a distribution installs it (cmake --install
+// under a prefix of its own, every file read-only) and run by a user who is
+// not root: Configuration > ToolBox puts the object library's first entry
+// on the second button, and OK keeps the change in the user's
+// $XDG_DATA_HOME/orvanta/select.dat (a folder for the user alone), the
+// installed file as it was. With ORVAN_TEST_INSTALLED_PREFIX (/usr) the
+// editor installed there is run instead.
+TEST_F(EditorEndToEnd, AnInstalledEditorKeepsTheUsersToolboxInTheirDataFolder) {
+  namespace fs = std::filesystem;
+  ASSERT_TRUE(ShowDisplay()) << error;
+  const bool root = ::geteuid() == 0;
+  constexpr uid_t kNobody = 65534;
+  // Open to the other user, who needs to reach the installation and home.
+  const std::string dir = test::TempDir();
+  ::chmod(dir.c_str(), 0755);
+  std::string prefix = dir + "/usr";
+  if (const char* installed = std::getenv("ORVAN_TEST_INSTALLED_PREFIX"); installed && *installed) {
+    prefix = installed;
+  } else {
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(ORVAN_CMAKE_COMMAND, {"--install", ORVAN_BUILD_DIR, "--prefix", QString::fromStdString(prefix)});
+    ASSERT_TRUE(install.waitForFinished(60000) && install.exitCode() == 0) << install.readAll().toStdString();
+    for (const auto& e : fs::recursive_directory_iterator(prefix))
+      fs::permissions(e.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+    fs::permissions(prefix, fs::perms::owner_write, fs::perm_options::remove);
+  }
+  const std::string program = prefix + "/" ORVAN_INSTALL_BINDIR "/orvan";
+  const std::string shared = prefix + "/" ORVAN_INSTALL_DATADIR "/";
+  const std::string before = test::ReadBytes(shared + "select.dat");
+  ASSERT_FALSE(before.empty());
+
+  // The user's home, with the fixture in it.
+  const std::string home = dir + "/home", data = home + "/data";
+  fs::create_directories(home);
+  test::TestEditor t;
+  ObjectRecord o = t.ed.DefaultDef.object;
+  o.kind = -1;
+  SetFieldText(o.pictureFile, "process.bmp");
+  o.pictureRect = o.extentRect = PictureAt(kAx, kAy, 80, 44);
+  t.ed.store.AppendNew(o);
+  t.ed.doc.szFileName = home + "/fixture.ov1";
+  ASSERT_EQ(SaveDiagram(t.ed), 1);
+  if (root) {
+    ASSERT_EQ(::chown(home.c_str(), kNobody, kNobody), 0);
+    editor.setChildProcessModifier([] {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
+    });
+  }
+  user.env().insert("HOME", QString::fromStdString(home));
+  user.env().insert("XDG_DATA_HOME", QString::fromStdString(data));
+  window = StartOnFixture(user, editor, t.ed.doc.szFileName, &ox, &oy, QString::fromStdString(program));
+  ASSERT_FALSE(window.isEmpty());
+
+  user.Run({{"key", "alt+c"}, {"key", "t"}});
+  const QString dialog = user.WaitForWindow("^Configure ToolBox$", 30000);
+  ASSERT_FALSE(dialog.isEmpty());
+  const DialogTemplate& tpl = ToolboxSelectTemplate();
+  user.Click(dialog, 180, 38);  // the list's first entry
+  QThread::msleep(200);
+  const QPoint button = Centre(tpl, kFirstToolButton + 1), ok = Centre(tpl, kIdOk);
+  user.Click(dialog, button.x(), button.y());
+  QThread::msleep(200);
+  user.Click(dialog, ok.x(), ok.y());
+  EXPECT_TRUE(user.WaitForNoWindow("^Configure ToolBox$", 30000));
+  const std::string mine = data + "/orvanta/select.dat";
+  for (int i = 0; i < 100 && !fs::exists(mine); ++i) QThread::msleep(100);
+  editor.kill();
+  editor.waitForFinished(5000);
+
+  // The second button holds another entry; the others are as installed.
+  ASSERT_TRUE(fs::exists(mine)) << "no select.dat in the user's folder";
+  const std::string changed = test::ReadBytes(mine);
+  auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+      end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      out.push_back(text.substr(at, end - at));
+    }
+    return out;
+  };
+  std::vector<std::string> want = lines(before), got = lines(changed);
+  ASSERT_EQ(got.size(), want.size()) << changed;
+  EXPECT_NE(got[1], want[1]) << changed;
+  got[1] = want[1];
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(test::ReadBytes(shared + "select.dat"), before) << "the installed file stays";
+  struct stat st {};
+  ASSERT_EQ(::stat((data + "/orvanta").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  if (root) EXPECT_EQ(st.st_uid, kNobody);
+
+  // The test's folder can be removed again.
+  if (!std::getenv("ORVAN_TEST_INSTALLED_PREFIX") || !*std::getenv("ORVAN_TEST_INSTALLED_PREFIX")) {
+    fs::permissions(prefix, fs::perms::owner_write, fs::perm_options::add);
+    for (const auto& e : fs::recursive_directory_iterator(prefix))
+      fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
+  }
 }
 
 }  // namespace
