@@ -15,7 +15,8 @@ namespace orv {
 
 int CommandNew(Editor& ed) {
   if (!SaveChangesFirst(ed)) return 0;
-  ed.PageDef.style = ed.DefaultDef.style;
+  // The dialog starts the new page from the default text style on its own
+  // copy: Cancel leaves the open diagram's page as it was.
   return CommandPage(ed, kPageFormNew);
 }
 
