@@ -3,6 +3,7 @@
 #include <string>
 
 #include "canvas/opendiagram.h"
+#include "canvas/selection.h"
 #include "dialogs/opendlg.h"
 #include "dialogs/passworddlg.h"
 #include "dialogs/pagedlg.h"
@@ -31,6 +32,7 @@ int CommandPage(Editor& ed, int form) {
       FreeAllObjects(ed);
       FreeAllConnections(ed);
       FreeAllShapes(ed);
+      DropSelection(ed);
       ed.doc.bNamed = 0;
       ed.doc.szFileName = "Untitled";
       SetTitle(ed);

@@ -454,7 +454,7 @@ void MainWindow::EditSelectedText(const char* text, Handle object) {
 }
 
 void MainWindow::DisableTextBox() {
-  if (textBox_) textBox_->setEnabled(false);
+  if (textBox_) textBox_->Drop();
 }
 
 // Also while a dialog or another window is active: the box gets the focus
