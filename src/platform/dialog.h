@@ -81,6 +81,13 @@ enum : int {
 
 class DialogWindow;
 
+// An Alt+letter that no mnemonic or menu took is a command key, as with the
+// dialog manager of old: it never types its letter into a text field, nor
+// moves a list or combo box to an item of that letter, in any window of the
+// program. Installed once for the application (every dialog installs it as
+// it is built); needs the QApplication.
+void KeepAltLettersFromFields();
+
 // A dialog procedure: Init runs once the controls exist (WM_INITDIALOG);
 // Command runs for every click, selection change or text change
 // (WM_COMMAND). The default Command ends the dialog on OK (1) and Cancel
