@@ -117,6 +117,12 @@ class AltLetterFilter : public QObject {
 
 }  // namespace
 
+void ActivateWindowBelow(void* owner) {
+  QWidget* below = QApplication::activeModalWidget();
+  if (!below && owner) below = static_cast<QWidget*>(owner)->window();
+  if (below && below->isVisible()) below->activateWindow();
+}
+
 void KeepAltLettersFromFields() {
   static QPointer<AltLetterFilter> filter;
   if (filter || !qApp) return;
@@ -823,8 +829,10 @@ void DialogRunner::Close(DialogProc& proc) {
   if (it == modeless_.end()) return;
   std::shared_ptr<Modeless> m = std::move(*it);
   modeless_.erase(it);
+  const bool shown = m->window->isVisible();
   m->window->hide();
   proc.window_ = m->outer;
+  if (shown) ActivateWindowBelow(parent_);
 }
 
 int DialogRunner::Run(DialogProc& proc, const DialogTemplate& tpl) {
@@ -851,6 +859,7 @@ int DialogRunner::Run(DialogProc& proc, const DialogTemplate& tpl) {
     } else {
       window.exec();
       if (!proc.ended_) proc.End(kIdCancel);
+      ActivateWindowBelow(parent_);
     }
   }
   int result = proc.result_;

@@ -81,6 +81,13 @@ enum : int {
 
 class DialogWindow;
 
+// After a modal window of the program closed: the window below it (the
+// dialog still running, else `owner`, a QWidget*) is made the active window
+// again, with its focus where it was. A window manager does so itself;
+// without one the keyboard would stay with no window of the program, or
+// reach the one under the pointer while its menus' keys do not work.
+void ActivateWindowBelow(void* owner);
+
 // An Alt+letter that no mnemonic or menu took is a command key, as with the
 // dialog manager of old: it never types its letter into a text field, nor
 // moves a list or combo box to an item of that letter, in any window of the

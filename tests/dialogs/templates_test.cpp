@@ -1,16 +1,19 @@
-// Alt+letter in every dialog the editor shows, in the real window: a letter
-// that is a button's mnemonic acts on that button (or, shared by several,
-// moves the focus among them); no Alt+letter types into a field or moves a
-// list to an item of its letter.
+// Every dialog template the editor shows, built as the real window: its
+// texts fit their controls, and Alt+letter keys either act on the button of
+// that mnemonic (or, when several share it, move the focus among them) or
+// change nothing: no Alt+letter types into a field or moves a list to an
+// item of its letter.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <map>
 #include <string>
@@ -113,9 +116,9 @@ const Named kTemplates[] = {
     {"ToolboxSelect", ToolboxSelectTemplate},
 };
 
-class AltLetters : public ::testing::TestWithParam<Named> {};
+class Templates : public ::testing::TestWithParam<Named> {};
 
-TEST_P(AltLetters, ActOnTheirButtonOrChangeNoField) {
+TEST_P(Templates, AltLettersActOnTheirButtonOrChangeNoField) {
   const DialogTemplate& tpl = GetParam().tpl();
   test::TestEditor t;
   t.ed.dialogs->scriptedOnly = false;
@@ -183,7 +186,31 @@ TEST_P(AltLetters, ActOnTheirButtonOrChangeNoField) {
   t.ed.dialogs->Close(proc);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTemplate, AltLetters, ::testing::ValuesIn(kTemplates),
+// No text is cut: a label on one line, a check box and a radio button take
+// the width their text and mark need, a push button its text with a margin.
+TEST_P(Templates, TextsFitTheirControls) {
+  const DialogTemplate& tpl = GetParam().tpl();
+  test::TestEditor t;
+  t.ed.dialogs->scriptedOnly = false;
+  DialogProc proc;
+  t.ed.dialogs->Open(proc, tpl);
+  QWidget* window = QApplication::activeModalWidget();
+  ASSERT_NE(window, nullptr);
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    const int id = w->property("orvId").toInt();
+    if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty()) {
+      const int needed = qobject_cast<QPushButton*>(w)
+                             ? w->fontMetrics().horizontalAdvance(QString(b->text()).remove('&')) + 8
+                             : w->sizeHint().width();
+      EXPECT_LE(needed, w->width()) << id << " \"" << b->text().toStdString() << "\"";
+    } else if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap() && !l->text().isEmpty()) {
+      EXPECT_LE(l->sizeHint().width(), w->width()) << id << " \"" << l->text().toStdString() << "\"";
+    }
+  }
+  t.ed.dialogs->Close(proc);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTemplate, Templates, ::testing::ValuesIn(kTemplates),
                          [](const ::testing::TestParamInfo<Named>& i) { return std::string(i.param.name); });
 
 }  // namespace
