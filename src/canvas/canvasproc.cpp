@@ -324,6 +324,12 @@ void RightUp(Editor& ed, const WindowMessage& m) {
 
 void RightDoubleClick(Editor& ed, const WindowMessage& m) {
   const Point at = StorePointer(ed, m);
+  // The connection gesture its first press began ends without a
+  // connection: the double click takes the place of the click.
+  ed.sel.bFromPicked = 0;
+  ed.sel.bToPicked = 0;
+  ed.sel.hFromObject = 0;
+  ed.sel.hToObject = 0;
   ed.sel.nCurrentTool = 0;
   {
     WindowDC w(ed);
