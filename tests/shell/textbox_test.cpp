@@ -498,5 +498,57 @@ TEST_F(TextBoxTest, UndoAndRedoHaveMnemonicsNoOtherEditItemUses) {
   }
 }
 
+// The Edit menu's letters, typed in the open menu: those of the original
+// items keep their items (s the Space menu, f moves between Refer and Font,
+// c runs Clear), and Undo and Redo answer to letters of their own.
+TEST_F(TextBoxTest, EditMenuLettersReachTheirItems) {
+  QMenu* edit = W()->TopMenu(1);
+  auto open = [&] {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+    QApplication::processEvents();
+    ASSERT_TRUE(edit->isVisible());
+  };
+  auto type = [&](char letter) {
+    QTest::keyClick(QApplication::activePopupWidget(), static_cast<Qt::Key>(Qt::Key_A + (letter - 'a')));
+    QApplication::processEvents();
+  };
+  auto close = [&] {
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+      QTest::keyClick(popup, Qt::Key_Escape);
+      QApplication::processEvents();
+    }
+  };
+  Click(kA);
+  open();
+  type('s');
+  QMenu* space = nullptr;
+  for (QAction* item : edit->actions())
+    if (item->menu() && item->text() == "&Space") space = item->menu();
+  ASSERT_NE(space, nullptr);
+  EXPECT_TRUE(space->isVisible());
+  close();
+
+  open();
+  type('f');
+  EXPECT_EQ(edit->activeAction(), W()->MenuAction(kCmdRefer));
+  type('f');
+  EXPECT_EQ(edit->activeAction(), W()->MenuAction(kCmdGroupFont));
+  close();
+  EXPECT_TRUE(commands.empty());
+
+  open();
+  type('c');
+  EXPECT_EQ(commands, std::vector<int>{kCmdClear});
+  EXPECT_EQ(Count(ed(), ChainKind::Objects), 1);
+  open();
+  type('n');
+  EXPECT_EQ(commands.back(), kCmdUndo);
+  EXPECT_EQ(Count(ed(), ChainKind::Objects), 2);
+  open();
+  type('d');
+  EXPECT_EQ(commands.back(), kCmdRedo);
+  EXPECT_EQ(Count(ed(), ChainKind::Objects), 1);
+}
+
 }  // namespace
 }  // namespace orv::test
