@@ -389,6 +389,50 @@ const KeyCase kKeys[] = {
 INSTANTIATE_TEST_SUITE_P(Picked, PickedKeys, ::testing::ValuesIn(kKeys),
                          [](const ::testing::TestParamInfo<KeyCase>& i) { return std::string(i.param.name); });
 
+// What was typed into the box is written into its object by the next
+// command and by the focus leaving the box: F3 saves it, Copy copies it,
+// a toolbar button acts on it, a click on the canvas keeps it.
+struct CommitCase {
+  const char* name;
+  std::function<void(TextBoxTest&)> act;
+};
+
+void PrintTo(const CommitCase& c, std::ostream* os) { *os << c.name; }
+
+class TextBoxCommits : public TextBoxTest, public ::testing::WithParamInterface<CommitCase> {};
+
+TEST_P(TextBoxCommits, WhatWasTyped) {
+  Click(kA);
+  Type("Typed");
+  GetParam().act(*this);
+  QApplication::processEvents();
+  EXPECT_EQ(Text(a), "Typed");
+}
+
+const CommitCase kCommits[] = {
+    {"OnF3",
+     [](TextBoxTest& t) {
+       QTest::keyClick(t.Box(), Qt::Key_F3);
+       EXPECT_EQ(t.ed().doc.bSaved, 1);
+       TestEditor saved;
+       saved.ed.doc.szFileName = t.ed().doc.szFileName;
+       ASSERT_EQ(OpenDiagram(saved.ed, PasswordDialogGate(saved.ed)), 1);
+       EXPECT_EQ(FieldText(std::as_const(saved.ed.store).Object(saved.ed.store.Handles(ChainKind::Objects)[0])->text),
+                 "Typed");
+     }},
+    {"OnCopy",
+     [](TextBoxTest& t) {
+       QTest::keyClick(t.Box(), Qt::Key_Insert, Qt::ControlModifier);
+       ASSERT_EQ(t.ed().editBlock.objects.size(), 1u);
+       EXPECT_EQ(FieldText(t.ed().editBlock.objects[0].text), "Typed");
+     }},
+    {"OnAToolbarClick", [](TextBoxTest& t) { QTest::mouseClick(t.W()->Button(kCmdUseDefaultShape), Qt::LeftButton); }},
+    {"OnLosingTheFocus", [](TextBoxTest& t) { t.Click(kEmpty); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commit, TextBoxCommits, ::testing::ValuesIn(kCommits),
+                         [](const ::testing::TestParamInfo<CommitCase>& i) { return std::string(i.param.name); });
+
 // The ways the selected object goes while the box shows its text: the box
 // is then emptied and disabled, and keys typed at it change no object, in
 // the diagram left or in the one opened.
