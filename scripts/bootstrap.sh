@@ -24,7 +24,7 @@ test_packages=(
   clang libclang-rt-14-dev time
   imagemagick poppler-utils
   cups-daemon cups-client cups-filters printer-driver-cups-pdf
-  xvfb xauth xclip xdotool
+  xvfb xauth xclip xdotool openbox
   desktop-file-utils shared-mime-info libglib2.0-bin xdg-utils libfile-mimeinfo-perl
   appstream lintian
 )

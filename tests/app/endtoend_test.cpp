@@ -56,10 +56,11 @@ QPoint Centre(const DialogTemplate& tpl, int id) {
 // The canvas's top left on the screen: found by the first object's picture,
 // whose top row is 80 black pixels with white above and to the left, and
 // whose sides are black halfway down (a line of a connection is not).
+// Anywhere on the screen: a window manager places the window where it likes.
 bool FindCanvas(const QImage& screen, int* ox, int* oy) {
   auto black = [&](int x, int y) { return (screen.pixel(x, y) & 0xFFFFFF) == 0; };
-  for (int y = 0; y < 400; ++y)
-    for (int x = 0; x < 400; ++x) {
+  for (int y = 0; y < screen.height() - kAy; ++y)
+    for (int x = 0; x < screen.width() - kAx; ++x) {
       const int px = x + kAx, py = y + kAy;
       if (py + 1 >= screen.height() || px + 80 >= screen.width()) continue;
       if (!black(px, py) || !black(px + 79, py) || black(px - 1, py) || black(px, py - 1)) continue;
@@ -172,8 +173,12 @@ class EditorEndToEnd : public ::testing::Test {
  protected:
   // The display and the user on it; false (the reason in `error`) without
   // xdotool or Xvfb.
+  // Under the window manager the run names (ORVAN_TEST_WINDOW_MANAGER), if
+  // any.
   bool ShowDisplay() {
     if (!test::HaveXdotool(&error) || !display.Start(&error)) return false;
+    if (const QString wm = test::WindowManagerToTest(); !wm.isEmpty() && !display.StartWindowManager(wm, &error))
+      return false;
     user.env().insert("DISPLAY", display.display());
     return true;
   }
@@ -924,6 +929,148 @@ TEST_F(EditorEndToEnd, AnInstalledEditorKeepsTheUsersToolboxInTheirDataFolder) {
     for (const auto& e : fs::recursive_directory_iterator(prefix))
       fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
   }
+}
+
+// The first box of a fixture named and with a text, at its place, and a
+// second box, saved as fixture.ov1 in a new folder; returns its path.
+std::string SaveNamedFixture(test::TestEditor& t, const std::string& name, const std::string& text,
+                             std::pair<int, int> second, const std::string& link = {}) {
+  ObjectRecord o = t.ed.DefaultDef.object;
+  o.kind = -1;
+  SetFieldText(o.pictureFile, "process.bmp");
+  SetFieldText(o.name, name);
+  SetFieldText(o.text, text);
+  SetFieldText(o.linkFile, link);
+  o.pictureRect = o.extentRect = PictureAt(kAx, kAy, 80, 44);
+  t.ed.store.AppendNew(o);
+  SetFieldText(o.name, "");
+  SetFieldText(o.text, "");
+  SetFieldText(o.linkFile, "");
+  o.pictureRect = o.extentRect = PictureAt(second.first, second.second, 80, 44);
+  t.ed.store.AppendNew(o);
+  t.ed.doc.szFileName = test::TempDir() + "/fixture.ov1";
+  EXPECT_EQ(SaveDiagram(t.ed), 1);
+  return t.ed.doc.szFileName;
+}
+
+// A press on a box that is not selected, 2 px inside its bottom edge, and a
+// drag of 20 px down in steps of 1 px: the box moves (its centre to the
+// release point) and keeps its size.
+TEST_F(EditorEndToEnd, AGrabNearTheEdgeOfABoxMovesIt) {
+  test::TestEditor t;
+  // The second box spans 260..340 x 378..422.
+  const std::string file = SaveFixture(t, {{kAx, kAy}, {260, 378}});
+  ASSERT_TRUE(Open(file)) << error;
+  QList<QStringList> steps{At(300, 420), {"mousedown", "1"}};
+  for (int dy = 1; dy <= 20; ++dy) steps.push_back(At(300, 420 + dy));
+  steps.push_back({"mouseup", "1"});
+  user.Run(steps, 30);
+  QThread::msleep(300);
+  const QJsonArray objects = SaveAndDump(file, "F3")["objects"].toArray();
+  ASSERT_EQ(objects.size(), 2);
+  // Centred on (300, 440), 80 x 44 as before.
+  EXPECT_EQ(objects[1].toObject()["pictureRect"].toArray(), (QJsonArray{3900, -6270, 5100, -6930}));
+}
+
+// Alt+letter keys that no mnemonic or menu takes type nothing, in the text
+// box and in the Object Definition's fields; Alt+D, shared by Delete and
+// Default, only moves the focus; Alt+O is OK. The keys go on reaching the
+// window after the dialog without it being focused again.
+TEST_F(EditorEndToEnd, AltLettersTypeNothingAndMnemonicsAct) {
+  test::TestEditor t;
+  const std::string file = SaveNamedFixture(t, "Start", "A", {kBx, kBy});
+  ASSERT_TRUE(Open(file)) << error;
+  const QStringList onA = At(kAx + 40, kAy + 22);
+  // The box picked: its text in the focused text box.
+  user.Run({onA, {"click", "1"}, {"key", "End"}, {"key", "alt+q"}, {"key", "alt+z"}, {"key", "alt+shift+j"}});
+  user.Run({onA, {"click", "--repeat", "2", "--delay", "80", "1"}});
+  const QString definition = user.WaitForWindow("^Object Definition$", 30000);
+  ASSERT_FALSE(definition.isEmpty());
+  const QPoint name = Centre(ObjectTemplate(), object_dialog::kIdName);
+  user.Click(definition, name.x(), name.y());
+  user.Run({{"key", "End"}, {"key", "alt+t"}, {"key", "alt+x"}, {"key", "alt+shift+q"}, {"type", "1"}});
+  user.Run({{"key", "alt+d"}, {"key", "alt+d"}});
+  QThread::msleep(300);
+  EXPECT_FALSE(user.WaitForWindow("^Object Definition$", 1000).isEmpty()) << "Alt+D closed the dialog";
+  user.Run({{"key", "alt+o"}});
+  ASSERT_TRUE(user.WaitForNoWindow("^Object Definition$", 30000)) << "Alt+O did not end the dialog";
+  QThread::msleep(300);
+  const QJsonArray objects = SaveAndDump(file, "F3")["objects"].toArray();
+  ASSERT_EQ(objects.size(), 2);
+  EXPECT_EQ(objects[0].toObject()["name"].toString(), "Start1");
+  EXPECT_EQ(objects[0].toObject()["text"].toString(), "A");
+}
+
+// A message box over a dialog and the dialog over the window: each gives
+// the keys back to the window below it as it closes, so Alt+O ends the
+// dialog and F3 then saves, with no window focused again by hand.
+TEST_F(EditorEndToEnd, TheKeysComeBackAfterAMessageBoxAndADialog) {
+  test::TestEditor t;
+  const std::string file = SaveNamedFixture(t, "Start", "A", {kBx, kBy});
+  ASSERT_TRUE(Open(file)) << error;
+  user.Run({At(kAx + 40, kAy + 22), {"click", "--repeat", "2", "--delay", "80", "1"}});
+  const QString definition = user.WaitForWindow("^Object Definition$", 30000);
+  ASSERT_FALSE(definition.isEmpty());
+  const QPoint text = Centre(ObjectTemplate(), object_dialog::kIdText);
+  const QPoint byDefault = Centre(ObjectTemplate(), object_dialog::kIdDefault);
+  user.Click(definition, text.x(), text.y());
+  user.Run({{"key", "ctrl+a"}, {"type", "Made default"}});
+  user.Click(definition, byDefault.x(), byDefault.y());
+  const QString box = user.WaitForWindow("^Warning$", 30000);
+  ASSERT_FALSE(box.isEmpty()) << "Default showed no message";
+  user.Xdotool({"windowfocus", "--sync", box});
+  user.Run({{"key", "Return"}});
+  ASSERT_TRUE(user.WaitForNoWindow("^Warning$", 30000));
+  QThread::msleep(300);
+  user.Run({{"key", "alt+o"}});
+  ASSERT_TRUE(user.WaitForNoWindow("^Object Definition$", 30000)) << "the keys did not reach the dialog again";
+  QThread::msleep(300);
+  const QJsonObject root = SaveAndDump(file, "F3");
+  const QJsonArray objects = root["objects"].toArray();
+  ASSERT_EQ(objects.size(), 2);
+  EXPECT_EQ(objects[0].toObject()["text"].toString(), "Made default");
+}
+
+// Escape closes the help window, and the editor's keys work again.
+TEST_F(EditorEndToEnd, EscapeClosesTheHelpAndTheKeysComeBack) {
+  test::TestEditor t;
+  const std::string file = SaveFixture(t, {{kAx, kAy}});
+  user.env().insert("BROWSER", "false");
+  ASSERT_TRUE(Open(file)) << error;
+  // A change to save: the box dragged by its centre to (300, 250).
+  user.Run({At(kAx + 40, kAy + 22), {"mousedown", "1"}, At(kAx + 60, kAy + 40), At(300, 250), {"mouseup", "1"}});
+  user.Run({{"key", "F1"}});
+  const QString help = user.WaitForWindow("^Orvanta Help$", 30000);
+  ASSERT_FALSE(help.isEmpty());
+  user.Xdotool({"windowfocus", "--sync", help});
+  user.Run({{"key", "Escape"}});
+  ASSERT_TRUE(user.WaitForNoWindow("^Orvanta Help$", 30000)) << "Escape left the help open";
+  QThread::msleep(300);
+  const QJsonArray objects = SaveAndDump(file, "F3")["objects"].toArray();
+  ASSERT_EQ(objects.size(), 1);
+  EXPECT_EQ(objects[0].toObject()["pictureRect"].toArray(), (QJsonArray{3900, -3420, 5100, -4080}));
+}
+
+// A right double click on a box with a link opens the diagram it names, and
+// no connection of the box to itself is begun.
+TEST_F(EditorEndToEnd, ARightDoubleClickOnABoxFollowsItsLink) {
+  test::TestEditor t;
+  const std::string file = SaveNamedFixture(t, "Start", "A", {kBx, kBy}, "second.ov1");
+  test::TestEditor other;
+  const std::string second = file.substr(0, file.rfind('/')) + "/second.ov1";
+  other.ed.store.AppendNew(*std::as_const(t.ed.store).Object(t.ed.store.Handles(ChainKind::Objects)[1]));
+  other.ed.doc.szFileName = second;
+  ASSERT_EQ(SaveDiagram(other.ed), 1);
+  const std::string before = test::ReadBytes(file);
+  ASSERT_TRUE(Open(file)) << error;
+  user.Run({At(kAx + 40, kAy + 22), {"click", "--repeat", "2", "--delay", "80", "3"}});
+  EXPECT_FALSE(user.WaitForWindow("SECOND\\.OV1", 30000).isEmpty()) << "the link was not followed";
+  EXPECT_TRUE(user.WaitForNoWindow("^Connection List$", 100)) << "a connection was begun";
+  QThread::msleep(500);
+  EXPECT_TRUE(user.WaitForNoWindow("^Connection List$", 100)) << "a connection was begun";
+  editor.kill();
+  editor.waitForFinished(5000);
+  EXPECT_EQ(test::ReadBytes(file), before);
 }
 
 }  // namespace

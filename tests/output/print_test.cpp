@@ -304,6 +304,26 @@ TEST(PrinterSetup, PlatformDialogReturnsWhenClosed) {
   EXPECT_TRUE(d.t.boxes->shown.empty());
 }
 
+// The printer's set-up is captioned as the command that opens it, apart
+// from the diagram's own Page Setup.
+TEST(PrinterSetup, PlatformDialogIsCaptionedPrinterSetup) {
+  PdfQueue queue;
+  REQUIRE_QUEUE(queue);
+  Diagram d;
+  QString caption;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&caption] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      caption = w->windowTitle();
+      w->close();
+    }
+  });
+  closer.start(100);
+  PrinterSetup(d.t.ed);
+  closer.stop();
+  EXPECT_EQ(caption.toStdString(), "Printer Setup");
+}
+
 // Without a default queue there is no set-up to open: 5230.
 TEST(PrinterSetup, NoDefaultQueueShows5230) {
   std::string error;
