@@ -93,6 +93,13 @@ int RunBuildCommand(int argc, char** argv) {
   if (!ParseToolArgs(parser, argc, argv, 2, kUsage, args)) return 2;
   const std::string& input = args.input.file;
   const std::string& output = args.rest.front();
+  // A diagram file named .json would be read as JSON, and writing it over a
+  // JSON file would lose that text.
+  if (IsJsonFileName(output)) {
+    std::fprintf(stderr, "orvan build: %s: the diagram file must not be named .json (name it .ov1)\nUsage: %s\n",
+                 output.c_str(), kUsage);
+    return 2;
+  }
 
   std::string text, reason;
   if (!ReadJsonFile(input, &text, &reason)) {

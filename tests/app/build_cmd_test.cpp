@@ -272,7 +272,8 @@ TEST(BuildCommand, CommandLine) {
   test::WriteBytes(json, "{}");
   for (const QStringList& args : {QStringList{"build"}, QStringList{"build", Q(json)},
                                   QStringList{"build", Q(json), "a.ov1", "b.ov1"},
-                                  QStringList{"build", Q(json), "a.ov1", "--routes"}}) {
+                                  QStringList{"build", Q(json), "a.ov1", "--routes"},
+                                  QStringList{"build", Q(json), Q(dir + "/other.JSON")}}) {
     const test::Outcome r = test::RunOrvan(args);
     EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
     EXPECT_TRUE(r.err.contains("Usage: orvan build FILE.json OUT.ov1")) << r.err.toStdString();
@@ -283,7 +284,11 @@ TEST(BuildCommand, CommandLine) {
     EXPECT_TRUE(r.out.startsWith("Usage: orvan build FILE.json OUT.ov1")) << r.out.toStdString();
   }
   EXPECT_TRUE(test::RunOrvan({"--help"}).out.contains("build FILE.json OUT.ov1"));
+  EXPECT_FALSE(fs::exists(dir + "/other.JSON"));
 
+  // JSON by another name.
+  const std::string text = dir + "/d.txt";
+  test::WriteBytes(text, "{}");
   struct Case {
     QStringList args;
     std::string error;
@@ -291,9 +296,9 @@ TEST(BuildCommand, CommandLine) {
       {{"build", Q(dir + "/missing.json"), Q(dir + "/a.ov1")}, dir + "/missing.json: File not found"},
       {{"build", Q(dir), Q(dir + "/a.ov1")}, dir + ": File not found"},
       {{"build", Q(json), Q(dir + "/no/such/dir/a.ov1")}, dir + "/no/such/dir/a.ov1: cannot be written"},
-      {{"build", Q(json), Q(json)}, json + ": is FILE.json itself"},
-      {{"build", Q(json), Q(dir + "/../" + fs::path(dir).filename().string() + "/d.json")},
-       dir + "/../" + fs::path(dir).filename().string() + "/d.json: is FILE.json itself"},
+      {{"build", Q(text), Q(text)}, text + ": is FILE.json itself"},
+      {{"build", Q(text), Q(dir + "/../" + fs::path(dir).filename().string() + "/d.txt")},
+       dir + "/../" + fs::path(dir).filename().string() + "/d.txt: is FILE.json itself"},
   };
   for (const Case& c : cases) {
     const test::Outcome r = test::RunOrvan(c.args);
@@ -301,6 +306,7 @@ TEST(BuildCommand, CommandLine) {
     EXPECT_TRUE(r.err.contains(QByteArray::fromStdString("orvan build: " + c.error))) << r.err.toStdString();
   }
   EXPECT_EQ(test::ReadBytes(json), "{}");
+  EXPECT_EQ(test::ReadBytes(text), "{}");
 
   // A picture the program directory lacks is named, once; the file is written.
   test::WriteBytes(json, R"({"objects": [{"pictureFile": "nosuch.bmp", "pictureRect": [0, 0, 1, -1]},
