@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/build_cmd.h"
 #include "app/dump_cmd.h"
 #include "app/editorstart.h"
 #include "app/export_cmd.h"
@@ -32,6 +33,9 @@ const SubCommand kSubCommands[] = {
     {"export", "export FILE.ov1 OUT [--program-dir DIR] [--password-stdin]\n"
                "                         write the page as OUT.bmp, .png, .svg or .pdf",
      RunExportCommand},
+    {"build", "build FILE.json OUT.ov1 [--program-dir DIR] [--password-stdin]\n"
+              "                         write the diagram file of the JSON that dump writes",
+     RunBuildCommand},
 };
 
 void PrintHelp() {
@@ -50,6 +54,7 @@ void PrintHelp() {
   for (const SubCommand& c : kSubCommands) std::printf("  %s\n", c.usage);
   std::printf(
       "\n"
+      "dump and export read FILE.json (the JSON of dump) as well as FILE.ov1.\n"
       "A diagram with a password is read by a sub-command only with\n"
       "--password-stdin and the password on the first line of standard input.\n");
 }

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/installdirs.h"
+#include "app/diagrambuild.h"
 #include "diagram/definitions.h"
 #include "editor/diagramio.h"
 #include "editor/editor.h"
@@ -38,6 +39,13 @@ QStringList ArgumentList(int argc, char** argv) {
   return list;
 }
 
+std::string ReadPasswordLine() {
+  std::string line;
+  std::getline(std::cin, line);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
 bool OpenHeadless(Editor& ed, const ToolInput& input, const char* tool) {
   ed.ApplyStartValues();
   std::string dir = input.programDir;
@@ -63,9 +71,7 @@ bool OpenHeadless(Editor& ed, const ToolInput& input, const char* tool) {
       refusal = "password required";
       return false;
     }
-    std::string line;
-    std::getline(std::cin, line);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string line = ReadPasswordLine();
     if (AsciiUppered(line.substr(0, kPasswordMaxChars)) != DecodePassword(page)) {
       refusal = "wrong password";
       return false;
@@ -73,7 +79,8 @@ bool OpenHeadless(Editor& ed, const ToolInput& input, const char* tool) {
     return true;
   };
   const std::string path = FullPathOf(ed, input.file);
-  const OpenReport report = OpenDocument(ed, path, gate);
+  const OpenReport report =
+      IsJsonFileName(path) ? OpenJsonDocument(ed, path, input.file, tool) : OpenDocument(ed, path, gate);
   LayOutOpenedDocument(ed, report);
   if (report.opened) {
     // Named as the editor names a diagram it opened (the title of vector

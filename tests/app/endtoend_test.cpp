@@ -603,6 +603,34 @@ TEST_F(EditorEndToEnd, FileOpenOpensTheDiagramNamedInItsDialog) {
   EXPECT_EQ(objects[0].toObject()["pictureRect"].toArray(), (QJsonArray{3900, -3420, 5100, -4080}));
 }
 
+// A diagram written as JSON and built with `orvan build` opens in the
+// window like any other; after a drag and F3, the dump of the file the
+// editor saved builds that file again byte for byte.
+TEST_F(EditorEndToEnd, ADiagramBuiltFromJsonOpensAndTheFileItSavesBuildsAgainFromItsDump) {
+  const std::string dir = test::TempDir();
+  const std::string json = dir + "/fixture.json", file = dir + "/fixture.ov1";
+  test::WriteBytes(json, R"({"objects": [
+      {"name": "A", "text": "Move me", "pictureFile": "process.bmp", "pictureRect": [3000, -2250, 4200, -2910]},
+      {"name": "B", "pictureFile": "process.bmp", "pictureRect": [6750, -5250, 7950, -5910]}],
+    "connections": [{"from": 1, "to": 2, "caption": "on"}]})");
+  const test::Outcome built = test::RunOrvan({"build", QString::fromStdString(json), QString::fromStdString(file)});
+  ASSERT_EQ(built.status, 0) << built.err.toStdString();
+  ASSERT_TRUE(Open(file)) << error;
+  user.Run({At(kAx + 40, kAy + 22), {"mousedown", "1"}, At(kAx + 60, kAy + 40), At(300, 250), {"mouseup", "1"}});
+  const QJsonArray objects = SaveAndDump(file, "F3")["objects"].toArray();
+  ASSERT_EQ(objects.size(), 2);
+  EXPECT_EQ(objects[0].toObject()["pictureRect"].toArray(), (QJsonArray{3900, -3420, 5100, -4080}));
+  EXPECT_EQ(objects[0].toObject()["text"].toString(), "Move me");
+
+  const test::Outcome dump = test::RunOrvan({"dump", QString::fromStdString(file)});
+  ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
+  test::WriteBytes(json, dump.out.toStdString());
+  const std::string again = dir + "/again.ov1";
+  const test::Outcome rebuilt = test::RunOrvan({"build", QString::fromStdString(json), QString::fromStdString(again)});
+  ASSERT_EQ(rebuilt.status, 0) << rebuilt.err.toStdString();
+  EXPECT_TRUE(test::ReadBytes(again) == test::ReadBytes(file));
+}
+
 // A drag of a box whose connections run across the canvas, among other
 // boxes and connections with captions, redraws only where the box and its
 // connections were and go. The window then shows what the same diagram
