@@ -5,7 +5,8 @@
 #
 #   scripts/bootstrap.sh           what building and running the editor needs
 #   scripts/bootstrap.sh --tests   that, and what the tests, the sanitizer
-#                                  build, the benchmarks and fuzzing need
+#                                  build, the benchmarks, fuzzing and the
+#                                  package's checks need
 #   ... --check                    only list what is missing (status 1 when
 #                                  something is)
 set -euo pipefail
@@ -23,8 +24,9 @@ test_packages=(
   clang libclang-rt-14-dev time
   imagemagick poppler-utils
   cups-daemon cups-client cups-filters printer-driver-cups-pdf
-  xvfb xauth xclip xdotool
+  xvfb xauth xclip xdotool openbox
   desktop-file-utils shared-mime-info libglib2.0-bin xdg-utils libfile-mimeinfo-perl
+  appstream lintian
 )
 
 tests=0

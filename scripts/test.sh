@@ -25,25 +25,36 @@ fi
 # reads a thread's dynamic thread-local storage ("Tracer caught signal 11",
 # "LeakSanitizer has encountered a fatal error"): a fault of the runtime
 # with this C library, which moves from program to program as the code
-# changes. A failed test runs once more: when the tracer fails again it
-# runs without the leak check (the address and undefined-behaviour checks
-# stay on); a test that passes the second time is named in the log; any
-# other failure fails the run.
+# changes. A test that failed so runs once more, and when the tracer fails
+# again it runs without the leak check (the address and undefined-behaviour
+# checks stay on); each such test is named in the log. Any other failure
+# fails the run, also when the test would pass a second time.
+tmp=build-asan/Testing/Temporary
+cp "$tmp/LastTest.log" "$tmp/FirstRun.log"
+cp "$tmp/LastTestsFailed.log" "$tmp/FirstRunFailed.log"
 status=0
 while IFS=: read -r _ name; do
   [ -n "$name" ] || continue
+  # The test's output in the first run.
+  first=$(awk -v name="$name" '$2 == "Test:" && $3 == name { on = 1 } on { print } on && /^<end of output>$/ { exit }' \
+    "$tmp/FirstRun.log")
+  if ! grep -q "LeakSanitizer has encountered a fatal error" <<<"$first"; then
+    echo "sanitize: $name failed"
+    status=1
+    continue
+  fi
   pattern="^${name//./\\.}\$"
   if output=$(ctest --test-dir build-asan --output-on-failure -R "$pattern" 2>&1); then
-    echo "sanitize: $name failed, then passed when run again"
+    echo "sanitize: $name: the leak checker's tracer failed; the test passed when run again"
     continue
   fi
   if grep -q "LeakSanitizer has encountered a fatal error" <<<"$output"; then
-    echo "sanitize: $name: the leak checker's tracer failed; running it without the leak check"
+    echo "sanitize: $name: the leak checker's tracer failed twice; running it without the leak check"
     ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --test-dir build-asan --output-on-failure \
       -R "$pattern" || status=1
   else
     echo "$output"
     status=1
   fi
-done < build-asan/Testing/Temporary/LastTestsFailed.log
+done < "$tmp/FirstRunFailed.log"
 exit $status

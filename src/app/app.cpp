@@ -5,12 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
+#include "app/build_cmd.h"
 #include "app/dump_cmd.h"
 #include "app/editorstart.h"
 #include "app/export_cmd.h"
+#include "app/installdirs.h"
 
 namespace orv {
 
@@ -32,6 +33,9 @@ const SubCommand kSubCommands[] = {
     {"export", "export FILE.ov1 OUT [--program-dir DIR] [--password-stdin]\n"
                "                         write the page as OUT.bmp, .png, .svg or .pdf",
      RunExportCommand},
+    {"build", "build FILE.json OUT.ov1 [--program-dir DIR] [--password-stdin]\n"
+              "                         write the diagram file of the JSON that dump writes",
+     RunBuildCommand},
 };
 
 void PrintHelp() {
@@ -50,6 +54,7 @@ void PrintHelp() {
   for (const SubCommand& c : kSubCommands) std::printf("  %s\n", c.usage);
   std::printf(
       "\n"
+      "dump and export read FILE.json (the JSON of dump) as well as FILE.ov1.\n"
       "A diagram with a password is read by a sub-command only with\n"
       "--password-stdin and the password on the first line of standard input.\n");
 }
@@ -62,8 +67,8 @@ bool HasDisplay() {
   return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
 }
 
-// The editor lives in a library of its own beside the program, with the
-// window, the dialogs and printing (and the widget, print and CUPS
+// The editor lives in a library of its own (beside the program, or where
+// the installation put it), with the window, the dialogs and printing (and the widget, print and CUPS
 // libraries they load): the sub-commands start without any of it.
 int RunEditorLibrary(int argc, char** argv) {
   if (!HasDisplay()) {
@@ -73,9 +78,7 @@ int RunEditorLibrary(int argc, char** argv) {
                  argv[0]);
     return 1;
   }
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  const std::string library = (error ? std::string(".") : self.parent_path().string()) + "/" + kEditorLibrary;
+  const std::string library = ProgramPlacesOf(ExecutableDir()).editorLibrary;
   void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
   auto run = handle ? reinterpret_cast<int (*)(int, char**)>(dlsym(handle, kEditorEntry)) : nullptr;
   if (!run) {

@@ -28,8 +28,9 @@ int RunDumpCommand(int argc, char** argv) {
   DrawnRoutes drawn;
   if (routes && !DrawRoutes(ed, &drawn)) return 1;
   // The text goes out as it is made: a large diagram's JSON is many times
-  // the size of its file.
-  if (!WriteDiagramJson(ed, routes ? &drawn : nullptr, stdout) || std::fflush(stdout) != 0) return 1;
+  // the size of its file. Its exact form: `orvan build` makes the file of it.
+  if (!WriteDiagramJson(ed, routes ? &drawn : nullptr, stdout, DumpForm::Exact) || std::fflush(stdout) != 0)
+    return 1;
   return 0;
 }
 

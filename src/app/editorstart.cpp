@@ -9,7 +9,9 @@
 #include <string>
 
 #include "app/headless.h"
+#include "app/installdirs.h"
 #include "editor/editor.h"
+#include "editor/programfiles.h"
 #include "editor/recovery.h"
 #include "platform/ansi.h"
 #include "platform/msgbox.h"
@@ -39,7 +41,9 @@ int RunEditor(int argc, char** argv) {
   auto boxes = std::make_shared<QtBoxPresenter>();
   ed.SetBoxes(boxes);
   MainWindowOptions options;
-  options.programDir = ProgramDirOf(QStringToPath(QCoreApplication::applicationFilePath()));
+  const ProgramPlaces places = ProgramPlacesOf(ExecutableDir());
+  options.programDir = places.programDir;
+  options.userDir = UserDataDirFor(places.programDir, places.installed);
   if (!quitAfterOpen) {
     // Unsaved work is kept in the user's data folder, a change at most a
     // few seconds after it was made; ORVAN_RECOVERY_SECONDS sets that delay

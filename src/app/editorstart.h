@@ -5,7 +5,8 @@
 
 namespace orv {
 
-// The library's file name, beside the program, and the name of its entry
+// The library's file name (beside the program, or in the private library
+// folder of an installation: app/installdirs.h), and the name of its entry
 // (a function like RunEditor).
 inline constexpr char kEditorLibrary[] = "liborvan_gui.so";
 inline constexpr char kEditorEntry[] = "orvan_run_editor";

@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/installdirs.h"
+#include "app/diagrambuild.h"
 #include "diagram/definitions.h"
 #include "editor/diagramio.h"
 #include "editor/editor.h"
+#include "editor/programfiles.h"
 #include "platform/ansi.h"
 #include "platform/ascii.h"
 
@@ -36,13 +39,27 @@ QStringList ArgumentList(int argc, char** argv) {
   return list;
 }
 
+std::string ReadPasswordLine() {
+  std::string line;
+  std::getline(std::cin, line);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
 bool OpenHeadless(Editor& ed, const ToolInput& input, const char* tool) {
   ed.ApplyStartValues();
   std::string dir = input.programDir;
-  if (dir.empty() && QCoreApplication::instance())
-    dir = QStringToPath(QCoreApplication::applicationDirPath());
+  bool installed = false;
+  if (dir.empty() && QCoreApplication::instance()) {
+    const ProgramPlaces places = ProgramPlacesOf(QStringToPath(QCoreApplication::applicationDirPath()));
+    dir = places.programDir;
+    installed = places.installed;
+  }
   if (!dir.empty() && dir.back() != '/') dir += '/';
   ed.doc.szProgramDir = dir;
+  // The pictures the user keeps beside a read-only installation are drawn
+  // as the editor draws them.
+  ed.doc.szUserDir = UserDataDirFor(dir, installed);
 
   // The password is the diagram's gate here as in the editor. It is read
   // from standard input, never from an argument (which other users of the
@@ -54,9 +71,7 @@ bool OpenHeadless(Editor& ed, const ToolInput& input, const char* tool) {
       refusal = "password required";
       return false;
     }
-    std::string line;
-    std::getline(std::cin, line);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string line = ReadPasswordLine();
     if (AsciiUppered(line.substr(0, kPasswordMaxChars)) != DecodePassword(page)) {
       refusal = "wrong password";
       return false;
@@ -64,7 +79,8 @@ bool OpenHeadless(Editor& ed, const ToolInput& input, const char* tool) {
     return true;
   };
   const std::string path = FullPathOf(ed, input.file);
-  const OpenReport report = OpenDocument(ed, path, gate);
+  const OpenReport report =
+      IsJsonFileName(path) ? OpenJsonDocument(ed, path, input.file, tool) : OpenDocument(ed, path, gate);
   LayOutOpenedDocument(ed, report);
   if (report.opened) {
     // Named as the editor names a diagram it opened (the title of vector

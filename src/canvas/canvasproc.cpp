@@ -112,9 +112,13 @@ void MouseMove(Editor& ed, const WindowMessage& m) {
   in.xPrevCursor = in.xCursor;
   in.yPrevCursor = in.yCursor;
   StorePointer(ed, m);
-  if (in.nHotHandle == -1 && in.bHandlesShown) HitHandle(ed, m.x, m.y);
+  const bool held = (m.wParam & (MK_LBUTTON | MK_RBUTTON)) != 0;
+  // Handles become hot only under a free pointer: with a button held the
+  // press has already chosen the gesture, and a drag that passes over a
+  // handle of the item it picked moves the item rather than resizing it.
+  if (!held && in.nHotHandle == -1 && in.bHandlesShown) HitHandle(ed, m.x, m.y);
   const bool shift = (m.wParam & MK_SHIFT) != 0;
-  if ((m.wParam & (MK_LBUTTON | MK_RBUTTON)) == 0) return;
+  if (!held) return;
 
   // Scrolling comes first: the window context maps the canvas as it then
   // stands.
@@ -164,17 +168,16 @@ void LeftDown(Editor& ed, const WindowMessage& m) {
   in.yPrevCursor = in.yCursor;
   in.xLineEnd = in.xCursor;
   in.yLineEnd = in.yCursor;
+  // Whatever the gesture, a resize step measures from this press at the
+  // earliest, never from the last resize.
+  in.xResizeLast = in.xCursor;
+  in.yResizeLast = in.yCursor;
   const int tool = ed.sel.nCurrentTool;
   {
     WindowDC w(ed);
     if (in.nHotHandle != -1) {
       HitHandle(ed, m.x, m.y);
-      if (in.nHotHandle != -1) {
-        // A resize begins.
-        in.xResizeLast = in.xCursor;
-        in.yResizeLast = in.yCursor;
-        return;
-      }
+      if (in.nHotHandle != -1) return;  // a resize begins
     }
     ClearHandles(ed, w);
   }
@@ -321,6 +324,12 @@ void RightUp(Editor& ed, const WindowMessage& m) {
 
 void RightDoubleClick(Editor& ed, const WindowMessage& m) {
   const Point at = StorePointer(ed, m);
+  // The connection gesture its first press began ends without a
+  // connection: the double click takes the place of the click.
+  ed.sel.bFromPicked = 0;
+  ed.sel.bToPicked = 0;
+  ed.sel.hFromObject = 0;
+  ed.sel.hToObject = 0;
   ed.sel.nCurrentTool = 0;
   {
     WindowDC w(ed);

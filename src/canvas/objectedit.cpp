@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "canvas/opendiagram.h"
+#include "canvas/selection.h"
 #include "connections/upkeep.h"
 #include "diagram/rects.h"
 #include "dialogs/encydlg.h"
@@ -45,8 +46,11 @@ int EditObject(Editor& ed, Handle object) {
   if (choice.end == object_dialog::kIdDelete) {
     if (ObjectRecord* now = ed.store.Object(object)) *now = choice.object;
     RemoveObject(ed);
+    // The selection went with the object: its handles and the text box too.
+    DropSelection(ed);
     ed.doc.bSaved = 0;
     RedrawPage(ed, false);
+    ShowOptionsSummary(ed);
     return kObjectDeleted;
   }
   if (choice.end == kIdOk) {

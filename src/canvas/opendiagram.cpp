@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "canvas/selection.h"
 #include "dialogs/opendlg.h"
 #include "dialogs/passworddlg.h"
 #include "editor/editor.h"
@@ -21,6 +22,8 @@ bool OpenDiagramNamed(Editor& ed, const std::string& path, const PasswordGate& g
     ed.doc.szFileName = before;
     return false;
   }
+  // Nothing of the old diagram stays selected: no handles, no text box.
+  DropSelection(ed);
   // Opening laid the canvas out for the new page; what is left is to draw it.
   RedrawWholePage(ed);
   return true;

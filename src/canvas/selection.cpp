@@ -125,6 +125,25 @@ void ClearHandles(Editor& ed, WindowDC& w) {
   EnableMenuItem(ed, kCmdAlignMarker, false);
 }
 
+void DropSelection(Editor& ed) {
+  ed.sel.hSelObject = 0;
+  ed.sel.hSelShape = 0;
+  ed.sel.hSelConnection = 0;
+  ed.sel.nCurrentTool = 0;
+  ed.sel.bGroupSelected = 0;
+  ed.sel.bBandShown = 0;
+  ed.sel.rcSelection = Rect16{};
+  CanvasInputState& in = CanvasInput(ed);
+  in.bHandlesShown = 0;
+  in.nHotHandle = -1;
+  ed.sel.bObjectPicked = 0;
+  ed.sel.bFromPicked = 0;
+  ed.sel.bToPicked = 0;
+  UpdateGroupItems(ed, true);
+  EnableMenuItem(ed, kCmdAlignMarker, false);
+  DisableTextBox(ed);
+}
+
 void HitHandle(Editor& ed, int x, int y) {
   // Only the mapping is needed: a context on the canvas surface would
   // repaint the canvas when it ends.

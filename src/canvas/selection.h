@@ -23,6 +23,10 @@ void PickItem(Editor& ed, WindowDC& w, Point at);
 void DrawHandles(Editor& ed, WindowDC& w, const Rect16& twips);
 // ClearHandles: erases the handles and drops a single-item selection.
 void ClearHandles(Editor& ed, WindowDC& w);
+// Drops whatever is selected (an item with its handles, an area, a
+// connection gesture under way) without drawing: the caller redraws. The
+// group items are grayed and the text box is emptied and disabled.
+void DropSelection(Editor& ed);
 // HitHandle: nHotHandle (0..7, or -1) and the cursor for the point.
 void HitHandle(Editor& ed, int x, int y);
 // Shows the sizing cursor of handle `index` (the arrow for -1).

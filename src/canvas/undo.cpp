@@ -1,6 +1,7 @@
 #include "canvas/undo.h"
 
 #include "canvas/inputstate.h"
+#include "canvas/selection.h"
 #include "diagram/rects.h"
 #include "editor/editor.h"
 #include "editor/menustate.h"
@@ -12,29 +13,11 @@ namespace orv {
 
 namespace {
 
-void DropSelection(Editor& ed) {
-  ed.sel.hSelObject = 0;
-  ed.sel.hSelShape = 0;
-  ed.sel.hSelConnection = 0;
-  ed.sel.hMarkerObject = 0;
-  ed.sel.nCurrentTool = 0;
-  ed.sel.bGroupSelected = 0;
-  ed.sel.bBandShown = 0;
-  ed.sel.rcSelection = Rect16{};
-  CanvasInputState& in = CanvasInput(ed);
-  in.bHandlesShown = 0;
-  in.nHotHandle = -1;
-  ed.sel.bObjectPicked = 0;
-  ed.sel.bFromPicked = 0;
-  ed.sel.bToPicked = 0;
-  UpdateGroupItems(ed, true);
-  DisableTextBox(ed);
-}
-
 // Shows the state a history move left: the page remade when its size
 // changed, the changed area (or all of it) redrawn.
 void Show(Editor& ed, const HistoryStep& step, bool after) {
   DropSelection(ed);
+  ed.sel.hMarkerObject = 0;
   const PageDefinition& was = after ? step.pageBefore : step.pageAfter;
   const bool sizeChanged =
       step.pageChanged && (was.width != ed.PageDef.width || was.height != ed.PageDef.height);

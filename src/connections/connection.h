@@ -2,6 +2,7 @@
 #pragma once
 
 #include "diagram/records.h"
+#include "editor/drawcontext.h"
 
 namespace orv {
 
@@ -9,10 +10,19 @@ struct Editor;
 class Dc;
 
 // Routes and draws the connection `connection` between the objects `from`
-// and `to` into `dc`, and rebuilds its workBox and drawnBox. The caller
-// draws the caption afterwards with DrawConnectionText. A context that
-// IsPrinterTarget() is drawn at 100 % whatever the view. While
-// bConnectionPreview is set the line takes the preview colour.
+// and `to`, and rebuilds its workBox and drawnBox: in the store when the
+// drawing writes records, otherwise in a copy that is dropped. The caller
+// draws the caption afterwards with DrawConnectionText. The half view
+// (ctx.HalfView()) halves the pictures' pixel sizes; every other drawing
+// routes at 100 %. A move preview (ctx.connectionPreview) takes the
+// preview colour. On the page bitmap where the lines lie is kept
+// (ed.connDraw.onPage).
+void DrawConnection(const DrawContext& ctx, Handle connection, const ObjectRecord& from, const ObjectRecord& to);
+// The same for `record`, a copy of the connection `connection` or the
+// stored one, which takes the new boxes.
+void DrawConnection(const DrawContext& ctx, ConnectionRecord& record, Handle connection, const ObjectRecord& from,
+                    const ObjectRecord& to);
+// As the editor's view shows it (ContextOfView).
 void DrawConnection(Editor& ed, Dc& dc, Handle connection, const ObjectRecord& from,
                     const ObjectRecord& to);
 
@@ -20,6 +30,8 @@ void DrawConnection(Editor& ed, Dc& dc, Handle connection, const ObjectRecord& f
 // (twips), drawn as DrawConnection draws them there, on the page after it
 // drew them whole; the record is left as it is. For a redraw that draws
 // only within some areas.
+void DrawConnectionWithin(const DrawContext& ctx, Handle connection, const ObjectRecord& from,
+                          const ObjectRecord& to, const Rect16& area);
 void DrawConnectionWithin(Editor& ed, Dc& dc, Handle connection, const ObjectRecord& from,
                           const ObjectRecord& to, const Rect16& area);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "diagram/records.h"
+#include "editor/drawcontext.h"
 #include "platform/dc.h"
 
 namespace orv {
@@ -25,7 +26,7 @@ LogPen CreateConnectionPen(const ConnectionRecord& c, bool preview);
 // "None" opens no file.
 // With `within` (twips, y up), only the pictures whose box meets it are
 // drawn; the boxes are united all the same.
-void DrawConnectionEnds(Editor& ed, Dc& dc, ConnectionRecord& c, Point start, int startSide,
+void DrawConnectionEnds(const DrawContext& ctx, ConnectionRecord& c, Point start, int startSide,
                         Point end, int endSide, std::vector<Rect16>* boxes = nullptr,
                         const Rect16* within = nullptr);
 
@@ -34,16 +35,12 @@ void DrawConnectionEnds(Editor& ed, Dc& dc, ConnectionRecord& c, Point start, in
 // returns in `box` the rectangle it claims: twice the picture's size around
 // its origin (with `within`, twips y up, drawn only when the box meets it).
 // Returns false (and leaves `box`) when nothing could be drawn.
-bool DrawConnectorPicture(Editor& ed, Dc& dc, Point at, int side, const QImage& bitmap, int width,
+bool DrawConnectorPicture(const DrawContext& ctx, Point at, int side, const QImage& bitmap, int width,
                           int height, Rect16* box, const Rect16* within = nullptr);
 
 // The picture turned 90 degrees counter-clockwise, pixel by pixel: source
 // pixel (i, j) becomes pixel (j, width - 1 - i). Only the top-left
 // `keepWidth` x `keepHeight` pixels of the turned picture are made.
 QImage RotateBitmap(const QImage& bitmap, int keepWidth = INT_MAX, int keepHeight = INT_MAX);
-
-// Pixel sizes converted to twips for drawing on `target`: on the target with
-// its window origin at 0, or, for a printer, on a canvas context.
-Point PixelsToTwips(Editor& ed, Dc& target, int x, int y);
 
 }  // namespace orv

@@ -12,31 +12,19 @@
 #include "diagram/rects.h"
 #include "editor/editor.h"
 #include "editor/messages.h"
-#include "editor/pagebitmap.h"
 #include "objects/bitmapfile.h"
-#include "platform/pagesurface.h"
 
 namespace orv {
 namespace {
 
 constexpr int kMessageCannotDraw = 5150;
 
-Point ConvertAtOrigin(Dc& dc, int x, int y) {
-  dc.SaveDC();
-  dc.SetWindowOrg(0, 0);
-  Point p = dc.DPtoLP(Point{x, y});
-  dc.RestoreDC(-1);
-  return p;
-}
-
-int ViewDivisor(const Editor& ed) { return ed.view.nViewMode == 1 ? 2 : 1; }
-
 bool IsNone(const ConnectorEntry& e) { return FieldText(e.name) == "None"; }
 
 // The routing rectangle widening of one end: the connector's size in twips.
-void ConnectorWidening(Editor& ed, Dc& dc, const ConnectorEntry& e, int divisor, std::int32_t* dx,
+void ConnectorWidening(const DrawContext& ctx, const ConnectorEntry& e, int divisor, std::int32_t* dx,
                        std::int32_t* dy) {
-  const Point p = PixelsToTwips(ed, dc, e.width / divisor, e.height / divisor);
+  const Point p = ctx.PixelsToTwips(e.width / divisor, e.height / divisor);
   *dx = p.x;
   *dy = p.y < 0 ? -p.y : p.y;
 }
@@ -108,11 +96,11 @@ void RouteParts(const RoutePlan& plan, int margin, std::vector<Rect16>* parts) {
 }
 
 // The margin of a route's rectangles: the pen's width and two pixels.
-int RouteMargin(Editor& ed, Dc& dc) { return std::abs(PixelsToTwips(ed, dc, 2, 0).x) + dc.CurrentPen().width; }
+int RouteMargin(const DrawContext& ctx) { return std::abs(ctx.PixelsToTwips(2, 0).x) + ctx.dc.CurrentPen().width; }
 
 // The route of a connection between its two objects as it is drawn on
 // `dc`, with the pen selected (the caller puts the previous one back).
-RoutePlan PlanConnection(Editor& ed, Dc& dc, const ConnectionRecord& record, const ObjectRecord& fromObject,
+RoutePlan PlanConnection(const DrawContext& ctx, const ConnectionRecord& record, const ObjectRecord& fromObject,
                          const ObjectRecord& toObject, int divisor, LogPen* previousPen) {
   // The higher object is the first end; the record's from-settings apply to
   // it whichever object it is.
@@ -131,11 +119,11 @@ RoutePlan PlanConnection(Editor& ed, Dc& dc, const ConnectionRecord& record, con
   in.direct = record.direct;
   in.divisor = divisor;
 
-  *previousPen = dc.SelectPen(CreateConnectionPen(record, ed.connDraw.bConnectionPreview != 0));
+  *previousPen = ctx.dc.SelectPen(CreateConnectionPen(record, ctx.connectionPreview));
 
-  ConnectorWidening(ed, dc, record.fromConnector, divisor, &in.fromDx, &in.fromDy);
-  ConnectorWidening(ed, dc, record.toConnector, divisor, &in.toDx, &in.toDy);
-  in.extension = ExtensionDistance(PixelsToTwips(ed, dc, record.extend, 0).x, divisor);
+  ConnectorWidening(ctx, record.fromConnector, divisor, &in.fromDx, &in.fromDy);
+  ConnectorWidening(ctx, record.toConnector, divisor, &in.toDx, &in.toDy);
+  in.extension = ExtensionDistance(ctx.PixelsToTwips(record.extend, 0).x, divisor);
 
   RoutePlan plan;
   PlanRoute(in, plan);
@@ -143,14 +131,6 @@ RoutePlan PlanConnection(Editor& ed, Dc& dc, const ConnectionRecord& record, con
 }
 
 }  // namespace
-
-Point PixelsToTwips(Editor& ed, Dc& target, int x, int y) {
-  if (target.IsPrinterTarget()) {
-    std::unique_ptr<Dc> canvas = NewCanvasContext(ed);
-    return ConvertAtOrigin(*canvas, x, y);
-  }
-  return ConvertAtOrigin(target, x, y);
-}
 
 LogPen CreateConnectionPen(const ConnectionRecord& c, bool preview) {
   int style;
@@ -199,13 +179,15 @@ QImage RotateBitmap(const QImage& bitmap, int keepWidth, int keepHeight) {
   return out;
 }
 
-bool DrawConnectorPicture(Editor& ed, Dc& dc, Point at, int side, const QImage& bitmap, int width,
+bool DrawConnectorPicture(const DrawContext& ctx, Point at, int side, const QImage& bitmap, int width,
                           int height, Rect16* box, const Rect16* within) {
+  Editor& ed = ctx.ed;
+  Dc& dc = ctx.dc;
   // A picture of no size draws nothing and claims nothing.
   if (bitmap.isNull() || width <= 0 || height <= 0) return false;
-  const int divisor = ViewDivisor(ed);
+  const int divisor = ctx.Divisor();
   int W = width, H = height;
-  Point size = PixelsToTwips(ed, dc, W, H);
+  Point size = ctx.PixelsToTwips(W, H);
   int mx = 1, my = 1;
   QImage turned;
   const QImage* picture = &bitmap;
@@ -218,7 +200,7 @@ bool DrawConnectorPicture(Editor& ed, Dc& dc, Point at, int side, const QImage& 
                             [&] { return RotateBitmap(bitmap, keepW, keepH); });
     if (turned.isNull()) return false;
     picture = &turned;
-    size = PixelsToTwips(ed, dc, W, H);
+    size = ctx.PixelsToTwips(W, H);
     if (side == 3) mx = -1;
   }
   const int w = size.x, h = size.y;
@@ -236,17 +218,18 @@ bool DrawConnectorPicture(Editor& ed, Dc& dc, Point at, int side, const QImage& 
   return true;
 }
 
-void DrawConnectionEnds(Editor& ed, Dc& dc, ConnectionRecord& c, Point start, int startSide,
+void DrawConnectionEnds(const DrawContext& ctx, ConnectionRecord& c, Point start, int startSide,
                         Point end, int endSide, std::vector<Rect16>* boxes, const Rect16* within) {
+  Editor& ed = ctx.ed;
   c.workBox = NormalizeRect(c.workBox, true);
-  const int divisor = ViewDivisor(ed);
+  const int divisor = ctx.Divisor();
   auto drawEnd = [&](const ConnectorEntry& e, Point at, int side) {
     if (IsNone(e)) return;
     QImage bitmap;
     int fileWidth = 0, fileHeight = 0;
     if (!LoadProgramBitmap(ed, FieldText(e.bitmapFile), &bitmap, &fileWidth, &fileHeight)) return;
     Rect16 box;
-    if (DrawConnectorPicture(ed, dc, at, side, bitmap, e.width / divisor, e.height / divisor, &box, within)) {
+    if (DrawConnectorPicture(ctx, at, side, bitmap, e.width / divisor, e.height / divisor, &box, within)) {
       c.workBox = UniteRects(c.workBox, box);
       if (boxes) boxes->push_back(InflateRect16(box, 72, 72));
     }
@@ -259,59 +242,77 @@ void OrderConnectionEnds(ObjectRecord& from, ObjectRecord& to) {
   if (EndsExchanged(from.pictureRect, to.pictureRect)) std::swap(from, to);
 }
 
-void DrawConnection(Editor& ed, Dc& dc, Handle handle, const ObjectRecord& fromObject,
+void DrawConnection(const DrawContext& ctx, ConnectionRecord& record, Handle handle, const ObjectRecord& fromObject,
                     const ObjectRecord& toObject) {
-  if (handle == 0) return;
-  ConnectionRecord* record = ed.store.Connection(handle);
-  if (!record) return;
-
-  const bool printing = dc.IsPrinterTarget();
-  const bool onPage = ed.page && &dc == &ed.page->dc();
-  const i16 savedViewMode = ed.view.nViewMode;
-  if (printing) ed.view.nViewMode = 0;
-  const int divisor = ViewDivisor(ed);
+  Editor& ed = ctx.ed;
+  Dc& dc = ctx.dc;
+  // Only the page bitmap keeps where each connection lies on it.
+  const bool onPage = ctx.purpose == DrawPurpose::Page;
+  const int divisor = ctx.Divisor();
 
   LogPen previousPen;
-  const RoutePlan plan = PlanConnection(ed, dc, *record, fromObject, toObject, divisor, &previousPen);
+  const RoutePlan plan = PlanConnection(ctx, record, fromObject, toObject, divisor, &previousPen);
   DrawnConnection* drawn = nullptr;
-  if (onPage) {
+  if (onPage && handle != 0) {
     drawn = &ed.connDraw.onPage[handle];
     drawn->rects.clear();
     drawn->caption = Rect16{};
   }
   if (plan.kind != RouteKind::None) {
     DrawRoute(dc, plan);
-    record->workBox = plan.box;
-    DrawConnectionEnds(ed, dc, *record, Point{plan.First().x, plan.First().y}, plan.startSide,
+    record.workBox = plan.box;
+    DrawConnectionEnds(ctx, record, Point{plan.First().x, plan.First().y}, plan.startSide,
                        Point{plan.Last().x, plan.Last().y}, plan.endSide, drawn ? &drawn->rects : nullptr);
-    record->workBox = InflateRect16(record->workBox, 10, 10);
-    if (drawn) RouteParts(plan, RouteMargin(ed, dc), &drawn->rects);
+    record.workBox = InflateRect16(record.workBox, 10, 10);
+    if (drawn) RouteParts(plan, RouteMargin(ctx), &drawn->rects);
   }
   // With nothing drawn workBox keeps its value: widening it at every drawing
   // would make it grow without end.
 
   dc.SelectPen(previousPen);
 
-  if (onPage) record->workBox = NormalizeRect(record->workBox, true);
-  record->drawnBox = record->workBox;
-  if (printing) ed.view.nViewMode = savedViewMode;
+  if (onPage) record.workBox = NormalizeRect(record.workBox, true);
+  record.drawnBox = record.workBox;
   if (ed.connDraw.onRouted) ed.connDraw.onRouted(handle, plan.kind == RouteKind::None ? nullptr : &plan);
+}
+
+void DrawConnection(const DrawContext& ctx, Handle handle, const ObjectRecord& fromObject,
+                    const ObjectRecord& toObject) {
+  if (handle == 0) return;
+  if (ctx.WritesRecords()) {
+    ConnectionRecord* record = ctx.ed.store.Connection(handle);
+    if (record) DrawConnection(ctx, *record, handle, fromObject, toObject);
+    return;
+  }
+  const ConnectionRecord* seen = std::as_const(ctx.ed.store).Connection(handle);
+  if (!seen) return;
+  ConnectionRecord copy = *seen;
+  DrawConnection(ctx, copy, handle, fromObject, toObject);
+}
+
+void DrawConnectionWithin(const DrawContext& ctx, Handle handle, const ObjectRecord& fromObject,
+                          const ObjectRecord& toObject, const Rect16& area) {
+  const ConnectionRecord* record = std::as_const(ctx.ed.store).Connection(handle);
+  if (!record) return;
+  const Rect16 within = NormalizeRect(area, true);
+  LogPen previousPen;
+  const RoutePlan plan = PlanConnection(ctx, *record, fromObject, toObject, ctx.Divisor(), &previousPen);
+  if (plan.kind != RouteKind::None) {
+    DrawRoute(ctx.dc, plan, &within, RouteMargin(ctx));
+    ConnectionRecord copy = *record;  // the record stays as it is
+    DrawConnectionEnds(ctx, copy, Point{plan.First().x, plan.First().y}, plan.startSide,
+                       Point{plan.Last().x, plan.Last().y}, plan.endSide, nullptr, &within);
+  }
+  ctx.dc.SelectPen(previousPen);
+}
+
+void DrawConnection(Editor& ed, Dc& dc, Handle handle, const ObjectRecord& fromObject, const ObjectRecord& toObject) {
+  DrawConnection(ContextOfView(ed, dc), handle, fromObject, toObject);
 }
 
 void DrawConnectionWithin(Editor& ed, Dc& dc, Handle handle, const ObjectRecord& fromObject,
                           const ObjectRecord& toObject, const Rect16& area) {
-  const ConnectionRecord* record = std::as_const(ed.store).Connection(handle);
-  if (!record) return;
-  const Rect16 within = NormalizeRect(area, true);
-  LogPen previousPen;
-  const RoutePlan plan = PlanConnection(ed, dc, *record, fromObject, toObject, ViewDivisor(ed), &previousPen);
-  if (plan.kind != RouteKind::None) {
-    DrawRoute(dc, plan, &within, RouteMargin(ed, dc));
-    ConnectionRecord copy = *record;  // the record stays as it is
-    DrawConnectionEnds(ed, dc, copy, Point{plan.First().x, plan.First().y}, plan.startSide,
-                       Point{plan.Last().x, plan.Last().y}, plan.endSide, nullptr, &within);
-  }
-  dc.SelectPen(previousPen);
+  DrawConnectionWithin(ContextOfView(ed, dc), handle, fromObject, toObject, area);
 }
 
 }  // namespace orv

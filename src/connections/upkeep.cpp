@@ -132,24 +132,25 @@ void PreviewConnections(Editor& ed, Dc& dc, Point pointer, const std::function<v
   ObjectRecord moved = *object;
   moved.pictureRect = dragRect;
   ed.connDraw.bConnectionPreview = 1;
+  DrawContext ctx = ContextOfView(ed, dc);
+  ctx.connectionPreview = true;
   for (Handle hc : ed.store.Handles(ChainKind::Connections)) {
-    if (const ConnectionRecord* seen = std::as_const(ed.store).Connection(hc); !seen || !ConnectionOf(*seen, dragged))
-      continue;
-    ConnectionRecord* c = ed.store.Connection(hc);
-    const ObjectRecord* other = std::as_const(ed.store).Object(c->fromObject == dragged ? c->toObject : c->fromObject);
+    const ConnectionRecord* seen = std::as_const(ed.store).Connection(hc);
+    if (!seen || !ConnectionOf(*seen, dragged)) continue;
+    const ObjectRecord* other =
+        std::as_const(ed.store).Object(seen->fromObject == dragged ? seen->toObject : seen->fromObject);
     if (!other) continue;
-    const ConnectionRecord kept = *c;
+    // Drawn dotted and thin from a copy: the record stays as it was.
+    ConnectionRecord c = *seen;
     ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, other->extentRect);
-    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, c->workBox);
-    c->lineStyle = 1;
-    c->thickness = 0;
-    DrawConnection(ed, dc, hc, moved, *other);
-    c = ed.store.Connection(hc);
-    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, c->drawnBox);
+    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, c.workBox);
+    c.lineStyle = 1;
+    c.thickness = 0;
+    DrawConnection(ctx, c, hc, moved, *other);
+    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, c.drawnBox);
     Rect16 caption{};
-    DrawConnectionText(ed, dc, *c, caption);
+    DrawConnectionText(ctx, c, caption);
     ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, caption);
-    *c = kept;
   }
   ed.connDraw.bConnectionPreview = 0;
 }

@@ -1,6 +1,7 @@
 #include "diagram/definitions.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace orv {
 
@@ -92,6 +93,15 @@ void EncodePassword(PageDefinition& page, std::string_view text) {
   std::size_t n = text.size() < kPasswordMaxChars ? text.size() : kPasswordMaxChars;
   for (std::size_t i = 0; i < n; ++i) page.password[i] = static_cast<u8>(text[i]);
   page.password[n] = 0xFFFF;
+  // The words after the end would keep what is left of a longer password
+  // set before, in a file that may have none now.
+  ClearAfterPassword(page);
+}
+
+void ClearAfterPassword(PageDefinition& page) {
+  std::size_t i = 0;
+  while (i < std::size(page.password) && page.password[i] != 0xFFFF) ++i;
+  for (++i; i < std::size(page.password); ++i) page.password[i] = 0;
 }
 
 std::string DecodePassword(const PageDefinition& page) {

@@ -24,10 +24,13 @@ PageDefinition StartPageDefinition(const TextStyle& defaultStyle);
 // version, copies, text rectangle and password stay.
 void ResetPageForNew(PageDefinition& page, const TextStyle& defaultStyle);
 
-// Passwords: at most 9 characters, one per 16-bit word, ended by 0xFFFF.
+// Passwords: at most 9 characters, one per 16-bit word, ended by 0xFFFF;
+// the words after the end are 0.
 constexpr int kPasswordMaxChars = 9;
 void EncodePassword(PageDefinition& page, std::string_view text);
 std::string DecodePassword(const PageDefinition& page);
+// Sets the words after the first 0xFFFF to 0.
+void ClearAfterPassword(PageDefinition& page);
 bool HasPassword(const PageDefinition& page);
 
 // Paper choices of the PAGE dialog.

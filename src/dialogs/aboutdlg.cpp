@@ -34,6 +34,8 @@ const DialogTemplate& AboutTemplate() {
           {1880, ControlKind::CenterStatic,
            "Orvanta\nDiagram Editor\nVersion 1.00\n\nFlowcharts and block diagrams on one page.", 180, 12, 168,
            120},
+          {kAboutLicence, ControlKind::CenterStatic, "Copyright (c) 2026 The Orvanta authors\nMIT License", 12,
+           134, 336, 32},
           {1, ControlKind::DefButton, "OK", 140, 170, 80, 28},
       }};
   return tpl;

@@ -19,6 +19,7 @@
 #include "objects/render.h"
 #include "platform/ascii.h"
 #include "platform/dc.h"
+#include "platform/progdir.h"
 #include "shapes/shapedraw.h"
 
 namespace orv {
@@ -42,13 +43,8 @@ class ForwardedBoxes : public BoxPresenter {
 }  // namespace
 
 std::vector<std::string> TemplateNames(const Editor& ed) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(ed.doc.szProgramDir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    std::error_code typeEc;
-    if (it->is_regular_file(typeEc) && MatchesPattern(name, "*.stp")) names.push_back(name);
-  }
+  std::vector<std::string> names =
+      ProgramFileNames(ed, [](const std::string& name) { return MatchesPattern(name, "*.stp"); });
   std::sort(names.begin(), names.end(), AsciiNameLess);
   return names;
 }
@@ -72,6 +68,7 @@ bool DrawTemplatePreview(Editor& ed, const std::string& name, QImage& image) {
   preview.DefaultDef = ed.DefaultDef;
   preview.PageDef = ed.PageDef;
   preview.doc.szProgramDir = ed.doc.szProgramDir;
+  preview.doc.szUserDir = ed.doc.szUserDir;
   preview.pictureCache = ed.pictureCache;
   preview.view.nViewMode = 1;
 
@@ -103,20 +100,22 @@ bool DrawTemplatePreview(Editor& ed, const std::string& name, QImage& image) {
     if (!store.AppendNew(c)) break;
   }
 
-  Dc dc(&image, 96, 96);
-  SetMapping(preview, dc);
+  Dc dc(&image, kScreenDpi, kScreenDpi);
+  DrawContext ctx(preview, dc, DrawPurpose::Preview);
+  ctx.zoom = ctx.canvasZoom = 50;
+  MapPage(dc, kScreenDpi, 50);
   PictureDrawing pictures(preview);
-  for (Handle h : store.Handles(ChainKind::Shapes)) DrawShape(dc, *store.Shape(h));
+  for (Handle h : store.Handles(ChainKind::Shapes)) DrawShape(ctx, *store.Shape(h));
   for (Handle h : store.Handles(ChainKind::Objects)) {
     ObjectRecord& o = *store.Object(h);
-    DrawObjectPicture(preview, dc, o);
+    DrawObjectPicture(ctx, o);
     Rect16 out = o.pictureRect;
-    DrawObjectText(preview, dc, o, out, 1);
+    DrawObjectText(ctx, o, out, 1);
   }
   for (Handle h : store.Handles(ChainKind::Connections)) {
     const ConnectionRecord& c = *store.Connection(h);
     const ObjectRecord from = *store.Object(c.fromObject), to = *store.Object(c.toObject);
-    DrawConnection(preview, dc, h, from, to);
+    DrawConnection(ctx, h, from, to);
   }
   dc.Flush();
   return true;
@@ -207,12 +206,22 @@ void StructProc::Delete() {
     return;
   }
   std::optional<std::string> path = ProgramFilePath(ed_, name);
+  // Beside a program directory the editor does not write, only the
+  // user's own copies can go.
+  const bool installedOnly =
+      path && !ed_.doc.szUserDir.empty() && !FindFileInDirectory(ed_.doc.szUserDir, name);
   std::error_code ec;
   if (!path) {
     ShowMessage(ed_, 5296);
-  } else if (!fs::remove(*path, ec) || ec) {
+  } else if (installedOnly || !fs::remove(*path, ec) || ec) {
     // The file is still there: the list keeps it.
     ShowMessage(ed_, 5090);
+    return;
+  }
+  if (!ed_.doc.szUserDir.empty() && ProgramFilePath(ed_, name)) {
+    // The user's copy is gone; the installed template of that name shows
+    // again.
+    ShowPreview(name);
     return;
   }
   const int index = ListFindExact(kIdList, name);

@@ -31,10 +31,11 @@ constexpr int kPreviewWidth = 216;
 constexpr int kPreviewHeight = 168;
 
 // The names of the template files (".stp", any letter case) in the program
-// directory, sorted.
+// directory and the user folder (editor/programfiles.h), sorted.
 std::vector<std::string> TemplateNames(const Editor& ed);
 
-// Preview of the template file `name` of the program directory: `image` is
+// Preview of the template file `name` of the program directory (the user's
+// copy first): `image` is
 // filled white and the template drawn into it at 50 %, its top-left corner
 // 500 twips from the image's corner. The diagram, the zoom and the file
 // name stay as they are. A file that cannot be read shows 5296 and leaves

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/drawcontext.h"
 #include "editor/editor.h"
 #include "editor/messages.h"
 #include "platform/dc.h"
@@ -21,26 +22,31 @@ void PrepareTwips(Dc& dc) {
 
 }  // namespace
 
+int ViewZoom(const ViewState& view) { return view.nViewMode == 1 ? 50 : 100; }
+
 void SetMapping(Editor& ed, Dc& dc) {
   Dc* page = ed.page ? &ed.page->dc() : nullptr;
   // The page context takes the canvas's scale, never a printer's.
   if (page == &dc || dc.IsPrinterTarget()) page = nullptr;
   PrepareTwips(dc);
   if (page) PrepareTwips(*page);
-  int x = dc.GetDeviceCaps(LOGPIXELSX);
-  int y = -dc.GetDeviceCaps(LOGPIXELSY);
   bool printing = ed.view.bPrinting != 0;
-  if (ed.view.nViewMode == 1 && !printing) {
-    x /= 2;  // towards zero: -97 gives -48
-    y /= 2;
-  }
+  const int zoom = printing ? 100 : ViewZoom(ed.view);
+  // Towards zero: -97 at 50 % gives -48.
+  int x = dc.GetDeviceCaps(LOGPIXELSX) * zoom / 100;
+  int y = -dc.GetDeviceCaps(LOGPIXELSY) * zoom / 100;
   dc.SetViewportExt(x, y);
   dc.SetWindowOrg(0, 0);
   if (!printing) {
     Point origin = dc.DPtoLP(Point{ed.view.nScrollX, ed.view.nScrollY});
     dc.SetWindowOrg(origin.x, origin.y);
   }
-  if (page) page->SetViewportExt(x, y);
+  // The page bitmap holds the page at 100 %, or at 50 % in the half view.
+  if (page) {
+    const int pageZoom = PageZoom(ed);
+    page->SetViewportExt(page->GetDeviceCaps(LOGPIXELSX) * pageZoom / 100,
+                         -page->GetDeviceCaps(LOGPIXELSY) * pageZoom / 100);
+  }
 }
 
 std::unique_ptr<Dc> NewCanvasContext(Editor& ed) {

@@ -11,6 +11,10 @@
 namespace orv {
 
 struct Editor;
+struct ViewState;
+
+// The zoom of the view in percent: 50 in the half view, else 100.
+int ViewZoom(const ViewState& view);
 
 // Puts `dc` into page coordinates (twips, y up) for the current zoom and,
 // unless printing, the scroll origin; gives the page context the same

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -42,6 +43,9 @@ class WindowHost {
   // be repainted from the page bitmap. With erase, the area is cleared to
   // the background first.
   virtual void InvalidateCanvas(const Rect16* /*rect*/, bool /*erase*/) {}
+  // The page bitmap was drawn again within `areas` (twips, y up): the
+  // canvas is to show those parts again. By default all of it is marked.
+  virtual void PageAreasDrawn(const std::vector<Rect16>& /*areas*/) { InvalidateCanvas(nullptr, false); }
   // Repaints the invalid area of the canvas at once.
   virtual void UpdateCanvas() {}
   // The surface was drawn on directly (drag feedback): show it.

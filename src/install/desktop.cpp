@@ -61,58 +61,26 @@ std::string UnescapeString(std::string_view text) {
   return out;
 }
 
-// `exec` is the program the entry starts (the installed one, or the
-// launcher link to it); TryExec names the installed program itself.
-std::string DesktopEntryText(const std::string& target, const std::string& exec) {
+// The entry of the installation's desktop/ folder (the one the package
+// installs, which starts `orvan` from the PATH) with its Exec and TryExec
+// lines naming the installed program: `exec` is what the entry starts (the
+// installed program, or the launcher link to it), TryExec the program itself.
+std::string EntryForInstallation(const std::string& entry, const std::string& target, const std::string& exec) {
   const std::string program = JoinPath(target, kEditorName);
-  return "[Desktop Entry]\n"
-         "Type=Application\n"
-         "Version=1.0\n"
-         "Name=Orvanta\n"
-         "GenericName=Diagram Editor\n"
-         "Comment=Draw flowcharts and block diagrams\n"
-         "Keywords=diagram;flowchart;block diagram;chart;drawing;\n"
-         "Exec=" + ExecLine(exec) + "\n"
-         "TryExec=" + EscapeString(program) + "\n"
-         "Icon=" + std::string(kIconTheme) + "\n"
-         "Terminal=false\n"
-         "MimeType=" + std::string(kMimeType) + ";\n"
-         "Categories=Graphics;\n"
-         "StartupWMClass=" + std::string(kWindowClass) + "\n";
-}
-
-std::string DirectoryEntryText() {
-  return "[Desktop Entry]\n"
-         "Type=Directory\n"
-         "Version=1.0\n"
-         "Name=Orvanta\n"
-         "Icon=" + std::string(kIconTheme) + "\n";
-}
-
-// Merged into the applications menu: a submenu "Orvanta" described by the
-// directory entry, holding the editor's entry.
-std::string MenuText() {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<Menu>\n"
-         "  <Name>Applications</Name>\n"
-         "  <Menu>\n"
-         "    <Name>Orvanta</Name>\n"
-         "    <Directory>orvanta.directory</Directory>\n"
-         "    <Include>\n"
-         "      <Filename>orvanta.desktop</Filename>\n"
-         "    </Include>\n"
-         "  </Menu>\n"
-         "</Menu>\n";
-}
-
-std::string MimePackageText() {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-         "  <mime-type type=\"" + std::string(kMimeType) + "\">\n"
-         "    <comment>Orvanta diagram</comment>\n"
-         "    <glob pattern=\"*.ov1\"/>\n"
-         "  </mime-type>\n"
-         "</mime-info>\n";
+  std::string out;
+  bool main = false;
+  std::size_t pos = 0;
+  while (pos < entry.size()) {
+    std::size_t end = entry.find('\n', pos);
+    if (end == std::string::npos) end = entry.size();
+    std::string line = entry.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.front() == '[') main = line == "[Desktop Entry]";
+    if (main && line.rfind("Exec=", 0) == 0) line = "Exec=" + ExecLine(exec);
+    if (main && line.rfind("TryExec=", 0) == 0) line = "TryExec=" + EscapeString(program);
+    out += line + "\n";
+  }
+  return out;
 }
 
 bool WriteInto(const std::string& path, std::string_view bytes, std::string* error) {
@@ -347,6 +315,15 @@ bool RegisterDesktop(const std::string& target, const XdgDirs& dirs, std::string
     if (error) *error = "cannot read " + JoinPath(target, kIconName);
     return false;
   }
+  // The entries, the menu and the MIME type as the installation holds them.
+  QByteArray entry, directory, menu, mime;
+  for (auto [rel, bytes] : {std::pair{kEntrySource, &entry}, std::pair{kDirectorySource, &directory},
+                            std::pair{kMenuSource, &menu}, std::pair{kMimeSource, &mime}}) {
+    if (!read(rel, bytes)) {
+      if (error) *error = "cannot read " + JoinPath(target, rel);
+      return false;
+    }
+  }
   if (!WriteInto(files.appIcon, view(icon), error) || !WriteInto(files.mimeIcon, view(icon), error)) return false;
   for (const IconCopy& c : files.icons) {
     QByteArray bytes;
@@ -376,9 +353,9 @@ bool RegisterDesktop(const std::string& target, const XdgDirs& dirs, std::string
     exec = files.launcher;
   }
 
-  if (!WriteInto(files.directoryEntry, DirectoryEntryText(), error) ||
-      !WriteInto(files.desktopEntry, DesktopEntryText(TidyPath(target), exec), error) ||
-      !WriteInto(files.mimePackage, MimePackageText(), error) || !WriteInto(files.menu, MenuText(), error) ||
+  if (!WriteInto(files.directoryEntry, view(directory), error) ||
+      !WriteInto(files.desktopEntry, EntryForInstallation(entry.toStdString(), TidyPath(target), exec), error) ||
+      !WriteInto(files.mimePackage, view(mime), error) || !WriteInto(files.menu, view(menu), error) ||
       !WriteInto(files.mimeApps, WithDefault(ReadText(files.mimeApps), kMimeType, kDesktopId), error))
     return false;
 

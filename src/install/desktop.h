@@ -20,6 +20,15 @@ inline constexpr const char* kDesktopId = "orvanta.desktop";
 // names so that docks match the windows to it.
 inline constexpr const char* kWindowClass = "orvan";
 
+// The files the installation holds for the desktop, relative to it: the
+// same files the package installs (kept once, in resources/desktop). The
+// installer writes them into the user's folders, the entry with the
+// installed program's path in its Exec and TryExec lines.
+inline constexpr const char* kEntrySource = "desktop/orvanta.desktop";
+inline constexpr const char* kDirectorySource = "desktop/orvanta.directory";
+inline constexpr const char* kMenuSource = "desktop/orvanta.menu";
+inline constexpr const char* kMimeSource = "desktop/orvanta.xml";
+
 struct XdgDirs {
   std::string dataHome;    // $XDG_DATA_HOME, by default ~/.local/share
   std::string configHome;  // $XDG_CONFIG_HOME, by default ~/.config
@@ -70,7 +79,8 @@ std::string ExecLine(const std::string& program);
 bool IsPlainProgramPath(const std::string& path);
 
 // Writes the files (each one whole or not at all) for the editor installed
-// in `target` (which holds the editor program and its icon), then lets
+// in `target` (which holds the editor program, its icon and the desktop
+// files above; nothing is written when one is missing), then lets
 // update-desktop-database and update-mime-database refresh the user's
 // caches when they are installed. False with a short reason on failure.
 bool RegisterDesktop(const std::string& target, const XdgDirs& dirs, std::string* error);

@@ -53,18 +53,11 @@ LibraryEntry NewLibraryEntry(std::string_view bitmap, int width, int height) {
 }
 
 std::vector<std::string> ProgramPictureFiles(const Editor& ed) {
-  namespace fs = std::filesystem;
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(ed.doc.szProgramDir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code typeEc;
-    if (!it->is_regular_file(typeEc)) continue;
-    std::string name = it->path().filename().string();
-    if (name.size() < 5 || name.size() > 12 || !IsPlainFileName(name)) continue;
-    if (name.find_first_of(" \t\r\n\f\v") != std::string::npos) continue;
-    if (!EqualsIgnoringAsciiCase(name.substr(name.size() - 4), ".bmp")) continue;
-    names.push_back(name);
-  }
+  std::vector<std::string> names = ProgramFileNames(ed, [](const std::string& name) {
+    return name.size() >= 5 && name.size() <= 12 && IsPlainFileName(name) &&
+           name.find_first_of(" \t\r\n\f\v") == std::string::npos &&
+           EqualsIgnoringAsciiCase(name.substr(name.size() - 4), ".bmp");
+  });
   std::sort(names.begin(), names.end(), AsciiNameLess);
   return names;
 }

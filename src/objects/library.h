@@ -37,7 +37,8 @@ LibraryEntry NewLibraryEntry(std::string_view bitmap, int width, int height);
 // The name of the entry for picture file `bitmap`, as above (not cut).
 std::string EntryNameOf(std::string_view bitmap);
 
-// The picture files of the program directory a library entry can name:
+// The picture files of the program directory and the user folder
+// (editor/programfiles.h) a library entry can name:
 // plain files matching "*.bmp" (any letter case) whose names fit the
 // 12-character field and hold no blanks, sorted without regard to case.
 std::vector<std::string> ProgramPictureFiles(const Editor& ed);

@@ -22,13 +22,9 @@ bool SpaceOrPunct(char c) {
   return u < 0x80 && (std::isspace(u) || std::ispunct(u));
 }
 
-bool HalfViewOnScreen(const Editor& ed) { return ed.view.bPrinting == 0 && ed.view.nViewMode == 1; }
-
-}  // namespace
-
-Font CreateStyleFont(const Editor& ed, const TextStyle& style) {
+Font StyleFont(const TextStyle& style, bool halfView) {
   LogFont lf = style.font;
-  if (HalfViewOnScreen(ed)) {
+  if (halfView) {
     lf.lfQuality = 1;  // draft
     lf.lfPitchAndFamily = 0;
     std::memset(lf.lfFaceName, 0, sizeof lf.lfFaceName);
@@ -36,22 +32,33 @@ Font CreateStyleFont(const Editor& ed, const TextStyle& style) {
   return CreateFontIndirect(lf);
 }
 
+}  // namespace
+
+Font CreateStyleFont(const DrawContext& ctx, const TextStyle& style) { return StyleFont(style, ctx.HalfView()); }
+
+Font CreateStyleFont(const Editor& ed, const TextStyle& style) {
+  Dc screen(kScreenDpi, kScreenDpi);
+  return CreateStyleFont(ContextOfView(const_cast<Editor&>(ed), screen), style);
+}
+
 void SetTextBackground(const Editor& ed, Dc& dc) {
   dc.SetBkMode(ed.DefaultDef.bTransparentText == 1 ? TRANSPARENT : OPAQUE);
 }
 
-void DrawObjectPicture(Editor& ed, Dc& dc, const ObjectRecord& object) {
+bool DrawObjectPicture(const DrawContext& ctx, const ObjectRecord& object) {
+  Editor& ed = ctx.ed;
+  Dc& dc = ctx.dc;
   std::string name;
   if (object.kind >= 102 && object.kind <= 112) {
     name = FieldText(ed.toolbox.slots[object.kind - 101].entryBitmap);
-    if (name.empty()) return;
+    if (name.empty()) return false;
   } else {
     name = FieldText(object.pictureFile);
   }
-  if (name == "text.bmp") return;
+  if (name == "text.bmp") return false;
   QImage picture;
   int w = 0, h = 0;
-  if (!LoadProgramBitmap(ed, name, &picture, &w, &h)) return;
+  if (!LoadProgramBitmap(ed, name, &picture, &w, &h)) return false;
   const Rect16& r = object.pictureRect;
   int pw = picture.width(), ph = picture.height();
   if (!dc.StretchBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, picture, 0, 0, pw, ph,
@@ -59,13 +66,14 @@ void DrawObjectPicture(Editor& ed, Dc& dc, const ObjectRecord& object) {
     dc.StretchBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, picture, 0, 0, pw, ph,
                   NOTSRCERASE);
     ShowMessage(ed, 5150);
-    return;
+    return false;
   }
-  Rect16 device = NormalizeRect(dc.LPtoDP(r), false);
-  ed.Host().InvalidateCanvas(&device, false);
+  return true;
 }
 
-void DrawObjectText(Editor& ed, Dc& dc, ObjectRecord& object, Rect16& outRect, int draw) {
+void DrawObjectText(const DrawContext& ctx, ObjectRecord& object, Rect16& outRect, int draw) {
+  Editor& ed = ctx.ed;
+  Dc& dc = ctx.dc;
   if (object.style.show == 0 || object.text[0] == '\0') {
     outRect = Rect16{};
     return;
@@ -76,20 +84,20 @@ void DrawObjectText(Editor& ed, Dc& dc, ObjectRecord& object, Rect16& outRect, i
   // against the edges of that box: laid outside it, the text would move
   // away by its own size at every drawing.
   const bool textObject = FieldText(object.pictureFile) == "text.bmp";
-  LayoutText(ed, dc, object.pictureRect, object.style, FieldText(object.text), outRect, draw,
+  LayoutText(ctx, object.pictureRect, object.style, FieldText(object.text), outRect, draw,
              textObject ? kPlaceFlush : kPlaceOutside);
   dc.SetTextColor(kBlack);
   object.extentRect = UniteRects(object.pictureRect, outRect);
   if (textObject) object.pictureRect = outRect;
 }
 
-void DrawConnectionText(Editor& ed, Dc& dc, ConnectionRecord& connection, Rect16& outRect) {
+void DrawConnectionText(const DrawContext& ctx, ConnectionRecord& connection, Rect16& outRect) {
   if (connection.style.show == 0 || connection.caption[0] == '\0') {
     outRect = Rect16{};
     return;
   }
-  SetTextBackground(ed, dc);
-  LayoutText(ed, dc, connection.workBox, connection.style, FieldText(connection.caption), outRect,
+  SetTextBackground(ctx.ed, ctx.dc);
+  LayoutText(ctx, connection.workBox, connection.style, FieldText(connection.caption), outRect,
              connection.style.show, kPlaceOutside);
   connection.drawnBox = UniteRects(connection.workBox, outRect);
 }
@@ -116,22 +124,23 @@ void DrawTextLine(Dc& dc, int x, int y, std::string_view text, Rect16& box, int 
   box = Rect16{ClampI16(left), ClampI16(y), ClampI16(right), ClampI16(static_cast<long long>(y) - h)};
 }
 
-bool DrawPageText(Editor& ed, Dc& dc, Rect16& outRect) {
-  const PageDefinition& page = ed.PageDef;
+bool DrawPageText(const DrawContext& ctx, Rect16& outRect) {
+  const PageDefinition& page = ctx.ed.PageDef;
   if (page.style.show == 0 || page.text[0] == '\0') return false;
-  SetTextBackground(ed, dc);
+  SetTextBackground(ctx.ed, ctx.dc);
   const Rect16 anchor{0, 0, static_cast<i16>(std::min(page.width * 1440, 32767)),
                       static_cast<i16>(std::max(page.height * -1440, -32768))};
   outRect = Rect16{};
-  LayoutText(ed, dc, anchor, page.style, FieldText(page.text), outRect, page.style.show, kPlaceInside);
+  LayoutText(ctx, anchor, page.style, FieldText(page.text), outRect, page.style.show, kPlaceInside);
   return true;
 }
 
-void LayoutText(Editor& ed, Dc& dc, const Rect16& anchor, const TextStyle& style,
+void LayoutText(const DrawContext& ctx, const Rect16& anchor, const TextStyle& style,
                 std::string_view text, Rect16& outRect, int draw, int placement) {
+  Dc& dc = ctx.dc;
   bool ownFont = style.font.lfFaceName[0] != '\0';
   Font previous;
-  if (ownFont) previous = dc.SelectFont(CreateStyleFont(ed, style));
+  if (ownFont) previous = dc.SelectFont(CreateStyleFont(ctx, style));
 
   Size whole = dc.GetTextExtent(text);
   const int W = whole.cx, H = whole.cy;
@@ -222,7 +231,7 @@ void LayoutText(Editor& ed, Dc& dc, const Rect16& anchor, const TextStyle& style
         Size ext = dc.GetTextExtentOfPrefix(rest, line.size() - 1);
         w = ext.cx;
         h = ext.cy;
-        if (HalfViewOnScreen(ed)) h = std::max(72, 9 * style.pointSize);
+        if (ctx.HalfView()) h = std::max(72, 9 * style.pointSize);
       }
       if (cursor < text.size() && !line.empty() && !SpaceOrPunct(text[cursor]) &&
           !SpaceOrPunct(line.back()))
@@ -236,5 +245,30 @@ void LayoutText(Editor& ed, Dc& dc, const Rect16& anchor, const TextStyle& style
 
   if (ownFont) dc.SelectFont(previous);
 }
+
+void DrawObjectPicture(Editor& ed, Dc& dc, const ObjectRecord& object) {
+  const DrawContext ctx = ContextOfView(ed, dc);
+  // Drawn into the page bitmap as the view shows it: that area of the
+  // canvas is to be shown again.
+  if (DrawObjectPicture(ctx, object) && ctx.purpose == DrawPurpose::Page) {
+    Rect16 device = NormalizeRect(dc.LPtoDP(object.pictureRect), false);
+    ed.Host().InvalidateCanvas(&device, false);
+  }
+}
+
+void DrawObjectText(Editor& ed, Dc& dc, ObjectRecord& object, Rect16& outRect, int draw) {
+  DrawObjectText(ContextOfView(ed, dc), object, outRect, draw);
+}
+
+void DrawConnectionText(Editor& ed, Dc& dc, ConnectionRecord& connection, Rect16& outRect) {
+  DrawConnectionText(ContextOfView(ed, dc), connection, outRect);
+}
+
+void LayoutText(Editor& ed, Dc& dc, const Rect16& anchor, const TextStyle& style, std::string_view text,
+                Rect16& outRect, int draw, int placement) {
+  LayoutText(ContextOfView(ed, dc), anchor, style, text, outRect, draw, placement);
+}
+
+bool DrawPageText(Editor& ed, Dc& dc, Rect16& outRect) { return DrawPageText(ContextOfView(ed, dc), outRect); }
 
 }  // namespace orv

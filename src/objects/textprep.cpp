@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/drawcontext.h"
 #include "editor/editor.h"
 #include "objects/render.h"
 #include "platform/dc.h"
@@ -28,11 +29,9 @@ struct TextJob {
   int placement;
 };
 
-// What each thread prepares with: an editor of its own that carries only
-// the view the layout asks about, and a context that prepares texts, mapped
+// What each thread prepares with: a context that prepares texts, mapped
 // like the one drawn into.
 struct Scratch {
-  std::unique_ptr<Editor> ed = std::make_unique<Editor>();
   QImage image{1, 1, QImage::Format_RGB32};
   std::unique_ptr<Dc> dc;
 };
@@ -51,6 +50,7 @@ Scratch& MyScratch(const Dc& like) {
   dc.SetViewportExt(like.GetViewportExt().cx, like.GetViewportExt().cy);
   dc.SetWindowOrg(like.GetWindowOrg().x, like.GetWindowOrg().y);
   dc.SetViewportOrg(like.GetViewportOrg().x, like.GetViewportOrg().y);
+  dc.SetDeviceScale(like.DeviceScaleNum(), like.DeviceScaleDen());
   dc.SelectFont(like.GetCurrentFont());
   return scratch;
 }
@@ -62,7 +62,9 @@ constexpr int kThreads = 4;
 
 }  // namespace
 
-void PrepareDiagramTexts(const Editor& ed, const Dc& dc) {
+void PrepareDiagramTexts(const DrawContext& ctx) {
+  const Editor& ed = ctx.ed;
+  const Dc& dc = ctx.dc;
   // The texts in the order a redraw draws them: objects, captions, the
   // page text.
   std::vector<TextJob> jobs;
@@ -87,7 +89,7 @@ void PrepareDiagramTexts(const Editor& ed, const Dc& dc) {
   // realised once, all processors sharing them out.
   const Font current = dc.GetCurrentFont();
   auto fontOf = [&](const TextStyle& style) {
-    return style.font.lfFaceName[0] != '\0' ? CreateStyleFont(ed, style) : current;
+    return style.font.lfFaceName[0] != '\0' ? CreateStyleFont(ctx, style) : current;
   };
   std::vector<int> request(jobs.size());  // job -> distinct font asked for
   std::vector<Font> asked;
@@ -150,15 +152,19 @@ void PrepareDiagramTexts(const Editor& ed, const Dc& dc) {
   std::stable_sort(lanes.begin(), lanes.end(),
                    [](const Lane& a, const Lane& b) { return a.end - a.begin > b.end - b.begin; });
 
-  const i16 viewMode = ed.view.nViewMode, printing = ed.view.bPrinting;
   crew.ForEach(static_cast<int>(lanes.size()), [&](int l) {
     Scratch& scratch = MyScratch(dc);
-    scratch.ed->view.nViewMode = viewMode;
-    scratch.ed->view.bPrinting = printing;
+    // The same drawing, into the context that prepares.
+    DrawContext work(ctx.ed, *scratch.dc, ctx.purpose);
+    work.dpi = ctx.dpi;
+    work.zoom = ctx.zoom;
+    work.canvasZoom = ctx.canvasZoom;
+    work.canvasScroll = ctx.canvasScroll;
+    work.connectionPreview = ctx.connectionPreview;
     for (std::size_t k = lanes[l].begin; k < lanes[l].end; ++k) {
       const TextJob& job = jobs[static_cast<std::size_t>(keyed[k].job)];
       Rect16 out = job.placement == kPlaceInside ? Rect16{} : job.anchor;
-      LayoutText(*scratch.ed, *scratch.dc, job.anchor, job.style, job.text, out, job.draw, job.placement);
+      LayoutText(work, job.anchor, job.style, job.text, out, job.draw, job.placement);
     }
   });
 }

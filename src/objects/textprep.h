@@ -5,17 +5,16 @@
 // only sets pixels.
 #pragma once
 
+#include "editor/drawcontext.h"
+
 namespace orv {
 
-struct Editor;
-class Dc;
-
 // Prepares every object text, connection caption and the page text of the
-// diagram as a drawing into `dc` (as it is mapped now, with its current
-// font) lays them out. Texts of one font are prepared together, fonts in
+// diagram as the drawing `ctx` (its device context as it is mapped now,
+// with its current font) lays them out. Texts of one font are prepared together, fonts in
 // the order a redraw first needs them, shared out to the worker threads;
 // the calling thread takes its share and returns when all are ready. The
 // records are only read.
-void PrepareDiagramTexts(const Editor& ed, const Dc& dc);
+void PrepareDiagramTexts(const DrawContext& ctx);
 
 }  // namespace orv

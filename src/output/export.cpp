@@ -10,8 +10,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <numeric>
+#include <string>
 #include <unordered_map>
 
+#include "editor/drawcontext.h"
 #include "editor/editor.h"
 #include "editor/messages.h"
 #include "editor/pagebitmap.h"
@@ -26,23 +29,6 @@
 namespace orv {
 
 namespace {
-
-// Zoom and scroll as a printout sees them, for the time of one export.
-struct ActualSize {
-  explicit ActualSize(Editor& e, bool printing) : ed(e), view(e.view) {
-    ed.view.nViewMode = 0;
-    ed.view.nScrollX = ed.view.nScrollY = 0;
-    ed.view.bPrinting = printing ? 1 : 0;
-  }
-  ~ActualSize() {
-    ed.view.nViewMode = view.nViewMode;
-    ed.view.nScrollX = view.nScrollX;
-    ed.view.nScrollY = view.nScrollY;
-    ed.view.bPrinting = view.bPrinting;
-  }
-  Editor& ed;
-  ViewState view;
-};
 
 // Qt maps a PNG quality q to the deflate level (100 - q) * 9 / 91: 85 gives
 // level 1.
@@ -92,20 +78,40 @@ bool WritePng(const QImage& page, const std::string& path, std::string* error) {
       path, [&out](QIODevice& file) { return out.save(&file, "PNG", kPngQuality); }, error);
 }
 
-bool ExportRaster(Editor& ed, const std::string& path, bool png, std::string* error) {
-  ActualSize actual(ed, false);
+// The page bitmap made anew and drawn whole at 100 %, as a diagram just
+// opened is laid out: the records then hold the layout every output
+// draws from.
+bool LayOutPage(Editor& ed, std::string* error) {
   if (!CreatePageBitmap(ed)) {
     if (error) *error = "the page bitmap could not be created";
     return false;
   }
-  RedrawDiagram(ed, ed.page->dc(), 1);
-  const QImage& page = ed.page->image();
+  Dc& dc = ed.page->dc();
+  DrawContext page(ed, dc, DrawPurpose::Page);
+  page.dpi = dc.GetDeviceCaps(LOGPIXELSX);
+  MapPage(dc, page.dpi, 100);
+  RedrawDiagram(page, 1);
+  return true;
+}
+
+bool WriteRaster(Editor& ed, const QImage& page, const std::string& path, bool png, std::string* error) {
   if (!png) {
     if (WriteBitmapFile(ed, page, path)) return true;
     if (error) *error = "the bitmap file could not be written";
     return false;
   }
   return WritePng(page, path, error);
+}
+
+bool ExportRaster(Editor& ed, const std::string& path, bool png, int dpi, std::string* error) {
+  if (!LayOutPage(ed, error)) return false;
+  if (dpi == kScreenDpi) return WriteRaster(ed, ed.page->image(), path, png, error);
+  const QImage page = PageImageAt(ed, dpi);
+  if (page.isNull()) {
+    if (error) *error = "the page is too large to draw at " + std::to_string(dpi) + " dpi";
+    return false;
+  }
+  return WriteRaster(ed, page, path, png, error);
 }
 
 bool ExportVector(Editor& ed, const std::string& path, bool pdf, std::string* error) {
@@ -119,10 +125,31 @@ bool ExportVector(Editor& ed, const std::string& path, bool pdf, std::string* er
 
 }  // namespace
 
+QImage PageImageAt(Editor& ed, int dpi) {
+  if (dpi < kMinExportDpi || dpi > kMaxExportDpi) return QImage();
+  // The page at 96 dpi in device units, drawn at dpi / 96 of its pixels
+  // each: the layout of the page bitmap at the finer resolution.
+  const std::int64_t width = std::int64_t(ed.PageDef.width) * dpi;
+  const std::int64_t height = std::int64_t(ed.PageDef.height) * dpi;
+  if (width <= 0 || height <= 0 || width > kMaxExportSide || height > kMaxExportSide) return QImage();
+  QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+  if (image.isNull()) return QImage();
+  {
+    Dc dc(&image, kScreenDpi, kScreenDpi);
+    const int g = std::gcd(dpi, kScreenDpi);
+    dc.SetDeviceScale(dpi / g, kScreenDpi / g);
+    DrawContext ctx(ed, dc, DrawPurpose::Export);
+    ctx.dpi = dpi;
+    MapPage(dc, kScreenDpi, 100);
+    RedrawDiagram(ctx, 1);
+    dc.Flush();
+  }
+  return image;
+}
+
 QByteArray VectorPageBytes(Editor& ed, ExportFormat format) {
   if (format != ExportFormat::Svg && format != ExportFormat::Pdf) return {};
   const bool pdf = format == ExportFormat::Pdf;
-  ActualSize actual(ed, true);
   const int width = ed.PageDef.width * 1440, height = ed.PageDef.height * 1440;  // twips
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -151,8 +178,10 @@ QByteArray VectorPageBytes(Editor& ed, ExportFormat format) {
   {
     Dc dc(device, 1440, 1440);
     dc.SetPrinterTarget(true);
-    SetMapping(ed, dc);
-    RedrawDiagram(ed, dc, 1);
+    DrawContext ctx(ed, dc, DrawPurpose::Export);
+    ctx.dpi = 1440;
+    MapPage(dc, ctx.dpi, 100);
+    RedrawDiagram(ctx, 1);
     dc.Flush();
   }
   writer.reset();
@@ -174,7 +203,7 @@ ExportFormat ExportFormatOf(const std::string& path) {
   return ExportFormat::Unknown;
 }
 
-bool ExportCurrentPage(Editor& ed, const std::string& path) {
+bool ExportCurrentPage(Editor& ed, const std::string& path, int dpi) {
   const ExportFormat format = ExportFormatOf(path);
   if (format == ExportFormat::Svg || format == ExportFormat::Pdf) {
     if (ExportVector(ed, path, format == ExportFormat::Pdf, nullptr)) return true;
@@ -185,17 +214,32 @@ bool ExportCurrentPage(Editor& ed, const std::string& path) {
     ShowMessage(ed, 5020);
     return false;
   }
-  const QImage& page = ed.page->image();
+  // At the screen's resolution the page bitmap as it is; at any other the
+  // page drawn at that resolution.
+  QImage drawn;
+  if (dpi != kScreenDpi) {
+    drawn = PageImageAt(ed, dpi);
+    if (drawn.isNull()) {
+      ShowMessage(ed, 5010);
+      return false;
+    }
+  }
+  const QImage& page = dpi != kScreenDpi ? drawn : ed.page->image();
   if (format != ExportFormat::Png) return WriteBitmapFile(ed, page, path);
   if (WritePng(page, path, nullptr)) return true;
   ShowMessage(ed, 5020);
   return false;
 }
 
-bool ExportPage(Editor& ed, const std::string& path, std::string* error) {
+bool ExportPage(Editor& ed, const std::string& path, std::string* error, int dpi) {
+  if (dpi < kMinExportDpi || dpi > kMaxExportDpi) {
+    if (error) *error = "the resolution must be from " + std::to_string(kMinExportDpi) + " to " +
+                        std::to_string(kMaxExportDpi) + " dpi";
+    return false;
+  }
   switch (ExportFormatOf(path)) {
-    case ExportFormat::Bmp: return ExportRaster(ed, path, false, error);
-    case ExportFormat::Png: return ExportRaster(ed, path, true, error);
+    case ExportFormat::Bmp: return ExportRaster(ed, path, false, dpi, error);
+    case ExportFormat::Png: return ExportRaster(ed, path, true, dpi, error);
     case ExportFormat::Svg: return ExportVector(ed, path, false, error);
     case ExportFormat::Pdf: return ExportVector(ed, path, true, error);
     default:

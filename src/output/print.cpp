@@ -15,7 +15,7 @@
 #include "dialogs/printdlg.h"
 #include "editor/editor.h"
 #include "editor/messages.h"
-#include "editor/pagebitmap.h"
+#include "editor/drawcontext.h"
 #include "objects/bitmapfile.h"
 #include "objects/render.h"
 #include "platform/ansi.h"
@@ -103,43 +103,37 @@ void ShowItem(PrintProgress& progress, const char* kind, int counter) {
 }
 
 // Draws the diagram item by item in print order, with the abort test
-// after each item. False when the user cancelled.
-bool PrintDiagram(Editor& ed, Dc& dc, PrintProgress& progress) {
+// after each item. False when the user cancelled. The records and the
+// editor are left as they are: each item is laid out in a copy.
+bool PrintDiagram(const DrawContext& ctx, PrintProgress& progress) {
+  Editor& ed = ctx.ed;
   PictureDrawing pictures(ed);
   int counter = 0;
   for (Handle h : ed.store.Handles(ChainKind::Objects)) {
     if (progress.Aborted()) return false;
-    ObjectRecord* o = ed.store.Object(h);
-    if (!o) continue;
+    const ObjectRecord* seen = std::as_const(ed.store).Object(h);
+    if (!seen) continue;
     ShowItem(progress, "Object", ++counter);
-    ed.sel.nCurrentTool = o->kind;
-    if (FieldText(o->pictureFile) != "text.bmp") {
-      static_assert(sizeof ed.sel.szCurrentBitmap == sizeof o->pictureFile);
-      std::memcpy(ed.sel.szCurrentBitmap, o->pictureFile, sizeof o->pictureFile);
-    }
-    DrawObjectPicture(ed, dc, *o);
-    Rect16 out = o->pictureRect;
-    DrawObjectText(ed, dc, *o, out, 1);
+    ObjectRecord o = *seen;
+    DrawObjectPicture(ctx, o);
+    Rect16 out = o.pictureRect;
+    DrawObjectText(ctx, o, out, 1);
     if (!progress.Continue()) return false;
   }
 
   counter = 0;
   for (Handle h : ed.store.Handles(ChainKind::Connections)) {
     if (progress.Aborted()) return false;
-    ConnectionRecord* c = ed.store.Connection(h);
-    if (!c) continue;
+    const ConnectionRecord* seen = std::as_const(ed.store).Connection(h);
+    if (!seen) continue;
     ShowItem(progress, "Connection", ++counter);
-    const ObjectRecord* from = std::as_const(ed.store).Object(c->fromObject);
-    const ObjectRecord* to = std::as_const(ed.store).Object(c->toObject);
+    const ObjectRecord* from = std::as_const(ed.store).Object(seen->fromObject);
+    const ObjectRecord* to = std::as_const(ed.store).Object(seen->toObject);
     if (from && to) {  // a connection without both ends is not drawn
-      ed.connDraw.FromObject = *from;
-      ed.connDraw.ToObject = *to;
-      ed.sel.hSelConnection = h;
-      DrawConnection(ed, dc, h, *from, *to);
-      if ((c = ed.store.Connection(h)) != nullptr) {
-        Rect16 out{};
-        DrawConnectionText(ed, dc, *c, out);
-      }
+      ConnectionRecord c = *seen;
+      DrawConnection(ctx, c, h, *from, *to);
+      Rect16 out{};
+      DrawConnectionText(ctx, c, out);
     }
     if (!progress.Continue()) return false;
   }
@@ -150,14 +144,14 @@ bool PrintDiagram(Editor& ed, Dc& dc, PrintProgress& progress) {
     const ShapeRecord* s = std::as_const(ed.store).Shape(h);
     if (!s) continue;
     ShowItem(progress, "Rectangle", ++counter);
-    DrawShape(dc, *s);
+    DrawShape(ctx, *s);
     if (!progress.Continue()) return false;
   }
 
   if (progress.Aborted()) return false;
   progress.SetLine("Diagram - Final Preparation . . . . .");
   Rect16 pageText{};
-  DrawPageText(ed, dc, pageText);
+  DrawPageText(ctx, pageText);
   return progress.Continue();
 }
 
@@ -182,11 +176,9 @@ std::string PrintDocumentName(const Editor& ed) {
 }
 
 bool PrintOneCopy(Editor& ed) {
-  ed.view.bPrinting = 1;
   std::unique_ptr<PrintJob> job = GetPrinterDC(ed);
   if (!job) {
     ShowMessage(ed, 5180);
-    ed.view.bPrinting = 0;
     return false;
   }
   ed.Host().WaitCursor(true);
@@ -195,11 +187,15 @@ bool PrintOneCopy(Editor& ed) {
     PrintProgress progress(ed);
     ed.Host().EnableCanvas(false);
     Dc& dc = *job->dc;
-    SetMapping(ed, dc);
+    // At actual size at the printer's resolution, the page's corner a
+    // quarter inch into the printable area.
+    DrawContext ctx(ed, dc, DrawPurpose::Print);
+    ctx.dpi = dc.GetDeviceCaps(LOGPIXELSX);
+    MapPage(dc, ctx.dpi, 100);
     const Point origin = dc.LPtoDP(Point{kQuarterInch, -kQuarterInch});
     dc.SetViewportOrg(origin.x, origin.y);
     dc.SetWindowOrg(0, 0);
-    drawn = PrintDiagram(ed, dc, progress);
+    drawn = PrintDiagram(ctx, progress);
     dc.Flush();
     ed.Host().EnableCanvas(true);
   }
@@ -215,7 +211,6 @@ bool PrintOneCopy(Editor& ed) {
   }
   job.reset();
   ed.Host().WaitCursor(false);
-  ed.view.bPrinting = 0;
   ed.sel.nCurrentTool = 0;
   return sent;
 }

@@ -183,7 +183,33 @@ Rect16 Dc::DPtoLP(const Rect16& r) const {
 }
 
 int Dc::DeviceLength(int logicalX) const {
+  if (IsScaled())
+    return std::abs(MapCoord(logicalX, state_.vpExt.cx * scaleNum_, state_.winExt.cx * scaleDen_, 0));
   return std::abs(MulDiv(logicalX, state_.vpExt.cx, state_.winExt.cx));
+}
+
+void Dc::SetDeviceScale(int num, int den) {
+  if (num <= 0 || den <= 0) num = den = 1;
+  scaleNum_ = num;
+  scaleDen_ = den;
+}
+
+int Dc::Scaled(int v) const { return IsScaled() ? MulDiv(v, scaleNum_, scaleDen_) : v; }
+
+int Dc::PixelsPerInchX() const { return Scaled(logPixelsX_); }
+int Dc::PixelsPerInchY() const { return Scaled(logPixelsY_); }
+
+Point Dc::ToDevice(Point p) const {
+  if (!IsScaled()) return LPtoDP(p);
+  return {MapCoord(static_cast<long long>(p.x) - state_.winOrg.x, state_.vpExt.cx * scaleNum_,
+                   state_.winExt.cx * scaleDen_, Scaled(state_.vpOrg.x)),
+          MapCoord(static_cast<long long>(p.y) - state_.winOrg.y, state_.vpExt.cy * scaleNum_,
+                   state_.winExt.cy * scaleDen_, Scaled(state_.vpOrg.y))};
+}
+
+Size Dc::PixelExtent(int x, int y, int w, int h) const {
+  const Point a = ToDevice(Point{x, y}), b = ToDevice(Point{x + w, y + h});
+  return Size{std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
 // ---- Objects and modes -----------------------------------------------------
@@ -251,8 +277,8 @@ bool Dc::RestoreDC(int level) {
 }
 
 void Dc::IntersectClipRect(int l, int t, int r, int b) {
-  Point a = LPtoDP(Point{l, t});
-  Point c = LPtoDP(Point{r, b});
+  Point a = ToDevice(Point{l, t});
+  Point c = ToDevice(Point{r, b});
   int x0 = std::min(a.x, c.x), x1 = std::max(a.x, c.x);
   int y0 = std::min(a.y, c.y), y1 = std::max(a.y, c.y);
   if (state_.clipped) {
@@ -290,7 +316,10 @@ void Dc::IntersectClipRects(const std::vector<Rect16>& rects) {
     region->push_back(Rect16{static_cast<i16>(x0), static_cast<i16>(y0), static_cast<i16>(x1),
                              static_cast<i16>(y1)});
   };
-  for (const Rect16& n : rects) {
+  for (const Rect16& given : rects) {
+    // In image pixels: edges that pieces share stay shared.
+    const Rect16 n{ClampI16(Scaled(given.left)), ClampI16(Scaled(given.top)), ClampI16(Scaled(given.right)),
+                   ClampI16(Scaled(given.bottom))};
     if (!state_.region) {
       add(n.left, n.top, n.right, n.bottom);
       continue;
@@ -380,8 +409,9 @@ void Dc::ApplyPen(QPainter& p, bool forFill) const {
       for (int d : PenDashes(state_.pen.style)) dashes.push_back(d);
       if (!dashes.isEmpty()) {
         // The pattern is in screen pixels; a finer device stretches it.
-        if (!raster && logPixelsX_ > 96)
-          for (qreal& d : dashes) d = d * logPixelsX_ / 96.0;
+        const int ppi = PixelsPerInchX();
+        if ((!raster && ppi > 96) || (raster && ppi != 96))
+          for (qreal& d : dashes) d = d * ppi / 96.0;
         pen.setDashPattern(dashes);
       }
     } else {
@@ -489,8 +519,8 @@ const WideLine& WideLinePixels(int w, bool down, bool backward) {
 
 bool Dc::LineTo(int x, int y) {
   if (state_.region) return InEachClipRect([&] { return LineTo(x, y); });
-  Point a = LPtoDP(state_.pos);
-  Point b = LPtoDP(Point{x, y});
+  Point a = ToDevice(state_.pos);
+  Point b = ToDevice(Point{x, y});
   state_.pos = {x, y};
   // A thin line across or down an image, the bulk of connection routes, is
   // set directly: the pixels from the lower end up to, not including, the
@@ -499,7 +529,8 @@ bool Dc::LineTo(int x, int y) {
   // it is the lower end, the pixel before it when it is the higher one).
   const std::span<const int> dashes = PenDashes(state_.pen.style);
   if (image_ && (a.x == b.x || a.y == b.y) && a != b && state_.rop2 == R2_COPYPEN &&
-      (state_.pen.style == PS_SOLID || !dashes.empty()) && DeviceLength(state_.pen.width) <= 1) {
+      (state_.pen.style == PS_SOLID || (!dashes.empty() && PixelsPerInchX() == 96)) &&
+      DeviceLength(state_.pen.width) <= 1) {
     int cx0, cy0, cx1, cy1;
     DeviceClip(&cx0, &cy0, &cx1, &cy1);
     const QRgb ink = ToQRgb(state_.pen.color) | 0xFF000000u;
@@ -630,7 +661,7 @@ bool Dc::Rectangle(int l, int t, int r, int b) {
   QPainter* p = Painter();
   if (!p) return false;
   if (state_.rop2 == R2_NOP) return true;
-  DeviceRect d = Normalized(LPtoDP(Point{l, t}), LPtoDP(Point{r, b}));
+  DeviceRect d = Normalized(ToDevice(Point{l, t}), ToDevice(Point{r, b}));
   ApplyPen(*p, true);
   if (state_.pen.style == PS_NULL) {
     // Without a pen the filled area is one pixel smaller each way.
@@ -649,10 +680,10 @@ bool Dc::RoundRect(int l, int t, int r, int b, int ellipseWidth, int ellipseHeig
   QPainter* p = Painter();
   if (!p) return false;
   if (state_.rop2 == R2_NOP) return true;
-  DeviceRect d = Normalized(LPtoDP(Point{l, t}), LPtoDP(Point{r, b}));
+  DeviceRect d = Normalized(ToDevice(Point{l, t}), ToDevice(Point{r, b}));
   if (d.x1 - d.x0 < 1 || d.y1 - d.y0 < 1) return true;
-  int ew = std::abs(MulDiv(ellipseWidth, state_.vpExt.cx, state_.winExt.cx));
-  int eh = std::abs(MulDiv(ellipseHeight, state_.vpExt.cy, state_.winExt.cy));
+  int ew = std::abs(MapCoord(ellipseWidth, state_.vpExt.cx * scaleNum_, state_.winExt.cx * scaleDen_, 0));
+  int eh = std::abs(MapCoord(ellipseHeight, state_.vpExt.cy * scaleNum_, state_.winExt.cy * scaleDen_, 0));
   ApplyPen(*p, true);
   p->drawRoundedRect(QRectF(d.x0, d.y0, d.x1 - d.x0 - 1, d.y1 - d.y0 - 1), ew / 2.0, eh / 2.0,
                      Qt::AbsoluteSize);
@@ -664,7 +695,7 @@ bool Dc::Ellipse(int l, int t, int r, int b) {
   QPainter* p = Painter();
   if (!p) return false;
   if (state_.rop2 == R2_NOP) return true;
-  DeviceRect d = Normalized(LPtoDP(Point{l, t}), LPtoDP(Point{r, b}));
+  DeviceRect d = Normalized(ToDevice(Point{l, t}), ToDevice(Point{r, b}));
   if (d.x1 - d.x0 < 1 || d.y1 - d.y0 < 1) return true;
   ApplyPen(*p, true);
   p->drawEllipse(QRect(d.x0, d.y0, d.x1 - d.x0 - 1, d.y1 - d.y0 - 1));
@@ -679,7 +710,7 @@ bool Dc::Polygon(const Point* points, int count) {
   if (state_.rop2 == R2_NOP) return true;
   QPolygon poly;
   for (int i = 0; i < count; ++i) {
-    Point d = LPtoDP(points[i]);
+    Point d = ToDevice(points[i]);
     poly << QPoint(d.x, d.y);
   }
   ApplyPen(*p, true);
@@ -761,11 +792,11 @@ bool Dc::Arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
     if (!p) return false;
     if (state_.rop2 == R2_NOP || state_.pen.style == PS_NULL) return true;
   }
-  DeviceRect d = Normalized(LPtoDP(Point{l, t}), LPtoDP(Point{r, b}));
+  DeviceRect d = Normalized(ToDevice(Point{l, t}), ToDevice(Point{r, b}));
   if (d.x1 - d.x0 < 1 || d.y1 - d.y0 < 1) return true;
   double cx = (d.x0 + d.x1) / 2.0, cy = (d.y0 + d.y1) / 2.0;
-  Point s = LPtoDP(Point{xs, ys});
-  Point e = LPtoDP(Point{xe, ye});
+  Point s = ToDevice(Point{xs, ys});
+  Point e = ToDevice(Point{xe, ye});
   // Angles as seen on the device (y down), counter-clockwise positive.
   double a0 = std::atan2(-(s.y - cy), s.x - cx) * 180.0 / M_PI;
   double a1 = std::atan2(-(e.y - cy), e.x - cx) * 180.0 / M_PI;

@@ -208,6 +208,20 @@ class Dc {
   // this starts the document. False when the device refuses it.
   bool Begin();
 
+  // The image holds `num` / `den` of its pixels for each device unit (a
+  // screen scaled 2 has 2 / 1): the mapping, the conversions, the clip and
+  // text measuring work in device units exactly as on an image of the
+  // unscaled size, and everything is drawn at the image's finer pixels. A
+  // text is drawn in the font realised at its finer height within the cell
+  // it measures unscaled, so that its layout is that of the unscaled
+  // device. 1 / 1 by default.
+  void SetDeviceScale(int num, int den);
+  int DeviceScaleNum() const { return scaleNum_; }
+  int DeviceScaleDen() const { return scaleDen_; }
+  // The image pixels a drawing of the logical box (x, y, w, h) covers: its
+  // width and height (positive).
+  Size PixelExtent(int x, int y, int w, int h) const;
+
   // A context for a printed (or printer-like) page: drawing code that must
   // convert screen pixel sizes asks this.
   void SetPrinterTarget(bool on) { printer_ = on; }
@@ -327,8 +341,9 @@ class Dc {
   // context (unique over all contexts): a caller keeping a copy of some
   // pixels knows they still stand while the stamp is the same.
   std::uint64_t LastWrite() const;
-  // The image's pixels in device coordinates as they are: a copy of the
-  // area (within the image), and an area set from such a copy (a write).
+  // The image's pixels as they are (in image pixels, whatever the device
+  // scale): a copy of the area (within the image), and an area set from
+  // such a copy (a write).
   QImage CopyPixels(int x, int y, int w, int h);
   void PutPixels(int x, int y, const QImage& pixels);
 
@@ -363,6 +378,14 @@ class Dc {
   template <typename Draw>
   auto InEachClipRect(Draw draw) -> decltype(draw());
   int DeviceLength(int logicalX) const;
+  // Logical to image pixels: the mapping with the device scale applied.
+  Point ToDevice(Point p) const;
+  // A device unit (or the origin) in image pixels.
+  int Scaled(int v) const;
+  bool IsScaled() const { return scaleNum_ != scaleDen_; }
+  // The image's pixels per inch.
+  int PixelsPerInchX() const;
+  int PixelsPerInchY() const;
   // The pixels of the device a drawing may set: the device narrowed to the
   // clip rectangle (right and bottom exclusive).
   void DeviceClip(int* x0, int* y0, int* x1, int* y1) const;
@@ -373,6 +396,8 @@ class Dc {
   bool BlitFromImage(int dl, int dt, int dw, int dh, const QImage& src, int sl, int st, int sw,
                      int sh, RasterOp rop);
   void DrawTextMask(const TextMask& mask, int left, int top, int cellWidth, int cellHeight);
+  // TextOut under a device scale.
+  bool ScaledTextOut(int x, int y, std::string_view text);
 
   // Notes that pixels may have changed (the stamp is renewed when asked).
   void Wrote() const { written_ = true; }
@@ -382,6 +407,7 @@ class Dc {
   mutable std::uint64_t lastWrite_ = 0;
   mutable bool written_ = true;
   int logPixelsX_, logPixelsY_;
+  int scaleNum_ = 1, scaleDen_ = 1;
   bool printer_ = false;
   bool preparingTexts_ = false;
   State state_;

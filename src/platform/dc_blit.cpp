@@ -13,7 +13,7 @@ using namespace dc_detail;
 bool Dc::PatBlt(int x, int y, int w, int h, RasterOp rop) {
   if (state_.region) return InEachClipRect([&] { return PatBlt(x, y, w, h, rop); });
   if (!device_) return false;
-  DeviceRect d = Normalized(LPtoDP(Point{x, y}), LPtoDP(Point{x + w, y + h}));
+  DeviceRect d = Normalized(ToDevice(Point{x, y}), ToDevice(Point{x + w, y + h}));
   unsigned code = (rop >> 16) & 0xFF;
   // Clip first (to the image and the clip rectangle), then test: what is
   // left may be nothing.
@@ -298,8 +298,8 @@ void PreparedPictures::Clear() {
 bool Dc::StretchBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, int sw, int sh,
                     RasterOp rop) {
   if (!device_ || src.isNull()) return false;
-  Point a = LPtoDP(Point{x, y});
-  Point b = LPtoDP(Point{x + w, y + h});
+  Point a = ToDevice(Point{x, y});
+  Point b = ToDevice(Point{x + w, y + h});
   // A picture wholly outside the clip sets nothing (its box taken a pixel
   // wider each way, whichever way it runs).
   if (ClippedAway(std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1, std::max(a.x, b.x) + 2,
@@ -345,16 +345,16 @@ bool Dc::StretchBlt(int x, int y, int w, int h, Dc& src, int sx, int sy, int sw,
                     RasterOp rop) {
   if (!device_) return false;
   unsigned code = (rop >> 16) & 0xFF;
-  Point a = LPtoDP(Point{x, y});
-  Point b = LPtoDP(Point{x + w, y + h});
+  Point a = ToDevice(Point{x, y});
+  Point b = ToDevice(Point{x + w, y + h});
   if (!RopUsesSource(code)) {
     // A pattern or destination operation: no source needed.
     return BlitFromImage(a.x, a.y, b.x - a.x, b.y - a.y, QImage(1, 1, QImage::Format_RGB32), 0,
                          0, 1, 1, rop);
   }
   if (!src.image_) return false;
-  Point sa = src.LPtoDP(Point{sx, sy});
-  Point sb = src.LPtoDP(Point{sx + sw, sy + sh});
+  Point sa = src.ToDevice(Point{sx, sy});
+  Point sb = src.ToDevice(Point{sx + sw, sy + sh});
   if (src.image_ == image_) {
     // Copying within one image: take the source area first, only its part
     // inside the image (as from another picture, the rest of the source is
@@ -389,7 +389,7 @@ ColorRef Dc::SetPixel(int x, int y, ColorRef c) {
     });
     return set;
   }
-  Point d = LPtoDP(Point{x, y});
+  Point d = ToDevice(Point{x, y});
   if (image_) {
     if (d.x < 0 || d.y < 0 || d.x >= image_->width() || d.y >= image_->height()) return CLR_INVALID;
     if (state_.clipped && (d.x < state_.clipL || d.x >= state_.clipR || d.y < state_.clipT ||
@@ -409,7 +409,7 @@ ColorRef Dc::SetPixel(int x, int y, ColorRef c) {
 
 ColorRef Dc::GetPixel(int x, int y) const {
   if (!image_) return CLR_INVALID;
-  Point d = LPtoDP(Point{x, y});
+  Point d = ToDevice(Point{x, y});
   if (d.x < 0 || d.y < 0 || d.x >= image_->width() || d.y >= image_->height()) return CLR_INVALID;
   return FromQRgb(reinterpret_cast<const QRgb*>(image_->constScanLine(d.y))[d.x]);
 }

@@ -654,6 +654,7 @@ static FontRequest RequestFor(const Font& f, int logPixelsY, int vpY, int winY) 
 bool Dc::TextOut(int x, int y, std::string_view text) {
   if (state_.region) return InEachClipRect([&] { return TextOut(x, y, text); });
   if (!device_) return false;
+  if (IsScaled()) return ScaledTextOut(x, y, text);
   FontRequest req = RequestFor(state_.font, logPixelsY_, state_.vpExt.cy, state_.winExt.cy);
   RealFont& rf =
       impl_->Realise(state_.font, req.deviceHeight, req.cell, req.weight, image_ == nullptr);
@@ -702,6 +703,89 @@ bool Dc::TextOut(int x, int y, std::string_view text) {
   p->setFont(FontCache::Live(rf));
   p->setPen(QPen(ToQColor(state_.textColor)));
   p->drawText(QPoint(left, top + rf.ascent), s);
+  return true;
+}
+
+bool Dc::ScaledTextOut(int x, int y, std::string_view text) {
+  // The cell the text measures on the unscaled device: the layout.
+  const FontRequest req = RequestFor(state_.font, logPixelsY_, state_.vpExt.cy, state_.winExt.cy);
+  const bool vector = image_ == nullptr;
+  RealFont& unscaled = impl_->Realise(state_.font, req.deviceHeight, req.cell, req.weight, vector);
+  int unscaledWidth = 0;
+  impl_->Text(unscaled, text, &unscaledWidth);
+  const int cellW = Scaled(unscaledWidth), cellH = Scaled(unscaled.height);
+  const int cellAscent = Scaled(unscaled.ascent);
+  // The text itself in the font realised at the finer height.
+  RealFont& rf = impl_->Realise(state_.font, std::max(1, Scaled(req.deviceHeight)), req.cell, req.weight, vector);
+  int w = 0;
+  TextEntry* entry = impl_->Text(rf, text, &w);
+  if (preparingTexts_) {
+    if (image_) FontCache::Instance().Mask(rf, entry, text);
+    return true;
+  }
+  const Point d = ToDevice(Point{x, y});
+  const unsigned h = state_.textAlign & 6, v = state_.textAlign & 24;
+  const int cellLeft = h == TA_CENTER ? d.x - cellW / 2 : h == TA_RIGHT ? d.x - cellW : d.x;
+  const int cellTop = v == TA_BASELINE ? d.y - cellAscent : v == TA_BOTTOM ? d.y - cellH : d.y;
+  const int left = h == TA_CENTER ? cellLeft + (cellW - w) / 2 : h == TA_RIGHT ? cellLeft + cellW - w : cellLeft;
+  const int top = cellTop + cellAscent - rf.ascent;
+
+  // Drawn within its cell and a pixel of the unscaled device around it, so
+  // that it never leaves the box it was laid out in.
+  const State outer = state_;
+  const int margin = Scaled(1);
+  int x0 = cellLeft - margin, y0 = cellTop - margin, x1 = cellLeft + std::max(cellW, 0) + margin,
+      y1 = cellTop + cellH + margin;
+  if (state_.clipped) {
+    x0 = std::max(x0, state_.clipL);
+    y0 = std::max(y0, state_.clipT);
+    x1 = std::max(x0, std::min(x1, state_.clipR));
+    y1 = std::max(y0, std::min(y1, state_.clipB));
+  }
+  state_.clipped = true;
+  state_.clipL = x0, state_.clipT = y0, state_.clipR = x1, state_.clipB = y1;
+  auto restore = [&] {
+    state_.clipped = outer.clipped;
+    state_.clipL = outer.clipL, state_.clipT = outer.clipT, state_.clipR = outer.clipR, state_.clipB = outer.clipB;
+    state_.bkMode = outer.bkMode;
+  };
+
+  if (image_) {
+    if (ClippedAway(0, 0, image_->width(), image_->height())) {
+      restore();
+      return true;
+    }
+    if (state_.bkMode == OPAQUE && cellW > 0) {
+      int cx0, cy0, cx1, cy1;
+      DeviceClip(&cx0, &cy0, &cx1, &cy1);
+      const QRgb bk = ToQRgb(state_.bkColor) | 0xFF000000u;
+      const int xa = std::max(cellLeft, cx0), xb = std::min(cellLeft + cellW, cx1);
+      const int ya = std::max(cellTop, cy0), yb = std::min(cellTop + cellH, cy1);
+      for (int yy = ya; xa < xb && yy < yb; ++yy)
+        FillPixels(reinterpret_cast<QRgb*>(image_->scanLine(yy)) + xa, xb - xa, bk);
+    }
+    state_.bkMode = TRANSPARENT;
+    const TextMask& mask = FontCache::Instance().Mask(rf, entry, text);
+    if (!mask.direct) {
+      DrawTextMask(mask, left, top, w, rf.height);
+      restore();
+      return true;
+    }
+  }
+  QPainter* p = Painter();
+  if (!p) {
+    restore();
+    return false;
+  }
+  ApplyClip(*p);
+  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p->setBackgroundMode(Qt::TransparentMode);
+  if (!image_ && outer.bkMode == OPAQUE && cellW > 0)
+    p->fillRect(QRect(cellLeft, cellTop, cellW, cellH), ToQColor(state_.bkColor));
+  p->setFont(FontCache::Live(rf));
+  p->setPen(QPen(ToQColor(state_.textColor)));
+  p->drawText(QPoint(left, top + rf.ascent), AnsiToQString(text));
+  restore();
   return true;
 }
 

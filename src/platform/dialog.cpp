@@ -15,6 +15,9 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QAbstractSpinBox>
+#include <QTextEdit>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QPushButton>
@@ -91,7 +94,41 @@ class ParagraphEdit : public QPlainTextEdit {
   }
 };
 
+// Drops the key presses of Alt+letter (and Alt+Shift+letter) that reach a
+// field: a shortcut that matched took its key before. Ctrl+Alt is AltGr on
+// some keyboards and types as usual.
+class AltLetterFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* obj, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress || !obj->isWidgetType()) return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    const Qt::KeyboardModifiers mods = k->modifiers();
+    if (!(mods & Qt::AltModifier) || (mods & (Qt::ControlModifier | Qt::MetaModifier))) return false;
+    const QString text = k->text();
+    if (text.isEmpty() || !text.front().isPrint()) return false;
+    return qobject_cast<QLineEdit*>(obj) || qobject_cast<QPlainTextEdit*>(obj) || qobject_cast<QTextEdit*>(obj) ||
+           qobject_cast<QAbstractSpinBox*>(obj) || qobject_cast<QComboBox*>(obj) ||
+           qobject_cast<QAbstractItemView*>(obj);
+  }
+};
+
 }  // namespace
+
+void ActivateWindowBelow(void* owner) {
+  QWidget* below = QApplication::activeModalWidget();
+  if (!below && owner) below = static_cast<QWidget*>(owner)->window();
+  if (below && below->isVisible()) below->activateWindow();
+}
+
+void KeepAltLettersFromFields() {
+  static QPointer<AltLetterFilter> filter;
+  if (filter || !qApp) return;
+  filter = new AltLetterFilter(qApp);
+  qApp->installEventFilter(filter);
+}
 
 // The Qt window of one running dialog: the widgets made from the template,
 // keyed by control id, and the wiring of their signals to the procedure.
@@ -99,6 +136,7 @@ class DialogWindow : public QDialog {
  public:
   DialogWindow(DialogProc& proc, const DialogTemplate& tpl, QWidget* parent)
       : QDialog(parent), proc_(proc) {
+    KeepAltLettersFromFields();
     setWindowTitle(ToQ(tpl.caption));
     setFixedSize(tpl.w, tpl.h);
     setModal(true);
@@ -791,8 +829,10 @@ void DialogRunner::Close(DialogProc& proc) {
   if (it == modeless_.end()) return;
   std::shared_ptr<Modeless> m = std::move(*it);
   modeless_.erase(it);
+  const bool shown = m->window->isVisible();
   m->window->hide();
   proc.window_ = m->outer;
+  if (shown) ActivateWindowBelow(parent_);
 }
 
 int DialogRunner::Run(DialogProc& proc, const DialogTemplate& tpl) {
@@ -819,6 +859,7 @@ int DialogRunner::Run(DialogProc& proc, const DialogTemplate& tpl) {
     } else {
       window.exec();
       if (!proc.ended_) proc.End(kIdCancel);
+      ActivateWindowBelow(parent_);
     }
   }
   int result = proc.result_;

@@ -81,6 +81,20 @@ enum : int {
 
 class DialogWindow;
 
+// After a modal window of the program closed: the window below it (the
+// dialog still running, else `owner`, a QWidget*) is made the active window
+// again, with its focus where it was. A window manager does so itself;
+// without one the keyboard would stay with no window of the program, or
+// reach the one under the pointer while its menus' keys do not work.
+void ActivateWindowBelow(void* owner);
+
+// An Alt+letter that no mnemonic or menu took is a command key, as with the
+// dialog manager of old: it never types its letter into a text field, nor
+// moves a list or combo box to an item of that letter, in any window of the
+// program. Installed once for the application (every dialog installs it as
+// it is built); needs the QApplication.
+void KeepAltLettersFromFields();
+
 // A dialog procedure: Init runs once the controls exist (WM_INITDIALOG);
 // Command runs for every click, selection change or text change
 // (WM_COMMAND). The default Command ends the dialog on OK (1) and Cancel

@@ -6,6 +6,8 @@
 #include <QPrinter>
 #include <QWidget>
 
+#include "platform/dialog.h"
+
 namespace orv {
 
 bool RunPrinterSetupDialog(QPrinter& printer, void* parent) {
@@ -13,7 +15,11 @@ bool RunPrinterSetupDialog(QPrinter& printer, void* parent) {
   QWidget* owner = QApplication::activeModalWidget();
   if (!owner) owner = static_cast<QWidget*>(parent);
   QPageSetupDialog dialog(&printer, owner);
-  return dialog.exec() == QDialog::Accepted;
+  // The printer's set-up, apart from the diagram's own Page Setup.
+  dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  ActivateWindowBelow(parent);
+  return accepted;
 }
 
 }  // namespace orv

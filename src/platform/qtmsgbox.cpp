@@ -8,6 +8,7 @@
 
 #include "platform/ansi.h"
 #include "platform/caption.h"
+#include "platform/dialog.h"
 #include "platform/msgbox.h"
 
 namespace orv {
@@ -53,7 +54,9 @@ int QtBoxPresenter::Present(const BoxRequest& box) {
                                   QSizePolicy::Fixed),
                   grid->rowCount(), 0, 1, grid->columnCount());
   }
-  switch (mb.exec()) {
+  const int pressed = mb.exec();
+  ActivateWindowBelow(owner_);
+  switch (pressed) {
     case QMessageBox::Ok: return IDOK;
     case QMessageBox::Cancel: return IDCANCEL;
     case QMessageBox::Yes: return IDYES;

@@ -11,6 +11,8 @@
 
 #include "connections/connection.h"
 #include "diagram/rects.h"
+#include "connections/route.h"
+#include "editor/drawcontext.h"
 #include "editor/editor.h"
 #include "editor/pagebitmap.h"
 #include "objects/bitmapfile.h"
@@ -129,10 +131,21 @@ void MergeAreas(std::vector<Rect16>& areas) {
   }
 }
 
-// What the canvas code sees after a redraw: the ends of the last
-// connection drawn in routing order, and, on the page, no connection
-// selected and no end picked; the tool back to select.
-void AfterDrawing(Editor& ed, Handle lastConnection, bool onPage) {
+// The slack of the overlap tests: two pixels of a drawing at `zoom`, in
+// twips (rounded up).
+int TwoPixels(int zoom) {
+  zoom = std::max(zoom, 1);
+  return (2 * 1440 * 100 / kScreenDpi + zoom - 1) / zoom;
+}
+
+// What the canvas code sees after a redraw of the page: the ends of the
+// last connection drawn in routing order, and, on the page, no connection
+// selected and no end picked; the tool back to select. Other drawings
+// leave the editor as it was.
+void AfterDrawing(const DrawContext& ctx, Handle lastConnection) {
+  if (!ctx.WritesRecords()) return;
+  Editor& ed = ctx.ed;
+  const bool onPage = ctx.purpose == DrawPurpose::Page;
   if (const ConnectionRecord* c = std::as_const(ed.store).Connection(lastConnection)) {
     ed.connDraw.FromObject = *ed.store.Object(c->fromObject);
     ed.connDraw.ToObject = *ed.store.Object(c->toObject);
@@ -143,13 +156,22 @@ void AfterDrawing(Editor& ed, Handle lastConnection, bool onPage) {
       ed.sel.hSelConnection = 0;
     }
   }
-  ed.Host().InvalidateCanvas(nullptr, false);
-  ed.Host().UpdateCanvas();
   ed.sel.nCurrentTool = 0;
 }
 
-// One object drawn: its picture, then its text.
-void DrawObjectAt(Editor& ed, Dc& dc, Handle h) {
+// One object drawn: its picture, then its text; laid out in the record
+// when the drawing writes records, in a copy otherwise.
+void DrawObjectAt(const DrawContext& ctx, Handle h) {
+  Editor& ed = ctx.ed;
+  if (!ctx.WritesRecords()) {
+    const ObjectRecord* seen = std::as_const(ed.store).Object(h);
+    if (!seen) return;
+    ObjectRecord copy = *seen;
+    DrawObjectPicture(ctx, copy);
+    Rect16 out = copy.pictureRect;
+    DrawObjectText(ctx, copy, out, 1);
+    return;
+  }
   // Records are reached for writing only when they are drawn (what the
   // undo journal keeps).
   ObjectRecord* o = ed.store.Object(h);
@@ -157,24 +179,34 @@ void DrawObjectAt(Editor& ed, Dc& dc, Handle h) {
   ed.sel.nCurrentTool = o->kind;
   static_assert(sizeof ed.sel.szCurrentBitmap == sizeof o->pictureFile);
   std::memcpy(ed.sel.szCurrentBitmap, o->pictureFile, sizeof o->pictureFile);
-  DrawObjectPicture(ed, dc, *o);
+  DrawObjectPicture(ctx, *o);
   Rect16 out = o->pictureRect;
-  DrawObjectText(ed, dc, *o, out, 1);
+  DrawObjectText(ctx, *o, out, 1);
 }
 
 // One connection drawn with its caption; on the page, where it lies is
 // kept. False when it has not both ends (and is not drawn).
-bool DrawConnectionAt(Editor& ed, Dc& dc, Handle h, bool onPage) {
+bool DrawConnectionAt(const DrawContext& ctx, Handle h) {
+  Editor& ed = ctx.ed;
+  const bool onPage = ctx.purpose == DrawPurpose::Page;
   const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
   if (!c) return false;
   const ObjectRecord* from = std::as_const(ed.store).Object(c->fromObject);
   const ObjectRecord* to = std::as_const(ed.store).Object(c->toObject);
   if (!from || !to) return false;  // a connection without both ends is not drawn
-  DrawConnection(ed, dc, h, *from, *to);
-  ConnectionRecord* drawn = ed.store.Connection(h);
-  if (!drawn) return true;
+  ConnectionRecord copy;
+  ConnectionRecord* drawn;
+  if (ctx.WritesRecords()) {
+    DrawConnection(ctx, h, *from, *to);
+    drawn = ed.store.Connection(h);
+    if (!drawn) return true;
+  } else {
+    copy = *c;
+    DrawConnection(ctx, copy, h, *from, *to);
+    drawn = &copy;
+  }
   Rect16 out{};
-  DrawConnectionText(ed, dc, *drawn, out);
+  DrawConnectionText(ctx, *drawn, out);
   if (onPage && !IsRectEmpty(out)) {
     DrawnConnection& d = ed.connDraw.onPage[h];
     d.caption = InflateRect16(NormalizeRect(out, true), 72, 72);
@@ -186,22 +218,23 @@ bool DrawConnectionAt(Editor& ed, Dc& dc, Handle h, bool onPage) {
 // The part of a connection drawn on the page before that meets `area`:
 // its lines and end pictures there, and its caption when that meets it.
 // The record is left as it is. False when it has not both ends.
-bool DrawConnectionWithin(Editor& ed, Dc& dc, Handle h, const Rect16& area) {
+bool DrawConnectionWithin(const DrawContext& ctx, Handle h, const Rect16& area) {
+  Editor& ed = ctx.ed;
   const DrawnConnection* drawn = ed.connDraw.onPage.Find(h);
   // Not drawn on the page yet: drawn whole (within the clip).
-  if (!drawn) return DrawConnectionAt(ed, dc, h, true);
+  if (!drawn) return DrawConnectionAt(ctx, h);
   const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
   if (!c) return false;
   const ObjectRecord* from = std::as_const(ed.store).Object(c->fromObject);
   const ObjectRecord* to = std::as_const(ed.store).Object(c->toObject);
   if (!from || !to) return false;
-  DrawConnectionWithin(ed, dc, h, *from, *to, area);
+  DrawConnectionWithin(ctx, h, *from, *to, area);
   const Rect16& caption = drawn->caption;
   if (!IsRectEmpty(caption) && !(caption.right < area.left || caption.left > area.right ||
                                  caption.top < area.bottom || caption.bottom > area.top)) {
     ConnectionRecord copy = *c;
     Rect16 out{};
-    DrawConnectionText(ed, dc, copy, out);
+    DrawConnectionText(ctx, copy, out);
   }
   return true;
 }
@@ -285,7 +318,10 @@ PagePixelMemo& Memo(Editor& ed) {
 // its own bounds, as a whole redraw draws them there; nothing outside them
 // is touched. The connections the step changed are routed first (drawing
 // nothing) so that the areas they enter are known.
-void RedrawParts(Editor& ed, Dc& dc, const UpdateParts& parts, Handle lastConnection) {
+void RedrawParts(const DrawContext& ctx, const UpdateParts& parts, Handle lastConnection,
+                 std::vector<Rect16>* drawnAreas) {
+  Editor& ed = ctx.ed;
+  Dc& dc = ctx.dc;
   // The step whose state this redraw shows: an undo or redo names it; a
   // gesture or command draws inside the step it makes, and only when it
   // is the first drawing of that step (the page still shows the state
@@ -308,7 +344,7 @@ void RedrawParts(Editor& ed, Dc& dc, const UpdateParts& parts, Handle lastConnec
   dc.SaveDC();
   dc.IntersectClipRect(0, 0, 0, 0);
   for (Handle h : parts.connections) {
-    if (!DrawConnectionAt(ed, dc, h, true)) {
+    if (!DrawConnectionAt(ctx, h)) {
       // Gone (its old place is among the parts already).
       ed.connDraw.onPage.Erase(h);
       continue;
@@ -319,6 +355,7 @@ void RedrawParts(Editor& ed, Dc& dc, const UpdateParts& parts, Handle lastConnec
   }
   dc.RestoreDC(-1);
   MergeAreas(areas);
+  if (drawnAreas) *drawnAreas = areas;
 
   // The other side of the step's last redraw by parts, when the page shows
   // exactly what that redraw left: its pixels go back.
@@ -333,7 +370,7 @@ void RedrawParts(Editor& ed, Dc& dc, const UpdateParts& parts, Handle lastConnec
           dc.PutPixels(e.rects[i].x(), e.rects[i].y(), to.pixels[i]);
         memo.SetContent(dc, to.content);
         ++memo.restores;
-        AfterDrawing(ed, lastConnection, true);
+        AfterDrawing(ctx, lastConnection);
         return;
       }
     }
@@ -386,7 +423,7 @@ void RedrawParts(Editor& ed, Dc& dc, const UpdateParts& parts, Handle lastConnec
   // Then every element that meets an area, once, in the order of a redraw,
   // clipped to the pieces of the areas it meets: each pixel sees the
   // elements a redraw of its area alone would draw there, in that order.
-  const int slack = 2 * 1440 / 96 * (ed.view.nViewMode + 1);
+  const int slack = TwoPixels(ctx.zoom);
   AreaIndex index(areas, slack);
   std::vector<int> met;
   std::vector<Rect16> region;
@@ -406,12 +443,12 @@ void RedrawParts(Editor& ed, Dc& dc, const UpdateParts& parts, Handle lastConnec
   for (Handle h : ed.store.Handles(ChainKind::Shapes))
     if (const ShapeRecord* s = std::as_const(ed.store).Shape(h)) {
       index.ForEachMeeting(InflateRect16(s->rect, 40, 40), meet);
-      within([&] { DrawShape(dc, *s); });
+      within([&] { DrawShape(ctx, *s); });
     }
   for (Handle h : ed.store.Handles(ChainKind::Objects))
     if (const ObjectRecord* o = std::as_const(ed.store).Object(h)) {
       index.ForEachMeeting(o->extentRect, meet);
-      within([&] { DrawObjectAt(ed, dc, h); });
+      within([&] { DrawObjectAt(ctx, h); });
     }
   for (Handle h : ed.store.Handles(ChainKind::Connections)) {
     const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
@@ -424,12 +461,12 @@ void RedrawParts(Editor& ed, Dc& dc, const UpdateParts& parts, Handle lastConnec
     // Its parts that meet the areas it meets (the clip keeps it to them).
     Rect16 box = met.empty() ? Rect16{} : areas[met.front()];
     for (int i : met) box = UnionRect(box, areas[i]);
-    within([&] { DrawConnectionWithin(ed, dc, h, box); });
+    within([&] { DrawConnectionWithin(ctx, h, box); });
   }
   for (std::size_t i = 0; i < areas.size(); ++i) met.push_back(static_cast<int>(i));
   within([&] {
     Rect16 pageText{};
-    if (DrawPageText(ed, dc, pageText)) ed.PageDef.textRect = pageText;
+    if (DrawPageText(ctx, pageText)) ed.PageDef.textRect = pageText;
   });
   dc.SelectBrush(previousBrush);
   if (step) {
@@ -438,7 +475,7 @@ void RedrawParts(Editor& ed, Dc& dc, const UpdateParts& parts, Handle lastConnec
     drawnSide.content = memo.NewContent(dc);
     memo.Keep(step, std::move(keep));
   }
-  AfterDrawing(ed, lastConnection, true);
+  AfterDrawing(ctx, lastConnection);
 }
 
 // Whether drawing by parts pays: when the parts (where the changed
@@ -458,11 +495,20 @@ bool WorthParts(const Editor& ed, const UpdateParts& parts) {
 
 }  // namespace
 
-void RedrawDiagram(Editor& ed, Dc& dc, int whole) {
-  ed.Host().WaitCursor(true);
+void RedrawDiagram(const DrawContext& ctx, int whole, std::vector<Rect16>* drawnAreas) {
+  Editor& ed = ctx.ed;
+  Dc& dc = ctx.dc;
   // Each picture file is read (or found unchanged) once per redraw.
   PictureDrawing pictures(ed);
-  const bool onPage = ed.page && &dc == &ed.page->dc();
+  const bool onPage = ctx.purpose == DrawPurpose::Page;
+  if (drawnAreas) drawnAreas->clear();
+
+  // The overlap tests are made in device pixels of the drawing (at the
+  // page's zoom, without its scrolling: a canvas scrolled by whole pixels
+  // meets the same records); rcUpdate then holds canvas pixels.
+  DrawContext tested = ctx;
+  tested.canvasZoom = ctx.zoom;
+  tested.canvasScroll = Point{};
 
   // The parts of the update area an editing step gave, when they still
   // belong to it: only the areas they name are drawn again. A drawing that
@@ -473,17 +519,18 @@ void RedrawDiagram(Editor& ed, Dc& dc, int whole) {
       (showsStep || WorthParts(ed, ed.sel.updateParts))) {
     const UpdateParts parts = std::move(ed.sel.updateParts);
     ed.sel.updateParts.Clear();
-    std::unique_ptr<Dc> canvas = NewCanvasContext(ed);
+    std::unique_ptr<Dc> canvas = tested.CanvasUnits();
     const Rect16 u = InflateRect16(ed.sel.rcUpdate, 72, 72);
-    ed.sel.rcUpdate = NormalizeRect(canvas->LPtoDP(u), false);
+    const Rect16 device = NormalizeRect(canvas->LPtoDP(u), false);
+    ed.sel.rcUpdate = NormalizeRect(ctx.CanvasUnits()->LPtoDP(u), false);
     // The object and the connection a redraw of the whole area would have
     // drawn last.
-    const int slack = 2 * 1440 / 96 * (ed.view.nViewMode + 1);
+    const int slack = TwoPixels(ctx.zoom);
     const Rect16 near = NormalizeRect(InflateRect16(u, slack, slack), true);
     auto meets = [&](const Rect16& r) {
       const Rect16 t = NormalizeRect(r, true);
       if (t.right < near.left || t.left > near.right || t.top < near.bottom || t.bottom > near.top) return false;
-      return RectsIntersect(NormalizeRect(canvas->LPtoDP(r), false), ed.sel.rcUpdate);
+      return RectsIntersect(NormalizeRect(canvas->LPtoDP(r), false), device);
     };
     const std::vector<Handle> objects = ed.store.Handles(ChainKind::Objects);
     Handle lastObject = 0;
@@ -498,13 +545,12 @@ void RedrawDiagram(Editor& ed, Dc& dc, int whole) {
         lastConnection = *h;
     }
     canvas.reset();
-    RedrawParts(ed, dc, parts, lastConnection);
+    RedrawParts(ctx, parts, lastConnection, drawnAreas);
     if (const ObjectRecord* o = std::as_const(ed.store).Object(lastObject))
       std::memcpy(ed.sel.szCurrentBitmap, o->pictureFile, sizeof o->pictureFile);
-    ed.Host().WaitCursor(false);
     return;
   }
-  ed.sel.updateParts.Clear();
+  if (onPage) ed.sel.updateParts.Clear();
   if (whole == 1 && onPage) ed.connDraw.onPage.Clear();
   // The first whole drawing into a context (a page bitmap just made after
   // an open, an export, a printout) has its texts made ready first, on
@@ -512,63 +558,141 @@ void RedrawDiagram(Editor& ed, Dc& dc, int whole) {
   if (whole == 1) {
     PagePixelMemo& memo = Memo(ed);
     if (!onPage || memo.preparedPage != ed.page.get()) {
-      PrepareDiagramTexts(ed, dc);
+      PrepareDiagramTexts(ctx);
       if (onPage) memo.preparedPage = ed.page.get();
     }
   }
 
-  // Only for converting rectangles to canvas units for the overlap test.
-  std::unique_ptr<Dc> canvas = NewCanvasContext(ed);
+  // Only for converting rectangles to device pixels for the overlap test.
+  std::unique_ptr<Dc> canvas = tested.CanvasUnits();
 
   LogBrush previousBrush = dc.SelectBrush(GetStockBrush(WHITE_BRUSH));
-  // The update area in twips, widened by two canvas pixels: a record that
-  // misses it cannot meet the area in canvas pixels either, so the exact
-  // test below is made only for records near it.
-  Rect16 near{};
+  // The update area in twips, widened by two pixels: a record that misses
+  // it cannot meet the area in device pixels either, so the exact test
+  // below is made only for records near it.
+  Rect16 near{}, device{};
   if (whole == 1) {
-    int k = ed.view.nViewMode == 1 ? 2 : 1;
+    int k = ctx.HalfView() ? 2 : 1;
     dc.PatBlt(0, 0, ed.PageDef.width * k * 1440, ed.PageDef.height * k * -1440, PATCOPY);
+    if (drawnAreas)
+      drawnAreas->push_back(ClampedRect(0, 0, std::int64_t(ed.PageDef.width) * k * 1440,
+                                        std::int64_t(ed.PageDef.height) * k * -1440));
   } else {
     Rect16& u = ed.sel.rcUpdate;
     u = InflateRect16(u, 72, 72);
     dc.PatBlt(u.left, u.top, u.right - u.left, u.bottom - u.top, PATCOPY);
-    const int slack = 2 * 1440 / 96 * (ed.view.nViewMode + 1);
+    if (drawnAreas) drawnAreas->push_back(NormalizeRect(u, true));
+    const int slack = TwoPixels(ctx.zoom);
     near = NormalizeRect(InflateRect16(u, slack, slack), true);
-    u = NormalizeRect(canvas->LPtoDP(u), false);
+    device = NormalizeRect(canvas->LPtoDP(u), false);
+    u = NormalizeRect(ctx.CanvasUnits()->LPtoDP(u), false);
   }
   dc.SelectBrush(previousBrush);
   auto visible = [&](const Rect16& r) {
     if (whole == 1) return true;
     const Rect16 t = NormalizeRect(r, true);
     if (t.right < near.left || t.left > near.right || t.top < near.bottom || t.bottom > near.top) return false;
-    return RectsIntersect(NormalizeRect(canvas->LPtoDP(r), false), ed.sel.rcUpdate);
+    return RectsIntersect(NormalizeRect(canvas->LPtoDP(r), false), device);
   };
 
   for (Handle h : ed.store.Handles(ChainKind::Shapes)) {
     const ShapeRecord* s = std::as_const(ed.store).Shape(h);
-    if (s && visible(s->rect)) DrawShape(dc, *s);
+    if (s && visible(s->rect)) DrawShape(ctx, *s);
   }
 
   for (Handle h : ed.store.Handles(ChainKind::Objects)) {
     const ObjectRecord* seen = std::as_const(ed.store).Object(h);
-    if (seen && visible(seen->extentRect)) DrawObjectAt(ed, dc, h);
+    if (seen && visible(seen->extentRect)) DrawObjectAt(ctx, h);
   }
 
   Handle lastConnection = 0;
   for (Handle h : ed.store.Handles(ChainKind::Connections)) {
     const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
-    if (c && visible(c->drawnBox) && DrawConnectionAt(ed, dc, h, onPage)) lastConnection = h;
+    if (c && visible(c->drawnBox) && DrawConnectionAt(ctx, h)) lastConnection = h;
   }
   canvas.reset();
 
   Rect16 pageText{};
-  if (DrawPageText(ed, dc, pageText)) ed.PageDef.textRect = pageText;
-  AfterDrawing(ed, lastConnection, onPage);
+  if (DrawPageText(ctx, pageText) && ctx.WritesRecords()) ed.PageDef.textRect = pageText;
+  AfterDrawing(ctx, lastConnection);
+}
+
+void DrawDiagramArea(const DrawContext& ctx, const Rect16& area) {
+  Editor& ed = ctx.ed;
+  Dc& dc = ctx.dc;
+  PictureDrawing pictures(ed);
+  const Rect16 a = NormalizeRect(area, true);
+  dc.SaveDC();
+  dc.IntersectClipRect(a.left, a.top, a.right, a.bottom);
+  LogBrush previousBrush = dc.SelectBrush(GetStockBrush(WHITE_BRUSH));
+  dc.PatBlt(a.left, a.top, a.right - a.left, a.bottom - a.top, PATCOPY);
+  dc.SelectBrush(previousBrush);
+  // Records are tested in twips against the area grown by two pixels of
+  // the 96-dpi page (where their boxes were laid out) and of the drawing.
+  const int slack = TwoPixels(100) + TwoPixels(std::max(1, ctx.DeviceDpi() * 100 / kScreenDpi));
+  const Rect16 near = NormalizeRect(InflateRect16(a, slack, slack), true);
+  auto meets = [&](const Rect16& r) {
+    const Rect16 t = NormalizeRect(r, true);
+    return !(t.right < near.left || t.left > near.right || t.top < near.bottom || t.bottom > near.top);
+  };
+  for (Handle h : ed.store.Handles(ChainKind::Shapes)) {
+    const ShapeRecord* s = std::as_const(ed.store).Shape(h);
+    if (s && meets(InflateRect16(s->rect, 40, 40))) DrawShape(ctx, *s);
+  }
+  for (Handle h : ed.store.Handles(ChainKind::Objects)) {
+    const ObjectRecord* o = std::as_const(ed.store).Object(h);
+    if (o && meets(o->extentRect)) DrawObjectAt(ctx, h);
+  }
+  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
+    if (!c) continue;
+    bool any = false;
+    // Where it lies on the page; its box when that is not known.
+    if (const DrawnConnection* onPage = ed.connDraw.onPage.Find(h)) {
+      for (const Rect16& r : onPage->rects)
+        if ((any = meets(r))) break;
+    } else {
+      any = meets(c->drawnBox);
+    }
+    if (any) DrawConnectionAt(ctx, h);
+  }
+  Rect16 pageText{};
+  DrawPageText(ctx, pageText);
+  dc.RestoreDC(-1);
+}
+
+void RedrawDiagram(Editor& ed, Dc& dc, int whole) {
+  const DrawContext ctx = ContextOfView(ed, dc);
+  if (ctx.purpose != DrawPurpose::Page) {
+    RedrawDiagram(ctx, whole);
+    return;
+  }
+  ed.Host().WaitCursor(true);
+  std::vector<Rect16> areas;
+  RedrawDiagram(PageDrawing(ed), whole, &areas);
+  ShowPageAreas(ed, areas);
   ed.Host().WaitCursor(false);
 }
 
+DrawContext PageDrawing(Editor& ed) {
+  Dc& dc = ed.page->dc();
+  DrawContext ctx = ContextOfView(ed, dc);
+  MapPage(dc, ctx.dpi, ctx.zoom);
+  return ctx;
+}
+
+void ShowPageAreas(Editor& ed, const std::vector<Rect16>& areas) {
+  ed.Host().PageAreasDrawn(areas);
+  ed.Host().UpdateCanvas();
+}
+
 void RedrawPage(Editor& ed, bool whole) {
-  if (ed.page) RedrawDiagram(ed, ed.page->dc(), whole ? 1 : 0);
+  if (!ed.page) return;
+  ed.Host().WaitCursor(true);
+  std::vector<Rect16> areas;
+  RedrawDiagram(PageDrawing(ed), whole ? 1 : 0, &areas);
+  ShowPageAreas(ed, areas);
+  ed.Host().WaitCursor(false);
 }
 
 void RedrawWholePage(Editor& ed) { RedrawPage(ed, true); }
@@ -600,17 +724,17 @@ bool DrawingRehearsal::Step(std::chrono::steady_clock::time_point deadline) {
   // (with their captions) are drawn, in the order of a redraw, for routes
   // start from the objects' extents that drawing them sets.
   PictureDrawing pictures(*ed_);
-  Dc& dc = ed_->page->dc();
+  const DrawContext ctx = PageDrawing(*ed_);
   do {
     // Each pass keeps where the connections lie afresh, as a redraw does.
     if (next_ == 0) ed_->connDraw.onPage.Clear();
     if (next_ < objects_.size())
-      DrawObjectAt(*ed_, dc, objects_[next_]);
+      DrawObjectAt(ctx, objects_[next_]);
     else
-      DrawConnectionAt(*ed_, dc, connections_[next_ - objects_.size()], true);
+      DrawConnectionAt(ctx, connections_[next_ - objects_.size()]);
     if (++next_ == total) {
       Rect16 pageText{};
-      DrawPageText(*ed_, dc, pageText);
+      DrawPageText(ctx, pageText);
       next_ = 0;
       if (++pass_ == kPasses) return false;
     }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/drawcontext.h"
 #include "platform/types.h"
 
 namespace orv {
@@ -14,18 +15,37 @@ namespace orv {
 struct Editor;
 class Dc;
 
-// Draws the diagram into `dc` (the page context; a printer-like context for
-// vector output): with whole 1 the whole page, with 0 only what overlaps
-// rcUpdate grown by 72 twips. Order: erase, shapes, objects (picture, then
-// text), connections (line, then caption), page text. Afterwards rcUpdate
-// holds canvas device units (partial redraw), the canvas is repainted,
-// nCurrentTool is 0 and szCurrentBitmap names the last object's picture.
+// Draws the diagram as `ctx` says (the page bitmap, an export, a vector
+// file): with whole 1 the whole page, with 0 only what overlaps rcUpdate
+// grown by 72 twips. Order: erase, shapes, objects (picture, then text),
+// connections (line, then caption), page text. A drawing of the page
+// bitmap leaves rcUpdate in canvas device units (partial redraw),
+// nCurrentTool at 0 and szCurrentBitmap naming the last object's picture;
+// other drawings leave the editor as it was. `drawnAreas`, when given,
+// receives the areas (twips, y up) erased and drawn again. Nothing is
+// shown: that is the caller's.
+void RedrawDiagram(const DrawContext& ctx, int whole, std::vector<Rect16>* drawnAreas = nullptr);
+// The same as the editor's view shows it (ContextOfView); into the page
+// bitmap it is then shown on the canvas as RedrawPage shows it.
 void RedrawDiagram(Editor& ed, Dc& dc, int whole);
+
+// What the canvas shows within `area` (twips): the area erased and every
+// element that meets it drawn there, in the order of a whole redraw. The
+// screen's drawing at its own resolution; the records are left as they
+// are.
+void DrawDiagramArea(const DrawContext& ctx, const Rect16& area);
+
+// The context of the editor's page bitmap (which it must have), mapped for
+// the view's zoom: 100 %, or 50 % in the half view.
+DrawContext PageDrawing(Editor& ed);
 
 // The same into the editor's page bitmap, when it has one (all of it, or
 // only what rcUpdate covers), shown on the canvas.
 void RedrawPage(Editor& ed, bool whole);
 void RedrawWholePage(Editor& ed);
+// Has the canvas show the page again within `areas` (twips, as
+// RedrawDiagram gives them) and repaint at once.
+void ShowPageAreas(Editor& ed, const std::vector<Rect16>& areas);
 
 // RedrawPage(ed, false) for the page after an undo (`after` false) or redo
 // of history step `step`, its parts already in updateParts. When the page

@@ -35,6 +35,8 @@ int InnerWidth(i16 w) { return w == kInnerThick ? 60 : w == kInnerMedium ? 30 : 
 
 }  // namespace
 
+void DrawShape(const DrawContext& ctx, const ShapeRecord& shape) { DrawShape(ctx.dc, shape); }
+
 void DrawShape(Dc& dc, const ShapeRecord& shape) {
   int l = shape.rect.left, t = shape.rect.top, r = shape.rect.right, b = shape.rect.bottom;
   const int mx = (l + r) / 2, my = (t + b) / 2;

@@ -1,11 +1,15 @@
 #include "shell/canvaswindow.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleHints>
+#include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "editor/editor.h"
 #include "editor/pagebitmap.h"
@@ -154,28 +158,97 @@ void CanvasWindow::keyPressEvent(QKeyEvent* e) {
   QWidget::keyPressEvent(e);
 }
 
-void CanvasWindow::Send(int message, QMouseEvent* e) {
-  if (!Shell(ed_).clientProc) return;
+WindowMessage CanvasWindow::MessageOf(int message, QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
-  Shell(ed_).clientProc(WindowMessage{message, MouseKeys(e->buttons(), e->modifiers()), p.x(), p.y()});
+  return WindowMessage{message, MouseKeys(e->buttons(), e->modifiers()), p.x(), p.y()};
+}
+
+void CanvasWindow::Send(const WindowMessage& m) {
+  if (Shell(ed_).clientProc) Shell(ed_).clientProc(m);
+}
+
+void CanvasWindow::Send(int message, QMouseEvent* e) { Send(MessageOf(message, e)); }
+
+void CanvasWindow::DeliverHeldClick() {
+  if (rightTimer_) rightTimer_->stop();
+  // Taken out first: what they run may come back here.
+  std::optional<WindowMessage> release = std::exchange(rightHeld_, std::nullopt);
+  std::optional<WindowMessage> press = std::exchange(secondPress_, std::nullopt);
+  if (release) Send(*release);
+  if (press) {
+    rightPressAt_ = QPoint(press->x, press->y);
+    Send(*press);
+  }
+}
+
+bool CanvasWindow::event(QEvent* e) {
+  // A key for the window's accelerators, or one for the canvas.
+  if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) DeliverHeldClick();
+  return QWidget::event(e);
+}
+
+void CanvasWindow::focusOutEvent(QFocusEvent* e) {
+  DeliverHeldClick();
+  QWidget::focusOutEvent(e);
 }
 
 void CanvasWindow::mousePressEvent(QMouseEvent* e) {
   setFocus(Qt::MouseFocusReason);
+  if (e->button() == Qt::RightButton && rightHeld_ && !secondPress_) {
+    // Perhaps the second press of a double click, whose event comes at once
+    // after it; if none comes, the click and this press go on their way.
+    secondPress_ = MessageOf(WM_RBUTTONDOWN, e);
+    QTimer::singleShot(0, this, [this] { DeliverHeldClick(); });
+    return;
+  }
+  DeliverHeldClick();
   if (e->button() == Qt::LeftButton) Send(WM_LBUTTONDOWN, e);
-  if (e->button() == Qt::RightButton) Send(WM_RBUTTONDOWN, e);
+  if (e->button() == Qt::RightButton) {
+    rightPressAt_ = e->position().toPoint();
+    Send(WM_RBUTTONDOWN, e);
+  }
 }
 
 void CanvasWindow::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::RightButton && !secondPress_) {
+    const bool click = (e->position().toPoint() - rightPressAt_).manhattanLength() <=
+                       QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    if (click && !afterRightDoubleClick_ && !rightHeld_ && !(e->modifiers() & Qt::ShiftModifier)) {
+      rightHeld_ = MessageOf(WM_RBUTTONUP, e);
+      if (!rightTimer_) {
+        rightTimer_ = new QTimer(this);
+        rightTimer_->setSingleShot(true);
+        QObject::connect(rightTimer_, &QTimer::timeout, this, [this] { DeliverHeldClick(); });
+      }
+      rightTimer_->start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+      return;
+    }
+  }
+  DeliverHeldClick();
+  if (e->button() == Qt::RightButton) afterRightDoubleClick_ = false;
   if (e->button() == Qt::LeftButton) Send(WM_LBUTTONUP, e);
   if (e->button() == Qt::RightButton) Send(WM_RBUTTONUP, e);
 }
 
 void CanvasWindow::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->button() == Qt::RightButton && rightHeld_) {
+    // The click held back and the second press are the double click.
+    if (rightTimer_) rightTimer_->stop();
+    rightHeld_.reset();
+    secondPress_.reset();
+    afterRightDoubleClick_ = true;
+    Send(WM_RBUTTONDBLCLK, e);
+    return;
+  }
+  DeliverHeldClick();
   if (e->button() == Qt::LeftButton) Send(WM_LBUTTONDBLCLK, e);
   if (e->button() == Qt::RightButton) Send(WM_RBUTTONDBLCLK, e);
 }
 
-void CanvasWindow::mouseMoveEvent(QMouseEvent* e) { Send(WM_MOUSEMOVE, e); }
+void CanvasWindow::mouseMoveEvent(QMouseEvent* e) {
+  // A move between the two clicks of a double click leaves them waiting.
+  if (secondPress_) DeliverHeldClick();
+  Send(WM_MOUSEMOVE, e);
+}
 
 }  // namespace orv

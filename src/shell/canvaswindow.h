@@ -3,13 +3,17 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QWidget>
+#include <optional>
 
 #include "shell/screensurface.h"
 #include "platform/types.h"
+#include "platform/winmsg.h"
 #include "shell/layout.h"
 
 class QScrollBar;
+class QTimer;
 
 namespace orv {
 
@@ -38,7 +42,13 @@ class CanvasWindow : public QWidget {
   QScrollBar* HorizontalBar() const { return hBar_; }
   QScrollBar* VerticalBar() const { return vBar_; }
 
+  // Hands the canvas procedure a right click held back for a possible
+  // double click (see rightHeld_), now.
+  void DeliverHeldClick();
+
  protected:
+  bool event(QEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
@@ -53,12 +63,25 @@ class CanvasWindow : public QWidget {
 
   void OnBarAction(int bar, int action);
   void Send(int message, QMouseEvent* e);
+  void Send(const WindowMessage& m);
+  static WindowMessage MessageOf(int message, QMouseEvent* e);
 
   Editor& ed_;
   ScreenSurface surface_;
   QScrollBar* hBar_;
   QScrollBar* vBar_;
   int clientW_ = 0, clientH_ = 0;
+
+  // A right click (press and release at one place) ends a connection
+  // gesture, which may open a dialog; a right double click follows a link.
+  // So the release of a right click waits for the double-click time: a
+  // second press within it belongs to the double click, which replaces the
+  // click. Any other input first delivers what waits.
+  std::optional<WindowMessage> rightHeld_;      // the release of the click
+  std::optional<WindowMessage> secondPress_;    // the press after it
+  QPoint rightPressAt_;
+  bool afterRightDoubleClick_ = false;
+  QTimer* rightTimer_ = nullptr;
 };
 
 }  // namespace orv

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "canvas/opendiagram.h"
+#include "canvas/selection.h"
 #include "dialogs/opendlg.h"
 #include "dialogs/passworddlg.h"
 #include "dialogs/pagedlg.h"
@@ -15,7 +16,8 @@ namespace orv {
 
 int CommandNew(Editor& ed) {
   if (!SaveChangesFirst(ed)) return 0;
-  ed.PageDef.style = ed.DefaultDef.style;
+  // The dialog starts the new page from the default text style on its own
+  // copy: Cancel leaves the open diagram's page as it was.
   return CommandPage(ed, kPageFormNew);
 }
 
@@ -30,6 +32,7 @@ int CommandPage(Editor& ed, int form) {
       FreeAllObjects(ed);
       FreeAllConnections(ed);
       FreeAllShapes(ed);
+      DropSelection(ed);
       ed.doc.bNamed = 0;
       ed.doc.szFileName = "Untitled";
       SetTitle(ed);

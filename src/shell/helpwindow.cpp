@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QFile>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include "platform/ansi.h"
+#include "platform/dialog.h"
 
 namespace orv {
 
@@ -25,6 +27,14 @@ class HelpWindow : public QWidget {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
     resize(720, 640);
+    // Escape closes the help as it closes a dialog; the window it was
+    // opened from takes the keys again.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    QObject::connect(escape, &QShortcut::activated, this, [this] {
+      QWidget* from = parentWidget();
+      close();
+      if (from) ActivateWindowBelow(from);
+    });
   }
 
   void Open(const QUrl& page, const char* anchor) {

@@ -36,6 +36,7 @@
 #include "editor/strings.h"
 #include "platform/ansi.h"
 #include "platform/dc.h"
+#include "platform/dialog.h"
 #include "platform/winmsg.h"
 #include "render/redraw.h"
 #include "shell/canvaswindow.h"
@@ -64,6 +65,7 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
   ed_.SetHost(this);
   Shell(ed_).window = this;
   ed_.dialogs->SetParent(this);
+  KeepAltLettersFromFields();
   // The canvas's mouse goes to the canvas procedure.
   Shell(ed_).clientProc = [this](const WindowMessage& msg) {
     CanvasProc(ed_, msg);
@@ -91,7 +93,7 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
 
   QApplication::setOverrideCursor(Qt::WaitCursor);
   std::string programDir = options_.programDir;
-  started_ = StartEditor(ed_, programDir);
+  started_ = StartEditor(ed_, programDir, options_.userDir);
   setWindowIcon(ProgramIcon(ed_));
   if (started_ && !options_.recoveryDir.empty())
     recovery_ = std::make_unique<RecoveryKeeper>(ed_, options_.recoveryDir, options_.recoveryDelayMs, this);
@@ -454,7 +456,7 @@ void MainWindow::EditSelectedText(const char* text, Handle object) {
 }
 
 void MainWindow::DisableTextBox() {
-  if (textBox_) textBox_->setEnabled(false);
+  if (textBox_) textBox_->Drop();
 }
 
 // Also while a dialog or another window is active: the box gets the focus

@@ -37,6 +37,7 @@ class DrawingRehearsal;
 
 struct MainWindowOptions {
   std::string programDir;       // ends in a separator
+  std::string userDir;          // the user folder beside it (StartEditor), or empty
   int logoMilliseconds = 3000;  // how long the logo stays
   bool quitOnDestroy = true;    // Exit ends the application's event loop
   // Where recovery copies of unsaved work go; empty keeps none (and offers

@@ -20,7 +20,7 @@ std::string ProgramDirOf(const std::string& programPath) {
   return cut == std::string::npos ? std::string() : programPath.substr(0, cut + 1);
 }
 
-bool StartEditor(Editor& ed, const std::string& programDir) {
+bool StartEditor(Editor& ed, const std::string& programDir, const std::string& userDir) {
   ed.doc.szAppTitle = "Orvanta";
   ed.doc.szFileName = "Untitled";
   SetTitle(ed);
@@ -44,6 +44,7 @@ bool StartEditor(Editor& ed, const std::string& programDir) {
 
   // The program directory first: the toolbox table is read from it.
   ed.doc.szProgramDir = programDir;
+  ed.doc.szUserDir = userDir;
   LoadToolboxTable(ed);
 
   // The screen of the page bitmap and the canvas has 96 pixels per inch.
@@ -59,7 +60,7 @@ bool StartEditor(Editor& ed, const std::string& programDir) {
 std::unique_ptr<Editor> OpenScratchEditor(Editor& like, const std::string& path) {
   auto ed = std::make_unique<Editor>();
   ed->SetBoxes(std::make_shared<SilentBoxPresenter>());
-  if (!StartEditor(*ed, like.doc.szProgramDir)) return nullptr;
+  if (!StartEditor(*ed, like.doc.szProgramDir, like.doc.szUserDir)) return nullptr;
   ed->view.nViewMode = like.view.nViewMode;
   SharePictureCache(like, *ed);
   // No gate: a diagram with a password stays closed.

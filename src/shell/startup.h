@@ -16,7 +16,9 @@ std::string ProgramDirOf(const std::string& programPath);
 // values, group items grayed, page bitmap, View Mode and ruler-guide and
 // marker items, program directory, toolbox table, pixel metrics. Returns
 // false when the page bitmap cannot be made (the program then ends).
-bool StartEditor(Editor& ed, const std::string& programDir);
+// `userDir`: the user folder beside a program directory the editor does not
+// write (editor/programfiles.h), empty for none.
+bool StartEditor(Editor& ed, const std::string& programDir, const std::string& userDir = {});
 
 // An editor of its own, started as `like` was, with the diagram at `path`
 // opened in it and its page bitmap made, to draw where no one sees it:

@@ -94,6 +94,15 @@ void TextBox::Fill(const QString& text, Handle target) {
   setFocus();
 }
 
+void TextBox::Drop() {
+  // Whatever was typed has been written by now (a command, a click on the
+  // canvas and a change of focus write it first): nothing is left to take.
+  target_ = 0;
+  setEnabled(false);
+  setText(QString());
+  emptied_ = true;
+}
+
 void TextBox::CommitTyped() {
   if (!isModified()) return;
   setModified(false);

@@ -47,6 +47,8 @@ class TextBox : public QLineEdit {
 
   // Shows `text` of `target` (0: a text nothing takes), enabled and focused.
   void Fill(const QString& text, Handle target);
+  // The selection went: the box is emptied and disabled, holding no object.
+  void Drop();
   // Writes what the user typed into the target, if it is still selected.
   void CommitTyped();
   // Shows the target's text again when the user has not typed into the box

@@ -12,7 +12,11 @@
 #include <QRect>
 #include <QProcess>
 #include <QThread>
+#include <filesystem>
 #include <string>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "dialogs/connectdlg.h"
 #include "dialogs/ctextdlg.h"
@@ -20,6 +24,8 @@
 #include "dialogs/opendlg.h"
 #include "dialogs/pagedlg.h"
 #include "dialogs/shapedlg.h"
+#include "dialogs/toolboxselectdlg.h"
+#include "objects/toolbox.h"
 #include "editor/diagramio.h"
 #include "editor/editor.h"
 #include "diagram/fonttable.h"
@@ -50,10 +56,11 @@ QPoint Centre(const DialogTemplate& tpl, int id) {
 // The canvas's top left on the screen: found by the first object's picture,
 // whose top row is 80 black pixels with white above and to the left, and
 // whose sides are black halfway down (a line of a connection is not).
+// Anywhere on the screen: a window manager places the window where it likes.
 bool FindCanvas(const QImage& screen, int* ox, int* oy) {
   auto black = [&](int x, int y) { return (screen.pixel(x, y) & 0xFFFFFF) == 0; };
-  for (int y = 0; y < 400; ++y)
-    for (int x = 0; x < 400; ++x) {
+  for (int y = 0; y < screen.height() - kAy; ++y)
+    for (int x = 0; x < screen.width() - kAx; ++x) {
       const int px = x + kAx, py = y + kAy;
       if (py + 1 >= screen.height() || px + 80 >= screen.width()) continue;
       if (!black(px, py) || !black(px + 79, py) || black(px - 1, py) || black(px, py - 1)) continue;
@@ -80,13 +87,14 @@ bool FocusCanvas(test::XUser& user, const QString& window, int* ox, int* oy) {
   return false;
 }
 
-// Starts the editor on `file` as `user` and waits (up to a minute) for its
-// window, named by the file, and for its canvas on the screen (its top left
-// in *ox, *oy). The window's id, or empty (the reason reported) when it did
-// not show.
-QString StartOnFixture(test::XUser& user, QProcess& editor, const std::string& file, int* ox, int* oy) {
+// Starts the editor (`program`) on `file` as `user` and waits (up to a
+// minute) for its window, named by the file, and for its canvas on the
+// screen (its top left in *ox, *oy). The window's id, or empty (the reason
+// reported) when it did not show.
+QString StartOnFixture(test::XUser& user, QProcess& editor, const std::string& file, int* ox, int* oy,
+                       const QString& program = ORVAN_BINARY) {
   editor.setProcessEnvironment(user.env());
-  editor.start(ORVAN_BINARY, {QString::fromStdString(file)});
+  editor.start(program, {QString::fromStdString(file)});
   if (!editor.waitForStarted(10000)) {
     ADD_FAILURE() << "the editor did not start";
     return {};
@@ -165,8 +173,12 @@ class EditorEndToEnd : public ::testing::Test {
  protected:
   // The display and the user on it; false (the reason in `error`) without
   // xdotool or Xvfb.
+  // Under the window manager the run names (ORVAN_TEST_WINDOW_MANAGER), if
+  // any.
   bool ShowDisplay() {
     if (!test::HaveXdotool(&error) || !display.Start(&error)) return false;
+    if (const QString wm = test::WindowManagerToTest(); !wm.isEmpty() && !display.StartWindowManager(wm, &error))
+      return false;
     user.env().insert("DISPLAY", display.display());
     return true;
   }
@@ -591,6 +603,34 @@ TEST_F(EditorEndToEnd, FileOpenOpensTheDiagramNamedInItsDialog) {
   EXPECT_EQ(objects[0].toObject()["pictureRect"].toArray(), (QJsonArray{3900, -3420, 5100, -4080}));
 }
 
+// A diagram written as JSON and built with `orvan build` opens in the
+// window like any other; after a drag and F3, the dump of the file the
+// editor saved builds that file again byte for byte.
+TEST_F(EditorEndToEnd, ADiagramBuiltFromJsonOpensAndTheFileItSavesBuildsAgainFromItsDump) {
+  const std::string dir = test::TempDir();
+  const std::string json = dir + "/fixture.json", file = dir + "/fixture.ov1";
+  test::WriteBytes(json, R"({"objects": [
+      {"name": "A", "text": "Move me", "pictureFile": "process.bmp", "pictureRect": [3000, -2250, 4200, -2910]},
+      {"name": "B", "pictureFile": "process.bmp", "pictureRect": [6750, -5250, 7950, -5910]}],
+    "connections": [{"from": 1, "to": 2, "caption": "on"}]})");
+  const test::Outcome built = test::RunOrvan({"build", QString::fromStdString(json), QString::fromStdString(file)});
+  ASSERT_EQ(built.status, 0) << built.err.toStdString();
+  ASSERT_TRUE(Open(file)) << error;
+  user.Run({At(kAx + 40, kAy + 22), {"mousedown", "1"}, At(kAx + 60, kAy + 40), At(300, 250), {"mouseup", "1"}});
+  const QJsonArray objects = SaveAndDump(file, "F3")["objects"].toArray();
+  ASSERT_EQ(objects.size(), 2);
+  EXPECT_EQ(objects[0].toObject()["pictureRect"].toArray(), (QJsonArray{3900, -3420, 5100, -4080}));
+  EXPECT_EQ(objects[0].toObject()["text"].toString(), "Move me");
+
+  const test::Outcome dump = test::RunOrvan({"dump", QString::fromStdString(file)});
+  ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
+  test::WriteBytes(json, dump.out.toStdString());
+  const std::string again = dir + "/again.ov1";
+  const test::Outcome rebuilt = test::RunOrvan({"build", QString::fromStdString(json), QString::fromStdString(again)});
+  ASSERT_EQ(rebuilt.status, 0) << rebuilt.err.toStdString();
+  EXPECT_TRUE(test::ReadBytes(again) == test::ReadBytes(file));
+}
+
 // A drag of a box whose connections run across the canvas, among other
 // boxes and connections with captions, redraws only where the box and its
 // connections were and go. The window then shows what the same diagram
@@ -815,6 +855,250 @@ TEST_F(EditorEndToEnd, ABlockCopiedInOneEditorPastesInAnother) {
   EXPECT_EQ(objects[1].toObject()["pictureFile"].toString(), "process.bmp");
   // Pasted with the block's top left on the area's top left (300, 300).
   EXPECT_EQ(objects[1].toObject()["pictureRect"].toArray(), (QJsonArray{4500, -4500, 5700, -5160}));
+}
+
+// The editor installed as a distribution installs it (cmake --install
+// under a prefix of its own, every file read-only) and run by a user who is
+// not root: Configuration > ToolBox puts the object library's first entry
+// on the second button, and OK keeps the change in the user's
+// $XDG_DATA_HOME/orvanta/select.dat (a folder for the user alone), the
+// installed file as it was. With ORVAN_TEST_INSTALLED_PREFIX (/usr) the
+// editor installed there is run instead.
+TEST_F(EditorEndToEnd, AnInstalledEditorKeepsTheUsersToolboxInTheirDataFolder) {
+  namespace fs = std::filesystem;
+  ASSERT_TRUE(ShowDisplay()) << error;
+  const bool root = ::geteuid() == 0;
+  constexpr uid_t kNobody = 65534;
+  // Open to the other user, who needs to reach the installation and home.
+  const std::string dir = test::TempDir();
+  ::chmod(dir.c_str(), 0755);
+  std::string prefix = dir + "/usr";
+  if (const char* installed = std::getenv("ORVAN_TEST_INSTALLED_PREFIX"); installed && *installed) {
+    prefix = installed;
+  } else {
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(ORVAN_CMAKE_COMMAND, {"--install", ORVAN_BUILD_DIR, "--prefix", QString::fromStdString(prefix)});
+    ASSERT_TRUE(install.waitForFinished(60000) && install.exitCode() == 0) << install.readAll().toStdString();
+    for (const auto& e : fs::recursive_directory_iterator(prefix))
+      fs::permissions(e.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+    fs::permissions(prefix, fs::perms::owner_write, fs::perm_options::remove);
+  }
+  const std::string program = prefix + "/" ORVAN_INSTALL_BINDIR "/orvan";
+  const std::string shared = prefix + "/" ORVAN_INSTALL_DATADIR "/";
+  const std::string before = test::ReadBytes(shared + "select.dat");
+  ASSERT_FALSE(before.empty());
+
+  // The user's home, with the fixture in it.
+  const std::string home = dir + "/home", data = home + "/data";
+  fs::create_directories(home);
+  test::TestEditor t;
+  ObjectRecord o = t.ed.DefaultDef.object;
+  o.kind = -1;
+  SetFieldText(o.pictureFile, "process.bmp");
+  o.pictureRect = o.extentRect = PictureAt(kAx, kAy, 80, 44);
+  t.ed.store.AppendNew(o);
+  t.ed.doc.szFileName = home + "/fixture.ov1";
+  ASSERT_EQ(SaveDiagram(t.ed), 1);
+  if (root) {
+    ASSERT_EQ(::chown(home.c_str(), kNobody, kNobody), 0);
+    editor.setChildProcessModifier([] {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
+    });
+  }
+  user.env().insert("HOME", QString::fromStdString(home));
+  user.env().insert("XDG_DATA_HOME", QString::fromStdString(data));
+  window = StartOnFixture(user, editor, t.ed.doc.szFileName, &ox, &oy, QString::fromStdString(program));
+  ASSERT_FALSE(window.isEmpty());
+
+  user.Run({{"key", "alt+c"}, {"key", "t"}});
+  const QString dialog = user.WaitForWindow("^Configure ToolBox$", 30000);
+  ASSERT_FALSE(dialog.isEmpty());
+  const DialogTemplate& tpl = ToolboxSelectTemplate();
+  user.Click(dialog, 180, 38);  // the list's first entry
+  QThread::msleep(200);
+  const QPoint button = Centre(tpl, kFirstToolButton + 1), ok = Centre(tpl, kIdOk);
+  user.Click(dialog, button.x(), button.y());
+  QThread::msleep(200);
+  user.Click(dialog, ok.x(), ok.y());
+  EXPECT_TRUE(user.WaitForNoWindow("^Configure ToolBox$", 30000));
+  const std::string mine = data + "/orvanta/select.dat";
+  for (int i = 0; i < 100 && !fs::exists(mine); ++i) QThread::msleep(100);
+  editor.kill();
+  editor.waitForFinished(5000);
+
+  // The second button holds another entry; the others are as installed.
+  ASSERT_TRUE(fs::exists(mine)) << "no select.dat in the user's folder";
+  const std::string changed = test::ReadBytes(mine);
+  auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+      end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      out.push_back(text.substr(at, end - at));
+    }
+    return out;
+  };
+  std::vector<std::string> want = lines(before), got = lines(changed);
+  ASSERT_EQ(got.size(), want.size()) << changed;
+  EXPECT_NE(got[1], want[1]) << changed;
+  got[1] = want[1];
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(test::ReadBytes(shared + "select.dat"), before) << "the installed file stays";
+  struct stat st {};
+  ASSERT_EQ(::stat((data + "/orvanta").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  if (root) EXPECT_EQ(st.st_uid, kNobody);
+
+  // The test's folder can be removed again.
+  if (!std::getenv("ORVAN_TEST_INSTALLED_PREFIX") || !*std::getenv("ORVAN_TEST_INSTALLED_PREFIX")) {
+    fs::permissions(prefix, fs::perms::owner_write, fs::perm_options::add);
+    for (const auto& e : fs::recursive_directory_iterator(prefix))
+      fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
+  }
+}
+
+// The first box of a fixture named and with a text, at its place, and a
+// second box, saved as fixture.ov1 in a new folder; returns its path.
+std::string SaveNamedFixture(test::TestEditor& t, const std::string& name, const std::string& text,
+                             std::pair<int, int> second, const std::string& link = {}) {
+  ObjectRecord o = t.ed.DefaultDef.object;
+  o.kind = -1;
+  SetFieldText(o.pictureFile, "process.bmp");
+  SetFieldText(o.name, name);
+  SetFieldText(o.text, text);
+  SetFieldText(o.linkFile, link);
+  o.pictureRect = o.extentRect = PictureAt(kAx, kAy, 80, 44);
+  t.ed.store.AppendNew(o);
+  SetFieldText(o.name, "");
+  SetFieldText(o.text, "");
+  SetFieldText(o.linkFile, "");
+  o.pictureRect = o.extentRect = PictureAt(second.first, second.second, 80, 44);
+  t.ed.store.AppendNew(o);
+  t.ed.doc.szFileName = test::TempDir() + "/fixture.ov1";
+  EXPECT_EQ(SaveDiagram(t.ed), 1);
+  return t.ed.doc.szFileName;
+}
+
+// A press on a box that is not selected, 2 px inside its bottom edge, and a
+// drag of 20 px down in steps of 1 px: the box moves (its centre to the
+// release point) and keeps its size.
+TEST_F(EditorEndToEnd, AGrabNearTheEdgeOfABoxMovesIt) {
+  test::TestEditor t;
+  // The second box spans 260..340 x 378..422.
+  const std::string file = SaveFixture(t, {{kAx, kAy}, {260, 378}});
+  ASSERT_TRUE(Open(file)) << error;
+  QList<QStringList> steps{At(300, 420), {"mousedown", "1"}};
+  for (int dy = 1; dy <= 20; ++dy) steps.push_back(At(300, 420 + dy));
+  steps.push_back({"mouseup", "1"});
+  user.Run(steps, 30);
+  QThread::msleep(300);
+  const QJsonArray objects = SaveAndDump(file, "F3")["objects"].toArray();
+  ASSERT_EQ(objects.size(), 2);
+  // Centred on (300, 440), 80 x 44 as before.
+  EXPECT_EQ(objects[1].toObject()["pictureRect"].toArray(), (QJsonArray{3900, -6270, 5100, -6930}));
+}
+
+// Alt+letter keys that no mnemonic or menu takes type nothing, in the text
+// box and in the Object Definition's fields; Alt+D, shared by Delete and
+// Default, only moves the focus; Alt+O is OK. The keys go on reaching the
+// window after the dialog without it being focused again.
+TEST_F(EditorEndToEnd, AltLettersTypeNothingAndMnemonicsAct) {
+  test::TestEditor t;
+  const std::string file = SaveNamedFixture(t, "Start", "A", {kBx, kBy});
+  ASSERT_TRUE(Open(file)) << error;
+  const QStringList onA = At(kAx + 40, kAy + 22);
+  // The box picked: its text in the focused text box.
+  user.Run({onA, {"click", "1"}, {"key", "End"}, {"key", "alt+q"}, {"key", "alt+z"}, {"key", "alt+shift+j"}});
+  user.Run({onA, {"click", "--repeat", "2", "--delay", "80", "1"}});
+  const QString definition = user.WaitForWindow("^Object Definition$", 30000);
+  ASSERT_FALSE(definition.isEmpty());
+  const QPoint name = Centre(ObjectTemplate(), object_dialog::kIdName);
+  user.Click(definition, name.x(), name.y());
+  user.Run({{"key", "End"}, {"key", "alt+t"}, {"key", "alt+x"}, {"key", "alt+shift+q"}, {"type", "1"}});
+  user.Run({{"key", "alt+d"}, {"key", "alt+d"}});
+  QThread::msleep(300);
+  EXPECT_FALSE(user.WaitForWindow("^Object Definition$", 1000).isEmpty()) << "Alt+D closed the dialog";
+  user.Run({{"key", "alt+o"}});
+  ASSERT_TRUE(user.WaitForNoWindow("^Object Definition$", 30000)) << "Alt+O did not end the dialog";
+  QThread::msleep(300);
+  const QJsonArray objects = SaveAndDump(file, "F3")["objects"].toArray();
+  ASSERT_EQ(objects.size(), 2);
+  EXPECT_EQ(objects[0].toObject()["name"].toString(), "Start1");
+  EXPECT_EQ(objects[0].toObject()["text"].toString(), "A");
+}
+
+// A message box over a dialog and the dialog over the window: each gives
+// the keys back to the window below it as it closes, so Alt+O ends the
+// dialog and F3 then saves, with no window focused again by hand.
+TEST_F(EditorEndToEnd, TheKeysComeBackAfterAMessageBoxAndADialog) {
+  test::TestEditor t;
+  const std::string file = SaveNamedFixture(t, "Start", "A", {kBx, kBy});
+  ASSERT_TRUE(Open(file)) << error;
+  user.Run({At(kAx + 40, kAy + 22), {"click", "--repeat", "2", "--delay", "80", "1"}});
+  const QString definition = user.WaitForWindow("^Object Definition$", 30000);
+  ASSERT_FALSE(definition.isEmpty());
+  const QPoint text = Centre(ObjectTemplate(), object_dialog::kIdText);
+  const QPoint byDefault = Centre(ObjectTemplate(), object_dialog::kIdDefault);
+  user.Click(definition, text.x(), text.y());
+  user.Run({{"key", "ctrl+a"}, {"type", "Made default"}});
+  user.Click(definition, byDefault.x(), byDefault.y());
+  const QString box = user.WaitForWindow("^Warning$", 30000);
+  ASSERT_FALSE(box.isEmpty()) << "Default showed no message";
+  user.Xdotool({"windowfocus", "--sync", box});
+  user.Run({{"key", "Return"}});
+  ASSERT_TRUE(user.WaitForNoWindow("^Warning$", 30000));
+  QThread::msleep(300);
+  user.Run({{"key", "alt+o"}});
+  ASSERT_TRUE(user.WaitForNoWindow("^Object Definition$", 30000)) << "the keys did not reach the dialog again";
+  QThread::msleep(300);
+  const QJsonObject root = SaveAndDump(file, "F3");
+  const QJsonArray objects = root["objects"].toArray();
+  ASSERT_EQ(objects.size(), 2);
+  EXPECT_EQ(objects[0].toObject()["text"].toString(), "Made default");
+}
+
+// Escape closes the help window, and the editor's keys work again.
+TEST_F(EditorEndToEnd, EscapeClosesTheHelpAndTheKeysComeBack) {
+  test::TestEditor t;
+  const std::string file = SaveFixture(t, {{kAx, kAy}});
+  user.env().insert("BROWSER", "false");
+  ASSERT_TRUE(Open(file)) << error;
+  // A change to save: the box dragged by its centre to (300, 250).
+  user.Run({At(kAx + 40, kAy + 22), {"mousedown", "1"}, At(kAx + 60, kAy + 40), At(300, 250), {"mouseup", "1"}});
+  user.Run({{"key", "F1"}});
+  const QString help = user.WaitForWindow("^Orvanta Help$", 30000);
+  ASSERT_FALSE(help.isEmpty());
+  user.Xdotool({"windowfocus", "--sync", help});
+  user.Run({{"key", "Escape"}});
+  ASSERT_TRUE(user.WaitForNoWindow("^Orvanta Help$", 30000)) << "Escape left the help open";
+  QThread::msleep(300);
+  const QJsonArray objects = SaveAndDump(file, "F3")["objects"].toArray();
+  ASSERT_EQ(objects.size(), 1);
+  EXPECT_EQ(objects[0].toObject()["pictureRect"].toArray(), (QJsonArray{3900, -3420, 5100, -4080}));
+}
+
+// A right double click on a box with a link opens the diagram it names, and
+// no connection of the box to itself is begun.
+TEST_F(EditorEndToEnd, ARightDoubleClickOnABoxFollowsItsLink) {
+  test::TestEditor t;
+  const std::string file = SaveNamedFixture(t, "Start", "A", {kBx, kBy}, "second.ov1");
+  test::TestEditor other;
+  const std::string second = file.substr(0, file.rfind('/')) + "/second.ov1";
+  other.ed.store.AppendNew(*std::as_const(t.ed.store).Object(t.ed.store.Handles(ChainKind::Objects)[1]));
+  other.ed.doc.szFileName = second;
+  ASSERT_EQ(SaveDiagram(other.ed), 1);
+  const std::string before = test::ReadBytes(file);
+  ASSERT_TRUE(Open(file)) << error;
+  user.Run({At(kAx + 40, kAy + 22), {"click", "--repeat", "2", "--delay", "80", "3"}});
+  EXPECT_FALSE(user.WaitForWindow("SECOND\\.OV1", 30000).isEmpty()) << "the link was not followed";
+  EXPECT_TRUE(user.WaitForNoWindow("^Connection List$", 100)) << "a connection was begun";
+  QThread::msleep(500);
+  EXPECT_TRUE(user.WaitForNoWindow("^Connection List$", 100)) << "a connection was begun";
+  editor.kill();
+  editor.waitForFinished(5000);
+  EXPECT_EQ(test::ReadBytes(file), before);
 }
 
 }  // namespace

@@ -167,6 +167,48 @@ TEST_F(CanvasTest, ResizingByAHandle) {
   }
 }
 
+// A press on an object that is not selected is no press on a handle, even
+// within a handle's reach of its edge: the drag that follows moves the
+// object (its centre lands on the release point, its size kept), on a
+// fresh canvas and after a resize left its last pointer behind.
+TEST_F(CanvasTest, ADragFromNearTheEdgeOfAnUnselectedObjectMovesIt) {
+  // The object spans the canvas pixels 260..339 x 378..421; each press lies
+  // 2 px inside it, in the reach of handle 0 to 7.
+  const std::pair<int, int> zones[8] = {{262, 380}, {300, 380}, {337, 380}, {337, 400},
+                                        {337, 419}, {300, 419}, {262, 419}, {262, 400}};
+  const std::pair<int, int> drags[] = {{0, 20}, {20, 0}, {-20, -15}};
+  for (bool afterResize : {false, true}) {
+    for (int zone = 0; zone < 8; ++zone) {
+      for (auto [dx, dy] : drags) {
+        SCOPED_TRACE(testing::Message() << "after resize " << afterResize << ", zone " << zone << ", drag " << dx
+                                        << "," << dy);
+        ed.store.FreeChain(ChainKind::Objects);
+        Click(590, 490);  // nothing selected, nothing hot
+        const Handle a = AddObject(40, 40);
+        const Handle b = AddObject(260, 378, 80, 44);
+        Redraw();
+        if (afterResize) {
+          // The other object picked and resized by its bottom-right handle.
+          Click(56, 56);
+          MoveTo(72, 72, 0);
+          ASSERT_EQ(CanvasInput(ed).nHotHandle, 4);
+          Drag(72, 72, 90, 85);
+          ASSERT_EQ(Object(a).pictureRect, Twips(600, -600, 1350, -1275));
+        }
+        const auto [px, py] = zones[zone];
+        MoveTo(px, py, 0);
+        Press(px, py);
+        for (int i = 1; i <= 20; ++i) MoveTo(px + dx * i / 20, py + dy * i / 20);
+        Release(px + dx, py + dy);
+        // Centred on the release point: 1200 x 660 twips as before.
+        const int cx = (px + dx) * 15, cy = -(py + dy) * 15;
+        EXPECT_EQ(Object(b).pictureRect, Twips(cx - 600, cy + 330, cx + 600, cy - 330));
+        EXPECT_TRUE(Boxes().empty());
+      }
+    }
+  }
+}
+
 TEST_F(CanvasTest, ARubberBandSelectsAnAreaThatMoves) {
   Handle a = AddObject(100, 100);
   Handle b = AddObject(450, 100);

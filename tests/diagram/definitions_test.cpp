@@ -139,6 +139,20 @@ TEST(Definitions, PasswordRules) {
   EXPECT_EQ(DecodePassword(p), "XXXXXXXXXX");
 }
 
+// Removing or shortening a password leaves nothing of the old one in the
+// page (and so in the file).
+TEST(Definitions, APasswordLeavesNothingOfTheOneBefore) {
+  PageDefinition p = ZeroRecord<PageDefinition>();
+  EncodePassword(p, "ABCDEFGHI");
+  EncodePassword(p, "");
+  const u16 none[11] = {0xFFFF};
+  EXPECT_EQ(std::memcmp(p.password, none, sizeof none), 0);
+  EncodePassword(p, "ABCDEFGHI");
+  EncodePassword(p, "XY");
+  const u16 xy[11] = {'X', 'Y', 0xFFFF};
+  EXPECT_EQ(std::memcmp(p.password, xy, sizeof xy), 0);
+}
+
 TEST(Definitions, PaperChoices) {
   struct Case {
     int index, layout;

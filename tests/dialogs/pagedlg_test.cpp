@@ -130,13 +130,14 @@ TEST_F(PageDialogTest, NewStartsAnEmptyUntitledModifiedDiagram) {
   EXPECT_EQ(t.ed.doc.title.substr(t.ed.doc.title.size() - 9), "/UNTITLED");
 }
 
-TEST_F(PageDialogTest, CancelledNewKeepsTheDiagramButResetsThePageStyle) {
+TEST_F(PageDialogTest, CancelledNewKeepsTheDiagramAndThePageStyle) {
   Handle h = AddObject();
   Page().style.pointSize = 99;
+  const TextStyle before = Page().style;
   Script([&](DialogSession& s) { s.Click(2); });
   CommandNew(t.ed);
   EXPECT_NE(t.ed.store.Object(h), nullptr);
-  EXPECT_EQ(std::memcmp(&Page().style, &t.ed.DefaultDef.style, sizeof(TextStyle)), 0);
+  EXPECT_EQ(std::memcmp(&Page().style, &before, sizeof(TextStyle)), 0);
 }
 
 TEST_F(PageDialogTest, PasswordIsStoredInUpperCaseAndCutToNineCharacters) {

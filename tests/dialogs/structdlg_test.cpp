@@ -209,6 +209,36 @@ TEST_F(StructDialog, DeleteRemovesTheFileAndItsEntry) {
   EXPECT_TRUE(f.Messages().empty());
 }
 
+// Beside a program directory the editor does not write, Delete removes the
+// user's copy only: an installed template of the same name shows again,
+// and one that is installed alone stays, with the message.
+TEST_F(StructDialog, BesideAReadOnlyInstallationDeleteRemovesOnlyTheUsersCopy) {
+  SaveTemplate("flow.stp");
+  const std::string installed = ReadBytes(Dir() + "flow.stp");
+  const std::string user = TempDir() + "/orvanta/";
+  f.ed().doc.szUserDir = user;
+  f.AddObject({2100, -2000, 2400, -2300});
+  f.Redraw();
+  SaveTemplate("flow.stp");
+  ASSERT_NE(ReadBytes(user + "flow.stp"), installed);
+  f.SelectTwips(kTarget);
+  Script([](DialogSession& s) {
+    ASSERT_EQ(s.Items(struct_dialog::kIdList), std::vector<std::string>{"flow.stp"});
+    s.Select(struct_dialog::kIdList, 0);
+    s.Click(struct_dialog::kIdDelete);
+    EXPECT_EQ(s.Items(struct_dialog::kIdList), std::vector<std::string>{"flow.stp"});
+    EXPECT_EQ(s.Text(struct_dialog::kIdName), "flow.stp");
+    EXPECT_GT(DarkPixels(Preview(s)), 0) << "the installed template's preview";
+    s.Click(struct_dialog::kIdDelete);
+    EXPECT_EQ(s.Items(struct_dialog::kIdList), std::vector<std::string>{"flow.stp"});
+    s.Click(2);
+  });
+  EditTemplate(f.ed());
+  EXPECT_FALSE(fs::exists(user + "flow.stp"));
+  EXPECT_EQ(ReadBytes(Dir() + "flow.stp"), installed);
+  EXPECT_EQ(f.Messages(), std::vector<std::string>{"Unable to write to file"});
+}
+
 TEST_F(StructDialog, PreviewDrawsAtHalfSizeFromItsCornerAndLeavesTheDiagramAlone) {
   SaveTemplate("flow.stp");
   f.ed().doc.szFileName = "/some/diagram.ov1";

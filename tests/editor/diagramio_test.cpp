@@ -262,6 +262,39 @@ TEST_F(FileTest, ReLinkingMatchesNumbersOfObjectsReadSoFar) {
   EXPECT_EQ(numbers, (std::vector<i16>{30, 10, 3, 2, 2, 99}));
 }
 
+// An end that names no object keeps its number through a save unless the
+// numbering gives it to an object: then reading the file would join the
+// end to that object, so it goes out as 0.
+TEST_F(FileTest, AnUnlinkedEndStaysUnlinkedAfterASave) {
+  Handle a = AddObject(ed, "A");
+  AddObject(ed, "B");
+  const Handle h = AddConnection(ed, a, 0, "two");
+  ed.store.Connection(h)->toNumber = 2;  // B's place in the chain
+  const Handle far = AddConnection(ed, a, 0, "far");
+  ed.store.Connection(far)->toNumber = 42;
+  ASSERT_EQ(SaveAs("u.ov1"), 1);
+  ASSERT_EQ(OpenFile("u.ov1"), 1);
+  EXPECT_EQ(Links(ed), (std::vector<std::string>{"A->(none):two", "A->(none):far"}));
+  std::vector<i16> numbers;
+  for (Handle c : ed.store.Handles(ChainKind::Connections)) numbers.push_back(ed.store.Connection(c)->toNumber);
+  EXPECT_EQ(numbers, (std::vector<i16>{0, 42}));
+}
+
+// A file whose password field holds words after its end (what a program
+// left of a former password) is saved without them.
+TEST_F(FileTest, WordsAfterThePasswordAreNotSaved) {
+  PageDefinition page = ed.PageDef;
+  const u16 words[11] = {0xFFFF, 'E', 'C', 'R', 'E', 'T', 0xFFFF, 0, 0, 0, 0};
+  std::memcpy(page.password, words, sizeof words);
+  WriteBytes(Path("old.ov1"), Tag("Page Definition") + Bytes(page));
+  ASSERT_EQ(OpenFile("old.ov1"), 1);
+  ASSERT_EQ(SaveAs("new.ov1"), 1);
+  const std::string saved = ReadBytes(Path("new.ov1"));
+  const u16 none[11] = {0xFFFF};
+  EXPECT_EQ(saved.substr(20 + offsetof(PageDefinition, password), sizeof none),
+            std::string(reinterpret_cast<const char*>(none), sizeof none));
+}
+
 TEST_F(FileTest, UnknownTagsArePassedOverTwentyBytesAtATime) {
   BuildSample(ed);
   std::string clean = DiagramFileBytes(ed);

@@ -27,6 +27,13 @@ struct Desktop {
   QProcessEnvironment env;
 };
 
+// A file of resources/ (the desktop files kept there), by its place in an
+// installation.
+std::string ReadSource(const std::string& file) {
+  std::ifstream in(ORVAN_SOURCE_DIR "/resources/" + file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // An installed product in `target` under a fresh root, with a user home
 // and its XDG folders there too. The "editor" writes the program that ran
 // (its real path) and its arguments to ROOT/ran, one per line.
@@ -36,8 +43,12 @@ Desktop Installed(const std::string& targetName = "orvan") {
   d.home = d.root + "/home";
   d.target = d.root + "/" + targetName;
   d.xdg = {d.home + "/data", d.home + "/config"};
-  WriteTree(d.target, {{"orvan", {"#!/bin/sh\nprintf '%s\\n' \"$(readlink -f \"$0\")\" \"$@\" > \"$RAN\"\n", 0755}},
-                       {"orvan.png", {Bytes(200, 9), 0644}}});
+  Tree tree = {{"orvan", {"#!/bin/sh\nprintf '%s\\n' \"$(readlink -f \"$0\")\" \"$@\" > \"$RAN\"\n", 0755}},
+               {"orvan.png", {Bytes(200, 9), 0644}}};
+  // The desktop files, as the distribution folder has them.
+  for (const char* file : {kEntrySource, kDirectorySource, kMenuSource, kMimeSource})
+    tree[file] = {ReadSource(file), 0644};
+  WriteTree(d.target, tree);
   fs::create_directories(d.home);
   d.env = QProcessEnvironment::systemEnvironment();
   d.env.insert("HOME", QString::fromStdString(d.home));
@@ -310,6 +321,35 @@ TEST(InstallDesktop, MissingIconIsReportedAndNothingIsWritten) {
   EXPECT_FALSE(RegisterDesktop(d.target, d.xdg, &error));
   EXPECT_EQ(error, "cannot read " + d.target + "/orvan.png");
   EXPECT_FALSE(fs::exists(d.home + "/data"));
+}
+
+// The entries, menu and MIME type come from the installation's desktop
+// folder: one that is missing is named, and nothing is written.
+TEST(InstallDesktop, MissingDesktopFileIsReportedAndNothingIsWritten) {
+  for (const char* file : {kEntrySource, kDirectorySource, kMenuSource, kMimeSource}) {
+    Desktop d = Installed();
+    fs::remove(d.target + "/" + file);
+    std::string error;
+    EXPECT_FALSE(RegisterDesktop(d.target, d.xdg, &error)) << file;
+    EXPECT_EQ(error, "cannot read " + d.target + "/" + file);
+    EXPECT_FALSE(fs::exists(d.home + "/data")) << file;
+  }
+}
+
+// The registered entry is the one kept in resources/ (the package's), with
+// the installed program in its Exec and TryExec lines and every other line
+// as it is there.
+TEST(InstallDesktop, EntryIsThePackagesEntryNamingTheInstalledProgram) {
+  Desktop d = Installed();
+  std::string error;
+  ASSERT_TRUE(RegisterDesktop(d.target, d.xdg, &error)) << error;
+  std::string want = ReadSource(kEntrySource);
+  ASSERT_NE(want.find("\nExec=orvan %f\n"), std::string::npos) << want;
+  ASSERT_NE(want.find("\nTryExec=orvan\n"), std::string::npos) << want;
+  want.replace(want.find("\nExec=orvan %f\n"), 15, "\nExec=" + d.target + "/orvan %f\n");
+  want.replace(want.find("\nTryExec=orvan\n"), 15, "\nTryExec=" + d.target + "/orvan\n");
+  EXPECT_EQ(Read(DesktopFilesIn(d.xdg).desktopEntry), want);
+  EXPECT_EQ(Read(DesktopFilesIn(d.xdg).mimePackage), ReadSource(kMimeSource));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ struct Fixture {
     root = OpenTempDir();
     source = root + "/dist";
     target = root + "/orvan";
-    WriteTree(source, SmallProduct());
+    WriteTree(source, WithDesktopFiles(SmallProduct()));
     runner.scriptedOnly = true;
     settings.installerDir = source;
     settings.defaultTarget = "/home/someone/orvan";

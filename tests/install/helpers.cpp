@@ -80,6 +80,15 @@ Tree WithoutManifest(Tree tree) {
   return tree;
 }
 
+Tree WithDesktopFiles(Tree tree) {
+  tree["desktop"] = {"", 0755, true};
+  for (const char* file : {"orvanta.desktop", "orvanta.directory", "orvanta.menu", "orvanta.xml"}) {
+    std::ifstream in(ORVAN_SOURCE_DIR "/resources/desktop/" + std::string(file), std::ios::binary);
+    tree["desktop/" + std::string(file)] = {std::string(std::istreambuf_iterator<char>(in), {}), 0644};
+  }
+  return tree;
+}
+
 Tree SmallProduct() {
   return {
       {"orvan", {Bytes(3 * kPieceSize + 123, 1), 0755}},

@@ -44,6 +44,10 @@ std::string Bytes(std::size_t size, unsigned seed);
 // copy pieces.
 Tree SmallProduct();
 
+// `tree` with the desktop files the installer registers (kept in
+// resources/desktop), in its desktop/ folder as the distribution has them.
+Tree WithDesktopFiles(Tree tree);
+
 // Records what the copy shows.
 class RecordingObserver : public CopyObserver {
  public:

@@ -42,7 +42,7 @@ TEST(TextPreparing, AfterItTheDrawingRealisesMeasuresAndRendersNothing) {
       Restyle(t.ed, 3 + step++);
       t.ed.view.nViewMode = view;
       SetMapping(t.ed, t.ed.page->dc());
-      PrepareDiagramTexts(t.ed, t.ed.page->dc());
+      PrepareDiagramTexts(PageDrawing(t.ed));
       const TextWork before = TextWorkOnThisThread();
       RedrawDiagram(t.ed, t.ed.page->dc(), 1);
       EXPECT_EQ(TextWorkOnThisThread(), before) << bench::FamilyName(family) << " view " << view;

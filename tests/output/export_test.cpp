@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "editor/diagramio.h"
 #include "editor/pagebitmap.h"
 #include "output/export.h"
 #include "platform/pagesurface.h"
@@ -98,6 +99,39 @@ TEST(ExportPage, HalfViewStillExportsActualSize) {
   EXPECT_EQ(d.t.ed.view.nViewMode, 1);
   QImage img(QString::fromStdString(path));
   EXPECT_EQ(img.pixel(48, 48), qRgb(0, 0, 0));  // the shape's corner at 100 %
+}
+
+// An export of the page shown in the editor draws on its own device: the
+// view, the records, the page bitmap and the canvas stay as they were,
+// whatever the format and resolution.
+TEST(ExportCurrentPage, LeavesTheViewTheRecordsThePageAndTheCanvasAlone) {
+  Diagram d;
+  test::HostSpy host;
+  d.t.ed.SetHost(&host);
+  ASSERT_TRUE(CreatePageBitmap(d.t.ed));
+  d.t.ed.view.nViewMode = 1;
+  d.t.ed.view.nScrollX = 12;
+  d.t.ed.view.nScrollY = 18;
+  RedrawWholePage(d.t.ed);
+  const ViewState view = d.t.ed.view;
+  const std::string records = DiagramFileBytes(d.t.ed);
+  const QImage page = d.t.ed.page->image().copy();
+  host.calls.clear();
+  const struct {
+    const char* name;
+    int dpi;
+  } cases[] = {{"/at192.png", 192}, {"/at300.bmp", 300}, {"/page.svg", 96}, {"/page.pdf", 96}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(ExportCurrentPage(d.t.ed, test::TempDir() + c.name, c.dpi)) << c.name;
+    EXPECT_EQ(d.t.ed.view.nViewMode, view.nViewMode) << c.name;
+    EXPECT_EQ(d.t.ed.view.nScrollX, view.nScrollX) << c.name;
+    EXPECT_EQ(d.t.ed.view.nScrollY, view.nScrollY) << c.name;
+    EXPECT_EQ(d.t.ed.view.bPrinting, 0) << c.name;
+    EXPECT_EQ(DiagramFileBytes(d.t.ed), records) << c.name;
+    EXPECT_TRUE(d.t.ed.page->image() == page) << c.name;
+    EXPECT_EQ(host.calls, std::vector<std::string>{}) << c.name;
+  }
+  d.t.ed.SetHost(nullptr);
 }
 
 TEST(ExportPage, PdfAtActualSize) {

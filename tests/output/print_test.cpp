@@ -15,7 +15,11 @@
 #include <vector>
 
 #include "dialogs/printdlg.h"
+#include "editor/diagramio.h"
 #include "editor/messages.h"
+#include "editor/pagebitmap.h"
+#include "platform/pagesurface.h"
+#include "render/redraw.h"
 #include "output/print.h"
 #include "output/printqueue.h"
 #include "platform/dialog.h"
@@ -181,6 +185,29 @@ TEST(Print, CancelEndsTheCurrentCopyOnly) {
   EXPECT_EQ(queue.WaitForOutput().size(), 2u);
 }
 
+// A printed copy draws on the printer alone: the view, the records, the
+// page bitmap and the canvas stay as they were.
+TEST(Print, ACopyLeavesTheViewTheRecordsThePageAndTheCanvasAlone) {
+  PdfQueue queue;
+  REQUIRE_QUEUE(queue);
+  Diagram d(true);
+  ASSERT_TRUE(CreatePageBitmap(d.t.ed));
+  d.t.ed.view.nViewMode = 1;
+  d.t.ed.view.nScrollX = 10;
+  RedrawWholePage(d.t.ed);
+  const std::string records = DiagramFileBytes(d.t.ed);
+  const QImage page = d.t.ed.page->image().copy();
+  d.host.calls.clear();
+  ASSERT_TRUE(PrintOneCopy(d.t.ed));
+  EXPECT_EQ(d.t.ed.view.nViewMode, 1);
+  EXPECT_EQ(d.t.ed.view.nScrollX, 10);
+  EXPECT_EQ(d.t.ed.view.bPrinting, 0);
+  EXPECT_EQ(DiagramFileBytes(d.t.ed), records);
+  EXPECT_TRUE(d.t.ed.page->image() == page);
+  for (const std::string& call : d.host.calls) EXPECT_TRUE(call != "invalidate" && call != "update") << call;
+  EXPECT_EQ(queue.WaitForOutput().size(), 1u);
+}
+
 // The job carries the document name, cut to 32 characters.
 TEST(Print, JobIsNamedAfterTheDiagram) {
   PdfQueue queue;
@@ -275,6 +302,26 @@ TEST(PrinterSetup, PlatformDialogReturnsWhenClosed) {
   closer.stop();
   EXPECT_TRUE(seen);
   EXPECT_TRUE(d.t.boxes->shown.empty());
+}
+
+// The printer's set-up is captioned as the command that opens it, apart
+// from the diagram's own Page Setup.
+TEST(PrinterSetup, PlatformDialogIsCaptionedPrinterSetup) {
+  PdfQueue queue;
+  REQUIRE_QUEUE(queue);
+  Diagram d;
+  QString caption;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&caption] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      caption = w->windowTitle();
+      w->close();
+    }
+  });
+  closer.start(100);
+  PrinterSetup(d.t.ed);
+  closer.stop();
+  EXPECT_EQ(caption.toStdString(), "Printer Setup");
 }
 
 // Without a default queue there is no set-up to open: 5230.

@@ -13,6 +13,7 @@
 #include "dialogs/aboutdlg.h"
 #include "platform/ansi.h"
 #include "platform/dialog.h"
+#include "support/files.h"
 #include "support/testing.h"
 
 namespace orv {
@@ -160,6 +161,23 @@ TEST(Dialog, AboutShowsItsControlsAndClosesWithOk) {
   EXPECT_NE(text.find("Orvanta"), std::string::npos);
   t.ed.dialogs->Script("ABOUT", [&](DialogSession& s) { s.Click(2); });
   EXPECT_EQ(ShowAbout(t.ed), kIdCancel);
+}
+
+// The About box names the licence of LICENSE and its copyright line.
+TEST(Dialog, AboutNamesTheLicenceOfTheTree) {
+  const std::string licence = test::ReadBytes(ORVAN_SOURCE_DIR "/LICENSE");
+  const std::string title = licence.substr(0, licence.find('\n'));
+  const std::size_t at = licence.find("Copyright (c)");
+  ASSERT_NE(at, std::string::npos);
+  const std::string copyright = licence.substr(at, licence.find('\n', at) - at);
+  test::TestEditor t;
+  std::string text;
+  t.ed.dialogs->Script("ABOUT", [&](DialogSession& s) {
+    text = s.Text(kAboutLicence);
+    s.Click(1);
+  });
+  ShowAbout(t.ed);
+  EXPECT_EQ(text, copyright + "\n" + title);
 }
 
 }  // namespace

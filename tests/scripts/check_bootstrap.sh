@@ -59,7 +59,7 @@ for p in qt6-base-dev qt6-svg-dev libcups2-dev fonts-dejavu-core cmake; do
     fail=1
   fi
 done
-for p in clang cups-daemon printer-driver-cups-pdf poppler-utils imagemagick xvfb xdotool googletest; do
+for p in clang cups-daemon printer-driver-cups-pdf poppler-utils imagemagick xvfb xdotool openbox googletest; do
   if grep -qw -- "$p" <<<"$installed"; then
     echo "FAIL: the editor's set-up installs the test tool $p"
     fail=1

@@ -1,9 +1,11 @@
 // New, Open, Save, Save As and Exit through the real main window, with the
 // questions and dialogs answered by script.
 #include <QScrollBar>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "diagram/definitions.h"
 #include "dialogs/opendlg.h"
 #include "dialogs/pagedlg.h"
 #include "editor/diagramio.h"
@@ -179,6 +181,32 @@ TEST_F(FileFlowTest, NewWhoseSaveIsCancelledKeepsTheDiagram) {
   Command(ed(), 1000);
   EXPECT_NE(ed().store.Object(h), nullptr);
   EXPECT_EQ(std::count(t.ed.dialogs->ran.begin(), t.ed.dialogs->ran.end(), "PAGE"), 0);
+}
+
+// File > New shows the new page in the default text style, and Cancel in
+// its PAGE dialog leaves the open diagram as it was, page and all.
+TEST_F(FileFlowTest, NewCancelledInItsPageDialogChangesNothing) {
+  Handle h = AddObject("A");
+  SetFieldText(ed().PageDef.text, "Title");
+  ed().PageDef.style.pointSize = 14;
+  ed().PageDef.style.font.lfWeight = 700;
+  ASSERT_NE(ed().PageDef.style.pointSize, ed().DefaultDef.style.pointSize);
+  RedrawWholePage(ed());
+  ed().doc.bSaved = 1;
+  const PageDefinition before = ed().PageDef;
+  const QImage page = ed().page->image().copy();
+  std::string shownStyle;
+  Script("PAGE", [&shownStyle](DialogSession& s) {
+    shownStyle = s.Text(page_dialog::kIdStyle);
+    s.Click(kIdCancel);
+  });
+  Command(ed(), 1000);
+  EXPECT_EQ(shownStyle, DescribeTextStyle(ed().DefaultDef.style));
+  EXPECT_EQ(std::memcmp(&before, &ed().PageDef, sizeof before), 0);
+  EXPECT_EQ(ed().PageDef.style.pointSize, 14);
+  EXPECT_NE(ed().store.Object(h), nullptr);
+  EXPECT_EQ(ed().doc.bSaved, 1);
+  EXPECT_TRUE(ed().page->image() == page);
 }
 
 TEST_F(FileFlowTest, ExitWithYesWhoseSaveIsCancelledKeepsRunning) {

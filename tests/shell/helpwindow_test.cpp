@@ -50,6 +50,19 @@ TEST_F(HelpTest, IndexAndUsingHelpShowTheHelpInTheEditorsOwnWindow) {
   EXPECT_EQ(Browser()->verticalScrollBar()->value(), 0);
 }
 
+// Escape closes the help window, and the main window has the keys again.
+TEST_F(HelpTest, EscapeClosesTheHelpWindow) {
+  w->FocusCanvas();
+  Key(Qt::Key_F1);
+  QTextBrowser* help = Browser();
+  ASSERT_NE(help, nullptr);
+  help->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(help->window()));
+  QTest::keyClick(help, Qt::Key_Escape);
+  EXPECT_EQ(Browser(), nullptr);
+  EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+}
+
 TEST_F(HelpTest, AHelpFileThatCannotBeReadGivesItsMessage) {
   const std::string dir = TempDir();
   ed().doc.szProgramDir = dir + "/";

@@ -7,10 +7,13 @@
 #include <utility>
 
 #include "diagram/definitions.h"
+#include "dialogs/objectdlg.h"
+#include "dialogs/opendlg.h"
 #include "dialogs/passworddlg.h"
 #include "editor/commandids.h"
 #include "editor/diagramio.h"
 #include "editor/editblock.h"
+#include "editor/menustate.h"
 #include "platform/msgbox.h"
 #include "render/redraw.h"
 #include "shell/shellstate.h"
@@ -386,6 +389,133 @@ const KeyCase kKeys[] = {
 INSTANTIATE_TEST_SUITE_P(Picked, PickedKeys, ::testing::ValuesIn(kKeys),
                          [](const ::testing::TestParamInfo<KeyCase>& i) { return std::string(i.param.name); });
 
+// What was typed into the box is written into its object by the next
+// command and by the focus leaving the box: F3 saves it, Copy copies it,
+// a toolbar button acts on it, a click on the canvas keeps it.
+struct CommitCase {
+  const char* name;
+  std::function<void(TextBoxTest&)> act;
+};
+
+void PrintTo(const CommitCase& c, std::ostream* os) { *os << c.name; }
+
+class TextBoxCommits : public TextBoxTest, public ::testing::WithParamInterface<CommitCase> {};
+
+TEST_P(TextBoxCommits, WhatWasTyped) {
+  Click(kA);
+  Type("Typed");
+  GetParam().act(*this);
+  QApplication::processEvents();
+  EXPECT_EQ(Text(a), "Typed");
+}
+
+const CommitCase kCommits[] = {
+    {"OnF3",
+     [](TextBoxTest& t) {
+       QTest::keyClick(t.Box(), Qt::Key_F3);
+       EXPECT_EQ(t.ed().doc.bSaved, 1);
+       TestEditor saved;
+       saved.ed.doc.szFileName = t.ed().doc.szFileName;
+       ASSERT_EQ(OpenDiagram(saved.ed, PasswordDialogGate(saved.ed)), 1);
+       EXPECT_EQ(FieldText(std::as_const(saved.ed.store).Object(saved.ed.store.Handles(ChainKind::Objects)[0])->text),
+                 "Typed");
+     }},
+    {"OnCopy",
+     [](TextBoxTest& t) {
+       QTest::keyClick(t.Box(), Qt::Key_Insert, Qt::ControlModifier);
+       ASSERT_EQ(t.ed().editBlock.objects.size(), 1u);
+       EXPECT_EQ(FieldText(t.ed().editBlock.objects[0].text), "Typed");
+     }},
+    {"OnAToolbarClick", [](TextBoxTest& t) { QTest::mouseClick(t.W()->Button(kCmdUseDefaultShape), Qt::LeftButton); }},
+    {"OnLosingTheFocus", [](TextBoxTest& t) { t.Click(kEmpty); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commit, TextBoxCommits, ::testing::ValuesIn(kCommits),
+                         [](const ::testing::TestParamInfo<CommitCase>& i) { return std::string(i.param.name); });
+
+// The ways the selected object goes while the box shows its text: the box
+// is then emptied and disabled, and keys typed at it change no object, in
+// the diagram left or in the one opened.
+struct ObjectGone {
+  const char* name;
+  std::function<void(TextBoxTest&)> run;
+  bool opened;  // the diagram other.ov1 is open afterwards
+};
+
+void PrintTo(const ObjectGone& c, std::ostream* os) { *os << c.name; }
+
+class TextBoxObjectGone : public TextBoxTest, public ::testing::WithParamInterface<ObjectGone> {};
+
+// The diagram A links to, beside the one open.
+std::string OtherDiagram(TextBoxTest& t) {
+  const std::string& open = t.ed().doc.szFileName;
+  return open.substr(0, open.rfind('/')) + "/other.ov1";
+}
+
+// The real Object Definition dialog on A, closed with `button`.
+void ObjectDefinitionButton(TextBoxTest& t, int button) {
+  t.ed().dialogs->scriptedOnly = false;
+  WhenModalShows([button](QWidget* dialog) {
+    if (QAbstractButton* b = Control<QAbstractButton>(dialog, button)) b->click();
+  });
+  t.DoubleClick(kA);
+  ASSERT_EQ(t.ed().dialogs->ran.back(), "OBJECT");
+  Reactivate(t);
+}
+
+TEST_P(TextBoxObjectGone, EmptiesAndDisablesTheBox) {
+  const ObjectGone& c = GetParam();
+  // The other diagram has its object under the same handle as A.
+  {
+    TestEditor other;
+    test::AddObject(other.ed, {PixelRect(kA.x() - 40, kA.y() - 22, 80, 44), "process.bmp", "Other"});
+    other.ed.doc.szFileName = OtherDiagram(*this);
+    ASSERT_EQ(SaveDiagram(other.ed), 1);
+  }
+  SetFieldText(ed().store.Object(a)->linkFile, "other.ov1");
+  Click(kA);
+  ASSERT_TRUE(Box()->isEnabled());
+  ASSERT_EQ(Box()->text(), "A");
+  c.run(*this);
+  QApplication::processEvents();
+  EXPECT_FALSE(Box()->isEnabled());
+  EXPECT_TRUE(Box()->text().isEmpty());
+  EXPECT_EQ(ed().sel.hSelObject, 0);
+  EXPECT_TRUE(IsMenuItemGrayed(ed(), kCmdCut));
+  QTest::keyClicks(Box(), "typed");
+  QTest::keyClick(Box(), Qt::Key_Tab);
+  Click(kEmpty);
+  ASSERT_EQ(ed().doc.szFileName.ends_with("other.ov1"), c.opened) << ::testing::PrintToString(t.boxes->Texts());
+  for (Handle h : ed().store.Handles(ChainKind::Objects))
+    EXPECT_NE(FieldText(std::as_const(ed().store).Object(h)->text), "typed");
+  if (c.opened) {
+    EXPECT_EQ(Text(ed().store.Handles(ChainKind::Objects).front()), "Other");
+  }
+}
+
+const ObjectGone kGone[] = {
+    {"DeletedInItsDialog", [](TextBoxTest& t) { ObjectDefinitionButton(t, object_dialog::kIdDelete); }, false},
+    {"LinkFollowedFromItsDialog", [](TextBoxTest& t) { ObjectDefinitionButton(t, object_dialog::kIdLink); }, true},
+    {"FileOpen",
+     [](TextBoxTest& t) {
+       t.ed().dialogs->Script("OPEN", [name = OtherDiagram(t)](DialogSession& s) {
+         s.Type(kOpenName, name);
+         s.Click(kIdOk);
+       });
+       t.W()->MenuAction(kCmdOpen)->trigger();
+     },
+     true},
+    {"FileNew",
+     [](TextBoxTest& t) {
+       t.ed().dialogs->Script("PAGE", [](DialogSession& s) { s.Click(kIdOk); });
+       t.Key(Qt::CTRL | Qt::Key_N);
+     },
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Selection, TextBoxObjectGone, ::testing::ValuesIn(kGone),
+                         [](const ::testing::TestParamInfo<ObjectGone>& i) { return std::string(i.param.name); });
+
 // Closing the window with a text typed and not yet written asks about the
 // unsaved change instead of dropping it.
 TEST_F(TextBoxTest, ClosingTheWindowWritesTheTypedTextFirst) {
@@ -410,6 +540,58 @@ TEST_F(TextBoxTest, UndoAndRedoHaveMnemonicsNoOtherEditItemUses) {
     const QString text = w->MenuAction(id)->text();
     EXPECT_EQ(seen[text[text.indexOf('&') + 1].toLower()], 1) << text.toStdString();
   }
+}
+
+// The Edit menu's letters, typed in the open menu: those of the original
+// items keep their items (s the Space menu, f moves between Refer and Font,
+// c runs Clear), and Undo and Redo answer to letters of their own.
+TEST_F(TextBoxTest, EditMenuLettersReachTheirItems) {
+  QMenu* edit = W()->TopMenu(1);
+  auto open = [&] {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+    QApplication::processEvents();
+    ASSERT_TRUE(edit->isVisible());
+  };
+  auto type = [&](char letter) {
+    QTest::keyClick(QApplication::activePopupWidget(), static_cast<Qt::Key>(Qt::Key_A + (letter - 'a')));
+    QApplication::processEvents();
+  };
+  auto close = [&] {
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+      QTest::keyClick(popup, Qt::Key_Escape);
+      QApplication::processEvents();
+    }
+  };
+  Click(kA);
+  open();
+  type('s');
+  QMenu* space = nullptr;
+  for (QAction* item : edit->actions())
+    if (item->menu() && item->text() == "&Space") space = item->menu();
+  ASSERT_NE(space, nullptr);
+  EXPECT_TRUE(space->isVisible());
+  close();
+
+  open();
+  type('f');
+  EXPECT_EQ(edit->activeAction(), W()->MenuAction(kCmdRefer));
+  type('f');
+  EXPECT_EQ(edit->activeAction(), W()->MenuAction(kCmdGroupFont));
+  close();
+  EXPECT_TRUE(commands.empty());
+
+  open();
+  type('c');
+  EXPECT_EQ(commands, std::vector<int>{kCmdClear});
+  EXPECT_EQ(Count(ed(), ChainKind::Objects), 1);
+  open();
+  type('n');
+  EXPECT_EQ(commands.back(), kCmdUndo);
+  EXPECT_EQ(Count(ed(), ChainKind::Objects), 2);
+  open();
+  type('d');
+  EXPECT_EQ(commands.back(), kCmdRedo);
+  EXPECT_EQ(Count(ed(), ChainKind::Objects), 1);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include "support/testing.h"
 
 namespace orv::test {
 
@@ -35,10 +38,49 @@ bool VirtualDisplay::Start(std::string* error, const QString& screen) {
   return true;
 }
 
+bool VirtualDisplay::StartWindowManager(const QString& program, std::string* error) {
+  const QString path = QStandardPaths::findExecutable(program);
+  if (path.isEmpty()) {
+    *error = program.toStdString() + " is not installed (scripts/bootstrap.sh --tests installs it)";
+    return false;
+  }
+  // A home of its own, so that no settings of the machine's user count; it
+  // says it runs by making a file once it has taken the display.
+  const QString home = QString::fromStdString(TempDir());
+  const QString ready = home + "/ready";
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", display_);
+  env.insert("HOME", home);
+  env.insert("XDG_CONFIG_HOME", home + "/config");
+  env.insert("XDG_CACHE_HOME", home + "/cache");
+  windowManager_.setProcessEnvironment(env);
+  windowManager_.start(path, {"--sm-disable", "--startup", "touch " + ready});
+  if (!windowManager_.waitForStarted(10000)) {
+    *error = program.toStdString() + " did not start";
+    return false;
+  }
+  for (int i = 0; i < 200 && !QFileInfo::exists(ready); ++i) {
+    if (windowManager_.state() == QProcess::NotRunning) break;
+    QThread::msleep(50);
+  }
+  if (!QFileInfo::exists(ready)) {
+    *error = program.toStdString() + " did not take the display: " +
+             windowManager_.readAllStandardError().toStdString();
+    return false;
+  }
+  return true;
+}
+
 VirtualDisplay::~VirtualDisplay() {
+  if (windowManager_.state() != QProcess::NotRunning) {
+    windowManager_.terminate();
+    if (!windowManager_.waitForFinished(5000)) windowManager_.kill();
+  }
   server_.terminate();
   if (!server_.waitForFinished(5000)) server_.kill();
 }
+
+QString WindowManagerToTest() { return qEnvironmentVariable("ORVAN_TEST_WINDOW_MANAGER"); }
 
 XUser::XUser(const QString& display) {
   env_ = QProcessEnvironment::systemEnvironment();

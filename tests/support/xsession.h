@@ -1,6 +1,7 @@
 // Tests on a virtual X display of their own: an Xvfb server on
-// a free display, and a user who drives the programs with xdotool (there is
-// no window manager: windows are focused with windowfocus --sync).
+// a free display, and a user who drives the programs with xdotool. There is
+// no window manager unless a test starts one (windows are focused with
+// windowfocus --sync either way).
 #pragma once
 
 #include <QImage>
@@ -20,11 +21,19 @@ class VirtualDisplay {
   bool Start(std::string* error, const QString& screen = "1280x1024x24");
   ~VirtualDisplay();
   QString display() const { return display_; }
+  // Starts the window manager `program` (openbox) on the display and waits
+  // until it runs; false (with the reason) when it cannot.
+  bool StartWindowManager(const QString& program, std::string* error);
 
  private:
   QProcess server_;
+  QProcess windowManager_;
   QString display_;
 };
+
+// The window manager the end-to-end tests run under, from the environment
+// (ORVAN_TEST_WINDOW_MANAGER, e.g. "openbox"); empty for none.
+QString WindowManagerToTest();
 
 class XUser {
  public:
