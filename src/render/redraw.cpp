@@ -4,6 +4,7 @@
 #include <QRect>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -241,6 +242,12 @@ bool DrawConnectionWithin(const DrawContext& ctx, Handle h, const Rect16& area) 
 
 }  // namespace
 
+// The object and the connection a redraw of an update area draws last: the
+// picture it names and the ends the canvas code sees afterwards.
+struct LastDrawn {
+  Handle object = 0, connection = 0;
+};
+
 // Page pixels of redraws by parts, kept per history step so that an undo
 // or redo puts back what the page showed instead of drawing it again (on
 // a large diagram the parts of long connections meet thousands of
@@ -251,6 +258,11 @@ struct PagePixelMemo {
   struct Side {
     std::uint64_t content = 0;  // 0: not kept
     std::vector<QImage> pixels;
+    // The object and connection a redraw of `lastArea` (canvas pixels) in
+    // this state draws last, once they were looked for.
+    bool lastKnown = false;
+    Rect16 lastArea{};
+    LastDrawn last;
   };
   struct Entry {
     std::vector<QRect> rects;  // device pixels of the areas
@@ -318,8 +330,11 @@ PagePixelMemo& Memo(Editor& ed) {
 // its own bounds, as a whole redraw draws them there; nothing outside them
 // is touched. The connections the step changed are routed first (drawing
 // nothing) so that the areas they enter are known.
-void RedrawParts(const DrawContext& ctx, const UpdateParts& parts, Handle lastConnection,
-                 std::vector<Rect16>* drawnAreas) {
+// `findLast` looks for what a redraw of the update area draws last (the
+// update area in canvas pixels is `update`); pixels put back bring what was
+// found for their state. Returns what was drawn last.
+LastDrawn RedrawParts(const DrawContext& ctx, const UpdateParts& parts, const Rect16& update,
+                      const std::function<LastDrawn()>& findLast, std::vector<Rect16>* drawnAreas) {
   Editor& ed = ctx.ed;
   Dc& dc = ctx.dc;
   // The step whose state this redraw shows: an undo or redo names it; a
@@ -370,11 +385,20 @@ void RedrawParts(const DrawContext& ctx, const UpdateParts& parts, Handle lastCo
           dc.PutPixels(e.rects[i].x(), e.rects[i].y(), to.pixels[i]);
         memo.SetContent(dc, to.content);
         ++memo.restores;
-        AfterDrawing(ctx, lastConnection);
-        return;
+        // The records are as they were when these pixels were drawn.
+        if (!to.lastKnown || !(to.lastArea == update)) {
+          to.last = findLast();
+          to.lastArea = update;
+          to.lastKnown = true;
+        }
+        AfterDrawing(ctx, to.last.connection);
+        return to.last;
       }
     }
   }
+  // What the drawing below draws last, found on the records as they are
+  // before it.
+  const LastDrawn last = findLast();
   // The areas in device pixels, and their pixels before they are drawn.
   PagePixelMemo::Entry keep;
   if (step) {
@@ -473,9 +497,13 @@ void RedrawParts(const DrawContext& ctx, const UpdateParts& parts, Handle lastCo
     PagePixelMemo::Side& drawnSide = after ? keep.after : keep.before;
     for (const QRect& r : keep.rects) drawnSide.pixels.push_back(dc.CopyPixels(r.x(), r.y(), r.width(), r.height()));
     drawnSide.content = memo.NewContent(dc);
+    drawnSide.last = last;
+    drawnSide.lastArea = update;
+    drawnSide.lastKnown = true;
     memo.Keep(step, std::move(keep));
   }
-  AfterDrawing(ctx, lastConnection);
+  AfterDrawing(ctx, last.connection);
+  return last;
 }
 
 // Whether drawing by parts pays: when the parts (where the changed
@@ -524,29 +552,32 @@ void RedrawDiagram(const DrawContext& ctx, int whole, std::vector<Rect16>* drawn
     const Rect16 device = NormalizeRect(canvas->LPtoDP(u), false);
     ed.sel.rcUpdate = NormalizeRect(ctx.CanvasUnits()->LPtoDP(u), false);
     // The object and the connection a redraw of the whole area would have
-    // drawn last.
+    // drawn last, looked for only when the pixels put back do not bring
+    // them.
     const int slack = TwoPixels(ctx.zoom);
     const Rect16 near = NormalizeRect(InflateRect16(u, slack, slack), true);
-    auto meets = [&](const Rect16& r) {
-      const Rect16 t = NormalizeRect(r, true);
-      if (t.right < near.left || t.left > near.right || t.top < near.bottom || t.bottom > near.top) return false;
-      return RectsIntersect(NormalizeRect(canvas->LPtoDP(r), false), device);
+    auto findLast = [&] {
+      auto meets = [&](const Rect16& r) {
+        const Rect16 t = NormalizeRect(r, true);
+        if (t.right < near.left || t.left > near.right || t.top < near.bottom || t.bottom > near.top) return false;
+        return RectsIntersect(NormalizeRect(canvas->LPtoDP(r), false), device);
+      };
+      LastDrawn last;
+      const std::vector<Handle> objects = ed.store.Handles(ChainKind::Objects);
+      for (auto h = objects.rbegin(); h != objects.rend() && !last.object; ++h)
+        if (const ObjectRecord* o = std::as_const(ed.store).Object(*h); o && meets(o->extentRect)) last.object = *h;
+      const std::vector<Handle> connections = ed.store.Handles(ChainKind::Connections);
+      for (auto h = connections.rbegin(); h != connections.rend() && !last.connection; ++h) {
+        const ConnectionRecord* c = std::as_const(ed.store).Connection(*h);
+        if (c && std::as_const(ed.store).Object(c->fromObject) && std::as_const(ed.store).Object(c->toObject) &&
+            meets(c->drawnBox))
+          last.connection = *h;
+      }
+      return last;
     };
-    const std::vector<Handle> objects = ed.store.Handles(ChainKind::Objects);
-    Handle lastObject = 0;
-    for (auto h = objects.rbegin(); h != objects.rend() && !lastObject; ++h)
-      if (const ObjectRecord* o = std::as_const(ed.store).Object(*h); o && meets(o->extentRect)) lastObject = *h;
-    const std::vector<Handle> connections = ed.store.Handles(ChainKind::Connections);
-    Handle lastConnection = 0;
-    for (auto h = connections.rbegin(); h != connections.rend() && !lastConnection; ++h) {
-      const ConnectionRecord* c = std::as_const(ed.store).Connection(*h);
-      if (c && std::as_const(ed.store).Object(c->fromObject) && std::as_const(ed.store).Object(c->toObject) &&
-          meets(c->drawnBox))
-        lastConnection = *h;
-    }
+    const LastDrawn last = RedrawParts(ctx, parts, ed.sel.rcUpdate, findLast, drawnAreas);
     canvas.reset();
-    RedrawParts(ctx, parts, lastConnection, drawnAreas);
-    if (const ObjectRecord* o = std::as_const(ed.store).Object(lastObject))
+    if (const ObjectRecord* o = std::as_const(ed.store).Object(last.object))
       std::memcpy(ed.sel.szCurrentBitmap, o->pictureFile, sizeof o->pictureFile);
     return;
   }
