@@ -142,3 +142,4 @@ done
 released=$(now_ms)
 xdotool mouseup 1
 echo "idle after the release of a drag: $(idle_after "$released") ms"
+echo "peak memory: $(awk '/VmHWM/ {print $2, $3}' "/proc/$editor/status")"

@@ -269,7 +269,13 @@ struct PagePixelMemo {
     Side before, after;
     std::size_t bytes = 0;
   };
-  static constexpr std::size_t kMaxBytes = std::size_t(64) << 20;
+  // At most four pages' pixels (the areas of many steps), within 8 and
+  // 64 MB.
+  static std::size_t MaxBytes(const Dc& dc) {
+    const QImage* image = dc.Image();
+    const std::size_t page = image ? static_cast<std::size_t>(image->sizeInBytes()) : 0;
+    return std::clamp(4 * page, std::size_t(8) << 20, std::size_t(64) << 20);
+  }
 
   // The step and side the redraw under way shows (step 0: none).
   std::uint64_t showingStep = 0;
@@ -304,14 +310,14 @@ struct PagePixelMemo {
     bytes -= e->second.bytes;
     steps.erase(e);
   }
-  void Keep(std::uint64_t step, Entry entry) {
+  void Keep(std::uint64_t step, Entry entry, std::size_t maxBytes) {
     Drop(step);
     for (const Side* side : {&entry.before, &entry.after})
       for (const QImage& i : side->pixels) entry.bytes += static_cast<std::size_t>(i.sizeInBytes());
-    if (entry.bytes > kMaxBytes / 2) return;
+    if (entry.bytes > maxBytes / 2) return;
     bytes += entry.bytes;
     steps.emplace(step, std::move(entry));
-    while (bytes > kMaxBytes && steps.size() > 1) Drop(steps.begin()->first);
+    while (bytes > maxBytes && steps.size() > 1) Drop(steps.begin()->first);
   }
 
  private:
@@ -500,7 +506,7 @@ LastDrawn RedrawParts(const DrawContext& ctx, const UpdateParts& parts, const Re
     drawnSide.last = last;
     drawnSide.lastArea = update;
     drawnSide.lastKnown = true;
-    memo.Keep(step, std::move(keep));
+    memo.Keep(step, std::move(keep), PagePixelMemo::MaxBytes(dc));
   }
   AfterDrawing(ctx, last.connection);
   return last;
