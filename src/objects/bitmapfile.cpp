@@ -264,6 +264,8 @@ struct PictureCache {
   };
   std::unordered_map<std::string, Loaded, NameHash, std::equal_to<>> loaded;
   std::string loadedDir;
+  // While PicturesAsRead lasts: nothing above changes.
+  int asRead = 0;
 };
 
 namespace {
@@ -400,8 +402,25 @@ PictureDrawing::~PictureDrawing() {
   }
 }
 
+PicturesAsRead::PicturesAsRead(Editor& ed) : ed_(ed) { ++CacheOf(ed_).asRead; }
+PicturesAsRead::~PicturesAsRead() { --CacheOf(ed_).asRead; }
+
 bool LoadProgramBitmap(Editor& ed, std::string_view name, QImage* out, int* width, int* height) {
   PictureCache* drawing = ed.pictureCache && ed.pictureCache->depth > 0 ? ed.pictureCache.get() : nullptr;
+  if (ed.pictureCache && ed.pictureCache->asRead > 0) {
+    // Only what the drawing read: a picture it could not read draws
+    // nothing, its message shown already.
+    const PictureCache& cache = *ed.pictureCache;
+    auto it = cache.loadedDir == ed.doc.szProgramDir ? cache.loaded.find(name) : cache.loaded.end();
+    if (it == cache.loaded.end()) {
+      if (out) *out = QImage();
+      return false;
+    }
+    if (out) *out = it->second.image;
+    if (width) *width = it->second.width;
+    if (height) *height = it->second.height;
+    return true;
+  }
   if (drawing && drawing->loadedDir == ed.doc.szProgramDir) {
     auto it = drawing->loaded.find(name);
     if (it != drawing->loaded.end()) {
@@ -447,11 +466,13 @@ void ReadProgramBitmapSize(Editor& ed, std::string_view name, int* width, int* h
 
 QImage DerivedPicture(Editor& ed, const QImage& source, std::uint64_t variant,
                       const std::function<QImage()>& make) {
-  auto& derived = CacheOf(ed).derived;
+  PictureCache& cache = CacheOf(ed);
+  auto& derived = cache.derived;
   const PictureCache::DerivedKey key{source.cacheKey(), variant};
   auto it = derived.find(key);
   if (it != derived.end()) return it->second;
   QImage made = make();
+  if (cache.asRead > 0) return made;
   if (static_cast<int>(derived.size()) < kDerivedPictures) derived.emplace(key, made);
   return made;
 }

@@ -167,7 +167,8 @@ bool Dc::BlitFromImage(int dl, int dt, int dw, int dh, const QImage& src, int sl
   if (oneToOne && code == 0x88 && srcW <= 0xFFFF) {
     // A picture ANDed pixel for pixel: only its inked pixels change the
     // destination (a white one leaves it as it is).
-    const InkRuns& ink = InkRunCache::Instance().For(src);
+    const std::shared_ptr<const InkRuns> kept = InkRunCache::Instance().For(src);
+    const InkRuns& ink = *kept;
     for (int y = y0; y < y1; ++y) {
       const int sy = st + (y - dt);
       if (sy < 0 || sy >= srcH) continue;
@@ -239,33 +240,40 @@ InkRunCache& InkRunCache::Instance() {
   return *cache;
 }
 
-const InkRuns& InkRunCache::For(const QImage& image) {
+std::shared_ptr<const InkRuns> InkRunCache::For(const QImage& image) {
   const qint64 key = image.cacheKey();
-  if (const InkRuns* kept = runs_.Find(key)) return *kept;
-  if (!cleanupRegistered_) {
-    qAddPostRoutine([] { Instance().Clear(); });
-    cleanupRegistered_ = true;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (const std::shared_ptr<const InkRuns>* kept = runs_.Find(key)) return *kept;
+    if (!cleanupRegistered_) {
+      qAddPostRoutine([] { Instance().Clear(); });
+      cleanupRegistered_ = true;
+    }
   }
-  InkRuns runs;
+  auto runs = std::make_shared<InkRuns>();
   const int w = image.width(), h = image.height();
-  runs.rowStart.reserve(static_cast<std::size_t>(h) + 1);
+  runs->rowStart.reserve(static_cast<std::size_t>(h) + 1);
   for (int y = 0; y < h; ++y) {
-    runs.rowStart.push_back(static_cast<std::uint32_t>(runs.runs.size()));
+    runs->rowStart.push_back(static_cast<std::uint32_t>(runs->runs.size()));
     const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     for (int x = 0; x < w;) {
       while (x < w && (row[x] & 0xFFFFFFu) == 0xFFFFFFu) ++x;
       if (x == w) break;
       const int start = x;
       while (x < w && (row[x] & 0xFFFFFFu) != 0xFFFFFFu) ++x;
-      runs.runs.push_back(static_cast<std::uint16_t>(start));
-      runs.runs.push_back(static_cast<std::uint16_t>(x));
+      runs->runs.push_back(static_cast<std::uint16_t>(start));
+      runs->runs.push_back(static_cast<std::uint16_t>(x));
     }
   }
-  runs.rowStart.push_back(static_cast<std::uint32_t>(runs.runs.size()));
+  runs->rowStart.push_back(static_cast<std::uint32_t>(runs->runs.size()));
+  std::lock_guard<std::mutex> lock(mutex_);
+  // Another thread may have kept the same runs meanwhile: either is right.
+  if (const std::shared_ptr<const InkRuns>* kept = runs_.Find(key)) return *kept;
   return runs_.Keep(key, std::move(runs));
 }
 
 void InkRunCache::Clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
   runs_.Clear();
   cleanupRegistered_ = false;
 }
@@ -282,15 +290,24 @@ std::size_t PreparedPictures::KeyHash::operator()(const Key& k) const {
   return h;
 }
 
-const QImage* PreparedPictures::Keep(const Key& key, QImage image) {
+QImage PreparedPictures::Find(const Key& key) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const QImage* kept = pictures_.Find(key);
+  return kept ? *kept : QImage();
+}
+
+QImage PreparedPictures::Keep(const Key& key, QImage image) {
+  std::lock_guard<std::mutex> lock(mutex_);
   if (!cleanupRegistered_) {
     qAddPostRoutine([] { Instance().Clear(); });
     cleanupRegistered_ = true;
   }
-  return &pictures_.Keep(key, std::move(image));
+  if (const QImage* kept = pictures_.Find(key)) return *kept;
+  return pictures_.Keep(key, std::move(image));
 }
 
 void PreparedPictures::Clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
   pictures_.Clear();
   cleanupRegistered_ = false;
 }
@@ -322,17 +339,19 @@ bool Dc::StretchBlt(int x, int y, int w, int h, const QImage& src, int sx, int s
     if (stretched && inside && std::int64_t(dw) * dh <= kMaxPreparedPixels) {
       const PreparedPictures::Key key{src.cacheKey(), sl, st, sw, sh, dw, dh, flipX, flipY};
       PreparedPictures& pictures = PreparedPictures::Instance();
-      const QImage* prepared = pictures.Find(key);
-      if (!prepared) {
+      QImage prepared = pictures.Find(key);
+      if (prepared.isNull()) {
         QImage image(dw, dh, QImage::Format_RGB32);
         if (image.isNull()) return false;
-        Dc stretch(&image);
-        stretch.impl_->preparing = true;
-        stretch.StretchBlt(flipX ? dw - 1 : 0, flipY ? dh - 1 : 0, flipX ? -dw : dw, flipY ? -dh : dh,
-                           src, sl, st, sw, sh, SRCCOPY);
+        {
+          Dc stretch(&image);
+          stretch.impl_->preparing = true;
+          stretch.StretchBlt(flipX ? dw - 1 : 0, flipY ? dh - 1 : 0, flipX ? -dw : dw, flipY ? -dh : dh,
+                             src, sl, st, sw, sh, SRCCOPY);
+        }
         prepared = pictures.Keep(key, std::move(image));
       }
-      return BlitFromImage(dl, dt, dw, dh, *prepared, 0, 0, dw, dh, rop);
+      return BlitFromImage(dl, dt, dw, dh, prepared, 0, 0, dw, dh, rop);
     }
   }
   if (src.format() == QImage::Format_RGB32 || src.format() == QImage::Format_ARGB32)

@@ -453,15 +453,18 @@ class LruCache {
   SizeOf size_;
 };
 
+// Shared by every thread: the runs stay while a caller holds them.
 class InkRunCache {
  public:
   static InkRunCache& Instance();
   // The runs of `image` (Format_RGB32 or ARGB32, at most 65,535 wide).
-  const InkRuns& For(const QImage& image);
+  std::shared_ptr<const InkRuns> For(const QImage& image);
   void Clear();
 
  private:
-  LruCache<qint64, InkRuns> runs_{kMaxInkRunBytes, [](const InkRuns& r) { return r.Bytes(); }};
+  std::mutex mutex_;
+  LruCache<qint64, std::shared_ptr<const InkRuns>> runs_{
+      kMaxInkRunBytes, [](const std::shared_ptr<const InkRuns>& r) { return r->Bytes(); }};
   bool cleanupRegistered_ = false;
 };
 
@@ -475,8 +478,10 @@ class PreparedPictures {
     bool operator==(const Key&) const = default;
   };
   static PreparedPictures& Instance();
-  const QImage* Find(const Key& key) { return pictures_.Find(key); }
-  const QImage* Keep(const Key& key, QImage image);
+  // The picture kept for `key` (null when none); shared by every thread, a
+  // copy of it stays with its caller.
+  QImage Find(const Key& key);
+  QImage Keep(const Key& key, QImage image);
   void Clear();
 
  private:
@@ -486,6 +491,7 @@ class PreparedPictures {
   LruCache<Key, QImage, KeyHash> pictures_{
       static_cast<std::size_t>(kMaxPreparedBytes),
       [](const QImage& i) { return static_cast<std::size_t>(i.sizeInBytes()); }};
+  std::mutex mutex_;
   bool cleanupRegistered_ = false;
 };
 

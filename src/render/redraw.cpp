@@ -189,7 +189,7 @@ void DrawObjectAt(const DrawContext& ctx, Handle h) {
 // kept. False when it has not both ends (and is not drawn).
 bool DrawConnectionAt(const DrawContext& ctx, Handle h) {
   Editor& ed = ctx.ed;
-  const bool onPage = ctx.purpose == DrawPurpose::Page;
+  const bool onPage = ctx.KeepsPlaces();
   const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
   if (!c) return false;
   const ObjectRecord* from = std::as_const(ed.store).Object(c->fromObject);
