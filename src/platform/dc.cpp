@@ -297,6 +297,36 @@ void Dc::IntersectClipRect(int l, int t, int r, int b) {
   state_.clipB = y1;
 }
 
+void Dc::IntersectDeviceClipRect(int x0, int y0, int x1, int y1) {
+  if (state_.clipped) {
+    x0 = std::max(x0, state_.clipL);
+    y0 = std::max(y0, state_.clipT);
+    x1 = std::min(x1, state_.clipR);
+    y1 = std::min(y1, state_.clipB);
+  }
+  state_.clipped = true;
+  state_.clipL = x0;
+  state_.clipT = y0;
+  state_.clipR = std::max(x0, x1);
+  state_.clipB = std::max(y0, y1);
+}
+
+void Dc::CopyStateFrom(const Dc& other) {
+  state_ = other.state_;
+  logPixelsX_ = other.logPixelsX_;
+  logPixelsY_ = other.logPixelsY_;
+  printer_ = other.printer_;
+  scaleNum_ = other.scaleNum_;
+  scaleDen_ = other.scaleDen_;
+}
+
+unsigned char* Dc::SharePixels() {
+  if (!image_) return nullptr;
+  Flush();
+  Wrote();
+  return image_->bits();
+}
+
 void Dc::ClearClip() {
   state_.clipped = false;
   state_.region.reset();

@@ -328,6 +328,8 @@ class Dc {
 
   // Clipping in logical units; ClearClip drops it.
   void IntersectClipRect(int l, int t, int r, int b);
+  // The same in device pixels (right and bottom exclusive).
+  void IntersectDeviceClipRect(int x0, int y0, int x1, int y1);
   void ClearClip();
   // Narrows the clip to the union of `rects` (device pixels, right and
   // bottom exclusive, no two overlapping), as a clip region of several
@@ -336,6 +338,15 @@ class Dc {
   // rectangle. An empty list clips everything away. Saved, restored and
   // cleared with the clip rectangle.
   void IntersectClipRects(const std::vector<Rect16>& rects);
+
+  // Takes `other`'s drawing state: mapping, resolution and scale, the
+  // objects and modes selected, the current position and the clip.
+  void CopyStateFrom(const Dc& other);
+  // The pixels of this context's image for contexts of other threads to
+  // draw into (each over an image of its own on these pixels, clipped to
+  // rows no other draws in); this context's pending drawing is finished and
+  // its pixels count as written. Null without an image.
+  unsigned char* SharePixels();
 
   // A stamp that changes whenever a drawing may have set pixels of this
   // context (unique over all contexts): a caller keeping a copy of some

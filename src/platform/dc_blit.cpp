@@ -167,8 +167,7 @@ bool Dc::BlitFromImage(int dl, int dt, int dw, int dh, const QImage& src, int sl
   if (oneToOne && code == 0x88 && srcW <= 0xFFFF) {
     // A picture ANDed pixel for pixel: only its inked pixels change the
     // destination (a white one leaves it as it is).
-    const std::shared_ptr<const InkRuns> kept = InkRunCache::Instance().For(src);
-    const InkRuns& ink = *kept;
+    const InkRuns& ink = InkRunCache::Instance().For(src);
     for (int y = y0; y < y1; ++y) {
       const int sy = st + (y - dt);
       if (sy < 0 || sy >= srcH) continue;
@@ -240,7 +239,29 @@ InkRunCache& InkRunCache::Instance() {
   return *cache;
 }
 
-std::shared_ptr<const InkRuns> InkRunCache::For(const QImage& image) {
+namespace {
+// What a thread found last in the caches every thread shares, so that it
+// looks there without the caches' locks (dropped wholesale past a bound).
+constexpr std::size_t kMineKept = 256;
+struct ThreadPictures {
+  std::unordered_map<qint64, std::shared_ptr<const InkRuns>> ink;
+  std::unordered_map<PreparedPictures::Key, QImage, PreparedPicturesKeyHash> prepared;
+};
+ThreadPictures& MinePictures() {
+  thread_local ThreadPictures mine;
+  return mine;
+}
+}  // namespace
+
+const InkRuns& InkRunCache::For(const QImage& image) {
+  const qint64 key = image.cacheKey();
+  auto& mine = MinePictures().ink;
+  if (auto it = mine.find(key); it != mine.end()) return *it->second;
+  if (mine.size() >= kMineKept) mine.clear();
+  return *mine.emplace(key, Shared(image)).first->second;
+}
+
+std::shared_ptr<const InkRuns> InkRunCache::Shared(const QImage& image) {
   const qint64 key = image.cacheKey();
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -283,27 +304,44 @@ PreparedPictures& PreparedPictures::Instance() {
   return *pictures;
 }
 
-std::size_t PreparedPictures::KeyHash::operator()(const Key& k) const {
+std::size_t PreparedPicturesKeyHash::operator()(const PreparedPictureKey& k) const {
   std::size_t h = std::hash<qint64>{}(k.image);
   for (int v : {k.sl, k.st, k.sw, k.sh, k.w, k.h, int(k.flipX) | int(k.flipY) << 1})
     h = h * 1000003u ^ static_cast<std::size_t>(v);
   return h;
 }
 
-QImage PreparedPictures::Find(const Key& key) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  const QImage* kept = pictures_.Find(key);
-  return kept ? *kept : QImage();
+const QImage* PreparedPictures::Mine(const Key& key, QImage image) {
+  auto& mine = MinePictures().prepared;
+  if (mine.size() >= kMineKept) mine.clear();
+  return &mine.insert_or_assign(key, std::move(image)).first->second;
 }
 
-QImage PreparedPictures::Keep(const Key& key, QImage image) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (!cleanupRegistered_) {
-    qAddPostRoutine([] { Instance().Clear(); });
-    cleanupRegistered_ = true;
+const QImage* PreparedPictures::Find(const Key& key) {
+  auto& mine = MinePictures().prepared;
+  if (auto it = mine.find(key); it != mine.end()) return &it->second;
+  QImage found;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const QImage* kept = pictures_.Find(key);
+    if (!kept) return nullptr;
+    found = *kept;
   }
-  if (const QImage* kept = pictures_.Find(key)) return *kept;
-  return pictures_.Keep(key, std::move(image));
+  return Mine(key, std::move(found));
+}
+
+const QImage* PreparedPictures::Keep(const Key& key, QImage image) {
+  QImage kept;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!cleanupRegistered_) {
+      qAddPostRoutine([] { Instance().Clear(); });
+      cleanupRegistered_ = true;
+    }
+    const QImage* found = pictures_.Find(key);
+    kept = found ? *found : pictures_.Keep(key, std::move(image));
+  }
+  return Mine(key, std::move(kept));
 }
 
 void PreparedPictures::Clear() {
@@ -339,8 +377,8 @@ bool Dc::StretchBlt(int x, int y, int w, int h, const QImage& src, int sx, int s
     if (stretched && inside && std::int64_t(dw) * dh <= kMaxPreparedPixels) {
       const PreparedPictures::Key key{src.cacheKey(), sl, st, sw, sh, dw, dh, flipX, flipY};
       PreparedPictures& pictures = PreparedPictures::Instance();
-      QImage prepared = pictures.Find(key);
-      if (prepared.isNull()) {
+      const QImage* prepared = pictures.Find(key);
+      if (!prepared) {
         QImage image(dw, dh, QImage::Format_RGB32);
         if (image.isNull()) return false;
         {
@@ -351,7 +389,7 @@ bool Dc::StretchBlt(int x, int y, int w, int h, const QImage& src, int sx, int s
         }
         prepared = pictures.Keep(key, std::move(image));
       }
-      return BlitFromImage(dl, dt, dw, dh, prepared, 0, 0, dw, dh, rop);
+      return BlitFromImage(dl, dt, dw, dh, *prepared, 0, 0, dw, dh, rop);
     }
   }
   if (src.format() == QImage::Format_RGB32 || src.format() == QImage::Format_ARGB32)

@@ -138,7 +138,7 @@ FontCache& FontCache::Instance() {
 
 void FontCache::Clear() {
   std::lock_guard<std::mutex> lock(mutex_);
-  resolved_ = TextTable<Resolution>();
+  resolved_.Clear();
   fonts_.clear();
   glyphs_.clear();
   faces_.clear();
@@ -321,6 +321,10 @@ void FontCache::Measured(RealFont& rf) {
 RealFont& FontCache::Realise(const Font& f, int deviceHeight, bool cellHeight, int weight,
                              bool vector, bool measured) {
   const ResolvedKey key = FontKey(f, deviceHeight, cellHeight, weight, vector);
+  if (const Resolution* made = resolved_.Find(key.View());
+      made && made->state.load(std::memory_order_acquire) == kMade && made->font &&
+      (!measured || made->font->state.load(std::memory_order_acquire) == kMade))
+    return *made->font;
   std::unique_lock<std::mutex> lock(mutex_);
   if (!cleanupRegistered_) {
     // Fonts belong to the application: they go before it does.
@@ -418,6 +422,8 @@ int FontCache::MeasurePrefix(const RealFont& rf, std::string_view text, std::siz
 
 TextEntry* FontCache::Entry(RealFont& rf, std::string_view text) {
   if (!rf.kept) return nullptr;
+  if (TextEntry* made = rf.texts.Find(text); made && made->widthState.load(std::memory_order_acquire) == kMade)
+    return made;
   std::unique_lock<std::mutex> lock(mutex_);
   TextEntry* entry = rf.texts.Find(text);
   if (!entry) {
@@ -501,6 +507,8 @@ bool PrefixAdvances(const QFont& font, const QString& text, std::vector<int>& wi
 
 const std::vector<int>* FontCache::PrefixWidths(RealFont& rf, std::string_view text) {
   if (!rf.kept) return nullptr;
+  if (PrefixEntry* made = rf.prefixes.Find(text); made && made->state.load(std::memory_order_acquire) == kMade)
+    return made->exact ? &made->widths : nullptr;
   std::unique_lock<std::mutex> lock(mutex_);
   PrefixEntry* entry = rf.prefixes.Find(text);
   if (!entry) {

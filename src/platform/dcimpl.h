@@ -197,29 +197,41 @@ inline std::uint64_t HashBytes(std::string_view s) {
 // Texts (or byte strings) as keys, looked up without copying them: an
 // open-addressed table of power-of-two size whose slots keep each key's
 // hash, so that a lookup reads one slot and the one entry it names. The
-// values never move once made (callers keep pointers to them).
+// values never move once made (callers keep pointers to them). Find may
+// run in any number of threads while one thread at a time (under its
+// owner's lock) emplaces: a slot is published with its entry complete, and
+// the slots of a table that grew stay until the table goes.
 template <typename T>
 class TextTable {
  public:
   T* Find(std::string_view key) const {
-    if (slots_.empty()) return nullptr;
+    const Slots* slots = slots_.load(std::memory_order_acquire);
+    if (!slots) return nullptr;
     const std::uint64_t h = HashBytes(key);
-    for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
-      const Slot& s = slots_[i];
-      if (!s.node) return nullptr;
-      if (s.hash == h && s.node->key == key) return &s.node->value;
+    for (std::size_t i = h & slots->mask;; i = (i + 1) & slots->mask) {
+      const Slot& s = slots->at[i];
+      Node* node = s.node.load(std::memory_order_acquire);
+      if (!node) return nullptr;
+      if (s.hash == h && node->key == key) return &node->value;
     }
   }
   // Adds `key` (not in the table yet) with a value made by default.
   T& Emplace(std::string_view key) {
-    if (2 * (nodes_.size() + 1) > slots_.size()) Grow();
+    Slots* slots = slots_.load(std::memory_order_relaxed);
+    if (!slots || 2 * (nodes_.size() + 1) > slots->mask + 1) slots = Grow();
     nodes_.push_back(std::make_unique<Node>());
     Node* node = nodes_.back().get();
     node->key.assign(key);
-    Place(HashBytes(key), node);
+    Place(*slots, HashBytes(key), node);
     return node->value;
   }
   std::size_t size() const { return nodes_.size(); }
+  // Empties the table (no Find may run meanwhile).
+  void Clear() {
+    slots_.store(nullptr, std::memory_order_relaxed);
+    all_.clear();
+    nodes_.clear();
+  }
 
  private:
   struct Node {
@@ -228,22 +240,31 @@ class TextTable {
   };
   struct Slot {
     std::uint64_t hash = 0;
-    Node* node = nullptr;
+    std::atomic<Node*> node{nullptr};
   };
-  void Place(std::uint64_t h, Node* node) {
-    std::size_t i = h & mask_;
-    while (slots_[i].node) i = (i + 1) & mask_;
-    slots_[i] = Slot{h, node};
+  struct Slots {
+    std::size_t mask = 0;
+    std::unique_ptr<Slot[]> at;
+  };
+  static void Place(Slots& slots, std::uint64_t h, Node* node) {
+    std::size_t i = h & slots.mask;
+    while (slots.at[i].node.load(std::memory_order_relaxed)) i = (i + 1) & slots.mask;
+    slots.at[i].hash = h;
+    slots.at[i].node.store(node, std::memory_order_release);
   }
-  void Grow() {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(std::max<std::size_t>(8, old.size() * 2), Slot{});
-    mask_ = slots_.size() - 1;
-    for (const Slot& s : old)
-      if (s.node) Place(s.hash, s.node);
+  Slots* Grow() {
+    const Slots* old = slots_.load(std::memory_order_relaxed);
+    auto grown = std::make_unique<Slots>();
+    const std::size_t size = std::max<std::size_t>(8, old ? 2 * (old->mask + 1) : 8);
+    grown->mask = size - 1;
+    grown->at = std::make_unique<Slot[]>(size);
+    for (const auto& node : nodes_) Place(*grown, HashBytes(node->key), node.get());
+    all_.push_back(std::move(grown));
+    slots_.store(all_.back().get(), std::memory_order_release);
+    return all_.back().get();
   }
-  std::vector<Slot> slots_;
-  std::size_t mask_ = 0;
+  std::atomic<Slots*> slots_{nullptr};
+  std::vector<std::unique_ptr<Slots>> all_;  // the current slots last
   std::vector<std::unique_ptr<Node>> nodes_;
 };
 
@@ -457,38 +478,45 @@ class LruCache {
 class InkRunCache {
  public:
   static InkRunCache& Instance();
-  // The runs of `image` (Format_RGB32 or ARGB32, at most 65,535 wide).
-  std::shared_ptr<const InkRuns> For(const QImage& image);
+  // The runs of `image` (Format_RGB32 or ARGB32, at most 65,535 wide),
+  // found first among the few the calling thread used last; they stay
+  // while it asks for no others.
+  const InkRuns& For(const QImage& image);
   void Clear();
 
  private:
+  std::shared_ptr<const InkRuns> Shared(const QImage& image);
   std::mutex mutex_;
   LruCache<qint64, std::shared_ptr<const InkRuns>> runs_{
       kMaxInkRunBytes, [](const std::shared_ptr<const InkRuns>& r) { return r->Bytes(); }};
   bool cleanupRegistered_ = false;
 };
 
+struct PreparedPictureKey {
+  qint64 image;
+  int sl, st, sw, sh;  // source area, extents positive
+  int w, h;            // device size, positive
+  bool flipX, flipY;
+  bool operator==(const PreparedPictureKey&) const = default;
+};
+struct PreparedPicturesKeyHash {
+  std::size_t operator()(const PreparedPictureKey& k) const;
+};
+
 class PreparedPictures {
  public:
-  struct Key {
-    qint64 image;
-    int sl, st, sw, sh;  // source area, extents positive
-    int w, h;            // device size, positive
-    bool flipX, flipY;
-    bool operator==(const Key&) const = default;
-  };
+  using Key = PreparedPictureKey;
   static PreparedPictures& Instance();
-  // The picture kept for `key` (null when none); shared by every thread, a
-  // copy of it stays with its caller.
-  QImage Find(const Key& key);
-  QImage Keep(const Key& key, QImage image);
+  // The picture kept for `key` (null when none): shared by every thread,
+  // each looking in a few of its own first. The picture stays while the
+  // calling thread asks for no other.
+  const QImage* Find(const Key& key);
+  const QImage* Keep(const Key& key, QImage image);
   void Clear();
 
  private:
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const;
-  };
-  LruCache<Key, QImage, KeyHash> pictures_{
+  const QImage* Mine(const Key& key, QImage image);
+  LruCache<Key, QImage, PreparedPicturesKeyHash> pictures_{
       static_cast<std::size_t>(kMaxPreparedBytes),
       [](const QImage& i) { return static_cast<std::size_t>(i.sizeInBytes()); }};
   std::mutex mutex_;

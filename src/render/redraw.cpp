@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRect>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -19,6 +20,7 @@
 #include "objects/bitmapfile.h"
 #include "objects/render.h"
 #include "objects/textprep.h"
+#include "platform/workers.h"
 #include "platform/dc.h"
 #include "platform/pagesurface.h"
 #include "shapes/shapedraw.h"
@@ -162,7 +164,9 @@ void AfterDrawing(const DrawContext& ctx, Handle lastConnection) {
 
 // One object drawn: its picture, then its text; laid out in the record
 // when the drawing writes records, in a copy otherwise.
-void DrawObjectAt(const DrawContext& ctx, Handle h) {
+// `laidOut` (when given) receives the box it was laid out in: its picture
+// and text.
+void DrawObjectAt(const DrawContext& ctx, Handle h, Rect16* laidOut = nullptr) {
   Editor& ed = ctx.ed;
   if (!ctx.WritesRecords()) {
     const ObjectRecord* seen = std::as_const(ed.store).Object(h);
@@ -171,6 +175,7 @@ void DrawObjectAt(const DrawContext& ctx, Handle h) {
     DrawObjectPicture(ctx, copy);
     Rect16 out = copy.pictureRect;
     DrawObjectText(ctx, copy, out, 1);
+    if (laidOut) *laidOut = UniteRects(copy.pictureRect, copy.extentRect);
     return;
   }
   // Records are reached for writing only when they are drawn (what the
@@ -183,11 +188,14 @@ void DrawObjectAt(const DrawContext& ctx, Handle h) {
   DrawObjectPicture(ctx, *o);
   Rect16 out = o->pictureRect;
   DrawObjectText(ctx, *o, out, 1);
+  if (laidOut) *laidOut = UniteRects(o->pictureRect, o->extentRect);
 }
 
 // One connection drawn with its caption; on the page, where it lies is
 // kept. False when it has not both ends (and is not drawn).
-bool DrawConnectionAt(const DrawContext& ctx, Handle h) {
+// `laidOut` (when given) receives the box it was laid out in: its route,
+// end pictures and caption.
+bool DrawConnectionAt(const DrawContext& ctx, Handle h, Rect16* laidOut = nullptr) {
   Editor& ed = ctx.ed;
   const bool onPage = ctx.KeepsPlaces();
   const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
@@ -208,6 +216,7 @@ bool DrawConnectionAt(const DrawContext& ctx, Handle h) {
   }
   Rect16 out{};
   DrawConnectionText(ctx, *drawn, out);
+  if (laidOut) *laidOut = UniteRects(UniteRects(drawn->workBox, drawn->drawnBox), out);
   if (onPage && !IsRectEmpty(out)) {
     DrawnConnection& d = ed.connDraw.onPage[h];
     d.caption = InflateRect16(NormalizeRect(out, true), 72, 72);
@@ -527,6 +536,154 @@ bool WorthParts(const Editor& ed, const UpdateParts& parts) {
   return 2 * covered < AreaOf(NormalizeRect(InflateRect16(ed.sel.rcUpdate, 72, 72), true));
 }
 
+// The bands a whole drawing into `dc` is shared out in: one per processor,
+// each at least kMinBandRows rows high; 1 (no bands) on a device that is no
+// image.
+constexpr int kMinBandRows = 64;
+int drawingBands = 0;  // 0: as the machine has processors
+
+int BandsFor(const Dc& dc) {
+  const QImage* image = dc.Image();
+  if (!image || image->isNull() || image->format() != QImage::Format_RGB32) return 1;
+  const int most = std::max(1, image->height() / kMinBandRows);
+  return std::clamp(drawingBands > 0 ? drawingBands : WorkerCrew::Processors(), 1, most);
+}
+
+// An element of a whole drawing as its layout left it: which it is and the
+// box its pixels lie in (twips), grown by what may reach past it.
+struct LaidOut {
+  ChainKind kind;
+  Handle handle;
+  Rect16 box;
+};
+
+// Pixels of a drawing may reach past the box it was laid out in by a pen's
+// width, a text's overhang (italics, accents) and a rounding: by a text's
+// height and eight pixels of the page (twips).
+int Reach(const DrawContext& ctx, const TextStyle& style) {
+  return std::abs(int(style.font.lfHeight)) + 8 * 15 * ctx.Divisor();
+}
+
+// Where `bands` bands of rows of an image `height` rows high begin (and the
+// last ends), so that each has about as much to draw: the rows weighed by
+// the elements whose boxes cover them, and each band at least
+// kMinBandRows rows.
+std::vector<int> BandEdges(const Dc& dc, const std::vector<LaidOut>& laid, int bands, int height) {
+  std::vector<std::int64_t> weight(static_cast<std::size_t>(height) + 1, 0);
+  for (const LaidOut& e : laid) {
+    const Rect16 d = NormalizeRect(dc.LPtoDP(e.box), false);
+    const int a = std::clamp<int>(d.top, 0, height), b = std::clamp<int>(d.bottom, 0, height);
+    if (a >= b) continue;
+    weight[static_cast<std::size_t>(a)] += 64;
+    weight[static_cast<std::size_t>(b)] -= 64;
+  }
+  // Each row's weight (elements over it, and the row itself), summed.
+  std::vector<std::int64_t> sum(static_cast<std::size_t>(height) + 1, 0);
+  std::int64_t over = 0;
+  for (int r = 0; r < height; ++r) {
+    over += weight[static_cast<std::size_t>(r)];
+    sum[static_cast<std::size_t>(r) + 1] = sum[static_cast<std::size_t>(r)] + over + 1;
+  }
+  std::vector<int> edges{0};
+  for (int b = 1; b < bands; ++b) {
+    const std::int64_t goal = sum.back() * b / bands;
+    int r = static_cast<int>(std::lower_bound(sum.begin(), sum.end(), goal) - sum.begin());
+    r = std::clamp(r, edges.back() + kMinBandRows, height - (bands - b) * kMinBandRows);
+    edges.push_back(r);
+  }
+  edges.push_back(height);
+  return edges;
+}
+
+// The whole diagram drawn in `bands` bands of rows, each by a thread of its
+// own. First one thread lays the drawing out: it draws everything in order
+// under an empty clip, which sets no pixel but does all else a drawing does
+// (records, where connections lie, pictures read and their messages, the
+// callbacks). Then each band, clipped to its rows, erases them and draws,
+// in the same order, what reaches them, setting pixels only. Each drawing
+// clipped to a band sets there exactly what it sets unclipped, so the page
+// is pixel for pixel the page one thread draws. Returns the connection
+// drawn last.
+Handle DrawWholeInBands(const DrawContext& ctx, int bands, const Rect16& page) {
+  Editor& ed = ctx.ed;
+  Dc& dc = ctx.dc;
+  std::vector<LaidOut> laid;
+  Handle lastConnection = 0;
+  dc.SaveDC();
+  dc.IntersectDeviceClipRect(0, 0, 0, 0);
+  for (Handle h : ed.store.Handles(ChainKind::Shapes))
+    if (const ShapeRecord* s = std::as_const(ed.store).Shape(h)) {
+      DrawShape(ctx, *s);
+      laid.push_back(LaidOut{ChainKind::Shapes, h, InflateRect16(NormalizeRect(s->rect, true), 40 + 8 * 15, 40 + 8 * 15)});
+    }
+  for (Handle h : ed.store.Handles(ChainKind::Objects)) {
+    if (!std::as_const(ed.store).Object(h)) continue;
+    Rect16 box{};
+    DrawObjectAt(ctx, h, &box);
+    if (const ObjectRecord* o = std::as_const(ed.store).Object(h)) {
+      const int reach = Reach(ctx, o->style);
+      laid.push_back(LaidOut{ChainKind::Objects, h, InflateRect16(NormalizeRect(box, true), reach, reach)});
+    }
+  }
+  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
+    Rect16 box{};
+    if (!DrawConnectionAt(ctx, h, &box)) continue;
+    lastConnection = h;
+    if (const ConnectionRecord* c = std::as_const(ed.store).Connection(h)) {
+      const int reach = Reach(ctx, c->style) + 15 * ctx.Divisor() * (2 + 2 * c->thickness);
+      laid.push_back(LaidOut{ChainKind::Connections, h, InflateRect16(NormalizeRect(box, true), reach, reach)});
+    }
+  }
+  Rect16 pageText{};
+  if (DrawPageText(ctx, pageText) && ctx.WritesRecords()) ed.PageDef.textRect = pageText;
+  dc.RestoreDC(-1);
+
+  const QImage& image = *dc.Image();
+  const int width = image.width(), height = image.height();
+  const qsizetype stride = image.bytesPerLine();
+  const std::vector<int> edges = BandEdges(dc, laid, bands, height);
+  uchar* const pixels = dc.SharePixels();
+  PicturesAsRead asRead(ed);
+  Workers().ForEach(bands, [&](int b) {
+    const int top = edges[static_cast<std::size_t>(b)], bottom = edges[static_cast<std::size_t>(b) + 1];
+    QImage rows(pixels, width, height, stride, QImage::Format_RGB32);
+    Dc band(&rows);
+    band.CopyStateFrom(dc);
+    band.IntersectDeviceClipRect(0, top, width, bottom);
+    DrawContext drawing(ed, band, ctx.purpose);
+    drawing.dpi = ctx.dpi;
+    drawing.zoom = ctx.zoom;
+    drawing.canvasZoom = ctx.canvasZoom;
+    drawing.canvasScroll = ctx.canvasScroll;
+    drawing.connectionPreview = ctx.connectionPreview;
+    drawing.pixelsOnly = true;
+    // The band's rows in twips, for the records that reach them.
+    const Point a = band.DPtoLP(Point{0, top}), c = band.DPtoLP(Point{width, bottom});
+    const Rect16 rowsBox{ClampI16(std::min(a.x, c.x) - 30), ClampI16(std::max(a.y, c.y) + 30),
+                         ClampI16(std::max(a.x, c.x) + 30), ClampI16(std::min(a.y, c.y) - 30)};
+    auto reaches = [&](const Rect16& r) {
+      return !(r.right < rowsBox.left || r.left > rowsBox.right || r.top < rowsBox.bottom || r.bottom > rowsBox.top);
+    };
+    LogBrush previousBrush = band.SelectBrush(GetStockBrush(WHITE_BRUSH));
+    band.PatBlt(page.left, page.top, page.right - page.left, page.bottom - page.top, PATCOPY);
+    band.SelectBrush(previousBrush);
+    for (const LaidOut& e : laid) {
+      if (!reaches(e.box)) continue;
+      switch (e.kind) {
+        case ChainKind::Shapes:
+          if (const ShapeRecord* s = std::as_const(ed.store).Shape(e.handle)) DrawShape(drawing, *s);
+          break;
+        case ChainKind::Objects: DrawObjectAt(drawing, e.handle); break;
+        case ChainKind::Connections: DrawConnectionAt(drawing, e.handle); break;
+      }
+    }
+    Rect16 text{};
+    DrawPageText(drawing, text);
+    band.Flush();
+  });
+  return lastConnection;
+}
+
 }  // namespace
 
 void RedrawDiagram(const DrawContext& ctx, int whole, std::vector<Rect16>* drawnAreas) {
@@ -625,6 +782,17 @@ void RedrawDiagram(const DrawContext& ctx, int whole, std::vector<Rect16>* drawn
     u = NormalizeRect(ctx.CanvasUnits()->LPtoDP(u), false);
   }
   dc.SelectBrush(previousBrush);
+  if (whole == 1) {
+    const int bands = BandsFor(dc);
+    if (bands > 1) {
+      const int k = ctx.HalfView() ? 2 : 1;
+      const Handle lastConnection =
+          DrawWholeInBands(ctx, bands, Rect16{0, 0, ClampI16(std::int64_t(ed.PageDef.width) * k * 1440),
+                                              ClampI16(std::int64_t(ed.PageDef.height) * k * -1440)});
+      AfterDrawing(ctx, lastConnection);
+      return;
+    }
+  }
   auto visible = [&](const Rect16& r) {
     if (whole == 1) return true;
     const Rect16 t = NormalizeRect(r, true);
@@ -741,6 +909,8 @@ void RedrawStep(Editor& ed, std::uint64_t step, bool after) {
   RedrawPage(ed, false);
   memo.showingStep = 0;
 }
+
+void SetDrawingBands(int bands) { drawingBands = std::max(0, bands); }
 
 std::size_t KeptPixelRestores(const Editor& ed) { return ed.pixelMemo ? ed.pixelMemo->restores : 0; }
 
