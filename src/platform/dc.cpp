@@ -208,6 +208,14 @@ Point Dc::ToDevice(Point p) const {
                    state_.winExt.cy * scaleDen_, Scaled(state_.vpOrg.y))};
 }
 
+Point Dc::ImageToLP(Point p) const {
+  if (!IsScaled()) return DPtoLP(p);
+  return {MapCoord(static_cast<long long>(p.x) - Scaled(state_.vpOrg.x), state_.winExt.cx * scaleDen_,
+                   state_.vpExt.cx * scaleNum_, state_.winOrg.x),
+          MapCoord(static_cast<long long>(p.y) - Scaled(state_.vpOrg.y), state_.winExt.cy * scaleDen_,
+                   state_.vpExt.cy * scaleNum_, state_.winOrg.y)};
+}
+
 Size Dc::PixelExtent(int x, int y, int w, int h) const {
   const Point a = ToDevice(Point{x, y}), b = ToDevice(Point{x + w, y + h});
   return Size{std::abs(b.x - a.x), std::abs(b.y - a.y)};

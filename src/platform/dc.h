@@ -339,6 +339,10 @@ class Dc {
   // cleared with the clip rectangle.
   void IntersectClipRects(const std::vector<Rect16>& rects);
 
+  // Logical units to the pixels of the image, the device scale applied,
+  // and back.
+  Point LPtoImage(Point p) const { return ToDevice(p); }
+  Point ImageToLP(Point p) const;
   // Takes `other`'s drawing state: mapping, resolution and scale, the
   // objects and modes selected, the current position and the clip.
   void CopyStateFrom(const Dc& other);

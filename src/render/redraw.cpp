@@ -571,8 +571,8 @@ int Reach(const DrawContext& ctx, const TextStyle& style) {
 std::vector<int> BandEdges(const Dc& dc, const std::vector<LaidOut>& laid, int bands, int height) {
   std::vector<std::int64_t> weight(static_cast<std::size_t>(height) + 1, 0);
   for (const LaidOut& e : laid) {
-    const Rect16 d = NormalizeRect(dc.LPtoDP(e.box), false);
-    const int a = std::clamp<int>(d.top, 0, height), b = std::clamp<int>(d.bottom, 0, height);
+    const Point p = dc.LPtoImage(Point{e.box.left, e.box.top}), q = dc.LPtoImage(Point{e.box.right, e.box.bottom});
+    const int a = std::clamp(std::min(p.y, q.y), 0, height), b = std::clamp(std::max(p.y, q.y), 0, height);
     if (a >= b) continue;
     weight[static_cast<std::size_t>(a)] += 64;
     weight[static_cast<std::size_t>(b)] -= 64;
@@ -658,7 +658,7 @@ Handle DrawWholeInBands(const DrawContext& ctx, int bands, const Rect16& page) {
     drawing.connectionPreview = ctx.connectionPreview;
     drawing.pixelsOnly = true;
     // The band's rows in twips, for the records that reach them.
-    const Point a = band.DPtoLP(Point{0, top}), c = band.DPtoLP(Point{width, bottom});
+    const Point a = band.ImageToLP(Point{0, top}), c = band.ImageToLP(Point{width, bottom});
     const Rect16 rowsBox{ClampI16(std::min(a.x, c.x) - 30), ClampI16(std::max(a.y, c.y) + 30),
                          ClampI16(std::max(a.x, c.x) + 30), ClampI16(std::min(a.y, c.y) - 30)};
     auto reaches = [&](const Rect16& r) {
