@@ -31,6 +31,7 @@ struct WorkerCrew::State {
   std::uint64_t batch = 0;
   int busy = 0;  // threads inside the batch
   bool stopping = false;
+  int ended = 0;  // threads that have left for good
   std::vector<std::unique_ptr<QThread>> threads;
   std::mutex forEach;  // one batch at a time
 
@@ -45,7 +46,13 @@ struct WorkerCrew::State {
     std::uint64_t seen = batch;
     for (;;) {
       wake.wait(lock, [&] { return stopping || batch != seen; });
-      if (stopping) return;
+      if (stopping) {
+        // The last this thread does with the state: say so under the lock,
+        // so that the state may go once the crew has heard it.
+        ++ended;
+        done.notify_all();
+        return;
+      }
       seen = batch;
       if (!task) continue;  // woke after the batch was over
       const std::function<void(int)>* f = task;
@@ -64,6 +71,10 @@ struct WorkerCrew::State {
       stopping = true;
     }
     wake.notify_all();
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      done.wait(lock, [&] { return ended == static_cast<int>(threads.size()); });
+    }
     for (auto& t : threads) t->wait();
     threads.clear();
   }
