@@ -45,6 +45,8 @@ Scratch& MyScratch(const Dc& like) {
     scratch.dc->SetPreparingTexts(true);
   }
   Dc& dc = *scratch.dc;
+  // A drawing under a clip that leaves no pixel only measures its texts.
+  dc.SetPreparingTexts(true, !like.ClipsEverything());
   dc.SetMapMode(like.GetMapMode());
   dc.SetWindowExt(like.GetWindowExt().cx, like.GetWindowExt().cy);
   dc.SetViewportExt(like.GetViewportExt().cx, like.GetViewportExt().cy);

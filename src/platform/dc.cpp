@@ -208,6 +208,8 @@ Point Dc::ToDevice(Point p) const {
                    state_.winExt.cy * scaleDen_, Scaled(state_.vpOrg.y))};
 }
 
+bool Dc::ClipsEverything() const { return image_ && ClippedAway(0, 0, image_->width(), image_->height()); }
+
 Point Dc::ImageToLP(Point p) const {
   if (!IsScaled()) return DPtoLP(p);
   return {MapCoord(static_cast<long long>(p.x) - Scaled(state_.vpOrg.x), state_.winExt.cx * scaleDen_,

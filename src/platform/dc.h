@@ -316,9 +316,13 @@ class Dc {
   };
   FontIds RealisedFontIds() const;
   // On a context that prepares texts, TextOut sets no pixel: it realises
-  // the font, measures the text and makes the mask it is drawn with on an
-  // image, so that a drawing of it later (in any thread) finds them.
-  void SetPreparingTexts(bool on) { preparingTexts_ = on; }
+  // the font, measures the text and (with `masks`) makes the mask it is
+  // drawn with on an image, so that a drawing of it later (in any thread)
+  // finds them.
+  void SetPreparingTexts(bool on, bool masks = true) {
+    preparingTexts_ = on;
+    preparingMasks_ = masks;
+  }
 
   // State stack. SaveDC returns the new level (1, 2, ...); RestoreDC with a
   // negative level goes back that many saves, with a positive one to that
@@ -339,6 +343,9 @@ class Dc {
   // cleared with the clip rectangle.
   void IntersectClipRects(const std::vector<Rect16>& rects);
 
+  // True when the clip leaves no pixel of the image to draw in (a drawing
+  // made only to lay out or measure).
+  bool ClipsEverything() const;
   // Logical units to the pixels of the image, the device scale applied,
   // and back.
   Point LPtoImage(Point p) const { return ToDevice(p); }
@@ -424,7 +431,7 @@ class Dc {
   int logPixelsX_, logPixelsY_;
   int scaleNum_ = 1, scaleDen_ = 1;
   bool printer_ = false;
-  bool preparingTexts_ = false;
+  bool preparingTexts_ = false, preparingMasks_ = true;
   State state_;
   std::vector<State> saved_;
   std::unique_ptr<Impl> impl_;

@@ -669,7 +669,7 @@ bool Dc::TextOut(int x, int y, std::string_view text) {
   int w = 0;
   TextEntry* entry = impl_->Text(rf, text, &w);
   if (preparingTexts_) {
-    if (image_) FontCache::Instance().Mask(rf, entry, text);
+    if (image_ && preparingMasks_) FontCache::Instance().Mask(rf, entry, text);
     return true;
   }
   Point d = LPtoDP(Point{x, y});
@@ -728,7 +728,7 @@ bool Dc::ScaledTextOut(int x, int y, std::string_view text) {
   int w = 0;
   TextEntry* entry = impl_->Text(rf, text, &w);
   if (preparingTexts_) {
-    if (image_) FontCache::Instance().Mask(rf, entry, text);
+    if (image_ && preparingMasks_) FontCache::Instance().Mask(rf, entry, text);
     return true;
   }
   const Point d = ToDevice(Point{x, y});

@@ -538,13 +538,14 @@ bool WorthParts(const Editor& ed, const UpdateParts& parts) {
 
 // The bands a whole drawing into `dc` is shared out in: one per processor,
 // each at least kMinBandRows rows high; 1 (no bands) on a device that is no
-// image.
+// image, and under a clip that leaves no pixel (a drawing that only lays
+// out, as dump --routes makes).
 constexpr int kMinBandRows = 64;
 int drawingBands = 0;  // 0: as the machine has processors
 
 int BandsFor(const Dc& dc) {
   const QImage* image = dc.Image();
-  if (!image || image->isNull() || image->format() != QImage::Format_RGB32) return 1;
+  if (!image || image->isNull() || image->format() != QImage::Format_RGB32 || dc.ClipsEverything()) return 1;
   const int most = std::max(1, image->height() / kMinBandRows);
   return std::clamp(drawingBands > 0 ? drawingBands : WorkerCrew::Processors(), 1, most);
 }
