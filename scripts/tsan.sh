@@ -13,7 +13,8 @@ jobs="${JOBS:-$(nproc)}"
 flags="-fsanitize=thread -O1 -g1 -DNDEBUG"
 CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVAN_TESTS=ON \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" \
-  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread
+  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread \
+  -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
 export QT_QPA_PLATFORM=offscreen
 # Every report fails the run, the program's as well as a test's (the
 # export the tests run is this build's too, and so is the generator of the
