@@ -36,24 +36,14 @@ struct Scratch {
   std::unique_ptr<Dc> dc;
 };
 
-Scratch& MyScratch(const Dc& like) {
+// `like` is only read (by every thread at once); `masks` false when the
+// drawing only measures its texts.
+Scratch& MyScratch(const Dc& like, bool masks) {
   thread_local Scratch scratch;
-  const int dpiX = like.GetDeviceCaps(LOGPIXELSX), dpiY = like.GetDeviceCaps(LOGPIXELSY);
-  if (!scratch.dc || scratch.dc->GetDeviceCaps(LOGPIXELSX) != dpiX ||
-      scratch.dc->GetDeviceCaps(LOGPIXELSY) != dpiY) {
-    scratch.dc = std::make_unique<Dc>(&scratch.image, dpiX, dpiY);
-    scratch.dc->SetPreparingTexts(true);
-  }
+  if (!scratch.dc) scratch.dc = std::make_unique<Dc>(&scratch.image);
   Dc& dc = *scratch.dc;
-  // A drawing under a clip that leaves no pixel only measures its texts.
-  dc.SetPreparingTexts(true, !like.ClipsEverything());
-  dc.SetMapMode(like.GetMapMode());
-  dc.SetWindowExt(like.GetWindowExt().cx, like.GetWindowExt().cy);
-  dc.SetViewportExt(like.GetViewportExt().cx, like.GetViewportExt().cy);
-  dc.SetWindowOrg(like.GetWindowOrg().x, like.GetWindowOrg().y);
-  dc.SetViewportOrg(like.GetViewportOrg().x, like.GetViewportOrg().y);
-  dc.SetDeviceScale(like.DeviceScaleNum(), like.DeviceScaleDen());
-  dc.SelectFont(like.GetCurrentFont());
+  dc.CopyStateFrom(like);
+  dc.SetPreparingTexts(true, masks);
   return scratch;
 }
 
@@ -67,6 +57,8 @@ constexpr int kThreads = 4;
 void PrepareDiagramTexts(const DrawContext& ctx) {
   const Editor& ed = ctx.ed;
   const Dc& dc = ctx.dc;
+  // A drawing under a clip that leaves no pixel only measures its texts.
+  const bool masks = !dc.ClipsEverything();
   // The texts in the order a redraw draws them: objects, captions, the
   // page text.
   std::vector<TextJob> jobs;
@@ -111,7 +103,7 @@ void PrepareDiagramTexts(const DrawContext& ctx) {
   WorkerCrew crew(kThreads);
   std::vector<Dc::FontIds> realised(asked.size());
   crew.ForEach(static_cast<int>(asked.size()), [&](int k) {
-    Dc& prep = *MyScratch(dc).dc;
+    Dc& prep = *MyScratch(dc, masks).dc;
     prep.SelectFont(asked[static_cast<std::size_t>(k)]);
     realised[static_cast<std::size_t>(k)] = prep.RealisedFontIds();
   });
@@ -155,7 +147,7 @@ void PrepareDiagramTexts(const DrawContext& ctx) {
                    [](const Lane& a, const Lane& b) { return a.end - a.begin > b.end - b.begin; });
 
   crew.ForEach(static_cast<int>(lanes.size()), [&](int l) {
-    Scratch& scratch = MyScratch(dc);
+    Scratch& scratch = MyScratch(dc, masks);
     // The same drawing, into the context that prepares.
     DrawContext work(ctx.ed, *scratch.dc, ctx.purpose);
     work.dpi = ctx.dpi;
