@@ -766,9 +766,11 @@ void RedrawDiagram(const DrawContext& ctx, int whole, std::vector<Rect16>* drawn
   // it cannot meet the area in device pixels either, so the exact test
   // below is made only for records near it.
   Rect16 near{}, device{};
+  // A whole drawing shared out in bands: each band erases its own rows.
+  const int bands = whole == 1 ? BandsFor(dc) : 1;
   if (whole == 1) {
     int k = ctx.HalfView() ? 2 : 1;
-    dc.PatBlt(0, 0, ed.PageDef.width * k * 1440, ed.PageDef.height * k * -1440, PATCOPY);
+    if (bands == 1) dc.PatBlt(0, 0, ed.PageDef.width * k * 1440, ed.PageDef.height * k * -1440, PATCOPY);
     if (drawnAreas)
       drawnAreas->push_back(ClampedRect(0, 0, std::int64_t(ed.PageDef.width) * k * 1440,
                                         std::int64_t(ed.PageDef.height) * k * -1440));
@@ -784,7 +786,6 @@ void RedrawDiagram(const DrawContext& ctx, int whole, std::vector<Rect16>* drawn
   }
   dc.SelectBrush(previousBrush);
   if (whole == 1) {
-    const int bands = BandsFor(dc);
     if (bands > 1) {
       const int k = ctx.HalfView() ? 2 : 1;
       const Handle lastConnection =
