@@ -22,8 +22,10 @@
 #include <QFrame>
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "platform/ansi.h"
+#include "platform/ansientry.h"
 
 namespace orv {
 
@@ -51,6 +53,8 @@ class ParagraphEdit : public QPlainTextEdit {
     QObject::connect(this, &QPlainTextEdit::textChanged, this, [this] { Tidy(); });
   }
   int maxLength = 32767;
+  // Refuses what Windows-1252 cannot hold, telling the first refusal.
+  RefusedCharacter refused;
   QString text() const { return toPlainText(); }
   void setText(const QString& t) {
     setPlainText(t);
@@ -80,15 +84,24 @@ class ParagraphEdit : public QPlainTextEdit {
     QString clean = t;
     clean.replace(QLatin1Char('\n'), QLatin1Char(' '));
     clean.replace(QChar::ParagraphSeparator, QLatin1Char(' '));
+    int pos = textCursor().position();
+    char32_t refusedChar = 0;
+    clean = KeepAnsiCharacters(clean, &pos, &refusedChar);
+    if (refusedChar != 0 && refused && !told_) {
+      told_ = true;
+      refused(refusedChar);
+    }
     if (clean.size() > maxLength) clean.truncate(maxLength);
     if (clean == t) return;
-    int pos = std::min<int>(textCursor().position(), static_cast<int>(clean.size()));
+    pos = std::min<int>(pos, static_cast<int>(clean.size()));
     QSignalBlocker block(this);
     setPlainText(clean);
     QTextCursor c = textCursor();
     c.setPosition(pos);
     setTextCursor(c);
   }
+
+  bool told_ = false;
 };
 
 }  // namespace
@@ -97,8 +110,8 @@ class ParagraphEdit : public QPlainTextEdit {
 // keyed by control id, and the wiring of their signals to the procedure.
 class DialogWindow : public QDialog {
  public:
-  DialogWindow(DialogProc& proc, const DialogTemplate& tpl, QWidget* parent)
-      : QDialog(parent), proc_(proc) {
+  DialogWindow(DialogProc& proc, const DialogTemplate& tpl, QWidget* parent, RefusedCharacter refused)
+      : QDialog(parent), proc_(proc), refused_(std::move(refused)) {
     setWindowTitle(ToQ(tpl.caption));
     setFixedSize(tpl.w, tpl.h);
     setModal(true);
@@ -199,6 +212,7 @@ class DialogWindow : public QDialog {
       case ControlKind::Edit: {
         if (c.style & kMultiLine) {
           auto* e = new ParagraphEdit(this);
+          if (!(c.style & kPathText)) e->refused = refused_;
           e->setText(ToQ(c.text, c.style));
           if (c.style & kReadOnly) e->setReadOnly(true);
           QObject::connect(e, &QPlainTextEdit::textChanged, this, [this, id] { Notify(id, EN_CHANGE); });
@@ -207,6 +221,7 @@ class DialogWindow : public QDialog {
           break;
         }
         auto* e = new QLineEdit(ToQ(c.text, c.style), this);
+        if (!(c.style & kPathText)) KeepAnsiEntry(e, refused_);
         if (c.style & kPassword) e->setEchoMode(QLineEdit::Password);
         if (c.style & kReadOnly) e->setReadOnly(true);
         if (c.style & kUpperCase) {
@@ -291,6 +306,7 @@ class DialogWindow : public QDialog {
         cb->setInsertPolicy(QComboBox::NoInsert);
         QObject::connect(cb, &QComboBox::activated, this, [this, id](int) { Notify(id, CBN_SELCHANGE); });
         if (cb->lineEdit()) {
+          if (!(c.style & kPathText)) KeepAnsiEntry(cb->lineEdit(), refused_);
           QObject::connect(cb->lineEdit(), &QLineEdit::textEdited, this,
                            [this, id](const QString&) { Notify(id, EN_CHANGE); });
         }
@@ -314,6 +330,7 @@ class DialogWindow : public QDialog {
   }
 
   DialogProc& proc_;
+  RefusedCharacter refused_;
   std::map<int, Control> controls_;
 };
 
@@ -753,7 +770,7 @@ void DialogRunner::Open(DialogProc& proc, const DialogTemplate& tpl) {
   if (!owner) owner = static_cast<QWidget*>(parent_);
   auto m = std::make_shared<Modeless>();
   m->proc = &proc;
-  m->window = std::make_unique<DialogWindow>(proc, tpl, owner);
+  m->window = std::make_unique<DialogWindow>(proc, tpl, owner, onRefusedCharacter);
   m->outer = proc.window_;
   proc.window_ = m->window.get();
   proc.ended_ = false;
@@ -796,7 +813,7 @@ void DialogRunner::Close(DialogProc& proc) {
 }
 
 int DialogRunner::Run(DialogProc& proc, const DialogTemplate& tpl) {
-  DialogWindow window(proc, tpl, static_cast<QWidget*>(parent_));
+  DialogWindow window(proc, tpl, static_cast<QWidget*>(parent_), onRefusedCharacter);
   DialogWindow* outer = proc.window_;
   proc.window_ = &window;
   proc.ended_ = false;

@@ -1,6 +1,7 @@
 #include "shell/mainwindow.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -64,11 +65,13 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
   ed_.SetHost(this);
   Shell(ed_).window = this;
   ed_.dialogs->SetParent(this);
+  ed_.dialogs->onRefusedCharacter = [this](char32_t c) { ShowRefusedCharacter(ed_, c); };
   // The canvas's mouse goes to the canvas procedure.
   Shell(ed_).clientProc = [this](const WindowMessage& msg) {
     CanvasProc(ed_, msg);
     // A dialog of the gesture may have changed the picked object's text.
     if (textBox_) textBox_->Refresh();
+    ShowTitle();
   };
   client_ = new QWidget(this);
   client_->setAutoFillBackground(true);
@@ -81,6 +84,10 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
 
   BuildMenu();
   BuildAccelerators();
+  // The title's mark of unsaved changes follows the diagram whatever
+  // changed it, once the events of the moment are handled.
+  if (QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance())
+    QObject::connect(events, &QAbstractEventDispatcher::aboutToBlock, this, [this] { ShowTitle(); });
   if (QClipboard* clipboard = QGuiApplication::clipboard())
     QObject::connect(clipboard, &QClipboard::dataChanged, this, [this] { ClipboardChanged(); });
 
@@ -121,6 +128,7 @@ MainWindow::~MainWindow() {
   }
   while (waitDepth_ > 0) WaitCursor(false);
   if (ed_.dialogs->Parent() == this) ed_.dialogs->SetParent(nullptr);
+  ed_.dialogs->onRefusedCharacter = nullptr;
   Shell(ed_).clientProc = nullptr;
   if (Shell(ed_).window == this) Shell(ed_).window = nullptr;
   ed_.SetHost(nullptr);
@@ -138,7 +146,7 @@ void MainWindow::BuildMenu() {
         QObject::connect(sub->menuAction(), &QAction::hovered, this, [this] { ShowCommandHelp(ed_, 0); });
         fill(sub, item.items);
       } else {
-        QAction* a = menu->addAction(AnsiToQString(item.text));
+        QAction* a = menu->addAction(AnsiToQString(MenuItemText(item)));
         a->setData(item.id);
         const int id = item.id;
         QObject::connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
@@ -194,6 +202,7 @@ void MainWindow::RunCommand(int id) {
   Command(ed_, id);
   SyncAction(id);
   if (textBox_) textBox_->Refresh();
+  ShowTitle();
 }
 
 void MainWindow::SyncAction(int id) {
@@ -206,7 +215,33 @@ void MainWindow::SyncAction(int id) {
   if (QAbstractButton* b = Button(id)) b->setEnabled(IsToolbarButtonEnabled(ed_, id));
 }
 
-void MainWindow::TitleChanged() { setWindowTitle(PathToQString(ed_.doc.title)); }
+void MainWindow::TitleChanged() { ShowTitle(); }
+
+namespace {
+
+// Changes the diagram's file does not hold: none after a save or an open,
+// nor in a new diagram nothing was done to yet (which Exit still asks
+// about, as the diagram counts as changed).
+bool UnsavedChanges(const Editor& ed) {
+  if (ed.doc.bSaved != 0) return false;
+  const bool untouchedNew = ed.doc.bNamed == 0 && ed.history.Steps() == 0 &&
+                            ed.store.Count(ChainKind::Objects) == 0 && ed.store.Count(ChainKind::Connections) == 0 &&
+                            ed.store.Count(ChainKind::Shapes) == 0;
+  return !untouchedNew;
+}
+
+}  // namespace
+
+// The title with "*" after the program's name while the diagram has
+// changes it was not saved with.
+void MainWindow::ShowTitle() {
+  std::string title = ed_.doc.title;
+  const std::string& app = ed_.doc.szAppTitle;
+  if (UnsavedChanges(ed_) && title.compare(0, app.size(), app) == 0) title.insert(app.size(), "*");
+  if (title == shownTitle_ && !windowTitle().isEmpty()) return;
+  shownTitle_ = title;
+  setWindowTitle(PathToQString(title));
+}
 
 void MainWindow::MenuChanged(int id) { SyncAction(id); }
 

@@ -129,6 +129,7 @@ class MainWindow : public QMainWindow, public WindowHost {
   // typed into the text box written first.
   void RunCommand(int id);
   void SyncAction(int id);
+  void ShowTitle();
 
   Editor& ed_;
   MainWindowOptions options_;
@@ -149,6 +150,7 @@ class MainWindow : public QMainWindow, public WindowHost {
   std::vector<QMenu*> topMenus_;
   LayoutResult layout_;
   std::string startFile_;
+  std::string shownTitle_;  // the title shown, with its mark
   // While the logo shows, the diagram to open after it is drawn where no
   // one sees it, a slice at each turn of the event loop, so that its fonts
   // and pictures are ready when it is opened.

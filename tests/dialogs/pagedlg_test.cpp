@@ -127,7 +127,7 @@ TEST_F(PageDialogTest, NewStartsAnEmptyUntitledModifiedDiagram) {
   EXPECT_EQ(t.ed.doc.szFileName, "Untitled");
   EXPECT_EQ(t.ed.doc.bNamed, 0);
   EXPECT_EQ(t.ed.doc.bSaved, 0);
-  EXPECT_EQ(t.ed.doc.title.substr(t.ed.doc.title.size() - 9), "/UNTITLED");
+  EXPECT_EQ(t.ed.doc.title.substr(t.ed.doc.title.size() - 9), "/Untitled");
 }
 
 TEST_F(PageDialogTest, CancelledNewKeepsTheDiagramButResetsThePageStyle) {
