@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "canvas/canvasproc.h"
+#include "canvas/nudge.h"
 #include "canvas/opendiagram.h"
 #include "canvas/textbox.h"
 #include "dialogs/passworddlg.h"
@@ -199,6 +200,7 @@ QMenu* MainWindow::TopMenu(int index) const {
 void MainWindow::RunCommand(int id) {
   // The command works on what the user typed into the box so far.
   if (textBox_) textBox_->CommitTyped();
+  EndNudge(ed_);
   Command(ed_, id);
   SyncAction(id);
   if (textBox_) textBox_->Refresh();

@@ -13,6 +13,7 @@
 #include "platform/ansi.h"
 #include "platform/ansientry.h"
 #include "platform/winmsg.h"
+#include "shell/canvaswindow.h"
 #include "shell/shellstate.h"
 
 namespace orv {
@@ -137,6 +138,12 @@ bool TextBox::event(QEvent* e) {
     e->ignore();
     return true;
   }
+  // Alt with an arrow moves what is picked; the arrows alone move the
+  // caret.
+  if (e->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(e)->modifiers() & Qt::AltModifier) &&
+      NudgeByKey(ed_, static_cast<QKeyEvent*>(e)))
+    return true;
+  if (e->type() == QEvent::KeyRelease) NudgeKeyReleased(ed_, static_cast<QKeyEvent*>(e));
   if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Return ||
