@@ -121,6 +121,7 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
 }
 
 MainWindow::~MainWindow() {
+  qApp->removeEventFilter(this);
   StopRehearsal();
   if (logo_) {
     QApplication::restoreOverrideCursor();
@@ -307,6 +308,8 @@ void MainWindow::showEvent(QShowEvent* e) {
     logoTimer_->setSingleShot(true);
     QObject::connect(logoTimer_, &QTimer::timeout, this, [this] { FinishLogo(); });
     logoTimer_->start(options_.logoMilliseconds);
+    // A click or a key, on the logo or the window behind it, ends it now.
+    qApp->installEventFilter(this);
     StartRehearsal();
   }
 }
@@ -340,6 +343,7 @@ void MainWindow::StopRehearsal() {
 
 void MainWindow::FinishLogo() {
   if (!logo_) return;
+  qApp->removeEventFilter(this);
   if (logoTimer_) logoTimer_->stop();
   // What the rehearsal did not reach, the real drawing does.
   StopRehearsal();
@@ -422,6 +426,14 @@ void MainWindow::ClientResized() {
 }
 
 bool MainWindow::eventFilter(QObject* obj, QEvent* e) {
+  if (logo_ && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) && obj->isWidgetType()) {
+    QWidget* window = static_cast<QWidget*>(obj)->window();
+    if (window == logo_ || window == this) {
+      // Not within the logo's own event: it is deleted as it goes.
+      QTimer::singleShot(0, this, [this] { FinishLogo(); });
+      return true;
+    }
+  }
   if (obj == client_ && e->type() == QEvent::Resize) ClientResized();
   return QMainWindow::eventFilter(obj, e);
 }

@@ -562,6 +562,31 @@ TEST_F(LogoTest, TheLogoDisablesTheWindowUntilItGoes) {
   EXPECT_EQ(w->StatusBar()->geometry(), QRect(0, w->ClientArea()->height() - 22, w->ClientArea()->width(), 22));
 }
 
+// A click or a key ends the logo at once, on the logo or on the window
+// behind it; the key or click does nothing else.
+TEST_F(LogoTest, AClickOrAKeyEndsTheLogoAtOnce) {
+  const std::function<void()> gestures[] = {
+      [&] { QTest::mouseClick(w->Logo(), Qt::LeftButton); },
+      [&] { QTest::mouseClick(w.get(), Qt::LeftButton, {}, QPoint(300, 300)); },
+      [&] { QTest::keyClick(w->Logo(), Qt::Key_Space); },
+      [&] { QTest::keyClick(w.get(), Qt::Key_N, Qt::ControlModifier); },
+  };
+  for (const auto& gesture : gestures) {
+    w.reset();
+    w = std::make_unique<MainWindow>(t.ed, MainWindowOptions{ORVAN_PROGRAM_DIR "/", 60000, false});
+    w->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->LogoShown());
+    commands.clear();
+    gesture();
+    QApplication::processEvents();
+    EXPECT_FALSE(w->LogoShown());
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_NE(w->Canvas(), nullptr);
+    EXPECT_TRUE(commands.empty());
+  }
+}
+
 // While the logo shows, the diagram to open after it is drawn ahead where
 // no one sees it: no message box shows then; the one its missing picture
 // gives shows once, when the diagram opens after the logo; and the page is
