@@ -5,12 +5,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <string>
 
 #include "diagram/definitions.h"
 #include "editor/diagramio.h"
 #include "editor/editor.h"
 #include "platform/ansi.h"
 #include "platform/ascii.h"
+#include "platform/msgbox.h"
 
 namespace orv {
 
@@ -37,6 +40,8 @@ QStringList ArgumentList(int argc, char** argv) {
 }
 
 bool OpenHeadless(Editor& ed, const ToolInput& input, const char* tool) {
+  // Every message names what it is about: a picture, or else the diagram.
+  ed.SetBoxes(std::make_shared<ConsoleBoxPresenter>(std::string("orvan ") + tool, input.file));
   ed.ApplyStartValues();
   std::string dir = input.programDir;
   if (dir.empty() && QCoreApplication::instance())

@@ -573,7 +573,11 @@ TEST_F(LogoTest, AClickOrAKeyEndsTheLogoAtOnce) {
   };
   for (const auto& gesture : gestures) {
     w.reset();
-    w = std::make_unique<MainWindow>(t.ed, MainWindowOptions{ORVAN_PROGRAM_DIR "/", 60000, false});
+    MainWindowOptions o;
+    o.programDir = ORVAN_PROGRAM_DIR "/";
+    o.logoMilliseconds = 60000;
+    o.quitOnDestroy = false;
+    w = std::make_unique<MainWindow>(t.ed, o);
     w->show();
     QApplication::processEvents();
     ASSERT_TRUE(w->LogoShown());

@@ -108,7 +108,9 @@ TEST_P(NudgeKeys, MoveWhatIsPicked) {
   EXPECT_EQ(Picture(b), otherBefore);
   const bool moved = c.dx != 0 || c.dy != 0;
   EXPECT_EQ(ed().doc.bSaved, moved ? 0 : 1);
-  if (!moved) EXPECT_EQ(DiagramFileBytes(ed()), bytes);
+  if (!moved) {
+    EXPECT_EQ(DiagramFileBytes(ed()), bytes);
+  }
 }
 
 constexpr auto kAlt = Qt::AltModifier;
