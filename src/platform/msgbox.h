@@ -49,6 +49,8 @@ class QtBoxPresenter : public BoxPresenter {
   explicit QtBoxPresenter(void* owner = nullptr) : owner_(owner) {}
   void SetOwner(void* owner) { owner_ = owner; }
   int Present(const BoxRequest& box) override;
+  // The file `subject` is named under the box's text.
+  int PresentAbout(const BoxRequest& box, const std::string& subject) override;
 
  private:
   void* owner_;

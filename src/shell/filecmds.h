@@ -20,6 +20,10 @@ int CommandPage(Editor& ed, int form);
 // File > Open, File > Save and File > Save As. Return 1 when a diagram was
 // opened or saved.
 int CommandOpen(Editor& ed);
+// File > Open Recent: the `index`-th recent diagram, after the
+// unsaved-changes question; one that is gone is taken off the list with
+// 5296 naming it.
+int CommandOpenRecent(Editor& ed, int index);
 int CommandSave(Editor& ed);
 int CommandSaveAs(Editor& ed);
 

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "canvas/canvasproc.h"
@@ -46,6 +48,7 @@
 #include "shell/panes.h"
 #include "shell/recoverykeeper.h"
 #include "shell/ruler.h"
+#include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/toolbar.h"
 #include "shell/toolboxwindow.h"
@@ -96,6 +99,23 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
   QRect avail = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                   : QRect(0, 0, 1024, 768);
   resize(std::min(avail.width() * 9 / 10, 860), std::min(avail.height() * 9 / 10, 1040));
+  // Where the user left it last time, and the OPEN dialog's folder.
+  settings_ = std::make_unique<RememberedSettings>(options_.settingsFile);
+  // (Its client area, which comes back to the pixel whether or not a
+  // window manager frames it.)
+  if (const QRect kept = settings_->WindowRect(); kept.isValid() && QGuiApplication::screenAt(kept.center())) {
+    setGeometry(kept);
+    if (settings_->WindowMaximized()) setWindowState(windowState() | Qt::WindowMaximized);
+  }
+  if (const std::string folder = settings_->OpenFolder(); !folder.empty()) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) ed_.files.currentDir = folder;
+  }
+  Shell(ed_).recentFiles = settings_->RecentFiles();
+  Shell(ed_).forgetRecentFile = [this](const std::string& path) {
+    settings_->RemoveRecentFile(path);
+    Shell(ed_).recentFiles = settings_->RecentFiles();
+  };
 
   QApplication::setOverrideCursor(Qt::WaitCursor);
   std::string programDir = options_.programDir;
@@ -131,6 +151,7 @@ MainWindow::~MainWindow() {
   while (waitDepth_ > 0) WaitCursor(false);
   if (ed_.dialogs->Parent() == this) ed_.dialogs->SetParent(nullptr);
   ed_.dialogs->onRefusedCharacter = nullptr;
+  Shell(ed_).forgetRecentFile = nullptr;
   Shell(ed_).clientProc = nullptr;
   if (Shell(ed_).window == this) Shell(ed_).window = nullptr;
   ed_.SetHost(nullptr);
@@ -146,6 +167,8 @@ void MainWindow::BuildMenu() {
       } else if (item.id == 0) {
         QMenu* sub = menu->addMenu(AnsiToQString(item.text));
         QObject::connect(sub->menuAction(), &QAction::hovered, this, [this] { ShowCommandHelp(ed_, 0); });
+        if (item.text == kOpenRecentMenu)
+          QObject::connect(sub, &QMenu::aboutToShow, this, [this, sub] { FillRecentMenu(sub); });
         fill(sub, item.items);
       } else {
         QAction* a = menu->addAction(AnsiToQString(MenuItemText(item)));
@@ -180,6 +203,40 @@ void MainWindow::BuildAccelerators() {
     const int id = acc.id;
     QObject::connect(sc, &QShortcut::activated, this, [this, id] { RunCommand(id); });
   }
+}
+
+static_assert(kCmdOpenRecentLast - kCmdOpenRecent + 1 == RememberedSettings::kRecentFiles);
+
+void MainWindow::FillRecentMenu(QMenu* menu) {
+  menu->clear();
+  const std::vector<std::string>& files = Shell(ed_).recentFiles;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    // "&1 /home/user/plan.ov1": the number is the item's key.
+    QString name = PathToQString(files[i]);
+    name.replace(QLatin1Char('&'), QLatin1String("&&"));
+    QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+    const int id = kCmdOpenRecent + static_cast<int>(i);
+    a->setData(id);
+    QObject::connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
+  }
+  if (files.empty()) menu->addAction(QStringLiteral("(none)"))->setEnabled(false);
+}
+
+void MainWindow::NoteRecentFile() {
+  if (ed_.doc.bNamed != 1) return;
+  const std::string path = std::filesystem::path(FullPathOf(ed_, ed_.doc.szFileName)).lexically_normal().string();
+  if (path == recentNoted_) return;
+  recentNoted_ = path;
+  settings_->AddRecentFile(path);
+  Shell(ed_).recentFiles = settings_->RecentFiles();
+}
+
+void MainWindow::RememberPlaces() {
+  settings_->SetWindowPlace(isMaximized() ? normalGeometry() : geometry(), isMaximized());
+  if (toolbox_) settings_->SetToolboxPlace(toolbox_->pos());
+  settings_->SetOpenFolder(ed_.files.currentDir);
+  settings_->SetRulers(ed_.view.bRuler != 0);
+  settings_->Sync();
 }
 
 QAbstractButton* MainWindow::Button(int id) const {
@@ -238,6 +295,7 @@ bool UnsavedChanges(const Editor& ed) {
 // The title with "*" after the program's name while the diagram has
 // changes it was not saved with.
 void MainWindow::ShowTitle() {
+  NoteRecentFile();
   std::string title = ed_.doc.title;
   const std::string& app = ed_.doc.szAppTitle;
   if (UnsavedChanges(ed_) && title.compare(0, app.size(), app) == 0) title.insert(app.size(), "*");
@@ -359,6 +417,8 @@ void MainWindow::FinishLogo() {
     CreateStatusBar();
     LayoutCanvas();
     canvas_->setFocus();
+    // The rulers as they were at the last Exit.
+    if (settings_->Rulers() && !ed_.view.bRuler) ToggleRuler(ed_);
   }
   if (!startFile_.empty()) {
     const std::string path = std::exchange(startFile_, std::string());
@@ -465,10 +525,13 @@ void MainWindow::ShowToolbox(bool on) {
   if (on) {
     if (!toolbox_) {
       toolbox_ = new ToolboxWindow(ed_, this);
-      toolbox_->move(geometry().topLeft() + QPoint(16, 80));
+      const std::optional<QPoint> kept = settings_->ToolboxPlace();
+      const bool onScreen = kept && QGuiApplication::screenAt(*kept) != nullptr;
+      toolbox_->move(onScreen ? *kept : geometry().topLeft() + QPoint(16, 80));
     }
     toolbox_->show();
   } else if (toolbox_) {
+    settings_->SetToolboxPlace(toolbox_->pos());
     toolbox_->hide();
     toolbox_->deleteLater();
     toolbox_ = nullptr;
@@ -561,6 +624,7 @@ void MainWindow::EnableCanvas(bool on) {
 }
 
 void MainWindow::Destroy() {
+  RememberPlaces();
   destroying_ = true;
   close();
   if (options_.quitOnDestroy) QCoreApplication::exit(0);

@@ -34,6 +34,7 @@ class ToolboxWindow;
 class TextBox;
 class RecoveryKeeper;
 class DrawingRehearsal;
+class RememberedSettings;
 
 struct MainWindowOptions {
   std::string programDir;       // ends in a separator
@@ -44,6 +45,9 @@ struct MainWindowOptions {
   std::string recoveryDir;
   // How long a change may wait for its recovery copy (the keeper's default).
   int recoveryDelayMs = 2500;
+  // What is remembered between runs (recent diagrams, window places, the
+  // OPEN dialog's folder, the rulers); empty remembers nothing.
+  std::string settingsFile;
 };
 
 class MainWindow : public QMainWindow, public WindowHost {
@@ -130,6 +134,12 @@ class MainWindow : public QMainWindow, public WindowHost {
   void RunCommand(int id);
   void SyncAction(int id);
   void ShowTitle();
+  // File > Open Recent's items, made as the menu opens.
+  void FillRecentMenu(QMenu* menu);
+  // The diagram named now goes first in the recent diagrams.
+  void NoteRecentFile();
+  // What the window remembers for the next run, written at Exit.
+  void RememberPlaces();
 
   Editor& ed_;
   MainWindowOptions options_;
@@ -151,6 +161,8 @@ class MainWindow : public QMainWindow, public WindowHost {
   LayoutResult layout_;
   std::string startFile_;
   std::string shownTitle_;  // the title shown, with its mark
+  std::unique_ptr<RememberedSettings> settings_;
+  std::string recentNoted_;  // the diagram last put first in the recent ones
   // While the logo shows, the diagram to open after it is drawn where no
   // one sees it, a slice at each turn of the event loop, so that its fonts
   // and pictures are ready when it is opened.

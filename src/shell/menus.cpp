@@ -28,6 +28,7 @@ const std::vector<MenuItemDef>& MainMenu() {
             {
                 Item(1000, "&New...\tCtrl-N"),
                 Item(1010, "&Open..."),
+                Popup(kOpenRecentMenu, {}),
                 Item(1020, "&Save\tF3"),
                 Item(1030, "Save&As..."),
                 Separator(),

@@ -16,6 +16,10 @@ struct MenuItemDef {
   std::vector<MenuItemDef> items;
 };
 
+// The popup of File > Open Recent, which the window fills with the recent
+// diagrams (commands kCmdOpenRecent...) when it opens.
+inline constexpr const char* kOpenRecentMenu = "Open &Recent";
+
 // "MainMenu": the popups of the menu bar, left to right.
 const std::vector<MenuItemDef>& MainMenu();
 // Every command item of the menu, depth first.

@@ -6,6 +6,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "support/testing.h"
+
 namespace orv::test {
 
 bool VirtualDisplay::Start(std::string* error, const QString& screen) {
@@ -46,6 +48,9 @@ XUser::XUser(const QString& display) {
   env_.insert("QT_QPA_PLATFORM", "xcb");
   env_.insert("QT_SCALE_FACTOR", "1");
   env_.remove("WAYLAND_DISPLAY");
+  // What the editor remembers between runs stays with this user, never in
+  // the real user's settings.
+  env_.insert("XDG_CONFIG_HOME", QString::fromStdString(TempDir()));
 }
 
 std::string XUser::Xdotool(const QStringList& args, int timeoutMs) {
