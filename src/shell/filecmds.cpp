@@ -69,6 +69,10 @@ int CommandOpenRecent(Editor& ed, int index) {
     if (Shell(ed).forgetRecentFile) Shell(ed).forgetRecentFile(path);
     return 0;
   }
+  return CommandOpenFile(ed, path);
+}
+
+int CommandOpenFile(Editor& ed, const std::string& path) {
   if (!SaveChangesFirst(ed)) return 0;
   return OpenDiagramNamed(ed, path, PasswordDialogGate(ed)) ? 1 : 0;
 }

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QTimer>
+#include <QUrl>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -44,6 +47,7 @@
 #include "render/redraw.h"
 #include "shell/canvaswindow.h"
 #include "shell/commands.h"
+#include "shell/filecmds.h"
 #include "shell/menus.h"
 #include "shell/panes.h"
 #include "shell/recoverykeeper.h"
@@ -85,6 +89,7 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
   client_->installEventFilter(this);
   setCentralWidget(client_);
   setWindowTitle(AnsiToQString(ed_.doc.szAppTitle));
+  setAcceptDrops(true);
 
   BuildMenu();
   BuildAccelerators();
@@ -628,6 +633,41 @@ void MainWindow::Destroy() {
   destroying_ = true;
   close();
   if (options_.quitOnDestroy) QCoreApplication::exit(0);
+}
+
+std::string MainWindow::DroppedDiagram(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) continue;
+    const QString path = url.toLocalFile();
+    if (path.endsWith(QLatin1String(".ov1"), Qt::CaseInsensitive)) return QStringToPath(path);
+  }
+  return {};
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
+  if (!logo_ && !DroppedDiagram(e->mimeData()).empty()) e->acceptProposedAction();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* e) {
+  if (!logo_ && !DroppedDiagram(e->mimeData()).empty()) e->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* e) {
+  const std::string path = DroppedDiagram(e->mimeData());
+  if (logo_ || path.empty()) return;
+  e->acceptProposedAction();
+  // Opened once the drop has ended, so that the program it came from does
+  // not wait through the questions and dialogs the open may ask.
+  QTimer::singleShot(0, this, [this, path] {
+    if (destroying_) return;
+    if (textBox_) textBox_->CommitTyped();
+    EndNudge(ed_);
+    CommandOpenFile(ed_, path);
+    if (textBox_) textBox_->Refresh();
+    ShowTitle();
+    FocusCanvas();
+  });
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

@@ -20,6 +20,7 @@ class QAbstractButton;
 class QAction;
 class QLineEdit;
 class QMenu;
+class QMimeData;
 class QScrollBar;
 class QTimer;
 
@@ -116,6 +117,11 @@ class MainWindow : public QMainWindow, public WindowHost {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  // A diagram file (".ov1") dropped on the window opens as File > Open
+  // opens it.
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dragMoveEvent(QDragMoveEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void moveEvent(QMoveEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -129,6 +135,8 @@ class MainWindow : public QMainWindow, public WindowHost {
   void CreateToolbar();
   void CreateStatusBar();
   void ClientResized();
+  // The first diagram file among the files a drag carries, or empty.
+  static std::string DroppedDiagram(const QMimeData* data);
   // A menu item, accelerator or toolbar button: the command, with what was
   // typed into the text box written first.
   void RunCommand(int id);
