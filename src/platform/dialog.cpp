@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "platform/ansi.h"
 #include "platform/ansientry.h"
@@ -117,6 +118,7 @@ class DialogWindow : public QDialog {
     setModal(true);
     QButtonGroup* group = nullptr;
     for (const ControlDef& c : tpl.controls) Build(c, group);
+    NameByLabels(tpl);
     for (QButtonGroup* g : findChildren<QButtonGroup*>()) {
       TabStopOnChecked(g);
       QObject::connect(g, &QButtonGroup::buttonToggled, this, [this, g] { TabStopOnChecked(g); });
@@ -327,11 +329,52 @@ class DialogWindow : public QDialog {
     if (c.kind == ControlKind::GroupBox || c.kind == ControlKind::Frame) w->lower();
     ctl.widget = w;
     if (id != 0 && id != -1) controls_[id] = ctl;
+    built_.emplace_back(&c, w);
+  }
+
+  // Entry fields, lists and combo boxes are named for screen readers by
+  // their labels: the label just before one in the template, beside it or
+  // right above it, or for a list or combo box the label that starts its
+  // row. The label becomes its buddy (a combo box is named by that
+  // relation, a field or list also by its accessible name); a list or
+  // combo box without a label is named by the dialog's caption.
+  void NameByLabels(const DialogTemplate& tpl) {
+    auto isLabel = [](const ControlDef* p) {
+      return (p->kind == ControlKind::Static || p->kind == ControlKind::CenterStatic) && !p->text.empty();
+    };
+    auto sameRow = [](const ControlDef* p, const ControlDef* c) { return p->y < c->y + c->h && c->y < p->y + p->h; };
+    for (std::size_t i = 0; i < built_.size(); ++i) {
+      const auto [c, w] = built_[i];
+      const bool list = c->kind == ControlKind::ListBox || c->kind == ControlKind::ComboList ||
+                        c->kind == ControlKind::ComboEdit;
+      if (!list && c->kind != ControlKind::Edit) continue;
+      QLabel* label = nullptr;
+      if (i > 0) {
+        const auto [p, pw] = built_[i - 1];
+        const bool beside = sameRow(p, c) && p->x + p->w <= c->x + 4;
+        const bool above = p->y + p->h <= c->y + 2 && c->y - (p->y + p->h) <= 12 && p->x < c->x + c->w &&
+                           c->x < p->x + p->w;
+        if (isLabel(p) && (beside || above)) label = qobject_cast<QLabel*>(pw);
+      }
+      for (std::size_t k = i; list && !label && k-- > 0 && sameRow(built_[k].first, c);)
+        if (isLabel(built_[k].first) && built_[k].first->x < c->x) label = qobject_cast<QLabel*>(built_[k].second);
+      QString name;
+      if (label) {
+        label->setBuddy(w);
+        name = label->text();
+        name.remove(QLatin1Char('&'));
+        while (name.endsWith(QLatin1Char(':')) || name.endsWith(QLatin1Char(' '))) name.chop(1);
+      } else if (list) {
+        name = ToQ(tpl.caption);
+      }
+      if (!name.isEmpty()) w->setAccessibleName(name);
+    }
   }
 
   DialogProc& proc_;
   RefusedCharacter refused_;
   std::map<int, Control> controls_;
+  std::vector<std::pair<const ControlDef*, QWidget*>> built_;  // every control, in template order
 };
 
 namespace {

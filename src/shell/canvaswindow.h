@@ -44,6 +44,7 @@ class CanvasWindow : public QWidget {
   // Shows the scroll bars' ranges and positions from the editor's state.
   void SyncScrollBars();
   QScrollBar* HorizontalBar() const { return hBar_; }
+  Editor& editor() const { return ed_; }
   QScrollBar* VerticalBar() const { return vBar_; }
 
  protected:

@@ -45,6 +45,7 @@
 #include "platform/dc.h"
 #include "platform/winmsg.h"
 #include "render/redraw.h"
+#include "shell/accessible.h"
 #include "shell/canvaswindow.h"
 #include "shell/commands.h"
 #include "shell/filecmds.h"
@@ -70,6 +71,7 @@ const QString kBlockMimeType = QStringLiteral("application/x-orvanta-block");
 
 MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), options_(options) {
   setObjectName("Orvanta");
+  InstallAccessibility();
   ed_.SetHost(this);
   Shell(ed_).window = this;
   ed_.dialogs->SetParent(this);
@@ -80,6 +82,7 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
     // A dialog of the gesture may have changed the picked object's text.
     if (textBox_) textBox_->Refresh();
     ShowTitle();
+    if (msg.message != WM_MOUSEMOVE) DiagramChangedForAccessibility(canvas_);
   };
   client_ = new QWidget(this);
   client_->setAutoFillBackground(true);
@@ -178,6 +181,7 @@ void MainWindow::BuildMenu() {
       } else {
         QAction* a = menu->addAction(AnsiToQString(MenuItemText(item)));
         a->setData(item.id);
+        a->setProperty("orvMenuItem", true);  // named without its keys (shell/accessible)
         const int id = item.id;
         QObject::connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
         QObject::connect(a, &QAction::hovered, this, [this, id] { ShowCommandHelp(ed_, id); });
@@ -268,6 +272,7 @@ void MainWindow::RunCommand(int id) {
   SyncAction(id);
   if (textBox_) textBox_->Refresh();
   ShowTitle();
+  DiagramChangedForAccessibility(canvas_);
 }
 
 void MainWindow::SyncAction(int id) {
