@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
+#include <QDragLeaveEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -651,15 +652,25 @@ std::string MainWindow::DroppedDiagram(const QMimeData* data) {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
-  if (!logo_ && !DroppedDiagram(e->mimeData()).empty()) e->acceptProposedAction();
+  draggedDiagram_ = logo_ ? std::string() : DroppedDiagram(e->mimeData());
+  if (!draggedDiagram_.empty()) e->acceptProposedAction();
 }
 
 void MainWindow::dragMoveEvent(QDragMoveEvent* e) {
-  if (!logo_ && !DroppedDiagram(e->mimeData()).empty()) e->acceptProposedAction();
+  if (!draggedDiagram_.empty()) e->acceptProposedAction();
+}
+
+void MainWindow::dragLeaveEvent(QDragLeaveEvent* e) {
+  draggedDiagram_.clear();
+  QMainWindow::dragLeaveEvent(e);
 }
 
 void MainWindow::dropEvent(QDropEvent* e) {
-  const std::string path = DroppedDiagram(e->mimeData());
+  // The files as the drop hands them, else as the drag showed them: some
+  // programs hand their data only while the drag moves.
+  std::string path = DroppedDiagram(e->mimeData());
+  if (path.empty()) path = std::exchange(draggedDiagram_, std::string());
+  draggedDiagram_.clear();
   if (logo_ || path.empty()) return;
   e->acceptProposedAction();
   // Opened once the drop has ended, so that the program it came from does

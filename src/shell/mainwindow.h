@@ -121,6 +121,7 @@ class MainWindow : public QMainWindow, public WindowHost {
   // opens it.
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dragMoveEvent(QDragMoveEvent* e) override;
+  void dragLeaveEvent(QDragLeaveEvent* e) override;
   void dropEvent(QDropEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void moveEvent(QMoveEvent* e) override;
@@ -171,6 +172,7 @@ class MainWindow : public QMainWindow, public WindowHost {
   std::string shownTitle_;  // the title shown, with its mark
   std::unique_ptr<RememberedSettings> settings_;
   std::string recentNoted_;  // the diagram last put first in the recent ones
+  std::string draggedDiagram_;  // the diagram a drag over the window carries
   // While the logo shows, the diagram to open after it is drawn where no
   // one sees it, a slice at each turn of the event loop, so that its fonts
   // and pictures are ready when it is opened.

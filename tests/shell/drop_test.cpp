@@ -98,5 +98,20 @@ TEST_F(DropTest, OnlyDiagramFilesAreTaken) {
   EXPECT_EQ(ed().doc.szFileName, file);
 }
 
+// A program that hands its files only while the drag moves (the drop's
+// own data is empty): the file the drag showed is opened.
+TEST_F(DropTest, TheFileTheDragShowedIsOpenedWhenTheDropHandsNone) {
+  const std::string file = Saved("moving.ov1");
+  QMimeData moving, dropped;
+  moving.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+  QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &moving, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w->Canvas(), &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w->Canvas(), &drop);
+  QApplication::processEvents();
+  EXPECT_EQ(ed().doc.szFileName, file);
+}
+
 }  // namespace
 }  // namespace orv::test
