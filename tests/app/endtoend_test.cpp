@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDrag>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -972,6 +973,30 @@ TEST_F(EditorEndToEnd, ADiagramDroppedOnTheWindowOpens) {
   EXPECT_EQ(name, expected) << "the dropped diagram did not open";
   source.kill();
   source.waitForFinished(5000);
+  editor.kill();
+  editor.waitForFinished(5000);
+}
+
+// A click on the start logo ends it at once: the diagram shows well before
+// the three seconds the logo stays when left alone.
+TEST_F(EditorEndToEnd, AClickOnTheLogoEndsItAtOnce) {
+  ASSERT_TRUE(ShowDisplay()) << error;
+  test::TestEditor t;
+  const std::string file = SaveFixture(t, {{kAx, kAy}});
+  user.env().insert("HOME", QString::fromStdString(file.substr(0, file.rfind('/'))));
+  editor.setProcessEnvironment(user.env());
+  editor.start(ORVAN_BINARY, {QString::fromStdString(file)});
+  ASSERT_TRUE(editor.waitForStarted(10000));
+  const QString logo = user.WaitForWindow("^Logo$", 60000);
+  ASSERT_FALSE(logo.isEmpty()) << "no logo";
+  QElapsedTimer clock;
+  clock.start();
+  const QRect at = WindowGeometry(user, logo);
+  user.Xdotool({"mousemove", QString::number(at.center().x()), QString::number(at.center().y())});
+  user.Xdotool({"click", "1"});
+  EXPECT_TRUE(user.WaitForNoWindow("^Logo$", 5000)) << "the logo stayed";
+  EXPECT_LT(clock.elapsed(), 2500) << "the logo went only when its time was up";
+  EXPECT_FALSE(user.WaitForWindow("fixture\\.ov1$", 10000).isEmpty()) << "the diagram did not open after the logo";
   editor.kill();
   editor.waitForFinished(5000);
 }
