@@ -233,7 +233,7 @@ void MainWindow::FillRecentMenu(QMenu* menu) {
 }
 
 void MainWindow::NoteRecentFile() {
-  if (ed_.doc.bNamed != 1) return;
+  if (!settings_ || ed_.doc.bNamed != 1) return;
   const std::string path = std::filesystem::path(FullPathOf(ed_, ed_.doc.szFileName)).lexically_normal().string();
   if (path == recentNoted_) return;
   recentNoted_ = path;
