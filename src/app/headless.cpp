@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <string>
 
 #include "app/installdirs.h"
 #include "app/diagrambuild.h"
@@ -14,6 +16,7 @@
 #include "editor/programfiles.h"
 #include "platform/ansi.h"
 #include "platform/ascii.h"
+#include "platform/msgbox.h"
 
 namespace orv {
 
@@ -47,6 +50,8 @@ std::string ReadPasswordLine() {
 }
 
 bool OpenHeadless(Editor& ed, const ToolInput& input, const char* tool) {
+  // Every message names what it is about: a picture, or else the diagram.
+  ed.SetBoxes(std::make_shared<ConsoleBoxPresenter>(std::string("orvan ") + tool, input.file));
   ed.ApplyStartValues();
   std::string dir = input.programDir;
   bool installed = false;

@@ -16,7 +16,6 @@
 #include "editor/messages.h"
 #include "editor/pagebitmap.h"
 #include "editor/status.h"
-#include "platform/ascii.h"
 #include "platform/safefile.h"
 
 namespace orv {
@@ -287,9 +286,14 @@ std::string FullPathOf(const Editor& ed, const std::string& name) {
 }
 
 void SetTitle(Editor& ed) {
+  // The path as the file system spells it: names differ by letter case.
   std::string title = ed.doc.szAppTitle + " - " + FullPathOf(ed, ed.doc.szFileName);
-  title = AsciiUppered(title);
-  if (title.size() > 127) title.resize(127);
+  if (title.size() > 127) {
+    // Cut before a character whose bytes would not all fit.
+    std::size_t cut = 127;
+    while (cut > 0 && (static_cast<unsigned char>(title[cut]) & 0xC0) == 0x80) --cut;
+    title.resize(cut);
+  }
   ed.doc.title = title;
   ed.Host().TitleChanged();
 }

@@ -499,7 +499,7 @@ TEST_F(FileTest, FailingSaveKeepsTheOldFile) {
   EXPECT_EQ(ed.doc.bSaved, 0);
 }
 
-TEST_F(FileTest, TitleIsAppTitleAndFullPathInUpperCase) {
+TEST_F(FileTest, TitleIsAppTitleAndFullPathAsSpelled) {
   struct TitleHost : WindowHost {
     explicit TitleHost(Editor& e) : ed(e) {}
     void TitleChanged() override { titles += ed.doc.title + "|"; }
@@ -511,20 +511,27 @@ TEST_F(FileTest, TitleIsAppTitleAndFullPathInUpperCase) {
   struct Case {
     std::string name, title;
   } cases[] = {
-      {"Untitled", "ORVANTA - /HOME/USER/CHARTS/UNTITLED"},
-      {"flow.ov1", "ORVANTA - /HOME/USER/CHARTS/FLOW.OV1"},
-      {"/tmp/Other.ov1", "ORVANTA - /TMP/OTHER.OV1"},
+      {"Untitled", "Orvanta - /home/user/Charts/Untitled"},
+      {"flow.ov1", "Orvanta - /home/user/Charts/flow.ov1"},
+      {"/tmp/Other.ov1", "Orvanta - /tmp/Other.ov1"},
+      {"/tmp/\xC3\xBCn\xC3\xAF.ov1", "Orvanta - /tmp/\xC3\xBCn\xC3\xAF.ov1"},  // "\u00FCn\u00EF" in UTF-8
   };
   for (const Case& c : cases) {
     ed.doc.szFileName = c.name;
     SetTitle(ed);
     EXPECT_EQ(ed.doc.title, c.title);
   }
-  EXPECT_EQ(host.titles, "ORVANTA - /HOME/USER/CHARTS/UNTITLED|ORVANTA - /HOME/USER/CHARTS/FLOW.OV1|ORVANTA - /TMP/OTHER.OV1|");
+  EXPECT_EQ(host.titles,
+            "Orvanta - /home/user/Charts/Untitled|Orvanta - /home/user/Charts/flow.ov1|Orvanta - /tmp/Other.ov1|"
+            "Orvanta - /tmp/\xC3\xBCn\xC3\xAF.ov1|");
   ed.doc.szFileName = "/" + std::string(200, 'd') + "/x.ov1";
   SetTitle(ed);
   EXPECT_EQ(ed.doc.title.size(), 127u);
-  EXPECT_EQ(ed.doc.title.substr(0, 11), "ORVANTA - /");
+  EXPECT_EQ(ed.doc.title.substr(0, 11), "Orvanta - /");
+  // A character whose bytes would not all fit is left out whole.
+  ed.doc.szFileName = "/" + std::string(114, 'd') + "\xE2\x86\x92x.ov1";  // U+2192 at bytes 125 to 127
+  SetTitle(ed);
+  EXPECT_EQ(ed.doc.title, "Orvanta - /" + std::string(114, 'd'));
 }
 
 TEST_F(FileTest, OpenRemakesThePageAndResetsToolFlagsAndTitle) {
@@ -557,9 +564,7 @@ TEST_F(FileTest, OpenRemakesThePageAndResetsToolFlagsAndTitle) {
   EXPECT_EQ(ed.sel.hMarkerObject, 0);
   EXPECT_EQ(ed.doc.bSaved, 1);
   EXPECT_EQ(ed.doc.bNamed, 1);
-  std::string upper = Path("f.ov1");
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  EXPECT_EQ(ed.doc.title, "ORVANTA - " + upper);
+  EXPECT_EQ(ed.doc.title, "Orvanta - " + Path("f.ov1"));
 }
 
 TEST_F(FileTest, PageWithoutAreaIsNotADiagram) {
