@@ -52,3 +52,9 @@ QString PathToQString(std::string_view path) {
 std::string QStringToPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace orv
+
+namespace orv {
+
+std::string PathToAnsi(std::string_view path) { return QStringToAnsi(PathToQString(path)); }
+
+}  // namespace orv

@@ -17,5 +17,8 @@ std::string QStringToAnsi(const QString& text);
 
 QString PathToQString(std::string_view path);
 std::string QStringToPath(const QString& path);
+// A path as record text (Windows-1252) for a message box: shown as the
+// window shows it, characters outside the code page as '?'.
+std::string PathToAnsi(std::string_view path);
 
 }  // namespace orv

@@ -403,7 +403,7 @@ void EditorEndToEnd::KilledEditorsChangeIsOffered(bool defaultDelay) {
   test::TestEditor t;
   const std::string file = SaveFixture(t, {{kAx, kAy}});
   const std::string dir = file.substr(0, file.rfind('/'));
-  const std::string recovery = dir + "/data/orvan/recovery";
+  const std::string recovery = dir + "/data/orvanta/recovery";
   auto copies = [&] {
     int n = 0;
     QDir d(QString::fromStdString(recovery));
@@ -439,7 +439,7 @@ void EditorEndToEnd::KilledEditorsChangeIsOffered(bool defaultDelay) {
   second.setProcessEnvironment(user.env());
   second.start(ORVAN_BINARY, {});
   ASSERT_TRUE(second.waitForStarted(10000));
-  const QString prompt = user.WaitForWindow("Prompt - 1006", 60000);
+  const QString prompt = user.WaitForWindow("^Restore Unsaved Diagrams$", 60000);
   if (prompt.isEmpty()) second.waitForFinished(1000);
   ASSERT_FALSE(prompt.isEmpty()) << "recovery folder: "
                                  << QDir(QString::fromStdString(recovery)).entryList(QDir::Files).join(' ').toStdString()

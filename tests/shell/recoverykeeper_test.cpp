@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "diagram/definitions.h"
+#include "dialogs/recoverdlg.h"
 #include "editor/diagramio.h"
 #include "editor/history.h"
 #include "editor/recovery.h"
@@ -30,7 +31,7 @@ TEST(RecoveryKeeper, ARestoredCopyIsKeptAgainAtOnce) {
   test::WriteBytes(dir + "/4242-1.name", "1\n" + test::TempDir() + "/Plan.ov1\n");
 
   test::TestEditor t;
-  t.boxes->Answer(IDYES);
+  t.ed.dialogs->Script("RECOVER", [](DialogSession& s) { s.Click(recover_dialog::kIdRestore); });
   RecoveryKeeper keeper(t.ed, dir, 60000, nullptr);
   ASSERT_TRUE(keeper.OfferOrphans());
   EXPECT_EQ(t.ed.doc.bSaved, 0);
@@ -158,7 +159,7 @@ TEST(RecoveryKeeper, ACopyNotRestoredStays) {
   test::WriteBytes(dir + "/4242-1.name", "1\n" + test::TempDir() + "/Plan.ov1\n");
   {
     test::TestEditor t;
-    t.boxes->Answer(IDYES);
+    t.ed.dialogs->Script("RECOVER", [](DialogSession& s) { s.Click(recover_dialog::kIdRestore); });
     t.ed.dialogs->Script("PASSWORD", [](DialogSession& s) { s.Click(kIdCancel); });
     RecoveryKeeper keeper(t.ed, dir, RecoveryKeeper::kDefaultDelayMs, nullptr);
     EXPECT_FALSE(keeper.OfferOrphans());
