@@ -288,8 +288,11 @@ std::string LegacyRecoveryDirectory() {
 }
 
 RecoverySession::RecoverySession(std::string dir) : dir_(std::move(dir)) {
-  // The process and the moment make the session's own names.
+  // The process, the moment and the session's number in the process make
+  // its own names.
+  static std::atomic<int> sessions{0};
   id_ = std::to_string(::getpid()) + "-" + std::to_string(QDateTime::currentMSecsSinceEpoch());
+  if (const int n = sessions++; n > 0) id_ += "-" + std::to_string(n);
   diagram_ = dir_ + "/" + id_ + ".ov1";
   dirFd_ = OpenRecoveryFolder(dir_, true, &problem_, &folderRefused_);
   if (dirFd_ < 0) return;
