@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 
 #include "diagram/definitions.h"
 #include "editor/diagramio.h"
@@ -36,6 +35,13 @@ QStringList ArgumentList(int argc, char** argv) {
   return list;
 }
 
+namespace {
+
+// The longest line --password-stdin reads, without its line break.
+constexpr std::size_t kMaxPasswordLine = 256;
+
+}  // namespace
+
 bool OpenHeadless(Editor& ed, const ToolInput& input, const char* tool) {
   ed.ApplyStartValues();
   std::string dir = input.programDir;
@@ -54,8 +60,23 @@ bool OpenHeadless(Editor& ed, const ToolInput& input, const char* tool) {
       refusal = "password required";
       return false;
     }
+    // One line of at most kMaxPasswordLine bytes: more is refused
+    // unread, so that endless input (a device, a runaway pipe) cannot
+    // hold the tool or its memory.
     std::string line;
-    std::getline(std::cin, line);
+    bool ended = false;
+    while (line.size() <= kMaxPasswordLine) {
+      const int c = std::getc(stdin);
+      if (c == EOF || c == '\n') {
+        ended = true;
+        break;
+      }
+      line.push_back(static_cast<char>(c));
+    }
+    if (!ended) {
+      refusal = "password line longer than 256 bytes";
+      return false;
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (AsciiUppered(line.substr(0, kPasswordMaxChars)) != DecodePassword(page)) {
       refusal = "wrong password";

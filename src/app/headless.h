@@ -32,8 +32,10 @@ struct ToolInput {
 // Opens `input.file` in `ed`: start values, the program directory (as
 // given, else the program's own directory when there is an application),
 // then the file. A diagram with a password is read only with the right
-// password on the first line of standard input; otherwise "password
-// required" or "wrong password" goes to standard error. Other messages go
+// password on the first line of standard input (at most 256 bytes; a
+// longer line is refused unread); otherwise "password required", "wrong
+// password" or "password line longer than 256 bytes" goes to standard
+// error. Other messages go
 // to the editor's boxes. Returns whether the file was read.
 bool OpenHeadless(Editor& ed, const ToolInput& input, const char* tool);
 

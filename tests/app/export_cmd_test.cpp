@@ -229,6 +229,10 @@ TEST(ExportCommand, APasswordComesOnStandardInputOnly) {
       {true, "", 1, "wrong password"},
       {true, "SECRE\n", 1, "wrong password"},
       {true, "secret\r\n", 0, ""},
+      {true, "secret\n" + QByteArray(100000, 'x'), 0, ""},  // only the first line is read
+      {true, "secret" + QByteArray(250, ' ') + "\n", 1, "wrong password"},  // 256 bytes: read
+      {true, QByteArray(257, 'x') + "\n", 1, "password line longer than 256 bytes"},
+      {true, QByteArray(1 << 20, '\0'), 1, "password line longer than 256 bytes"},
   };
   for (const Case& c : cases) {
     for (const char* tool : {"export", "dump"}) {
@@ -244,6 +248,16 @@ TEST(ExportCommand, APasswordComesOnStandardInputOnly) {
       EXPECT_FALSE(o.out.contains("SECRET"));
     }
   }
+  // Endless input is refused at once, not read to its end.
+  QProcess endless;
+  endless.setStandardInputFile("/dev/zero");
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  endless.setProcessEnvironment(env);
+  endless.start(ORVAN_BINARY, {"dump", file, "--password-stdin"});
+  ASSERT_TRUE(endless.waitForFinished(60000)) << "still reading /dev/zero";
+  EXPECT_EQ(endless.exitCode(), 1);
+  EXPECT_TRUE(endless.readAllStandardError().contains("password line longer than 256 bytes"));
 }
 
 }  // namespace
