@@ -13,6 +13,7 @@
 #include "editor/recovery.h"
 #include "platform/ansi.h"
 #include "platform/msgbox.h"
+#include "platform/progdir.h"
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
 
@@ -43,7 +44,7 @@ int RunEditor(int argc, char** argv) {
   auto boxes = std::make_shared<QtBoxPresenter>();
   ed.SetBoxes(boxes);
   MainWindowOptions options;
-  options.programDir = ProgramDirOf(QStringToPath(QCoreApplication::applicationFilePath()));
+  options.programDir = ProgramDirOf(OwnProgramPath());
   if (!quitAfterOpen) {
     // Unsaved work is kept in the user's data folder, a change at most a
     // few seconds after it was made; ORVAN_RECOVERY_SECONDS sets that delay

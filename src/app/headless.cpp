@@ -10,6 +10,7 @@
 #include "editor/editor.h"
 #include "platform/ansi.h"
 #include "platform/ascii.h"
+#include "platform/progdir.h"
 
 namespace orv {
 
@@ -31,7 +32,8 @@ void StartHeadlessApplication() {
 
 QStringList ArgumentList(int argc, char** argv) {
   QStringList list;
-  for (int i = 0; i < argc; ++i) list << QString::fromLocal8Bit(argv[i]);
+  // As path text, so that QStringToPath gives back each argument's bytes.
+  for (int i = 0; i < argc; ++i) list << PathToQString(argv[i]);
   return list;
 }
 
@@ -45,8 +47,10 @@ constexpr std::size_t kMaxPasswordLine = 256;
 bool OpenHeadless(Editor& ed, const ToolInput& input, const char* tool) {
   ed.ApplyStartValues();
   std::string dir = input.programDir;
-  if (dir.empty() && QCoreApplication::instance())
-    dir = QStringToPath(QCoreApplication::applicationDirPath());
+  if (dir.empty() && QCoreApplication::instance()) {
+    dir = OwnProgramPath();
+    dir = dir.substr(0, dir.rfind('/') == std::string::npos ? 0 : dir.rfind('/') + 1);
+  }
   if (!dir.empty() && dir.back() != '/') dir += '/';
   ed.doc.szProgramDir = dir;
 

@@ -17,8 +17,8 @@ struct Editor;
 // rest of the process, unless the process already has an application.
 void StartHeadlessApplication();
 
-// The arguments of a sub-command as Qt reads them (argv in the local 8-bit
-// encoding).
+// The arguments of a sub-command as Qt reads them: each as path text
+// (platform/ansi.h), which QStringToPath turns back into its bytes.
 QStringList ArgumentList(int argc, char** argv);
 
 // What a sub-command opens: the diagram file, the program directory for

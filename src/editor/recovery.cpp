@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -279,13 +280,21 @@ int OpenRecoveryFolder(const std::string& dir, bool make, std::string* why, bool
   return fd;
 }
 
-std::string RecoveryDirectory() {
-  return QStringToPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) + "/orvanta/recovery";
+namespace {
+
+// The user's data folder as the environment's bytes ($XDG_DATA_HOME, else
+// ~/.local/share).
+std::string DataHome() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/') return x;
+  if (const char* home = std::getenv("HOME"); home && home[0] == '/') return std::string(home) + "/.local/share";
+  return QStringToPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
 }
 
-std::string LegacyRecoveryDirectory() {
-  return QStringToPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) + "/orvan/recovery";
-}
+}  // namespace
+
+std::string RecoveryDirectory() { return DataHome() + "/orvanta/recovery"; }
+
+std::string LegacyRecoveryDirectory() { return DataHome() + "/orvan/recovery"; }
 
 RecoverySession::RecoverySession(std::string dir) : dir_(std::move(dir)) {
   // The process, the moment and the session's number in the process make

@@ -1,6 +1,7 @@
 #include "shell/commands.h"
 
-#include <QFileInfo>
+#include <sys/stat.h>
+
 #include <QProcess>
 #include <QWidget>
 #include <cstdlib>
@@ -168,7 +169,8 @@ bool ExitEditor(Editor& ed) {
 
 void ShowHelpIndex(Editor& ed, const char* anchor) {
   const std::string path = ed.doc.szProgramDir + "orvan.html";
-  if (!QFileInfo(PathToQString(path)).isFile() ||
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
       !ShowHelpWindow(static_cast<QWidget*>(ed.dialogs->Parent()), path, anchor))
     ShowMessage(ed, 5296);
 }

@@ -1,12 +1,13 @@
 #include "shell/recoverykeeper.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QDateTime>
-#include <QProcess>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "editor/messages.h"
 #include "editor/recovery.h"
 #include "platform/ansi.h"
+#include "platform/progdir.h"
 #include "render/redraw.h"
 #include "shell/shellstate.h"
 
@@ -168,13 +170,35 @@ RecoveryItem ItemOf(const RecoverySession::Orphan& orphan) {
   return item;
 }
 
+// Starts `program` with `args` (their bytes as they are) detached from this
+// process: a child of its own that the system reaps.
+bool StartDetached(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t middle = ::fork();
+  if (middle < 0) return false;
+  if (middle == 0) {
+    ::setsid();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::execv(program.c_str(), argv.data());
+      ::_exit(127);
+    }
+    ::_exit(child < 0 ? 1 : 0);
+  }
+  int status = 0;
+  while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 bool StartEditorFor(Editor& ed, const std::string& copy) {
-  const std::string program = QStringToPath(QCoreApplication::applicationFilePath());
+  const std::string program = OwnProgramPath();
   const std::vector<std::string> args{"--restore-copy", copy};
   if (Shell(ed).startProgram) return Shell(ed).startProgram(program, args);
-  QStringList list;
-  for (const std::string& a : args) list << PathToQString(a);
-  return QProcess::startDetached(PathToQString(program), list);
+  return !program.empty() && StartDetached(program, args);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <filesystem>
 #include <string>
 
 #include <sys/stat.h>
@@ -214,6 +215,31 @@ TEST(ExportCommand, ANamedPipeIsNoDiagram) {
 
 // The diagram's password is its gate for the tools too: only the right one,
 // on standard input, lets them read it.
+// File names from old disks (bytes that are not UTF-8) on the command line:
+// the diagram, the program directory and the output are taken byte for
+// byte, and the output is written under exactly the bytes given.
+TEST(ExportCommand, PathsThatAreNotUtf8AreTakenByteForByte) {
+  SavedDiagram d;
+  const std::string oddDir = d.dir + "/Pr\xF6g", oddFile = d.dir + "/Pl\xE4n.ov1";
+  std::filesystem::rename(d.programDir, oddDir);
+  std::filesystem::copy_file(d.file, oddFile);
+  QProcess p;
+  p.start("/bin/sh", {"-c",
+                      "exec \"$0\" export \"$1/$(printf 'Pl\\344n.ov1')\" \"$1/$(printf 'out\\377.png')\" "
+                      "--program-dir \"$1/$(printf 'Pr\\366g')\"",
+                      ORVAN_BINARY, QString::fromStdString(d.dir)});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QByteArray err = p.readAllStandardError();
+  EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
+  EXPECT_FALSE(err.contains("Error")) << err.toStdString();  // the picture was found
+  const std::string out = d.dir + "/out\xFF.png";
+  ASSERT_TRUE(std::filesystem::exists(out));
+  const std::string bytes = test::ReadBytes(out);
+  QImage png;
+  ASSERT_TRUE(png.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "PNG"));
+  EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), d.t.ed.page->image());
+}
+
 TEST(ExportCommand, APasswordComesOnStandardInputOnly) {
   SavedDiagram d;
   EncodePassword(d.t.ed.PageDef, "SECRET");
