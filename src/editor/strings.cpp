@@ -20,6 +20,7 @@ constexpr Entry kStrings[] = {
     {1008, "%s is open in another Orvanta window. Open it here too ?"},
     {1009, "Discard the unsaved changes of %s for good ?"},
     {1010, "Are you sure to clear current image ?"},
+    {1011, "Open %s in the web browser ?"},
     {5010, "Insufficent memory to create bitmap"},
     {5020, "Bitmap file not found"},
     {5030, "Not Able to read bitmap File"},
