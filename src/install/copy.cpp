@@ -349,7 +349,7 @@ bool Copier::WriteManifest() {
   // stay listed, for the uninstallation.
   for (const auto& [rel, sha] : old_) new_.emplace(rel, sha);
   std::string why;
-  if (WriteFileAtomically(JoinPath(target_, kManifestName), ManifestText(new_), &why)) return true;
+  if (ReplaceFileNotFollowing(JoinPath(target_, kManifestName), ManifestText(new_), &why)) return true;
   observer_.Error(Fill(kCannotWriteOutput, {JoinPath(target_, kManifestName), why}));
   return false;
 }

@@ -69,7 +69,7 @@ RemoveOutcome UninstallFiles(const std::string& targetPath, CopyObserver& observ
   const std::string manifestPath = JoinPath(target, kManifestName);
   if (!left.empty()) {
     // Named again for another try.
-    WriteFileAtomically(manifestPath, ManifestText(left));
+    ReplaceFileNotFollowing(manifestPath, ManifestText(left));
     return RemoveOutcome::kFailed;
   }
   if (::unlinkat(targetFd.get(), kManifestName, 0) != 0 && errno != ENOENT) {

@@ -34,8 +34,10 @@ int CreateTemporaryBeside(const std::string& target, std::string* name) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, const std::function<bool(QIODevice&)>& writer,
-                         std::string* error) {
+namespace {
+
+bool WriteReplacing(const std::string& path, const std::function<bool(QIODevice&)>& writer, std::string* error,
+                    bool followLink) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return false;
@@ -46,13 +48,13 @@ bool WriteFileAtomically(const std::string& path, const std::function<bool(QIODe
   // stays.
   std::string target = path;
   struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+  if (followLink && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     if (char* real = ::realpath(path.c_str(), nullptr)) {
       target = real;
       std::free(real);
     }
   }
-  const bool exists = ::stat(target.c_str(), &st) == 0;
+  const bool exists = (followLink ? ::stat(target.c_str(), &st) : ::lstat(target.c_str(), &st)) == 0;
   if (exists && S_ISDIR(st.st_mode)) return fail("Is a directory");
 
   std::string temporary;
@@ -87,6 +89,22 @@ bool WriteFileAtomically(const std::string& path, const std::function<bool(QIODe
     return fail(why);
   }
   return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, const std::function<bool(QIODevice&)>& writer,
+                         std::string* error) {
+  return WriteReplacing(path, writer, error, true);
+}
+
+bool ReplaceFileNotFollowing(const std::string& path, std::string_view bytes, std::string* error) {
+  return WriteReplacing(
+      path,
+      [bytes](QIODevice& out) {
+        return out.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+      },
+      error, false);
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {

@@ -30,6 +30,11 @@ bool WriteFileAtomically(const std::string& path, const std::function<bool(QIODe
 // The same for a ready byte buffer.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
+// The same, but a link at `path` is not followed: the new file takes the
+// link's place, and whatever the link named stays as it was (for files
+// that others may have planted, such as an installation's manifest).
+bool ReplaceFileNotFollowing(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
 // Opens a regular file for reading; nullptr for anything else (missing,
 // a directory, a device, a named pipe). The file is opened without
 // blocking, so a pipe with no writer cannot hold the caller.

@@ -347,6 +347,11 @@ TEST(InstallLinks, NothingOutsideTheTargetIsWrittenOrRemoved) {
           fs::create_symlink(outside + "/secret.txt", target + "/readonly.txt");
           fs::remove(target + "/object.dat");
           fs::create_symlink(outside + "/lib.dat", target + "/object.dat");
+          if (op != kUninstall) {
+            // The manifest, which the copy writes last.
+            fs::remove(target + "/" + kManifestName);
+            fs::create_symlink(outside + "/secret.txt", target + "/" + kManifestName);
+          }
           break;
         case kMiddle:
           fs::create_directories(target + "/res");
@@ -412,6 +417,7 @@ TEST(InstallLinks, NothingOutsideTheTargetIsWrittenOrRemoved) {
           ASSERT_TRUE(now.count("object.dat.new"));
           EXPECT_EQ(now.at("object.dat.new").bytes, SmallProduct().at("object.dat").bytes);
           EXPECT_EQ(seen.kept, (std::vector<std::pair<std::string, std::string>>{{"object.dat", "object.dat.new"}}));
+          EXPECT_FALSE(fs::is_symlink(target + "/" + kManifestName));
         } else {
           EXPECT_EQ(outcome, CopyOutcome::kRefused);
           EXPECT_EQ(seen.errors, std::vector<std::string>{kInvalidTarget});
