@@ -200,6 +200,9 @@ struct Editor : Document {
   EditBlock editBlock;
   FileDialogState files;
   LibraryState library;
+  // Asked with the full path of a diagram about to be opened: true when
+  // another running editor has it open (set by the recovery keeper).
+  std::function<bool(const std::string& path)> openElsewhere;
 
   // Where message boxes go. The editor starts with a console presenter;
   // the main window installs a Qt presenter, tests a scripted one.

@@ -2,19 +2,29 @@
 
 #include <QBitmap>
 #include <QPixmap>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "editor/editor.h"
-#include "platform/ansi.h"
 #include "platform/ascii.h"
+#include "platform/safefile.h"
 
 namespace orv {
+
+namespace {
+// The program's own pictures are small; a larger file is not one.
+constexpr std::uint64_t kMaxResourceBytes = std::uint64_t(64) << 20;
+}  // namespace
 
 QImage LoadResourceBitmap(const Editor& ed, std::string_view name) {
   const std::string file = AsciiLowered(name);
   QImage image;
-  if (!ed.doc.szProgramDir.empty())
-    image.load(PathToQString(ed.doc.szProgramDir + "res/" + file + ".bmp"), "BMP");
+  if (ed.doc.szProgramDir.empty()) return image;
+  // Read by the path's bytes (a program directory whose name is not UTF-8
+  // too), then decoded.
+  if (std::optional<std::string> bytes = ReadRegularFile(ed.doc.szProgramDir + "res/" + file + ".bmp", kMaxResourceBytes))
+    image.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<int>(bytes->size()), "BMP");
   return image;
 }
 

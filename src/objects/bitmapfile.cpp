@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 #include <QFile>
-#include <QFileInfo>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -15,6 +14,7 @@
 #include "platform/ansi.h"
 #include "platform/ascii.h"
 #include "platform/progdir.h"
+#include "platform/safefile.h"
 
 namespace orv {
 
@@ -165,9 +165,11 @@ int DecodeBlock(const unsigned char* block, std::size_t size, QImage* out, int* 
 
 // Reads the file header and the data block of the file at `path`.
 int ReadFileBlock(const std::string& path, QByteArray* block) {
-  if (path.empty() || QFileInfo(PathToQString(path)).isDir()) return kNotFound;
-  QFile file(PathToQString(path));
-  if (!file.open(QIODevice::ReadOnly)) return kNotFound;
+  // Opened by its bytes (a name that is not UTF-8 opens too); only a
+  // regular file.
+  FilePtr opened(OpenRegularFile(path));
+  QFile file;
+  if (!opened || !file.open(opened.get(), QIODevice::ReadOnly)) return kNotFound;
   unsigned char head[kFileHeaderSize];
   if (file.read(reinterpret_cast<char*>(head), kFileHeaderSize) != kFileHeaderSize) return kNotReadable;
   std::uint32_t blockSize = 0;

@@ -390,4 +390,12 @@ class Dc {
   std::unique_ptr<Impl> impl_;
 };
 
+// What the fonts realised for every context keep over all, for tests: the
+// texts kept with their widths (and the bytes of those texts), the faces
+// measured and the cell heights (a face at a size) kept.
+struct FontCacheUse {
+  std::size_t texts = 0, textBytes = 0, faces = 0, cellHeights = 0;
+};
+FontCacheUse FontCacheInUse();
+
 }  // namespace orv

@@ -63,6 +63,8 @@ FontCache& FontCache::Instance() {
   return *cache;
 }
 
+FontCacheUse FontCacheInUse() { return FontCache::Instance().Use(); }
+
 void FontCache::Clear() {
   resolved_ = TextTable<RealFont*>();
   fonts_.clear();
@@ -72,6 +74,7 @@ void FontCache::Clear() {
   spare_.reset();
   spareWidths_.clear();
   widthCount_ = 0;
+  textBytes_ = 0;
   maskBytes_ = 0;
   ++generation_;
   cleanupRegistered_ = false;
@@ -92,23 +95,38 @@ int FontCache::CellHeight(const QFont& f, int pixelSize) {
   // A scalable face is measured on its raw font scaled to the size: the
   // metrics of the font realised at that size, without matching and
   // loading a font for every size tried. Other faces (bitmap strikes may
-  // differ from size to size) are realised at the size.
+  // differ from size to size) are realised at the size. Past the bounds
+  // (a file naming thousands of faces) a face's raw font and its heights
+  // are made for the one question and not kept.
   auto raw = rawFaces_.find(face);
-  if (raw == rawFaces_.end()) {
+  QRawFont single;
+  QRawFont* rawFont = nullptr;
+  if (raw != rawFaces_.end()) {
+    rawFont = &raw->second;
+  } else {
     QRawFont r = QRawFont::fromFont(f);
     if (!r.isValid() || !QFontDatabase::isSmoothlyScalable(r.familyName(), r.styleName())) r = QRawFont();
-    raw = rawFaces_.emplace(face, r).first;
+    if (rawFaces_.size() < kMaxKeptFaces) {
+      rawFont = &rawFaces_.emplace(face, r).first->second;
+    } else {
+      single = r;
+      rawFont = &single;
+    }
   }
   int height;
-  if (raw->second.isValid()) {
-    raw->second.setPixelSize(pixelSize);
-    height = qRound(raw->second.ascent()) + qRound(raw->second.descent());
+  if (rawFont->isValid()) {
+    rawFont->setPixelSize(pixelSize);
+    height = qRound(rawFont->ascent()) + qRound(rawFont->descent());
   } else {
     QFont sized(f);
     sized.setPixelSize(pixelSize);
     height = QFontMetrics(sized).height();
   }
-  if (pixelSize >= 4) cellRatio_[face] = double(height) / pixelSize;
+  // The ratio is only where the search for a size starts: a face past the
+  // bound starts from the usual one.
+  if (pixelSize >= 4 && (cellRatio_.size() < kMaxKeptFaces || cellRatio_.count(face)))
+    cellRatio_[face] = double(height) / pixelSize;
+  if (cellHeight_.size() >= kMaxKeptCellHeights) return height;
   return cellHeight_.emplace(std::move(key), height).first->second;
 }
 
@@ -232,10 +250,11 @@ int FontCache::Measure(const RealFont& rf, std::string_view text) {
 
 TextEntry* FontCache::Entry(RealFont& rf, std::string_view text) {
   if (TextEntry* kept = rf.texts.Find(text)) return kept;
-  if (widthCount_ >= kMaxKeptWidths || &rf == spare_.get()) return nullptr;
+  if (!RoomForText(text) || &rf == spare_.get()) return nullptr;
   TextEntry entry;
   entry.width = Measure(rf, text);
   ++widthCount_;
+  textBytes_ += text.size() + kKeptTextOverhead;
   return &rf.texts.Insert(text, std::move(entry));
 }
 
@@ -265,7 +284,8 @@ std::vector<int>* FontCache::PrefixWidths(RealFont& rf, std::string_view text, s
   std::vector<int>* kept = rf.prefixes.Find(text);
   if (!kept) {
     // Past the bounds nothing more is kept: measured for this question only.
-    const bool keep = widthCount_ < kMaxKeptWidths && &rf != spare_.get();
+    const bool keep = RoomForText(text) && &rf != spare_.get();
+    if (keep) textBytes_ += text.size() + kKeptTextOverhead;
     std::vector<int>& widths =
         keep ? rf.prefixes.Insert(text, std::vector<int>()) : spareWidths_;
     if (!keep) spareWidths_.clear();

@@ -1,6 +1,7 @@
 #include "shell/commands.h"
 
-#include <QFileInfo>
+#include <sys/stat.h>
+
 #include <QProcess>
 #include <QWidget>
 #include <cstdlib>
@@ -168,8 +169,14 @@ bool ExitEditor(Editor& ed) {
 
 void ShowHelpIndex(Editor& ed, const char* anchor) {
   const std::string path = ed.doc.szProgramDir + "orvan.html";
-  if (!QFileInfo(PathToQString(path)).isFile() ||
-      !ShowHelpWindow(static_cast<QWidget*>(ed.dialogs->Parent()), path, anchor))
+  // A web link of the help starts the browser only when the user says so.
+  HelpLinkHandlers links;
+  links.confirm = [&ed](const std::string& url) { return AskNaming(ed, 1011, url) == IDYES; };
+  if (Shell(ed).startProgram)
+    links.open = [&ed](const std::string& url) { Shell(ed).startProgram("xdg-open", {url}); };
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      !ShowHelpWindow(static_cast<QWidget*>(ed.dialogs->Parent()), path, anchor, links))
     ShowMessage(ed, 5296);
 }
 

@@ -424,7 +424,7 @@ void EditorEndToEnd::KilledEditorsChangeIsOffered(bool defaultDelay) {
   test::TestEditor t;
   const std::string file = SaveFixture(t, {{kAx, kAy}});
   const std::string dir = file.substr(0, file.rfind('/'));
-  const std::string recovery = dir + "/data/orvan/recovery";
+  const std::string recovery = dir + "/data/orvanta/recovery";
   auto copies = [&] {
     int n = 0;
     QDir d(QString::fromStdString(recovery));
@@ -460,7 +460,7 @@ void EditorEndToEnd::KilledEditorsChangeIsOffered(bool defaultDelay) {
   second.setProcessEnvironment(user.env());
   second.start(ORVAN_BINARY, {});
   ASSERT_TRUE(second.waitForStarted(10000));
-  const QString prompt = user.WaitForWindow("Prompt - 1006", 60000);
+  const QString prompt = user.WaitForWindow("^Restore Unsaved Diagrams$", 60000);
   if (prompt.isEmpty()) second.waitForFinished(1000);
   ASSERT_FALSE(prompt.isEmpty()) << "recovery folder: "
                                  << QDir(QString::fromStdString(recovery)).entryList(QDir::Files).join(' ').toStdString()
@@ -491,6 +491,105 @@ TEST_F(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) { KilledEd
 // The default settings: a change made 5 s before the editor is killed is
 // in the copy offered at the next start.
 TEST_F(EditorEndToEnd, AChangeFiveSecondsBeforeAKillIsOfferedAtTheNextStart) { KilledEditorsChangeIsOffered(true); }
+
+// Two editors on one file: the second says the file is open in the first;
+// the first moves a box and saves; the second's save then asks before it
+// overwrites that change, and No keeps it.
+TEST_F(EditorEndToEnd, TwoEditorsOnOneFileNeverLoseAChangeUnasked) {
+  ASSERT_TRUE(ShowDisplay()) << error;
+  test::TestEditor t;
+  const std::string file = SaveFixture(t, {{kAx, kAy}});
+  const std::string dir = file.substr(0, file.rfind('/'));
+  user.env().insert("HOME", QString::fromStdString(dir));
+  user.env().insert("XDG_DATA_HOME", QString::fromStdString(dir + "/data"));
+  window = StartOnFixture(user, editor, file, &ox, &oy);
+  ASSERT_FALSE(window.isEmpty());
+
+  QProcess second;
+  second.setProcessEnvironment(user.env());
+  second.start(ORVAN_BINARY, {QString::fromStdString(file)});
+  ASSERT_TRUE(second.waitForStarted(10000));
+  const QString warning = user.WaitForWindow("^Warning - 1008$", 60000);
+  ASSERT_FALSE(warning.isEmpty()) << "the second editor did not say the file is open elsewhere: "
+                                  << second.readAllStandardError().toStdString();
+  user.Xdotool({"windowfocus", "--sync", warning});
+  user.Run({{"key", "Return"}});  // OK: open it here too
+  QString other;
+  for (int i = 0; i < 120 && other.isEmpty(); ++i) {
+    const QStringList ids = QString::fromStdString(user.Xdotool({"search", "--onlyvisible", "--name", "FIXTURE\\.OV1"}))
+                                .split('\n', Qt::SkipEmptyParts);
+    for (const QString& id : ids)
+      if (id != window) other = id;
+    if (other.isEmpty()) QThread::msleep(500);
+  }
+  ASSERT_FALSE(other.isEmpty()) << "the second editor did not open the file";
+
+  // The first editor (the second one's window out of the way): a drag, F3.
+  user.Xdotool({"windowunmap", "--sync", other});
+  ASSERT_TRUE(FocusCanvas(user, window, &ox, &oy));
+  user.Run({At(kAx + 40, kAy + 22), {"mousedown", "1"}, At(kAx + 60, kAy + 40), At(300, 250), {"mouseup", "1"}});
+  for (int i = 0; i < 60 && !BoxAtDropPlace(user.Screenshot()); ++i) QThread::msleep(500);
+  const std::string before = test::ReadBytes(file);
+  user.Run({{"key", "F3"}});
+  ASSERT_TRUE(WaitForChange(file, before)) << "the first editor saved nothing";
+  const std::string firstSaved = test::ReadBytes(file);
+
+  // The second editor saves the file it read before that change.
+  user.Xdotool({"windowmap", "--sync", other});
+  user.Xdotool({"windowfocus", "--sync", other});
+  QThread::msleep(300);
+  user.Run({{"key", "F3"}});
+  const QString prompt = user.WaitForWindow("^Prompt - 1007$", 30000);
+  ASSERT_FALSE(prompt.isEmpty()) << "the second editor's save did not ask";
+  user.Xdotool({"windowfocus", "--sync", prompt});
+  user.Run({{"key", "Escape"}});  // No
+  EXPECT_TRUE(user.WaitForNoWindow("^Prompt - 1007$", 10000));
+  QThread::msleep(500);
+  EXPECT_EQ(test::ReadBytes(file), firstSaved);
+  test::Outcome dump = test::RunOrvan({"dump", QString::fromStdString(file)});
+  ASSERT_EQ(dump.status, 0);
+  const QJsonArray objects = QJsonDocument::fromJson(dump.out).object()["objects"].toArray();
+  ASSERT_EQ(objects.size(), 1);
+  EXPECT_EQ(objects[0].toObject()["pictureRect"].toArray(), (QJsonArray{3900, -3420, 5100, -4080}));
+  EXPECT_EQ(second.state(), QProcess::Running);
+  second.kill();
+  second.waitForFinished(5000);
+  editor.kill();
+  editor.waitForFinished(5000);
+}
+
+// A diagram whose name is not UTF-8 (Windows-1252 bytes from an old disk):
+// it opens, its title shows the byte escaped, and F3 saves it back under
+// the same bytes.
+TEST_F(EditorEndToEnd, ANameFromAnOldDiskOpensShowsAndSavesUnderItsBytes) {
+  ASSERT_TRUE(ShowDisplay()) << error;
+  test::TestEditor t;
+  const std::string fixture = SaveFixture(t, {{kAx, kAy}});
+  const std::string dir = fixture.substr(0, fixture.rfind('/'));
+  const std::string file = dir + "/fixt\xE9re.ov1";
+  std::filesystem::rename(fixture, file);
+  user.env().insert("HOME", QString::fromStdString(dir));
+  editor.setProcessEnvironment(user.env());
+  editor.start("/bin/sh", {"-c", "exec \"$0\" \"$1/$(printf 'fixt\\351re.ov1')\"", ORVAN_BINARY,
+                           QString::fromStdString(dir)});
+  ASSERT_TRUE(editor.waitForStarted(10000));
+  window = user.WaitForWindow("fixt\\\\xE9re\\.ov1", 60000);
+  ASSERT_FALSE(window.isEmpty()) << "no window titled with the escaped name: "
+                                 << editor.readAllStandardError().toStdString();
+  EXPECT_NE(user.WindowName(window).find("/fixt\\xE9re.ov1"), std::string::npos) << user.WindowName(window);
+  ASSERT_TRUE(FocusCanvas(user, window, &ox, &oy)) << "the diagram did not show";
+  user.Run({At(kAx + 40, kAy + 22), {"mousedown", "1"}, At(kAx + 60, kAy + 40), At(300, 250), {"mouseup", "1"}});
+  for (int i = 0; i < 60 && !BoxAtDropPlace(user.Screenshot()); ++i) QThread::msleep(500);
+  const std::string before = test::ReadBytes(file);
+  user.Run({{"key", "F3"}});
+  EXPECT_TRUE(WaitForChange(file, before)) << "F3 saved nothing under the name's bytes";
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().extension() == ".ov1") names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"fixt\xE9re.ov1"});
+  editor.kill();
+  editor.waitForFinished(5000);
+}
 
 // F1 shows the help in the editor's own window, on any machine (there is
 // no web browser here).

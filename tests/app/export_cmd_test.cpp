@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <filesystem>
 #include <string>
 
 #include <sys/stat.h>
@@ -215,6 +216,31 @@ TEST(ExportCommand, ANamedPipeIsNoDiagram) {
 
 // The diagram's password is its gate for the tools too: only the right one,
 // on standard input, lets them read it.
+// File names from old disks (bytes that are not UTF-8) on the command line:
+// the diagram, the program directory and the output are taken byte for
+// byte, and the output is written under exactly the bytes given.
+TEST(ExportCommand, PathsThatAreNotUtf8AreTakenByteForByte) {
+  SavedDiagram d;
+  const std::string oddDir = d.dir + "/Pr\xF6g", oddFile = d.dir + "/Pl\xE4n.ov1";
+  std::filesystem::rename(d.programDir, oddDir);
+  std::filesystem::copy_file(d.file, oddFile);
+  QProcess p;
+  p.start("/bin/sh", {"-c",
+                      "exec \"$0\" export \"$1/$(printf 'Pl\\344n.ov1')\" \"$1/$(printf 'out\\377.png')\" "
+                      "--program-dir \"$1/$(printf 'Pr\\366g')\"",
+                      ORVAN_BINARY, QString::fromStdString(d.dir)});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QByteArray err = p.readAllStandardError();
+  EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
+  EXPECT_FALSE(err.contains("Error")) << err.toStdString();  // the picture was found
+  const std::string out = d.dir + "/out\xFF.png";
+  ASSERT_TRUE(std::filesystem::exists(out));
+  const std::string bytes = test::ReadBytes(out);
+  QImage png;
+  ASSERT_TRUE(png.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "PNG"));
+  EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), d.t.ed.page->image());
+}
+
 TEST(ExportCommand, APasswordComesOnStandardInputOnly) {
   SavedDiagram d;
   EncodePassword(d.t.ed.PageDef, "SECRET");
@@ -230,6 +256,10 @@ TEST(ExportCommand, APasswordComesOnStandardInputOnly) {
       {true, "", 1, "wrong password"},
       {true, "SECRE\n", 1, "wrong password"},
       {true, "secret\r\n", 0, ""},
+      {true, "secret\n" + QByteArray(100000, 'x'), 0, ""},  // only the first line is read
+      {true, "secret" + QByteArray(250, ' ') + "\n", 1, "wrong password"},  // 256 bytes: read
+      {true, QByteArray(257, 'x') + "\n", 1, "password line longer than 256 bytes"},
+      {true, QByteArray(1 << 20, '\0'), 1, "password line longer than 256 bytes"},
   };
   for (const Case& c : cases) {
     for (const char* tool : {"export", "dump"}) {
@@ -245,6 +275,16 @@ TEST(ExportCommand, APasswordComesOnStandardInputOnly) {
       EXPECT_FALSE(o.out.contains("SECRET"));
     }
   }
+  // Endless input is refused at once, not read to its end.
+  QProcess endless;
+  endless.setStandardInputFile("/dev/zero");
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  endless.setProcessEnvironment(env);
+  endless.start(ORVAN_BINARY, {"dump", file, "--password-stdin"});
+  ASSERT_TRUE(endless.waitForFinished(60000)) << "still reading /dev/zero";
+  EXPECT_EQ(endless.exitCode(), 1);
+  EXPECT_TRUE(endless.readAllStandardError().contains("password line longer than 256 bytes"));
 }
 
 }  // namespace
