@@ -29,8 +29,9 @@ const SubCommand kSubCommands[] = {
              "                         print the diagram as JSON, with --routes also\n"
              "                         the route of every connection",
      RunDumpCommand},
-    {"export", "export FILE.ov1 OUT [--program-dir DIR] [--password-stdin]\n"
-               "                         write the page as OUT.bmp, .png, .svg or .pdf",
+    {"export", "export FILE.ov1 OUT [--dpi N] [--program-dir DIR] [--password-stdin]\n"
+               "                         write the page as OUT.bmp, .png, .svg or .pdf;\n"
+               "                         --dpi N draws a BMP or PNG at N pixels per inch",
      RunExportCommand},
 };
 

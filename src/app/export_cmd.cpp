@@ -15,16 +15,35 @@ namespace orv {
 
 int RunExportCommand(int argc, char** argv) {
   QCommandLineParser parser;
+  QCommandLineOption dpiOption("dpi", "Draw a BMP or PNG at N pixels per inch (72 to 1200; 96 by default).", "N");
+  parser.addOption(dpiOption);
   ToolArgs args;
   if (!ParseToolArgs(parser, argc, argv, 2,
-                     "orvan export FILE.ov1 OUT.(bmp|png|svg|pdf) [--program-dir DIR] [--password-stdin]",
+                     "orvan export FILE.ov1 OUT.(bmp|png|svg|pdf) [--dpi N] [--program-dir DIR] [--password-stdin]",
                      args))
     return 2;
   const std::string& output = args.rest.front();
-  if (ExportFormatOf(output) == ExportFormat::Unknown) {
+  const ExportFormat format = ExportFormatOf(output);
+  if (format == ExportFormat::Unknown) {
     std::fprintf(stderr, "orvan export: %s: the output name must end in .bmp, .png, .svg or .pdf\n",
                  output.c_str());
     return 1;
+  }
+  int dpi = 96;
+  if (parser.isSet(dpiOption)) {
+    bool number = false;
+    const QString given = parser.value(dpiOption);
+    dpi = given.toInt(&number);
+    if (!number || dpi < kMinExportDpi || dpi > kMaxExportDpi) {
+      std::fprintf(stderr, "orvan export: --dpi %s: the resolution must be a whole number from %d to %d\n",
+                   qPrintable(given), kMinExportDpi, kMaxExportDpi);
+      return 2;
+    }
+    if (format != ExportFormat::Bmp && format != ExportFormat::Png) {
+      std::fprintf(stderr, "orvan export: %s: --dpi applies to .bmp and .png (SVG and PDF are drawn at actual size)\n",
+                   output.c_str());
+      return 2;
+    }
   }
 
   StartHeadlessApplication();
@@ -43,7 +62,7 @@ int RunExportCommand(int argc, char** argv) {
     }
   }
   std::string error;
-  if (!ExportPage(ed, output, &error)) {
+  if (!ExportPage(ed, output, &error, dpi)) {
     std::fprintf(stderr, "orvan export: %s: %s\n", output.c_str(), error.c_str());
     return 1;
   }

@@ -169,6 +169,7 @@ struct StatusState {
 struct FileDialogState {
   std::string currentDir;         // absolute; empty = the working directory of the process
   std::string pattern = "*.ov1";
+  int exportDpi = 96;  // the Export form's resolution
 };
 
 // The object library and the toolbox window, kept between uses.
