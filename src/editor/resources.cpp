@@ -1,5 +1,10 @@
 #include "editor/resources.h"
 
+#include <QFile>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cmath>
+
 #include <QBitmap>
 #include <QPixmap>
 #include <string>
@@ -16,6 +21,28 @@ QImage LoadResourceBitmap(const Editor& ed, std::string_view name) {
   if (!ed.doc.szProgramDir.empty())
     image.load(PathToQString(ed.doc.szProgramDir + "res/" + file + ".bmp"), "BMP");
   return image;
+}
+
+QImage LoadResourcePicture(const Editor& ed, std::string_view name, double ratio) {
+  QImage bitmap = LoadResourceBitmap(ed, name);
+  if (ratio == 1.0 || bitmap.isNull() || ed.doc.szProgramDir.empty()) return bitmap;
+  QFile file(PathToQString(ed.doc.szProgramDir + "res/" + AsciiLowered(name) + ".svg"));
+  constexpr qint64 kMaxTwinBytes = qint64(1) << 20;
+  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxTwinBytes) return bitmap;
+  QSvgRenderer twin(file.read(kMaxTwinBytes));
+  if (!twin.isValid()) return bitmap;
+  const QSize size(static_cast<int>(std::lround(bitmap.width() * ratio)),
+                   static_cast<int>(std::lround(bitmap.height() * ratio)));
+  QImage drawn(size, QImage::Format_RGB32);
+  if (drawn.isNull()) return bitmap;
+  drawn.fill(Qt::white);
+  {
+    QPainter p(&drawn);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    twin.render(&p, QRectF(0, 0, size.width(), size.height()));
+  }
+  drawn.setDevicePixelRatio(ratio);
+  return drawn;
 }
 
 QIcon ProgramIcon(const Editor& ed) {

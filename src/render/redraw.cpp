@@ -610,13 +610,12 @@ void DrawDiagramArea(const DrawContext& ctx, const Rect16& area) {
   PictureDrawing pictures(ed);
   const Rect16 a = NormalizeRect(area, true);
   dc.SaveDC();
-  dc.IntersectClipRect(a.left, a.top, a.right, a.bottom);
   LogBrush previousBrush = dc.SelectBrush(GetStockBrush(WHITE_BRUSH));
   dc.PatBlt(a.left, a.top, a.right - a.left, a.bottom - a.top, PATCOPY);
   dc.SelectBrush(previousBrush);
-  // Records are tested in twips against the area grown by two pixels of
-  // the 96-dpi page (where their boxes were laid out) and of the drawing.
-  const int slack = TwoPixels(100) + TwoPixels(std::max(1, ctx.DeviceDpi() * 100 / kScreenDpi));
+  // Records are tested in twips against the area grown by four pixels of
+  // the 96-dpi page, where their boxes were laid out.
+  const int slack = 2 * TwoPixels(100);
   const Rect16 near = NormalizeRect(InflateRect16(a, slack, slack), true);
   auto meets = [&](const Rect16& r) {
     const Rect16 t = NormalizeRect(r, true);

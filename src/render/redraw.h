@@ -30,9 +30,9 @@ void RedrawDiagram(const DrawContext& ctx, int whole, std::vector<Rect16>* drawn
 void RedrawDiagram(Editor& ed, Dc& dc, int whole);
 
 // What the canvas shows within `area` (twips): the area erased and every
-// element that meets it drawn there, in the order of a whole redraw. The
-// screen's drawing at its own resolution; the records are left as they
-// are.
+// element that meets it drawn, in the order of a whole redraw; the caller
+// clips the context to the area. The screen's drawing at its own
+// resolution; the records are left as they are.
 void DrawDiagramArea(const DrawContext& ctx, const Rect16& area);
 
 // The context of the editor's page bitmap (which it must have), mapped for

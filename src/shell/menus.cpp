@@ -103,6 +103,10 @@ const std::vector<MenuItemDef>& MainMenu() {
                           Item(5010, "&100%\tCtrl-A"),
                           Item(5015, "&50%\tCtrl-F"),
                       }),
+                Separator(),
+                Item(5050, "Zoom &In\tCtrl++"),
+                Item(5055, "Zoom O&ut\tCtrl+-"),
+                Item(5060, "&Fit Page"),
             }),
       Popup("&Configuration",
             {
@@ -156,6 +160,10 @@ const std::vector<AcceleratorDef>& Accelerators() {
       {key(Qt::CTRL | Qt::Key_R), 2020},
       {key(Qt::CTRL | Qt::Key_A), 5010},
       {key(Qt::CTRL | Qt::Key_F), 5015},
+      {key(Qt::CTRL | Qt::Key_Plus), 5050},
+      {key(Qt::CTRL | Qt::Key_Equal), 5050},
+      {key(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus), 5050},
+      {key(Qt::CTRL | Qt::Key_Minus), 5055},
       {key(Qt::Key_F1), 9010},
   };
   return table;
