@@ -216,7 +216,10 @@ bool DrawConnectorPicture(const DrawContext& ctx, Point at, int side, const QIma
   int sw = W * divisor, sh = H * divisor;
   QImage twin;
   if (!name.empty() && ctx.DeviceDpi() > kScreenDpi) {
-    const Size px = dc.PixelExtent(origin.x, origin.y, w * mx, h * my);
+    // On an image at the pixels it covers; in a document at a fixed scale
+    // of its declared part, drawn once however often it is used.
+    const Size px = dc.Image() ? dc.PixelExtent(origin.x, origin.y, w * mx, h * my)
+                               : Size{sw * kDocumentTwinScale, sh * kDocumentTwinScale};
     const bool turn = side == 2 || side == 3;
     if (px.cx > 0 && px.cy > 0) {
       const double kx = double(px.cx) / sw, ky = double(px.cy) / sh;

@@ -63,6 +63,9 @@ inline constexpr std::int64_t kMaxTwinPixels = std::int64_t(1) << 24;
 inline constexpr std::int64_t kMaxTwinFileBytes = std::int64_t(1) << 20;
 inline constexpr std::int64_t kTwinCacheBytes = std::int64_t(32) << 20;
 QImage ProgramPictureTwin(Editor& ed, std::string_view name, int width, int height);
+// The size, in bitmap pixels each way, at which a document (PDF, SVG, a
+// printed copy) holds a picture's twin: one drawing per picture.
+inline constexpr int kDocumentTwinScale = 4;
 
 // The reader without message boxes, on the bytes of a whole file: returns 0
 // on success or the number of the message the file deserves. `out` may be

@@ -63,7 +63,11 @@ bool DrawObjectPicture(const DrawContext& ctx, const ObjectRecord& object) {
   // Finer than the screen, the picture's SVG twin drawn at the size it
   // covers on the device, where it has one.
   if (ctx.DeviceDpi() > kScreenDpi) {
-    const Size px = dc.PixelExtent(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    // On an image at the pixels it covers; a document (PDF, SVG, a printed
+    // copy) holds one drawing of each picture, at kDocumentTwinScale times
+    // the bitmap's size, however often and at whatever size it is drawn.
+    const Size px = dc.Image() ? dc.PixelExtent(r.left, r.top, r.right - r.left, r.bottom - r.top)
+                               : Size{picture.width() * kDocumentTwinScale, picture.height() * kDocumentTwinScale};
     QImage twin = ProgramPictureTwin(ed, name, px.cx, px.cy);
     if (!twin.isNull()) picture = std::move(twin);
   }
