@@ -66,6 +66,26 @@ void ScreenSurface::Mark(Rect16& area, bool& has, const Rect16& r) {
   area.bottom = std::max(area.bottom, r.bottom);
 }
 
+void ScreenSurface::Stale(const Rect16& given) {
+  Rect16 r = given;
+  if (r.left > r.right) std::swap(r.left, r.right);
+  if (r.top > r.bottom) std::swap(r.top, r.bottom);
+  if (r.left == r.right || r.top == r.bottom) return;
+  for (const Rect16& s : stale_)
+    if (s.left <= r.left && s.top <= r.top && s.right >= r.right && s.bottom >= r.bottom) return;
+  stale_.push_back(r);
+  if (stale_.size() <= kMaxStale) return;
+  Rect16 all = stale_.front();
+  bool has = true;
+  for (const Rect16& s : stale_) Mark(all, has, s);
+  stale_.assign(1, all);
+}
+
+void ScreenSurface::AllStale() {
+  stale_.assign(1, Rect16{static_cast<i16>(-kMargin), static_cast<i16>(-kMargin), static_cast<i16>(width_ + kMargin),
+                          static_cast<i16>(height_ + kMargin)});
+}
+
 void ScreenSurface::Invalidate(const Rect16* rect, bool erase) {
   Rect16 r = rect ? *rect : Rect16{0, 0, static_cast<i16>(width_), static_cast<i16>(height_)};
   if (r.left > r.right) std::swap(r.left, r.right);
@@ -75,11 +95,11 @@ void ScreenSurface::Invalidate(const Rect16* rect, bool erase) {
     p.fillRect(QRectF(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::white);
   }
   Mark(pending_, hasPending_, r);
-  if (DrawsDiagram())
-    Mark(stale_, hasStale_,
-         rect ? r
-              : Rect16{static_cast<i16>(-kMargin), static_cast<i16>(-kMargin), static_cast<i16>(width_ + kMargin),
-                       static_cast<i16>(height_ + kMargin)});
+  if (!DrawsDiagram()) return;
+  if (rect)
+    Stale(r);
+  else
+    AllStale();
 }
 
 void ScreenSurface::Restore(const Rect16& rect) {
@@ -103,10 +123,7 @@ void ScreenSurface::Scrolled() {
   // at the old position, so then all of it is.
   const Rect16 all{0, 0, static_cast<i16>(width_), static_cast<i16>(height_)};
   Mark(pending_, hasPending_, all);
-  if (hasStale_)
-    Mark(stale_, hasStale_,
-         Rect16{static_cast<i16>(-kMargin), static_cast<i16>(-kMargin), static_cast<i16>(width_ + kMargin),
-                static_cast<i16>(height_ + kMargin)});
+  if (!stale_.empty()) AllStale();
 }
 
 void ScreenSurface::PageAreasDrawn(const std::vector<Rect16>& areas) {
@@ -130,15 +147,13 @@ void ScreenSurface::FollowView() {
   const int zoom = ViewZoom(ed_.view);
   const Point scroll{ed_.view.nScrollX, ed_.view.nScrollY};
   const int m = kMargin;
-  const Rect16 all{static_cast<i16>(-m), static_cast<i16>(-m), static_cast<i16>(width_ + m),
-                   static_cast<i16>(height_ + m)};
   const QSize size(Up(width_ + 2 * m), Up(height_ + 2 * m));
   if (backing_.size() != size) {
     backing_ = QImage(size, QImage::Format_RGB32);
     backingValid_ = false;
   }
   if (!backingValid_ || zoom != backingZoom_) {
-    Mark(stale_, hasStale_, all);
+    AllStale();
   } else if (scroll != backingScroll_) {
     // What stays in the backing moves by the scroll step; what comes in is
     // drawn, with the margin beside it (where the old edge lay).
@@ -146,7 +161,7 @@ void ScreenSurface::FollowView() {
     const int pdx = Down(dx), pdy = Down(dy);
     const bool exact = Down(dx) == Up(dx) && Down(dy) == Up(dy);
     if (!exact || std::abs(dx) >= width_ || std::abs(dy) >= height_) {
-      Mark(stale_, hasStale_, all);
+      AllStale();
     } else {
       const int w = backing_.width(), h = backing_.height();
       const qsizetype stride = backing_.bytesPerLine();
@@ -159,8 +174,7 @@ void ScreenSurface::FollowView() {
                      static_cast<std::size_t>(cols) * 4);
       }
       auto strip = [&](int l, int t, int r, int b) {
-        Mark(stale_, hasStale_,
-             Rect16{static_cast<i16>(l), static_cast<i16>(t), static_cast<i16>(r), static_cast<i16>(b)});
+        Stale(Rect16{static_cast<i16>(l), static_cast<i16>(t), static_cast<i16>(r), static_cast<i16>(b)});
       };
       if (dx > 0) strip(-m, -m, dx + m, height_ + m);
       if (dx < 0) strip(width_ + dx - m, -m, width_ + m, height_ + m);
@@ -173,27 +187,46 @@ void ScreenSurface::FollowView() {
   backingScroll_ = scroll;
 }
 
-void ScreenSurface::DrawBacking(const Rect16& area) {
+void ScreenSurface::DrawBacking() {
   const int m = kMargin;
+  // The stale areas within the backing, as pieces that do not overlap (in
+  // the backing's own pixels, its corner at the margin's outer corner).
+  std::vector<Rect16> pieces;
+  for (const Rect16& s : stale_) {
+    std::vector<Rect16> own{Rect16{static_cast<i16>(std::max(s.left + m, 0)), static_cast<i16>(std::max(s.top + m, 0)),
+                                   static_cast<i16>(std::min(s.right + m, width_ + 2 * m)),
+                                   static_cast<i16>(std::min(s.bottom + m, height_ + 2 * m))}};
+    if (own[0].left >= own[0].right || own[0].top >= own[0].bottom) continue;
+    for (const Rect16& p : pieces) {
+      std::vector<Rect16> rest;
+      for (const Rect16& o : own) {
+        if (p.right <= o.left || p.left >= o.right || p.bottom <= o.top || p.top >= o.bottom) {
+          rest.push_back(o);
+          continue;
+        }
+        const i16 top = std::max(o.top, p.top), bottom = std::min(o.bottom, p.bottom);
+        if (o.top < top) rest.push_back(Rect16{o.left, o.top, o.right, top});
+        if (bottom < o.bottom) rest.push_back(Rect16{o.left, bottom, o.right, o.bottom});
+        if (o.left < p.left) rest.push_back(Rect16{o.left, top, p.left, bottom});
+        if (p.right < o.right) rest.push_back(Rect16{p.right, top, o.right, bottom});
+      }
+      own = std::move(rest);
+    }
+    pieces.insert(pieces.end(), own.begin(), own.end());
+  }
+  stale_.clear();
+  if (pieces.empty()) return;
   Dc dc(&backing_, kScreenDpi, kScreenDpi);
   dc.SetDeviceScale(scaleNum_, scaleDen_);
   dc.SetPartOfLarger(true);
   SetMapping(ed_, dc);
   // Canvas pixel (0, 0) lies at the margin's inner corner.
   dc.SetViewportOrg(m, m);
-  const Rect16 clip{std::max<i16>(area.left, static_cast<i16>(-m)), std::max<i16>(area.top, static_cast<i16>(-m)),
-                    std::min<i16>(area.right, static_cast<i16>(width_ + m)),
-                    std::min<i16>(area.bottom, static_cast<i16>(height_ + m))};
-  if (clip.left >= clip.right || clip.top >= clip.bottom) return;
-  dc.IntersectClipRects({Rect16{static_cast<i16>(clip.left + m), static_cast<i16>(clip.top + m),
-                                static_cast<i16>(clip.right + m), static_cast<i16>(clip.bottom + m)}});
   DrawContext ctx(ed_, dc, DrawPurpose::Screen);
   ctx.dpi = kScreenDpi * scaleNum_ / scaleDen_;
   ctx.zoom = ctx.canvasZoom = ViewZoom(ed_.view);
   ctx.canvasScroll = Point{ed_.view.nScrollX, ed_.view.nScrollY};
-  const Rect16 device = InflateDevice(clip, 1);
-  DrawDiagramArea(ctx, dc.DPtoLP(Rect16{static_cast<i16>(device.left + m), static_cast<i16>(device.top + m),
-                                        static_cast<i16>(device.right + m), static_cast<i16>(device.bottom + m)}));
+  DrawDiagramPieces(ctx, pieces);
   dc.Flush();
 }
 
@@ -203,17 +236,14 @@ bool ScreenSurface::Flush() {
   if (image_.isNull()) return false;
   if (!DrawsDiagram()) {
     backingValid_ = false;
-    hasStale_ = false;
+    stale_.clear();
     Dc screen(&image_);
     PaintCanvas(ed_, screen, pending_);
     screen.Flush();
     return true;
   }
   FollowView();
-  if (hasStale_) {
-    hasStale_ = false;
-    DrawBacking(stale_);
-  }
+  DrawBacking();
   // The marked area grown by 2 pixels, as the page bitmap's paint grows
   // it, copied from the backing.
   const int x0 = std::max(0, Down(pending_.left - 2)), y0 = std::max(0, Down(pending_.top - 2));

@@ -62,10 +62,13 @@ class ScreenSurface {
   int Down(int v) const;
   int Up(int v) const;
   void Mark(Rect16& area, bool& has, const Rect16& r);
+  // Marks an area of the backing (canvas pixels) to be drawn again.
+  void Stale(const Rect16& r);
+  void AllStale();
   // Brings the backing to the view's zoom and scroll position.
   void FollowView();
-  // Draws the diagram into the backing within `area` (canvas pixels).
-  void DrawBacking(const Rect16& area);
+  // Draws the diagram into the backing within the stale areas.
+  void DrawBacking();
 
   Editor& ed_;
   QImage image_;
@@ -84,8 +87,9 @@ class ScreenSurface {
   bool backingValid_ = false;
   int backingZoom_ = 0;
   Point backingScroll_{};
-  Rect16 stale_{};
-  bool hasStale_ = false;
+  // Up to kMaxStale areas; past that their union.
+  static constexpr std::size_t kMaxStale = 32;
+  std::vector<Rect16> stale_;
 };
 
 // The device scale of an image of `ratio` pixels per canvas pixel: the
