@@ -464,6 +464,9 @@ struct Dc::Impl {
   RealFont& Realise(const Font& f, int deviceHeight, bool cellHeight, int weight, bool vector);
   // The entry of `text` (null when not kept) and its advance in `*width`.
   TextEntry* Text(RealFont& rf, std::string_view text, int* width);
+  // Under a device scale: the same remembered lookups for the fonts
+  // realised at the finer height, apart from those of the layout's.
+  std::unique_ptr<Impl> scaled;
 };
 
 template <typename Draw>

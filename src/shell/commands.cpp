@@ -281,6 +281,9 @@ constexpr CommandDef kCommands[] = {
     {kCmdZoom100, kKeepsDiagram, [](Editor& ed, int) { SetViewMode(ed, 0); }},
     {kCmdZoom50, kKeepsDiagram, [](Editor& ed, int) { SetViewMode(ed, 1); }},
     {kCmdViewToggle, kKeepsDiagram, [](Editor& ed, int) { SetViewMode(ed, ed.view.nViewMode == 1 ? 0 : 1); }},
+    {kCmdZoomIn, kKeepsDiagram, [](Editor& ed, int) { ZoomIn(ed); }},
+    {kCmdZoomOut, kKeepsDiagram, [](Editor& ed, int) { ZoomOut(ed); }},
+    {kCmdFitPage, kKeepsDiagram, [](Editor& ed, int) { FitPage(ed); }},
 
     // Configuration.
     {kCmdFontDefault, kChangesDiagram,

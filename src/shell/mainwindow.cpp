@@ -560,12 +560,33 @@ void MainWindow::ShowToolbox(bool on) {
 
 QImage* MainWindow::CanvasSurface() { return canvas_ ? canvas_->Surface() : nullptr; }
 
+double MainWindow::CanvasPixelRatio() const { return canvas_ ? canvas_->SurfaceRatio() : 1.0; }
+
 void MainWindow::InvalidateCanvas(const Rect16* rect, bool erase) {
   if (canvas_) canvas_->Invalidate(rect, erase);
 }
 
 void MainWindow::UpdateCanvas() {
   if (canvas_) canvas_->Flush();
+}
+
+void MainWindow::RestoreCanvas(const Rect16& rect) {
+  if (canvas_) canvas_->Restore(rect);
+}
+
+void MainWindow::CanvasScrolled() {
+  if (canvas_) canvas_->Scrolled();
+}
+
+void MainWindow::PageAreasDrawn(const std::vector<Rect16>& areas) {
+  if (canvas_) canvas_->PageAreasDrawn(areas);
+}
+
+bool MainWindow::CanvasRoom(int* width, int* height) const {
+  if (!canvas_) return false;
+  *width = layout_.roomW;
+  *height = layout_.roomH;
+  return true;
 }
 
 void MainWindow::ScrollBarsChanged() {

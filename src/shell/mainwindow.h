@@ -101,8 +101,13 @@ class MainWindow : public QMainWindow, public WindowHost {
   void InvalidateRulers() override;
   void ShowToolbox(bool on) override;
   QImage* CanvasSurface() override;
+  double CanvasPixelRatio() const override;
   void InvalidateCanvas(const Rect16* rect, bool erase) override;
   void UpdateCanvas() override;
+  void RestoreCanvas(const Rect16& rect) override;
+  void CanvasScrolled() override;
+  void PageAreasDrawn(const std::vector<Rect16>& areas) override;
+  bool CanvasRoom(int* width, int* height) const override;
   void ScrollBarsChanged() override;
   void EditSelectedText(const char* text, Handle object) override;
   void DisableTextBox() override;

@@ -106,6 +106,10 @@ const std::vector<MenuItemDef>& MainMenu() {
                           Item(5010, "&100%\tCtrl-A"),
                           Item(5015, "&50%\tCtrl-F"),
                       }),
+                Separator(),
+                Item(5050, "Zoom &In\tCtrl++"),
+                Item(5055, "Zoom O&ut\tCtrl+-"),
+                Item(5060, "&Fit Page"),
             }),
       Popup("&Configuration",
             {
@@ -159,6 +163,10 @@ const std::vector<AcceleratorDef>& Accelerators() {
       {key(Qt::CTRL | Qt::Key_R), 2020},
       {key(Qt::CTRL | Qt::Key_A), 5010},
       {key(Qt::CTRL | Qt::Key_F), 5015},
+      {key(Qt::CTRL | Qt::Key_Plus), 5050},
+      {key(Qt::CTRL | Qt::Key_Equal), 5050, false},
+      {key(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus), 5050, false},
+      {key(Qt::CTRL | Qt::Key_Minus), 5055},
       {key(Qt::Key_F1), 9010},
       // The desktop's standard keys, where the keys above leave them free.
       {key(Qt::CTRL | Qt::Key_C), 1517},
@@ -204,7 +212,7 @@ std::string MenuItemText(const MenuItemDef& item) {
   const std::vector<std::string> named = NamedKeys(item.text);
   bool first = named.empty();
   for (const AcceleratorDef& acc : Accelerators()) {
-    if (acc.id != item.id) continue;
+    if (acc.id != item.id || !acc.shown) continue;
     const std::string key = KeyText(acc.key);
     if (std::find(named.begin(), named.end(), key) != named.end()) continue;
     text += first ? "\t" : ", ";
