@@ -15,16 +15,30 @@ namespace orv {
 
 int RunExportCommand(int argc, char** argv) {
   QCommandLineParser parser;
+  QCommandLineOption dpiOption("dpi", "Draw a BMP or PNG at N pixels per inch (72 to 1200; 96 by default).", "N");
+  parser.addOption(dpiOption);
   ToolArgs args;
-  if (!ParseToolArgs(parser, argc, argv, 2,
-                     "orvan export FILE.ov1 OUT.(bmp|png|svg|pdf) [--program-dir DIR] [--password-stdin]",
-                     args))
-    return 2;
+  constexpr const char* kUsage =
+      "orvan export FILE.ov1 OUT.(bmp|png|svg|pdf) [--dpi N] [--program-dir DIR] [--password-stdin]";
+  if (!ParseToolArgs(parser, argc, argv, 2, kUsage, args)) return kToolUsageError;
   const std::string& output = args.rest.front();
-  if (ExportFormatOf(output) == ExportFormat::Unknown) {
-    std::fprintf(stderr, "orvan export: %s: the output name must end in .bmp, .png, .svg or .pdf\n",
-                 output.c_str());
-    return 1;
+  const ExportFormat format = ExportFormatOf(output);
+  if (format == ExportFormat::Unknown)
+    return ToolUsageError("orvan export: " + output + ": the output name must end in .bmp, .png, .svg or .pdf",
+                          kUsage);
+  int dpi = 96;
+  if (parser.isSet(dpiOption)) {
+    bool number = false;
+    const QString given = parser.value(dpiOption);
+    dpi = given.toInt(&number);
+    if (!number || dpi < kMinExportDpi || dpi > kMaxExportDpi)
+      return ToolUsageError("orvan export: --dpi " + given.toStdString() + ": the resolution must be a whole number from " +
+                                std::to_string(kMinExportDpi) + " to " + std::to_string(kMaxExportDpi),
+                            kUsage);
+    if (format != ExportFormat::Bmp && format != ExportFormat::Png)
+      return ToolUsageError("orvan export: " + output +
+                                ": --dpi applies to .bmp and .png (SVG and PDF are drawn at actual size)",
+                            kUsage);
   }
 
   StartHeadlessApplication();
@@ -33,7 +47,7 @@ int RunExportCommand(int argc, char** argv) {
   // No font table: it gives only the start values of new records' styles,
   // and nothing is added to the diagram here.
   Editor ed;
-  if (!OpenHeadless(ed, args.input, "export")) return 1;
+  if (!OpenHeadless(ed, args.input, "export")) return kToolFileError;
   // Objects placed from the toolbox take their pictures from its table.
   for (Handle h : ed.store.Handles(ChainKind::Objects)) {
     const ObjectRecord* o = std::as_const(ed.store).Object(h);
@@ -43,11 +57,11 @@ int RunExportCommand(int argc, char** argv) {
     }
   }
   std::string error;
-  if (!ExportPage(ed, output, &error)) {
+  if (!ExportPage(ed, output, &error, dpi)) {
     std::fprintf(stderr, "orvan export: %s: %s\n", output.c_str(), error.c_str());
-    return 1;
+    return kToolFileError;
   }
-  return 0;
+  return kToolDone;
 }
 
 }  // namespace orv

@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
+#include <memory>
+#include <string>
 
 #include "app/installdirs.h"
 #include "app/diagrambuild.h"
@@ -14,6 +15,8 @@
 #include "editor/programfiles.h"
 #include "platform/ansi.h"
 #include "platform/ascii.h"
+#include "platform/msgbox.h"
+#include "platform/progdir.h"
 
 namespace orv {
 
@@ -35,23 +38,44 @@ void StartHeadlessApplication() {
 
 QStringList ArgumentList(int argc, char** argv) {
   QStringList list;
-  for (int i = 0; i < argc; ++i) list << QString::fromLocal8Bit(argv[i]);
+  // As path text, so that QStringToPath gives back each argument's bytes.
+  for (int i = 0; i < argc; ++i) list << PathToQString(argv[i]);
   return list;
 }
 
-std::string ReadPasswordLine() {
-  std::string line;
-  std::getline(std::cin, line);
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+// The longest line --password-stdin reads, without its line break.
+constexpr std::size_t kMaxPasswordLine = 256;
+
+bool ReadPasswordLine(std::string* line) {
+  // One line of at most kMaxPasswordLine bytes: more is refused unread, so
+  // that endless input (a device, a runaway pipe) cannot hold the tool or
+  // its memory.
+  line->clear();
+  bool ended = false;
+  while (line->size() <= kMaxPasswordLine) {
+    const int c = std::getc(stdin);
+    if (c == EOF || c == '\n') {
+      ended = true;
+      break;
+    }
+    line->push_back(static_cast<char>(c));
+  }
+  if (!ended) {
+    line->clear();
+    return false;
+  }
+  if (!line->empty() && line->back() == '\r') line->pop_back();
+  return true;
 }
 
 bool OpenHeadless(Editor& ed, const ToolInput& input, const char* tool) {
+  // Every message names what it is about: a picture, or else the diagram.
+  ed.SetBoxes(std::make_shared<ConsoleBoxPresenter>(std::string("orvan ") + tool, input.file));
   ed.ApplyStartValues();
   std::string dir = input.programDir;
   bool installed = false;
   if (dir.empty() && QCoreApplication::instance()) {
-    const ProgramPlaces places = ProgramPlacesOf(QStringToPath(QCoreApplication::applicationDirPath()));
+    const ProgramPlaces places = ProgramPlacesOf(ExecutableDir());
     dir = places.programDir;
     installed = places.installed;
   }
@@ -71,7 +95,11 @@ bool OpenHeadless(Editor& ed, const ToolInput& input, const char* tool) {
       refusal = "password required";
       return false;
     }
-    const std::string line = ReadPasswordLine();
+    std::string line;
+    if (!ReadPasswordLine(&line)) {
+      refusal = "password line longer than 256 bytes";
+      return false;
+    }
     if (AsciiUppered(line.substr(0, kPasswordMaxChars)) != DecodePassword(page)) {
       refusal = "wrong password";
       return false;

@@ -8,6 +8,7 @@
 #include "canvas/connectionedit.h"
 #include "canvas/dragging.h"
 #include "canvas/inputstate.h"
+#include "canvas/nudge.h"
 #include "canvas/objectedit.h"
 #include "canvas/selection.h"
 #include "canvas/shapeedit.h"
@@ -364,6 +365,8 @@ void EndGestureStep(Editor& ed) {
 }  // namespace
 
 void CanvasProc(Editor& ed, const WindowMessage& msg) {
+  // A press ends the step of the arrow keys' moves.
+  if (msg.message != WM_MOUSEMOVE) EndNudge(ed);
   switch (msg.message) {
     case WM_MOUSEMOVE: MouseMove(ed, msg); break;
     case WM_LBUTTONDOWN:
@@ -411,8 +414,8 @@ void PlaceObject(Editor& ed, Point at) {
     width = ed.sel.nCurrentWidth;
     height = ed.sel.nCurrentHeight;
   }
-  const int divisor = 2 * (ed.view.nViewMode + 1);
-  const int hw = width / divisor, hh = height / divisor;
+  // Half the picture's size at the zoom.
+  const int hw = ZoomedPixels(ed, width) / 2, hh = ZoomedPixels(ed, height) / 2;
   const int x = at.x, y = at.y;
   const Rect16 device{ClampI16(x - hw), ClampI16(y - hh), ClampI16(x + hw), ClampI16(y + hh)};
   o.pictureRect = PageRectOf(ed, device);

@@ -1,11 +1,13 @@
 #include "canvas/textbox.h"
 
+#include "canvas/nudge.h"
 #include "editor/editor.h"
 #include "render/redraw.h"
 
 namespace orv {
 
 void CommitText(Editor& ed, const std::string& boxText) {
+  EndNudge(ed);  // the text is a step of its own
   ObjectRecord* o = ed.store.Object(ed.sel.hSelObject);
   if (!o) return;
   std::string text = boxText.substr(0, kTextBoxCommitChars);

@@ -17,10 +17,10 @@ std::vector<ConnectorEntry> ParseConnectorBytes(std::string_view bytes) {
 bool ReadConnectorLibrary(Editor& ed, std::vector<ConnectorEntry>* entries) {
   entries->clear();
   // A library holds no more entries than a list can show.
-  std::optional<std::string> bytes =
-      ReadProgramFile(ed, "connect.dat", std::uint64_t(kMaxListItems) * sizeof(ConnectorEntry));
+  const std::uint64_t maxBytes = std::uint64_t(kMaxListItems) * sizeof(ConnectorEntry);
+  std::optional<std::string> bytes = ReadProgramFile(ed, "connect.dat", maxBytes);
   if (!bytes) {
-    ShowMessage(ed, 5295);
+    ShowLibraryReadFailure(ed, "connect.dat", maxBytes, 5295);
     return false;
   }
   *entries = ParseConnectorBytes(*bytes);

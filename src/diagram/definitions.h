@@ -33,9 +33,12 @@ std::string DecodePassword(const PageDefinition& page);
 void ClearAfterPassword(PageDefinition& page);
 bool HasPassword(const PageDefinition& page);
 
-// Paper choices of the PAGE dialog.
-enum PaperChoice { kPaperLetter = 0, kPaperLegal = 1, kPaper11x17 = 2 };
-extern const char* const kPaperNames[3];
+// Paper choices of the PAGE dialog. Each is the whole-inch page that the
+// paper holds with the quarter-inch origin of printing: Letter 8 x 10,
+// Legal 8 x 13, 11x17 10 x 16, A4 7 x 11, A3 11 x 16 (tall).
+enum PaperChoice { kPaperLetter = 0, kPaperLegal = 1, kPaper11x17 = 2, kPaperA4 = 3, kPaperA3 = 4 };
+constexpr int kPaperChoices = 5;
+extern const char* const kPaperNames[kPaperChoices];
 // Sets width and height for the paper and layout (0 Tall, 1 Wide); index -1
 // (or any index outside the table) leaves them unchanged.
 void ApplyPaperChoice(PageDefinition& page, int index, int layout);

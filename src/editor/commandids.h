@@ -9,6 +9,9 @@ enum CommandId : int {
   // File.
   kCmdNew = 1000,
   kCmdOpen = 1010,
+  // File > Open Recent: the diagram opened or saved k-th last (k = 0..7).
+  kCmdOpenRecent = 1011,
+  kCmdOpenRecentLast = 1018,
   kCmdSave = 1020,
   kCmdSaveAs = 1030,
   kCmdExport = 1035,
@@ -55,6 +58,9 @@ enum CommandId : int {
   kCmdZoom100 = 5010,
   kCmdZoom50 = 5015,
   kCmdViewToggle = 5040,
+  kCmdZoomIn = 5050,
+  kCmdZoomOut = 5055,
+  kCmdFitPage = 5060,
 
   // Options: the flags with their check marks.
   kCmdUseDefaultObject = 4028,

@@ -15,6 +15,7 @@
 #include "diagram/blocks.h"
 #include "diagram/records.h"
 #include "diagram/store.h"
+#include "editor/document.h"
 #include "platform/safefile.h"
 
 namespace orv {
@@ -27,7 +28,14 @@ struct Editor;
 // only when every byte was written; on failure error 5090 is shown, the
 // previous file stays as it was and `bSaved` is left alone. On success the
 // title is set and `bSaved` and `bNamed` become 1. Returns 1 or 0.
+// When the file on disk is no longer the one the last open or save left
+// (another program or editor wrote it since), 1007 asks first; No saves
+// nothing and returns 0.
 int SaveDiagram(Editor& ed);
+
+// The identity and modification time of the file at `path` (of the open
+// descriptor `fd` when given); not known when it cannot be had.
+DiskStamp StampOf(const std::string& path, int fd = -1);
 
 // The bytes save() writes for the document (numbering first).
 std::string DiagramFileBytes(Document& d);
@@ -63,6 +71,8 @@ void LayOutOpenedDocument(Editor& ed, const OpenReport& report);
 // open(): OpenDocument on the diagram named by `szFileName`, laid out; the
 // title, flags, check marks and options summary follow the file. Returns 1
 // when a diagram was read. The page is not redrawn (the caller's part).
+// A file another running editor has open says so first (1008); Cancel
+// opens nothing.
 int OpenDiagram(Editor& ed, const PasswordGate& gate);
 // After a diagram was read in under its name: the select tool, the title,
 // the undo items, the option marks and the options summary.
@@ -87,8 +97,9 @@ std::string CurrentDirectory(const Editor& ed);
 // directory, "/" and the name.
 std::string FullPathOf(const Editor& ed, const std::string& name);
 
-// set title: "%s - %s" of `szAppTitle` and the full path of `szFileName`,
-// upper-cased, at most 127 characters; stored in `doc.title`.
+// set title: "%s - %s" of `szAppTitle` and the full path of `szFileName`
+// as the file system spells it, at most 127 bytes (never the first bytes of
+// a character alone); stored in `doc.title`.
 void SetTitle(Editor& ed);
 
 }  // namespace orv

@@ -6,6 +6,7 @@
 
 #include "editor/editor.h"
 #include "editor/strings.h"
+#include "platform/ansi.h"
 
 namespace orv {
 
@@ -26,6 +27,10 @@ BoxRequest MessageBoxFor(int number) {
 
 int ShowMessage(Editor& ed, int number) { return Present(ed, MessageBoxFor(number)); }
 
+int ShowMessageAbout(Editor& ed, int number, const std::string& subject) {
+  return ed.Boxes().PresentAbout(MessageBoxFor(number), subject);
+}
+
 int Ask(Editor& ed, int number) {
   BoxRequest box{"Prompt - " + std::to_string(number), LoadString(number), MB_YESNO | MB_ICONQUESTION};
   return Present(ed, box);
@@ -34,6 +39,28 @@ int Ask(Editor& ed, int number) {
 int AskWithCancel(Editor& ed, int number) {
   BoxRequest box{"Prompt - " + std::to_string(number), LoadString(number),
                  MB_YESNOCANCEL | MB_ICONQUESTION};
+  return Present(ed, box);
+}
+
+namespace {
+
+// The text of message `number` naming `path`.
+std::string TextNaming(int number, const std::string& path) {
+  std::string text = LoadString(number);
+  if (std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, PathToAnsi(path));
+  return text;
+}
+
+}  // namespace
+
+int ShowMessageNaming(Editor& ed, int number, const std::string& path) {
+  BoxRequest box = MessageBoxFor(number);
+  box.text = TextNaming(number, path);
+  return Present(ed, box);
+}
+
+int AskNaming(Editor& ed, int number, const std::string& path) {
+  BoxRequest box{"Prompt - " + std::to_string(number), TextNaming(number, path), MB_YESNO | MB_ICONQUESTION};
   return Present(ed, box);
 }
 

@@ -17,10 +17,17 @@ BoxRequest MessageBoxFor(int number);
 // Error form (OK, stop icon) for numbers of 5000 and above, warning form
 // (OK and Cancel) below. Returns the button.
 int ShowMessage(Editor& ed, int number);
+// The same, about the file `subject` (the command-line tools name it).
+int ShowMessageAbout(Editor& ed, int number, const std::string& subject);
 // Yes/No prompt; returns IDYES or IDNO.
 int Ask(Editor& ed, int number);
 // Yes/No/Cancel prompt; returns IDYES, IDNO or IDCANCEL.
 int AskWithCancel(Editor& ed, int number);
+// Message `number` in the box ShowMessage or Ask gives it, with the file
+// name `path` (its bytes shown as the window shows paths) in place of its
+// "%s".
+int ShowMessageNaming(Editor& ed, int number, const std::string& path);
+int AskNaming(Editor& ed, int number, const std::string& path);
 // A ready text: error form when kind >= 5000, warning form otherwise.
 int ShowText(Editor& ed, int kind, const std::string& text);
 

@@ -10,6 +10,10 @@ namespace orv::install {
 
 inline constexpr const char* kErrorCaption = "Error";
 
+// The main window's first screen: what Install does.
+inline constexpr const char* kWhatInstallDoes =
+    "Install copies the Orvanta diagram editor into a folder you choose and adds it to the desktop's menu.";
+
 // Checks of the source and target, in the order they run.
 inline constexpr const char* kInvalidSource = "Invalid source drive";
 inline constexpr const char* kInvalidTarget = "Invalid Target Drive";
@@ -39,6 +43,7 @@ inline constexpr const char* kNotInstalled = "No Orvanta installation in %s (no 
 inline constexpr const char* kRemoving = "Removing %s ....";
 inline constexpr const char* kCannotRemove = "Cannot remove %s (%s)";
 inline constexpr const char* kKeptOnRemoval = "Kept your changed %s.";
+inline constexpr const char* kSkippedLinked = "Skipped %s: %s is a symbolic link.";
 inline constexpr const char* kUninstalled = "Orvanta removed from %s.";
 inline constexpr const char* kUninstallFailed = "Error found while removing Orvanta!";
 

@@ -317,6 +317,10 @@ struct RealFont {
 // Bounds on what the fonts keep over all: past them new texts are measured
 // and drawn afresh each time (what is kept stays).
 constexpr std::size_t kMaxKeptWidths = std::size_t(1) << 20;
+// The texts kept (their bytes, and about what keeping one costs besides):
+// a file of endless distinct texts stops being kept there.
+constexpr std::size_t kMaxKeptTextBytes = std::size_t(32) << 20;
+constexpr std::size_t kKeptTextOverhead = 128;
 constexpr std::size_t kMaxMaskBytes = std::size_t(64) << 20;
 // The tallest font realised, in device pixels (more than a page at 600 dpi).
 constexpr int kMaxFontPixels = 16384;
@@ -325,6 +329,10 @@ constexpr int kMaxFontPixels = 16384;
 // font kept costs its metrics and its tables, no live QFont.
 constexpr std::size_t kMaxRealFonts = std::size_t(1) << 16;
 constexpr std::size_t kMaxResolvedFonts = std::size_t(1) << 18;
+// Faces whose raw font and cell ratio are kept, and cell heights (a face
+// at a size) kept; past them they are measured at each question.
+constexpr std::size_t kMaxKeptFaces = 256;
+constexpr std::size_t kMaxKeptCellHeights = std::size_t(1) << 16;
 // The largest canvas (in pixels) a mask is rendered on.
 constexpr std::int64_t kMaxMaskCanvas = std::int64_t(1) << 20;
 // Fonts each thread keeps live (a QFont with its metrics) after their use.
@@ -369,6 +377,9 @@ class FontCache {
   };
   static Made MadeOnThisThread();
 
+  // What is kept (the raw faces: the calling thread's).
+  FontCacheUse Use();
+
   // Changes whenever the cache is emptied: a realised font of an older
   // generation is gone.
   std::uint64_t Generation() const { return generation_.load(std::memory_order_acquire); }
@@ -399,7 +410,10 @@ class FontCache {
   std::unordered_map<std::string, QString> families_;  // face, weight, slant -> installed family
   std::unordered_map<std::string, double> cellRatio_;  // (ascent + descent) / em per face
   std::unordered_map<std::string, int> cellHeight_;  // cell height per face and pixel size
-  std::size_t widthCount_ = 0, maskBytes_ = 0;
+  std::size_t widthCount_ = 0, maskBytes_ = 0, textBytes_ = 0;
+  bool RoomForText(std::string_view text) const {
+    return widthCount_ < kMaxKeptWidths && textBytes_ + text.size() + kKeptTextOverhead <= kMaxKeptTextBytes;
+  }
   TextMask drawDirect_{0, 0, 0, 0, 0, true, {}};
   std::atomic<std::uint64_t> generation_{1};
   bool cleanupRegistered_ = false;
@@ -552,6 +566,9 @@ struct Dc::Impl {
   RealFont& Realise(const Font& f, int deviceHeight, bool cellHeight, int weight, bool vector);
   // The entry of `text` (null when not kept) and its advance in `*width`.
   TextEntry* Text(RealFont& rf, std::string_view text, int* width);
+  // Under a device scale: the same remembered lookups for the fonts
+  // realised at the finer height, apart from those of the layout's.
+  std::unique_ptr<Impl> scaled;
 };
 
 template <typename Draw>

@@ -1,6 +1,7 @@
 #include "shell/commands.h"
 
-#include <QFileInfo>
+#include <sys/stat.h>
+
 #include <QProcess>
 #include <QWidget>
 #include <cstdlib>
@@ -168,8 +169,14 @@ bool ExitEditor(Editor& ed) {
 
 void ShowHelpIndex(Editor& ed, const char* anchor) {
   const std::string path = ed.doc.szProgramDir + "orvan.html";
-  if (!QFileInfo(PathToQString(path)).isFile() ||
-      !ShowHelpWindow(static_cast<QWidget*>(ed.dialogs->Parent()), path, anchor))
+  // A web link of the help starts the browser only when the user says so.
+  HelpLinkHandlers links;
+  links.confirm = [&ed](const std::string& url) { return AskNaming(ed, 1011, url) == IDYES; };
+  if (Shell(ed).startProgram)
+    links.open = [&ed](const std::string& url) { Shell(ed).startProgram("xdg-open", {url}); };
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      !ShowHelpWindow(static_cast<QWidget*>(ed.dialogs->Parent()), path, anchor, links))
     ShowMessage(ed, 5296);
 }
 
@@ -185,6 +192,8 @@ void StartTerminal(Editor& ed) {
 }
 
 namespace {
+
+void OpenRecent(Editor& ed, int id) { CommandOpenRecent(ed, id - kCmdOpenRecent); }
 
 // Whether a command is an undo step. Those that change the diagram are;
 // those that only show, store or print it, change the view or the
@@ -202,6 +211,14 @@ constexpr CommandDef kCommands[] = {
     // File.
     {kCmdNew, kKeepsDiagram, [](Editor& ed, int) { CommandNew(ed); }},
     {kCmdOpen, kKeepsDiagram, [](Editor& ed, int) { CommandOpen(ed); }},
+    {kCmdOpenRecent + 0, kKeepsDiagram, OpenRecent},
+    {kCmdOpenRecent + 1, kKeepsDiagram, OpenRecent},
+    {kCmdOpenRecent + 2, kKeepsDiagram, OpenRecent},
+    {kCmdOpenRecent + 3, kKeepsDiagram, OpenRecent},
+    {kCmdOpenRecent + 4, kKeepsDiagram, OpenRecent},
+    {kCmdOpenRecent + 5, kKeepsDiagram, OpenRecent},
+    {kCmdOpenRecent + 6, kKeepsDiagram, OpenRecent},
+    {kCmdOpenRecent + 7, kKeepsDiagram, OpenRecent},
     {kCmdSave, kKeepsDiagram, [](Editor& ed, int) { CommandSave(ed); }},
     {kCmdSaveAs, kKeepsDiagram, [](Editor& ed, int) { CommandSaveAs(ed); }},
     {kCmdPageSetup, kChangesDiagram, [](Editor& ed, int) { CommandPage(ed, kPageFormSetup); }},
@@ -264,6 +281,9 @@ constexpr CommandDef kCommands[] = {
     {kCmdZoom100, kKeepsDiagram, [](Editor& ed, int) { SetViewMode(ed, 0); }},
     {kCmdZoom50, kKeepsDiagram, [](Editor& ed, int) { SetViewMode(ed, 1); }},
     {kCmdViewToggle, kKeepsDiagram, [](Editor& ed, int) { SetViewMode(ed, ed.view.nViewMode == 1 ? 0 : 1); }},
+    {kCmdZoomIn, kKeepsDiagram, [](Editor& ed, int) { ZoomIn(ed); }},
+    {kCmdZoomOut, kKeepsDiagram, [](Editor& ed, int) { ZoomOut(ed); }},
+    {kCmdFitPage, kKeepsDiagram, [](Editor& ed, int) { FitPage(ed); }},
 
     // Configuration.
     {kCmdFontDefault, kChangesDiagram,

@@ -8,11 +8,13 @@
 #include <QImage>
 #include <QMainWindow>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "diagram/definitions.h"
 #include "editor/windowhost.h"
 #include "shell/layout.h"
 
@@ -20,6 +22,7 @@ class QAbstractButton;
 class QAction;
 class QLineEdit;
 class QMenu;
+class QMimeData;
 class QScrollBar;
 class QTimer;
 
@@ -34,6 +37,7 @@ class ToolboxWindow;
 class TextBox;
 class RecoveryKeeper;
 class DrawingRehearsal;
+class RememberedSettings;
 
 struct MainWindowOptions {
   std::string programDir;       // ends in a separator
@@ -43,8 +47,18 @@ struct MainWindowOptions {
   // Where recovery copies of unsaved work go; empty keeps none (and offers
   // none at start).
   std::string recoveryDir;
+  // A folder where older editors kept their copies: offered too.
+  std::string legacyRecoveryDir;
+  // A recovery copy to restore at start in place of the list of copies
+  // (an editor started by another one for that copy).
+  std::string restoreCopy;
+  // The gate of the start file's password (the PASSWORD dialog when empty).
+  std::function<bool(const PageDefinition&)> startPasswordGate;
   // How long a change may wait for its recovery copy (the keeper's default).
   int recoveryDelayMs = 2500;
+  // What is remembered between runs (recent diagrams, window places, the
+  // OPEN dialog's folder, the rulers); empty remembers nothing.
+  std::string settingsFile;
 };
 
 class MainWindow : public QMainWindow, public WindowHost {
@@ -87,8 +101,13 @@ class MainWindow : public QMainWindow, public WindowHost {
   void InvalidateRulers() override;
   void ShowToolbox(bool on) override;
   QImage* CanvasSurface() override;
+  double CanvasPixelRatio() const override;
   void InvalidateCanvas(const Rect16* rect, bool erase) override;
   void UpdateCanvas() override;
+  void RestoreCanvas(const Rect16& rect) override;
+  void CanvasScrolled() override;
+  void PageAreasDrawn(const std::vector<Rect16>& areas) override;
+  bool CanvasRoom(int* width, int* height) const override;
   void ScrollBarsChanged() override;
   void EditSelectedText(const char* text, Handle object) override;
   void DisableTextBox() override;
@@ -113,6 +132,12 @@ class MainWindow : public QMainWindow, public WindowHost {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  // A diagram file (".ov1") dropped on the window opens as File > Open
+  // opens it.
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dragMoveEvent(QDragMoveEvent* e) override;
+  void dragLeaveEvent(QDragLeaveEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void moveEvent(QMoveEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -126,10 +151,19 @@ class MainWindow : public QMainWindow, public WindowHost {
   void CreateToolbar();
   void CreateStatusBar();
   void ClientResized();
+  // The first diagram file among the files a drag carries, or empty.
+  static std::string DroppedDiagram(const QMimeData* data);
   // A menu item, accelerator or toolbar button: the command, with what was
   // typed into the text box written first.
   void RunCommand(int id);
   void SyncAction(int id);
+  void ShowTitle();
+  // File > Open Recent's items, made as the menu opens.
+  void FillRecentMenu(QMenu* menu);
+  // The diagram named now goes first in the recent diagrams.
+  void NoteRecentFile();
+  // What the window remembers for the next run, written at Exit.
+  void RememberPlaces();
 
   Editor& ed_;
   MainWindowOptions options_;
@@ -150,6 +184,10 @@ class MainWindow : public QMainWindow, public WindowHost {
   std::vector<QMenu*> topMenus_;
   LayoutResult layout_;
   std::string startFile_;
+  std::string shownTitle_;  // the title shown, with its mark
+  std::unique_ptr<RememberedSettings> settings_;
+  std::string recentNoted_;  // the diagram last put first in the recent ones
+  std::string draggedDiagram_;  // the diagram a drag over the window carries
   // While the logo shows, the diagram to open after it is drawn where no
   // one sees it, a slice at each turn of the event loop, so that its fonts
   // and pictures are ready when it is opened.

@@ -3,16 +3,24 @@
 // read back with `orvan dump`.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDrag>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QMap>
 #include <QPoint>
 #include <QRect>
 #include <QProcess>
 #include <QThread>
 #include <filesystem>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
 #include <string>
 #include <grp.h>
 #include <sys/stat.h>
@@ -29,6 +37,7 @@
 #include "editor/diagramio.h"
 #include "editor/editor.h"
 #include "diagram/fonttable.h"
+#include "support/child.h"
 #include "support/files.h"
 #include "support/testing.h"
 #include "support/xsession.h"
@@ -55,18 +64,20 @@ QPoint Centre(const DialogTemplate& tpl, int id) {
 
 // The canvas's top left on the screen: found by the first object's picture,
 // whose top row is 80 black pixels with white above and to the left, and
-// whose sides are black halfway down (a line of a connection is not).
+// whose sides are black halfway down (a line of a connection is not). On a
+// screen scaled `scale` times each of those is `scale` screen pixels.
 // Anywhere on the screen: a window manager places the window where it likes.
-bool FindCanvas(const QImage& screen, int* ox, int* oy) {
+bool FindCanvas(const QImage& screen, int* ox, int* oy, int scale = 1) {
   auto black = [&](int x, int y) { return (screen.pixel(x, y) & 0xFFFFFF) == 0; };
-  for (int y = 0; y < screen.height() - kAy; ++y)
-    for (int x = 0; x < screen.width() - kAx; ++x) {
-      const int px = x + kAx, py = y + kAy;
-      if (py + 1 >= screen.height() || px + 80 >= screen.width()) continue;
-      if (!black(px, py) || !black(px + 79, py) || black(px - 1, py) || black(px, py - 1)) continue;
-      if (py + 22 >= screen.height() || !black(px, py + 22) || !black(px + 79, py + 22)) continue;
+  const int w = 80 * scale, half = 22 * scale;
+  for (int y = 0; y < screen.height() - kAy * scale; ++y)
+    for (int x = 0; x < screen.width() - kAx * scale; ++x) {
+      const int px = x + kAx * scale, py = y + kAy * scale;
+      if (py + 1 >= screen.height() || px + w >= screen.width()) continue;
+      if (!black(px, py) || !black(px + w - 1, py) || black(px - 1, py) || black(px, py - 1)) continue;
+      if (py + half >= screen.height() || !black(px, py + half) || !black(px + w - 1, py + half)) continue;
       bool row = true;
-      for (int i = 0; i < 80 && row; i += 8) row = black(px + i, py);
+      for (int i = 0; i < w && row; i += 8) row = black(px + i, py);
       if (!row) continue;
       *ox = x;
       *oy = y;
@@ -77,11 +88,11 @@ bool FindCanvas(const QImage& screen, int* ox, int* oy) {
 
 // Focuses the editor's window and waits (up to 10 s) until its canvas is
 // on the screen; false when it does not show.
-bool FocusCanvas(test::XUser& user, const QString& window, int* ox, int* oy) {
+bool FocusCanvas(test::XUser& user, const QString& window, int* ox, int* oy, int scale = 1) {
   user.Xdotool({"windowfocus", "--sync", window});
   QThread::msleep(500);
   for (int i = 0; i < 20; ++i) {
-    if (FindCanvas(user.Screenshot(), ox, oy)) return true;
+    if (FindCanvas(user.Screenshot(), ox, oy, scale)) return true;
     QThread::msleep(500);
   }
   return false;
@@ -89,10 +100,10 @@ bool FocusCanvas(test::XUser& user, const QString& window, int* ox, int* oy) {
 
 // Starts the editor (`program`) on `file` as `user` and waits (up to a
 // minute) for its window, named by the file, and for its canvas on the
-// screen (its top left in *ox, *oy). The window's id, or empty (the reason
-// reported) when it did not show.
+// screen (its top left in *ox, *oy; on a screen scaled `scale` times). The
+// window's id, or empty (the reason reported) when it did not show.
 QString StartOnFixture(test::XUser& user, QProcess& editor, const std::string& file, int* ox, int* oy,
-                       const QString& program = ORVAN_BINARY) {
+                       const QString& program = ORVAN_BINARY, int scale = 1) {
   editor.setProcessEnvironment(user.env());
   editor.start(program, {QString::fromStdString(file)});
   if (!editor.waitForStarted(10000)) {
@@ -105,7 +116,7 @@ QString StartOnFixture(test::XUser& user, QProcess& editor, const std::string& f
     ADD_FAILURE() << "no window for the fixture: " << editor.readAllStandardError().toStdString();
     return {};
   }
-  if (!FocusCanvas(user, window, ox, oy)) {
+  if (!FocusCanvas(user, window, ox, oy, scale)) {
     ADD_FAILURE() << "the fixture's first object is not on the screen";
     return {};
   }
@@ -175,8 +186,8 @@ class EditorEndToEnd : public ::testing::Test {
   // xdotool or Xvfb.
   // Under the window manager the run names (ORVAN_TEST_WINDOW_MANAGER), if
   // any.
-  bool ShowDisplay() {
-    if (!test::HaveXdotool(&error) || !display.Start(&error)) return false;
+  bool ShowDisplay(const QString& screen = "1280x1024x24") {
+    if (!test::HaveXdotool(&error) || !display.Start(&error, screen)) return false;
     if (const QString wm = test::WindowManagerToTest(); !wm.isEmpty() && !display.StartWindowManager(wm, &error))
       return false;
     user.env().insert("DISPLAY", display.display());
@@ -187,9 +198,10 @@ class EditorEndToEnd : public ::testing::Test {
   // file's folder, its window focused and its canvas found; false (the
   // reason reported) when one of them does not come.
   bool Open(const std::string& file) {
-    if (!ShowDisplay()) return false;
+    if (!ShowDisplay(scale == 1 ? "1280x1024x24" : "2560x2048x24")) return false;
     user.env().insert("HOME", QString::fromStdString(file.substr(0, file.rfind('/'))));
-    window = StartOnFixture(user, editor, file, &ox, &oy);
+    if (scale != 1) user.env().insert("QT_SCALE_FACTOR", QString::number(scale));
+    window = StartOnFixture(user, editor, file, &ox, &oy, ORVAN_BINARY, scale);
     return !window.isEmpty();
   }
 
@@ -203,12 +215,12 @@ class EditorEndToEnd : public ::testing::Test {
     return Black(screen, 260, 228) && Black(screen, 300, 228) && Black(screen, 339, 228);
   }
   bool Black(const QImage& screen, int cx, int cy) const {
-    return (screen.pixel(ox + cx, oy + cy) & 0xFFFFFF) == 0;
+    return (screen.pixel(ox + cx * scale, oy + cy * scale) & 0xFFFFFF) == 0;
   }
 
   // The mouse moved to the canvas pixel (cx, cy).
   QStringList At(int cx, int cy) const {
-    return QStringList{"mousemove", QString::number(ox + cx), QString::number(oy + cy)};
+    return QStringList{"mousemove", QString::number(ox + cx * scale), QString::number(oy + cy * scale)};
   }
 
   // Saves with `key` (F3 or Ctrl+S, the diagram named), waits (up to 30 s)
@@ -235,6 +247,7 @@ class EditorEndToEnd : public ::testing::Test {
   test::XUser user{QString()};  // on the display once it is shown
   QProcess editor;              // ended before the display goes
   int ox = 0, oy = 0;
+  int scale = 1;  // the screen's scale (QT_SCALE_FACTOR) for Open
   QString window;
 };
 
@@ -306,6 +319,55 @@ TEST_F(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
   ASSERT_EQ(shapes.size(), 1);
   EXPECT_EQ(shapes[0].toObject()["shapeKind"].toInt(), 1800);
   EXPECT_EQ(shapes[0].toObject()["rect"].toArray(), (QJsonArray{900, -6300, 2400, -7800}));
+}
+
+// On a screen scaled 2 the canvas draws at the screen's pixels, not the
+// page bitmap as 2 x 2 copies; the wheel scrolls it and Ctrl+wheel zooms
+// about the mouse; and a drag (back at 100 %) puts the box at the same page
+// coordinates as on a screen of scale 1 (DragConnectAndFrameThenSaveWithF3).
+TEST_F(EditorEndToEnd, OnAScreenScaledTwoTheCanvasIsSharpAndGesturesKeepThePage) {
+  test::TestEditor t;
+  const std::string file = SaveFixture(t, {{kAx, kAy}, {kBx, kBy}}, {"Sharp text", "More text"});
+  scale = 2;
+  ASSERT_TRUE(Open(file)) << error;
+  QImage screen = user.Screenshot();
+  // A 2 x 2 copy of a pixel is four equal pixels at even places from the
+  // canvas's corner; the box's text and its neighbours' lines are not.
+  int mixed = 0;
+  for (int y = 0; y + 1 < 500 * 2; y += 2)
+    for (int x = 0; x + 1 < 600 * 2; x += 2) {
+      const QRgb a = screen.pixel(ox + x, oy + y);
+      mixed += screen.pixel(ox + x + 1, oy + y) != a || screen.pixel(ox + x, oy + y + 1) != a ||
+               screen.pixel(ox + x + 1, oy + y + 1) != a;
+    }
+  EXPECT_GT(mixed, 100) << "the canvas shows 2 x 2 copies";
+  // The box's frame is two canvas pixels, four screen pixels, drawn at the
+  // screen's resolution: black from its top edge down.
+  EXPECT_TRUE(Black(screen, kAx + 40, kAy));
+
+  // The wheel scrolls down: the box moves up by three lines of 9 pixels.
+  user.Run({At(400, 300), {"click", "5"}}, 400);
+  screen = user.Screenshot();
+  EXPECT_TRUE(Black(screen, kAx + 40, kAy - 27) && !Black(screen, kAx + 40, kAy - 28)) << "the wheel did not scroll";
+  // Ctrl+wheel zooms in (150 %) about the point under the mouse, which
+  // stays where it is: the box grows from 80 to 120 canvas pixels wide,
+  // away from (400, 300).
+  user.Run({At(400, 300), {"keydown", "ctrl"}, {"click", "4"}, {"keyup", "ctrl"}}, 400);
+  screen = user.Screenshot();
+  const int left = 400 - (400 - kAx) * 3 / 2, top = 300 - (300 - (kAy - 27)) * 3 / 2;
+  EXPECT_TRUE(Black(screen, left + 2, top + 1) && Black(screen, left + 117, top + 1)) << "Ctrl+wheel did not zoom";
+  EXPECT_FALSE(Black(screen, left + 124, top + 1));
+  // Back to 100 % (the scroll position at the top) and drag the box by its
+  // centre to (300, 250).
+  user.Run({{"key", "ctrl+a"}}, 400);
+  user.Run({At(kAx + 40, kAy + 22), {"mousedown", "1"}, At(kAx + 60, kAy + 40), At(260, 200), At(300, 250),
+            {"mouseup", "1"}});
+  QThread::msleep(300);
+  EXPECT_TRUE(BoxAtDropPlace(user.Screenshot()));
+  const QJsonObject root = SaveAndDump(file, "F3");
+  const QJsonArray objects = root["objects"].toArray();
+  ASSERT_EQ(objects.size(), 2);
+  EXPECT_EQ(objects[0].toObject()["pictureRect"].toArray(), (QJsonArray{3900, -3420, 5100, -4080}));
 }
 
 // Without the default shape and connection, a new frame and a new
@@ -415,7 +477,7 @@ void EditorEndToEnd::KilledEditorsChangeIsOffered(bool defaultDelay) {
   test::TestEditor t;
   const std::string file = SaveFixture(t, {{kAx, kAy}});
   const std::string dir = file.substr(0, file.rfind('/'));
-  const std::string recovery = dir + "/data/orvan/recovery";
+  const std::string recovery = dir + "/data/orvanta/recovery";
   auto copies = [&] {
     int n = 0;
     QDir d(QString::fromStdString(recovery));
@@ -451,7 +513,7 @@ void EditorEndToEnd::KilledEditorsChangeIsOffered(bool defaultDelay) {
   second.setProcessEnvironment(user.env());
   second.start(ORVAN_BINARY, {});
   ASSERT_TRUE(second.waitForStarted(10000));
-  const QString prompt = user.WaitForWindow("Prompt - 1006", 60000);
+  const QString prompt = user.WaitForWindow("^Restore Unsaved Diagrams$", 60000);
   if (prompt.isEmpty()) second.waitForFinished(1000);
   ASSERT_FALSE(prompt.isEmpty()) << "recovery folder: "
                                  << QDir(QString::fromStdString(recovery)).entryList(QDir::Files).join(' ').toStdString()
@@ -482,6 +544,105 @@ TEST_F(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) { KilledEd
 // The default settings: a change made 5 s before the editor is killed is
 // in the copy offered at the next start.
 TEST_F(EditorEndToEnd, AChangeFiveSecondsBeforeAKillIsOfferedAtTheNextStart) { KilledEditorsChangeIsOffered(true); }
+
+// Two editors on one file: the second says the file is open in the first;
+// the first moves a box and saves; the second's save then asks before it
+// overwrites that change, and No keeps it.
+TEST_F(EditorEndToEnd, TwoEditorsOnOneFileNeverLoseAChangeUnasked) {
+  ASSERT_TRUE(ShowDisplay()) << error;
+  test::TestEditor t;
+  const std::string file = SaveFixture(t, {{kAx, kAy}});
+  const std::string dir = file.substr(0, file.rfind('/'));
+  user.env().insert("HOME", QString::fromStdString(dir));
+  user.env().insert("XDG_DATA_HOME", QString::fromStdString(dir + "/data"));
+  window = StartOnFixture(user, editor, file, &ox, &oy);
+  ASSERT_FALSE(window.isEmpty());
+
+  QProcess second;
+  second.setProcessEnvironment(user.env());
+  second.start(ORVAN_BINARY, {QString::fromStdString(file)});
+  ASSERT_TRUE(second.waitForStarted(10000));
+  const QString warning = user.WaitForWindow("^Warning - 1008$", 60000);
+  ASSERT_FALSE(warning.isEmpty()) << "the second editor did not say the file is open elsewhere: "
+                                  << second.readAllStandardError().toStdString();
+  user.Xdotool({"windowfocus", "--sync", warning});
+  user.Run({{"key", "Return"}});  // OK: open it here too
+  QString other;
+  for (int i = 0; i < 120 && other.isEmpty(); ++i) {
+    const QStringList ids = QString::fromStdString(user.Xdotool({"search", "--onlyvisible", "--name", "FIXTURE\\.OV1"}))
+                                .split('\n', Qt::SkipEmptyParts);
+    for (const QString& id : ids)
+      if (id != window) other = id;
+    if (other.isEmpty()) QThread::msleep(500);
+  }
+  ASSERT_FALSE(other.isEmpty()) << "the second editor did not open the file";
+
+  // The first editor (the second one's window out of the way): a drag, F3.
+  user.Xdotool({"windowunmap", "--sync", other});
+  ASSERT_TRUE(FocusCanvas(user, window, &ox, &oy));
+  user.Run({At(kAx + 40, kAy + 22), {"mousedown", "1"}, At(kAx + 60, kAy + 40), At(300, 250), {"mouseup", "1"}});
+  for (int i = 0; i < 60 && !BoxAtDropPlace(user.Screenshot()); ++i) QThread::msleep(500);
+  const std::string before = test::ReadBytes(file);
+  user.Run({{"key", "F3"}});
+  ASSERT_TRUE(WaitForChange(file, before)) << "the first editor saved nothing";
+  const std::string firstSaved = test::ReadBytes(file);
+
+  // The second editor saves the file it read before that change.
+  user.Xdotool({"windowmap", "--sync", other});
+  user.Xdotool({"windowfocus", "--sync", other});
+  QThread::msleep(300);
+  user.Run({{"key", "F3"}});
+  const QString prompt = user.WaitForWindow("^Prompt - 1007$", 30000);
+  ASSERT_FALSE(prompt.isEmpty()) << "the second editor's save did not ask";
+  user.Xdotool({"windowfocus", "--sync", prompt});
+  user.Run({{"key", "Escape"}});  // No
+  EXPECT_TRUE(user.WaitForNoWindow("^Prompt - 1007$", 10000));
+  QThread::msleep(500);
+  EXPECT_EQ(test::ReadBytes(file), firstSaved);
+  test::Outcome dump = test::RunOrvan({"dump", QString::fromStdString(file)});
+  ASSERT_EQ(dump.status, 0);
+  const QJsonArray objects = QJsonDocument::fromJson(dump.out).object()["objects"].toArray();
+  ASSERT_EQ(objects.size(), 1);
+  EXPECT_EQ(objects[0].toObject()["pictureRect"].toArray(), (QJsonArray{3900, -3420, 5100, -4080}));
+  EXPECT_EQ(second.state(), QProcess::Running);
+  second.kill();
+  second.waitForFinished(5000);
+  editor.kill();
+  editor.waitForFinished(5000);
+}
+
+// A diagram whose name is not UTF-8 (Windows-1252 bytes from an old disk):
+// it opens, its title shows the byte escaped, and F3 saves it back under
+// the same bytes.
+TEST_F(EditorEndToEnd, ANameFromAnOldDiskOpensShowsAndSavesUnderItsBytes) {
+  ASSERT_TRUE(ShowDisplay()) << error;
+  test::TestEditor t;
+  const std::string fixture = SaveFixture(t, {{kAx, kAy}});
+  const std::string dir = fixture.substr(0, fixture.rfind('/'));
+  const std::string file = dir + "/fixt\xE9re.ov1";
+  std::filesystem::rename(fixture, file);
+  user.env().insert("HOME", QString::fromStdString(dir));
+  editor.setProcessEnvironment(user.env());
+  editor.start("/bin/sh", {"-c", "exec \"$0\" \"$1/$(printf 'fixt\\351re.ov1')\"", ORVAN_BINARY,
+                           QString::fromStdString(dir)});
+  ASSERT_TRUE(editor.waitForStarted(10000));
+  window = user.WaitForWindow("fixt\\\\xE9re\\.ov1", 60000);
+  ASSERT_FALSE(window.isEmpty()) << "no window titled with the escaped name: "
+                                 << editor.readAllStandardError().toStdString();
+  EXPECT_NE(user.WindowName(window).find("/fixt\\xE9re.ov1"), std::string::npos) << user.WindowName(window);
+  ASSERT_TRUE(FocusCanvas(user, window, &ox, &oy)) << "the diagram did not show";
+  user.Run({At(kAx + 40, kAy + 22), {"mousedown", "1"}, At(kAx + 60, kAy + 40), At(300, 250), {"mouseup", "1"}});
+  for (int i = 0; i < 60 && !BoxAtDropPlace(user.Screenshot()); ++i) QThread::msleep(500);
+  const std::string before = test::ReadBytes(file);
+  user.Run({{"key", "F3"}});
+  EXPECT_TRUE(WaitForChange(file, before)) << "F3 saved nothing under the name's bytes";
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().extension() == ".ov1") names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"fixt\xE9re.ov1"});
+  editor.kill();
+  editor.waitForFinished(5000);
+}
 
 // F1 shows the help in the editor's own window, on any machine (there is
 // no web browser here).
@@ -1099,6 +1260,181 @@ TEST_F(EditorEndToEnd, ARightDoubleClickOnABoxFollowsItsLink) {
   editor.kill();
   editor.waitForFinished(5000);
   EXPECT_EQ(test::ReadBytes(file), before);
+}
+
+// The desktop's keys on a picked object: Alt+Right moves it one pixel,
+// Ctrl+C copies it and Ctrl+V pastes the copy over it, Ctrl+X cuts
+// another, which Ctrl+V then pastes into an area; what the file holds says
+// so.
+TEST_F(EditorEndToEnd, StandardKeysCopyCutPasteAndAltRightNudgesAPickedObject) {
+  test::TestEditor t;
+  const std::string file = SaveFixture(t, {{kAx, kAy}, {kBx, kBy}}, {"A", "B"});
+  ASSERT_TRUE(Open(file)) << error;
+  const QStringList onA = At(kAx + 40, kAy + 22), onB = At(kBx + 40, kBy + 22);
+  user.Run({onA, {"click", "1"}, {"key", "alt+Right"}, {"key", "ctrl+c"}});
+  user.Run({onA, {"click", "1"}, {"key", "ctrl+v"}});
+  user.Run({onB, {"click", "1"}, {"key", "ctrl+x"}});
+  user.Run({At(300, 300), {"mousedown", "1"}, At(360, 340), At(420, 400), {"mouseup", "1"}});
+  user.Run({{"key", "ctrl+v"}});
+  QThread::msleep(300);
+  const QJsonArray objects = SaveAndDump(file, "F3")["objects"].toArray();
+  ASSERT_EQ(objects.size(), 3);
+  // A, one pixel (15 twips) to the right; its copy at its place; B, cut
+  // and pasted at the area's top left (300, 300).
+  const QJsonArray moved{kAx * 15 + 15, -kAy * 15, (kAx + 80) * 15 + 15, -(kAy + 44) * 15};
+  EXPECT_EQ(objects[0].toObject()["text"].toString(), "A");
+  EXPECT_EQ(objects[0].toObject()["pictureRect"].toArray(), moved);
+  EXPECT_EQ(objects[1].toObject()["text"].toString(), "A");
+  EXPECT_EQ(objects[1].toObject()["pictureRect"].toArray(), moved);
+  EXPECT_EQ(objects[2].toObject()["text"].toString(), "B");
+  EXPECT_EQ(objects[2].toObject()["pictureRect"].toArray(), (QJsonArray{4500, -4500, 5700, -5160}));
+}
+
+// Typed into an object: a character the file cannot hold does not appear
+// and is never saved as "?"; the title is marked "*" while the change is
+// not saved, and the mark goes with F3. After a restart, File > Open
+// Recent opens the diagram again.
+TEST_F(EditorEndToEnd, ARefusedCharacterTheTitlesMarkAndOpenRecentAfterARestart) {
+  test::TestEditor t;
+  const std::string file = SaveFixture(t, {{kAx, kAy}, {kBx, kBy}}, {"A", "B"});
+  ASSERT_TRUE(Open(file)) << error;
+  const std::string saved = "Orvanta - " + file, changed = "Orvanta* - " + file;
+  EXPECT_EQ(user.WindowName(window), saved);
+  // "é" is Windows-1252, "→" is not.
+  user.Run({At(kAx + 40, kAy + 22), {"click", "1"}, {"type", "--delay", "60", QString::fromUtf8("\u00E9\u2192ok")}});
+  user.Run({At(100, 520), {"click", "1"}});
+  std::string name;
+  for (int i = 0; i < 50 && (name = user.WindowName(window)) != changed; ++i) QThread::msleep(100);
+  EXPECT_EQ(name, changed) << "no mark of the unsaved change";
+  const std::string before = test::ReadBytes(file);
+  user.Run({{"key", "F3"}});
+  ASSERT_TRUE(WaitForChange(file, before)) << "F3 saved nothing";
+  for (int i = 0; i < 50 && (name = user.WindowName(window)) != saved; ++i) QThread::msleep(100);
+  EXPECT_EQ(name, saved) << "the mark stayed after the save";
+  test::Outcome dump = test::RunOrvan({"dump", QString::fromStdString(file)});
+  ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
+  const QJsonArray objects = QJsonDocument::fromJson(dump.out).object()["objects"].toArray();
+  ASSERT_EQ(objects.size(), 2);
+  EXPECT_EQ(objects[0].toObject()["text"].toString(), QString::fromUtf8("A\u00E9ok"));
+
+  // Ctrl+Q ends the editor (nothing to save); the next one starts on no
+  // diagram and opens it from File > Open Recent.
+  user.Run({{"key", "ctrl+q"}});
+  ASSERT_TRUE(editor.waitForFinished(30000)) << "Ctrl+Q did not end the editor";
+  editor.setProcessEnvironment(user.env());
+  editor.start(ORVAN_BINARY, {});
+  ASSERT_TRUE(editor.waitForStarted(10000));
+  const QString untitled = user.WaitForWindow("/Untitled$", 60000);
+  ASSERT_FALSE(untitled.isEmpty());
+  QThread::msleep(500);
+  user.Xdotool({"windowfocus", "--sync", untitled});
+  user.Run({{"key", "alt+f"}, {"key", "r"}, {"key", "1"}}, 200);
+  for (int i = 0; i < 100 && (name = user.WindowName(untitled)) != saved; ++i) QThread::msleep(100);
+  EXPECT_EQ(name, saved) << "Open Recent did not open the diagram";
+  editor.kill();
+  editor.waitForFinished(5000);
+}
+
+// A window of another program that drags a file, as a file manager does.
+constexpr const char* kDragSource = "DragSource";
+constexpr const char* kDragFileVariable = "ORVAN_DRAG_FILE";
+
+class DragSourceWindow : public QWidget {
+ public:
+  explicit DragSourceWindow(QString file) : file_(std::move(file)) {
+    setWindowTitle(QStringLiteral("Drag Source"));
+    setGeometry(1040, 60, 160, 160);
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent*) override {
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(file_)});
+    QDrag drag(this);
+    drag.setMimeData(data);
+    drag.exec(Qt::CopyAction);
+  }
+
+ private:
+  QString file_;
+};
+
+int RunDragSource() {
+  DragSourceWindow window(QString::fromLocal8Bit(qgetenv(kDragFileVariable)));
+  window.show();
+  QTimer::singleShot(120000, qApp, &QCoreApplication::quit);
+  return QCoreApplication::exec();
+}
+const test::RegisterChild registerDragSource(kDragSource, RunDragSource);
+
+// A diagram dragged from another program onto the window opens there.
+TEST_F(EditorEndToEnd, ADiagramDroppedOnTheWindowOpens) {
+  test::TestEditor t;
+  const std::string file = SaveFixture(t, {{kAx, kAy}});
+  test::TestEditor other;
+  ObjectRecord o = other.ed.DefaultDef.object;
+  SetFieldText(o.pictureFile, "process.bmp");
+  SetFieldText(o.text, "Dropped");
+  o.pictureRect = o.extentRect = PictureAt(kAx, kAy, 80, 44);
+  other.ed.store.AppendNew(o);
+  other.ed.doc.szFileName = file.substr(0, file.rfind('/')) + "/dropped.ov1";
+  ASSERT_EQ(SaveDiagram(other.ed), 1);
+  ASSERT_TRUE(Open(file)) << error;
+
+  QProcess source;
+  QProcessEnvironment env = user.env();
+  env.insert(test::kChildVariable, kDragSource);
+  env.insert(kDragFileVariable, QString::fromStdString(other.ed.doc.szFileName));
+  source.setProcessEnvironment(env);
+  source.setProcessChannelMode(QProcess::MergedChannels);
+  source.start(QCoreApplication::applicationFilePath(), {});
+  ASSERT_TRUE(source.waitForStarted(10000));
+  const QString from = user.WaitForWindow("^Drag Source$", 30000);
+  ASSERT_FALSE(from.isEmpty()) << source.readAll().toStdString();
+  QThread::msleep(300);
+  const QRect at = WindowGeometry(user, from);
+  QList<QStringList> drag{{"mousemove", QString::number(at.center().x()), QString::number(at.center().y())},
+                          {"mousedown", "1"}};
+  // Across the screen onto the canvas, in steps a drag follows.
+  const QPoint to(ox + 400, oy + 300);
+  for (int i = 1; i <= 12; ++i) {
+    const QPoint p = at.center() + (to - at.center()) * i / 12;
+    drag.append(QStringList{"mousemove", QString::number(p.x()), QString::number(p.y())});
+  }
+  drag.append(QStringList{"mouseup", "1"});
+  user.Run(drag, 80);
+  const std::string expected = "Orvanta - " + other.ed.doc.szFileName;
+  std::string name;
+  for (int i = 0; i < 100 && (name = user.WindowName(window)) != expected; ++i) QThread::msleep(100);
+  EXPECT_EQ(name, expected) << "the dropped diagram did not open";
+  source.kill();
+  source.waitForFinished(5000);
+  editor.kill();
+  editor.waitForFinished(5000);
+}
+
+// A click on the start logo ends it at once: the diagram shows well before
+// the three seconds the logo stays when left alone.
+TEST_F(EditorEndToEnd, AClickOnTheLogoEndsItAtOnce) {
+  ASSERT_TRUE(ShowDisplay()) << error;
+  test::TestEditor t;
+  const std::string file = SaveFixture(t, {{kAx, kAy}});
+  user.env().insert("HOME", QString::fromStdString(file.substr(0, file.rfind('/'))));
+  editor.setProcessEnvironment(user.env());
+  editor.start(ORVAN_BINARY, {QString::fromStdString(file)});
+  ASSERT_TRUE(editor.waitForStarted(10000));
+  const QString logo = user.WaitForWindow("^Logo$", 60000);
+  ASSERT_FALSE(logo.isEmpty()) << "no logo";
+  QElapsedTimer clock;
+  clock.start();
+  const QRect at = WindowGeometry(user, logo);
+  user.Xdotool({"mousemove", QString::number(at.center().x()), QString::number(at.center().y())});
+  user.Xdotool({"click", "1"});
+  EXPECT_TRUE(user.WaitForNoWindow("^Logo$", 5000)) << "the logo stayed";
+  EXPECT_LT(clock.elapsed(), 2500) << "the logo went only when its time was up";
+  EXPECT_FALSE(user.WaitForWindow("fixture\\.ov1$", 10000).isEmpty()) << "the diagram did not open after the logo";
+  editor.kill();
+  editor.waitForFinished(5000);
 }
 
 }  // namespace

@@ -158,7 +158,8 @@ TEST(Definitions, PaperChoices) {
     int index, layout;
     i16 w, h;
   };
-  const Case cases[] = {{0, 0, 8, 10}, {0, 1, 10, 8}, {1, 0, 8, 13}, {1, 1, 13, 8}, {2, 0, 10, 16}, {2, 1, 16, 10}};
+  const Case cases[] = {{0, 0, 8, 10}, {0, 1, 10, 8}, {1, 0, 8, 13}, {1, 1, 13, 8}, {2, 0, 10, 16},
+                        {2, 1, 16, 10}, {3, 0, 7, 11},  {3, 1, 11, 7},  {4, 0, 11, 16}, {4, 1, 16, 11}};
   for (const Case& c : cases) {
     PageDefinition p = ZeroRecord<PageDefinition>();
     p.layout = static_cast<u8>(c.layout);

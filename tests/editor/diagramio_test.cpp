@@ -6,7 +6,9 @@
 #include <sys/resource.h>
 #include <csignal>
 #include <cstring>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -499,7 +501,100 @@ TEST_F(FileTest, FailingSaveKeepsTheOldFile) {
   EXPECT_EQ(ed.doc.bSaved, 0);
 }
 
-TEST_F(FileTest, TitleIsAppTitleAndFullPathInUpperCase) {
+// Two editors on one file: a save over a file that changed on disk since
+// this editor opened or saved it asks first (1007, naming the file); No
+// keeps the other change and leaves the diagram unsaved. A file as this
+// editor left it, or one gone since, is saved without asking.
+TEST_F(FileTest, SaveAsksBeforeOverwritingAChangeMadeOnDisk) {
+  struct Case {
+    const char* how;
+    std::function<void(const std::string& path)> change;  // null: no change
+    bool asks;
+  };
+  const std::string other = "another editor's diagram, longer than ours or not";
+  const Case cases[] = {
+      {"unchanged", nullptr, false},
+      {"written in place", [&](const std::string& p) { std::ofstream(p, std::ios::trunc) << other; }, true},
+      {"replaced by a rename (a safe save elsewhere)",
+       [&](const std::string& p) {
+         WriteBytes(p + ".new", other);
+         fs::rename(p + ".new", p);
+       },
+       true},
+      {"touched: the same bytes, a later time",
+       [](const std::string& p) { fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(2)); }, true},
+      {"deleted", [](const std::string& p) { fs::remove(p); }, false},
+  };
+  for (bool opened : {true, false}) {
+    for (const Case& c : cases) {
+      for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(std::string(c.how) + (opened ? ", after an open" : ", after a save") +
+                     (answer == IDYES ? ", Yes" : ", No"));
+        test::TestEditor fresh;
+        Editor& e = fresh.ed;
+        const std::string path = Path("shared.ov1");
+        AddObject(e, "A");
+        e.doc.szFileName = path;
+        ASSERT_EQ(SaveDiagram(e), 1);
+        if (opened) ASSERT_EQ(OpenDiagram(e, PasswordDialogGate(e)), 1);
+        if (c.change) c.change(path);
+        const std::string before = fs::exists(path) ? ReadBytes(path) : std::string();
+        AddObject(e, "B");
+        e.doc.bSaved = 0;
+        fresh.boxes->Answer(answer);
+        const int saved = SaveDiagram(e);
+        if (!c.asks) {
+          EXPECT_TRUE(fresh.boxes->shown.empty());
+          EXPECT_EQ(saved, 1);
+          EXPECT_EQ(ReadBytes(path), DiagramFileBytes(e));
+          continue;
+        }
+        ASSERT_EQ(fresh.boxes->Captions(), std::vector<std::string>{"Prompt - 1007"});
+        EXPECT_EQ(fresh.boxes->Texts(),
+                  std::vector<std::string>{path + " was changed on disk since it was opened or saved here. "
+                                                  "Overwrite that change ?"});
+        if (answer == IDNO) {
+          EXPECT_EQ(saved, 0);
+          EXPECT_EQ(ReadBytes(path), before);
+          EXPECT_EQ(e.doc.bSaved, 0);
+        } else {
+          EXPECT_EQ(saved, 1);
+          EXPECT_EQ(ReadBytes(path), DiagramFileBytes(e));
+          // Saved: the next save over its own file asks nothing.
+          fresh.boxes->shown.clear();
+          EXPECT_EQ(SaveDiagram(e), 1);
+          EXPECT_TRUE(fresh.boxes->shown.empty());
+        }
+      }
+    }
+  }
+}
+
+// A file another running editor has open: opening it says so (1008, a
+// warning naming it); Cancel opens nothing, OK opens it.
+TEST_F(FileTest, OpeningAFileOpenElsewhereSaysSo) {
+  AddObject(ed, "A");
+  ASSERT_EQ(SaveAs("shared.ov1"), 1);
+  test::TestEditor second;
+  std::vector<std::string> asked;
+  second.ed.openElsewhere = [&](const std::string& path) {
+    asked.push_back(path);
+    return true;
+  };
+  second.boxes->Answer(IDCANCEL);
+  second.ed.doc.szFileName = Path("shared.ov1");
+  EXPECT_EQ(OpenDiagram(second.ed, PasswordDialogGate(second.ed)), 0);
+  EXPECT_EQ(asked, std::vector<std::string>{Path("shared.ov1")});
+  EXPECT_EQ(second.boxes->Captions(), std::vector<std::string>{"Warning - 1008"});
+  EXPECT_EQ(second.boxes->Texts(),
+            std::vector<std::string>{Path("shared.ov1") + " is open in another Orvanta window. Open it here too ?"});
+  EXPECT_EQ(second.ed.store.Count(ChainKind::Objects), 0);
+  second.boxes->Answer(IDOK);
+  EXPECT_EQ(OpenDiagram(second.ed, PasswordDialogGate(second.ed)), 1);
+  EXPECT_EQ(second.ed.store.Count(ChainKind::Objects), 1);
+}
+
+TEST_F(FileTest, TitleIsAppTitleAndFullPathAsSpelled) {
   struct TitleHost : WindowHost {
     explicit TitleHost(Editor& e) : ed(e) {}
     void TitleChanged() override { titles += ed.doc.title + "|"; }
@@ -511,20 +606,27 @@ TEST_F(FileTest, TitleIsAppTitleAndFullPathInUpperCase) {
   struct Case {
     std::string name, title;
   } cases[] = {
-      {"Untitled", "ORVANTA - /HOME/USER/CHARTS/UNTITLED"},
-      {"flow.ov1", "ORVANTA - /HOME/USER/CHARTS/FLOW.OV1"},
-      {"/tmp/Other.ov1", "ORVANTA - /TMP/OTHER.OV1"},
+      {"Untitled", "Orvanta - /home/user/Charts/Untitled"},
+      {"flow.ov1", "Orvanta - /home/user/Charts/flow.ov1"},
+      {"/tmp/Other.ov1", "Orvanta - /tmp/Other.ov1"},
+      {"/tmp/\xC3\xBCn\xC3\xAF.ov1", "Orvanta - /tmp/\xC3\xBCn\xC3\xAF.ov1"},  // "\u00FCn\u00EF" in UTF-8
   };
   for (const Case& c : cases) {
     ed.doc.szFileName = c.name;
     SetTitle(ed);
     EXPECT_EQ(ed.doc.title, c.title);
   }
-  EXPECT_EQ(host.titles, "ORVANTA - /HOME/USER/CHARTS/UNTITLED|ORVANTA - /HOME/USER/CHARTS/FLOW.OV1|ORVANTA - /TMP/OTHER.OV1|");
+  EXPECT_EQ(host.titles,
+            "Orvanta - /home/user/Charts/Untitled|Orvanta - /home/user/Charts/flow.ov1|Orvanta - /tmp/Other.ov1|"
+            "Orvanta - /tmp/\xC3\xBCn\xC3\xAF.ov1|");
   ed.doc.szFileName = "/" + std::string(200, 'd') + "/x.ov1";
   SetTitle(ed);
   EXPECT_EQ(ed.doc.title.size(), 127u);
-  EXPECT_EQ(ed.doc.title.substr(0, 11), "ORVANTA - /");
+  EXPECT_EQ(ed.doc.title.substr(0, 11), "Orvanta - /");
+  // A character whose bytes would not all fit is left out whole.
+  ed.doc.szFileName = "/" + std::string(114, 'd') + "\xE2\x86\x92x.ov1";  // U+2192 at bytes 125 to 127
+  SetTitle(ed);
+  EXPECT_EQ(ed.doc.title, "Orvanta - /" + std::string(114, 'd'));
 }
 
 TEST_F(FileTest, OpenRemakesThePageAndResetsToolFlagsAndTitle) {
@@ -557,9 +659,7 @@ TEST_F(FileTest, OpenRemakesThePageAndResetsToolFlagsAndTitle) {
   EXPECT_EQ(ed.sel.hMarkerObject, 0);
   EXPECT_EQ(ed.doc.bSaved, 1);
   EXPECT_EQ(ed.doc.bNamed, 1);
-  std::string upper = Path("f.ov1");
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  EXPECT_EQ(ed.doc.title, "ORVANTA - " + upper);
+  EXPECT_EQ(ed.doc.title, "Orvanta - " + Path("f.ov1"));
 }
 
 TEST_F(FileTest, PageWithoutAreaIsNotADiagram) {
