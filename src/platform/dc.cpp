@@ -332,6 +332,7 @@ void Dc::CopyStateFrom(const Dc& other) {
 
 unsigned char* Dc::SharePixels() {
   if (!image_) return nullptr;
+  Unrecordable();
   Flush();
   Wrote();
   return image_->bits();
@@ -568,6 +569,15 @@ void LearnWideLine(WideLine& line, int w, bool down, bool backward) {
 }  // namespace
 
 bool Dc::LineTo(int x, int y) {
+  if (recording_ && image_) {
+    // Its pixels lie within the pen's width (and round ends) of it.
+    const Point a = ToDevice(state_.pos), b = ToDevice(Point{x, y});
+    const int reach = 2 * DeviceLength(state_.pen.width) + 8;
+    RecordedCall& call = Record(kRecordedLineTo, std::min(a.y, b.y) - reach, std::max(a.y, b.y) + reach + 1);
+    call.a[0] = x, call.a[1] = y, call.a[2] = state_.pos.x, call.a[3] = state_.pos.y;
+    state_.pos = {x, y};
+    return true;
+  }
   if (state_.region) return InEachClipRect([&] { return LineTo(x, y); });
   Point a = ToDevice(state_.pos);
   Point b = ToDevice(Point{x, y});
@@ -714,7 +724,20 @@ bool Dc::LineTo(int x, int y) {
 }
 
 
+// The image rows a figure in the box (l, t, r, b) may set, with its pen.
+static void FigureRows(const Point& a, const Point& b, int pen, int* y0, int* y1) {
+  *y0 = std::min(a.y, b.y) - pen - 4;
+  *y1 = std::max(a.y, b.y) + pen + 5;
+}
+
 bool Dc::Rectangle(int l, int t, int r, int b) {
+  if (recording_ && image_) {
+    int y0, y1;
+    FigureRows(ToDevice(Point{l, t}), ToDevice(Point{r, b}), DeviceLength(state_.pen.width), &y0, &y1);
+    RecordedCall& call = Record(kRecordedRectangle, y0, y1);
+    call.a[0] = l, call.a[1] = t, call.a[2] = r, call.a[3] = b;
+    return true;
+  }
   if (state_.region) return InEachClipRect([&] { return Rectangle(l, t, r, b); });
   QPainter* p = Painter();
   if (!p) return false;
@@ -733,6 +756,13 @@ bool Dc::Rectangle(int l, int t, int r, int b) {
 }
 
 bool Dc::RoundRect(int l, int t, int r, int b, int ellipseWidth, int ellipseHeight) {
+  if (recording_ && image_) {
+    int y0, y1;
+    FigureRows(ToDevice(Point{l, t}), ToDevice(Point{r, b}), DeviceLength(state_.pen.width), &y0, &y1);
+    RecordedCall& call = Record(kRecordedRoundRect, y0, y1);
+    call.a[0] = l, call.a[1] = t, call.a[2] = r, call.a[3] = b, call.a[4] = ellipseWidth, call.a[5] = ellipseHeight;
+    return true;
+  }
   if (state_.region)
     return InEachClipRect([&] { return RoundRect(l, t, r, b, ellipseWidth, ellipseHeight); });
   QPainter* p = Painter();
@@ -749,6 +779,13 @@ bool Dc::RoundRect(int l, int t, int r, int b, int ellipseWidth, int ellipseHeig
 }
 
 bool Dc::Ellipse(int l, int t, int r, int b) {
+  if (recording_ && image_) {
+    int y0, y1;
+    FigureRows(ToDevice(Point{l, t}), ToDevice(Point{r, b}), DeviceLength(state_.pen.width), &y0, &y1);
+    RecordedCall& call = Record(kRecordedEllipse, y0, y1);
+    call.a[0] = l, call.a[1] = t, call.a[2] = r, call.a[3] = b;
+    return true;
+  }
   if (state_.region) return InEachClipRect([&] { return Ellipse(l, t, r, b); });
   QPainter* p = Painter();
   if (!p) return false;
@@ -761,6 +798,21 @@ bool Dc::Ellipse(int l, int t, int r, int b) {
 }
 
 bool Dc::Polygon(const Point* points, int count) {
+  if (recording_ && image_ && count >= 2) {
+    int top = INT32_MAX, bottom = INT32_MIN;
+    for (int i = 0; i < count; ++i) {
+      const int y = ToDevice(points[i]).y;
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+    int y0, y1;
+    FigureRows(Point{0, top}, Point{0, bottom}, DeviceLength(state_.pen.width), &y0, &y1);
+    std::vector<Point>& kept = recording_->impl_->points;
+    RecordedCall& call = Record(kRecordedPolygon, y0, y1);
+    call.a[0] = static_cast<int>(kept.size()), call.a[1] = count;
+    kept.insert(kept.end(), points, points + count);
+    return true;
+  }
   if (state_.region) return InEachClipRect([&] { return Polygon(points, count); });
   if (count < 2) return false;
   QPainter* p = Painter();
@@ -848,6 +900,14 @@ std::shared_ptr<const ArcRuns> ArcPixels(const ArcKey& key) {
 }  // namespace
 
 bool Dc::Arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+  if (recording_ && image_) {
+    int y0, y1;
+    FigureRows(ToDevice(Point{l, t}), ToDevice(Point{r, b}), DeviceLength(state_.pen.width), &y0, &y1);
+    RecordedCall& call = Record(kRecordedArc, y0, y1);
+    const int args[8] = {l, t, r, b, xs, ys, xe, ye};
+    std::copy(std::begin(args), std::end(args), call.a);
+    return true;
+  }
   if (state_.region) return InEachClipRect([&] { return Arc(l, t, r, b, xs, ys, xe, ye); });
   const bool thinSolid = image_ && !image_->isNull() && image_->format() == QImage::Format_RGB32 &&
                          state_.rop2 == R2_COPYPEN && state_.pen.style == PS_SOLID &&

@@ -30,6 +30,33 @@ class QPainter;
 namespace orv {
 
 struct TextMask;
+struct RealFont;
+struct TextEntry;
+struct ScaledTextPlace;
+struct RecordedCall;
+class Dc;
+
+// The drawing calls a context made while it recorded (Dc::RecordInto),
+// each with the state it was made in, for contexts over the same pixels to
+// make later (Dc::Replay), each within a clip of its own. Filled by one
+// thread, then read by any number.
+class DrawingRecord {
+ public:
+  DrawingRecord();
+  ~DrawingRecord();
+  DrawingRecord(const DrawingRecord&) = delete;
+  DrawingRecord& operator=(const DrawingRecord&) = delete;
+  // False when a call was made that cannot be recorded (pixels read, a
+  // copy from a context): the record does not stand for the drawing.
+  bool Complete() const;
+  // The calls kept.
+  std::size_t Size() const;
+  struct Impl;
+
+ private:
+  friend class Dc;
+  std::unique_ptr<Impl> impl_;
+};
 
 // Colours as 0x00BBGGRR.
 using ColorRef = std::uint32_t;
@@ -329,6 +356,17 @@ class Dc {
     preparingMasks_ = masks;
   }
 
+  // While `record` is given (null ends it), drawing calls on an image set
+  // no pixel: each is kept in `record` with the state it was made in and
+  // answers as it would have (the current position moves, texts are
+  // measured as they are drawn). Everything else works as always.
+  void RecordInto(DrawingRecord* record) { recording_ = record; }
+  // Makes the calls kept in `record` that may set pixels within the image
+  // rows [y0, y1), in their order, each in its recorded state narrowed to
+  // this context's clip: within that clip the pixels are those the calls
+  // set when made directly. The context's state is left as it was.
+  void Replay(const DrawingRecord& record, int y0, int y1);
+
   // State stack. SaveDC returns the new level (1, 2, ...); RestoreDC with a
   // negative level goes back that many saves, with a positive one to that
   // level.
@@ -395,6 +433,7 @@ class Dc {
     std::shared_ptr<const std::vector<Rect16>> region;
   };
   struct Impl;
+  friend struct DrawingRecord::Impl;
 
   QPainter* Painter();
   void ApplyPen(QPainter& p, bool forFill) const;
@@ -425,6 +464,16 @@ class Dc {
   void DrawTextMask(const TextMask& mask, int left, int top, int cellWidth, int cellHeight);
   // TextOut under a device scale.
   bool ScaledTextOut(int x, int y, std::string_view text);
+  // The pixels of a text whose font, entry and place are found: its cell
+  // (opaque mode) and its ink, under the clip (each rectangle of a clip
+  // region).
+  bool PaintText(RealFont& rf, TextEntry* entry, int left, int top, int w, std::string_view text);
+  bool PaintScaledText(const ScaledTextPlace& place, RealFont& rf, TextEntry* entry, std::string_view text);
+  // While recording: keeps a call reaching image rows [y0, y1) in the
+  // state it is made in; its arguments are filled in by the caller.
+  RecordedCall& Record(int kind, int y0, int y1);
+  // A call that cannot be recorded was made.
+  void Unrecordable() const;
 
   // Notes that pixels may have changed (the stamp is renewed when asked).
   void Wrote() const { written_ = true; }
@@ -438,6 +487,7 @@ class Dc {
   bool partOfLarger_ = false;
   bool printer_ = false;
   bool preparingTexts_ = false, preparingMasks_ = true;
+  DrawingRecord* recording_ = nullptr;
   State state_;
   std::vector<State> saved_;
   std::unique_ptr<Impl> impl_;

@@ -11,6 +11,12 @@ using namespace dc_detail;
 // ---- Block transfers -------------------------------------------------------
 
 bool Dc::PatBlt(int x, int y, int w, int h, RasterOp rop) {
+  if (recording_ && image_) {
+    const Point a = ToDevice(Point{x, y}), b = ToDevice(Point{x + w, y + h});
+    RecordedCall& call = Record(kRecordedPatBlt, std::min(a.y, b.y), std::max(a.y, b.y));
+    call.a[0] = x, call.a[1] = y, call.a[2] = w, call.a[3] = h, call.a[4] = static_cast<int>(rop);
+    return true;
+  }
   if (state_.region) return InEachClipRect([&] { return PatBlt(x, y, w, h, rop); });
   if (!device_) return false;
   DeviceRect d = Normalized(ToDevice(Point{x, y}), ToDevice(Point{x + w, y + h}));
@@ -363,6 +369,17 @@ bool Dc::StretchBlt(int x, int y, int w, int h, const QImage& src, int sx, int s
   if (!device_ || src.isNull()) return false;
   Point a = ToDevice(Point{x, y});
   Point b = ToDevice(Point{x + w, y + h});
+  if (recording_ && image_) {
+    // The picture is kept as it is now (a copy of the image shares its
+    // pixels), whatever becomes of its holder.
+    std::vector<QImage>& images = recording_->impl_->images;
+    RecordedCall& call = Record(kRecordedStretch, std::min(a.y, b.y) - 1, std::max(a.y, b.y) + 2);
+    const int args[9] = {x, y, w, h, sx, sy, sw, sh, static_cast<int>(rop)};
+    std::copy(std::begin(args), std::end(args), call.a);
+    call.a[9] = static_cast<int>(images.size());
+    images.push_back(src);
+    return true;
+  }
   // A picture wholly outside the clip sets nothing (its box taken a pixel
   // wider each way, whichever way it runs).
   if (ClippedAway(std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1, std::max(a.x, b.x) + 2,
@@ -409,6 +426,7 @@ bool Dc::StretchBlt(int x, int y, int w, int h, const QImage& src, int sx, int s
 bool Dc::StretchBlt(int x, int y, int w, int h, Dc& src, int sx, int sy, int sw, int sh,
                     RasterOp rop) {
   if (!device_) return false;
+  Unrecordable();
   unsigned code = (rop >> 16) & 0xFF;
   Point a = ToDevice(Point{x, y});
   Point b = ToDevice(Point{x + w, y + h});
@@ -444,6 +462,22 @@ bool Dc::BitBlt(int x, int y, int w, int h, Dc& src, int sx, int sy, RasterOp ro
 }
 
 ColorRef Dc::SetPixel(int x, int y, ColorRef c) {
+  if (recording_ && image_) {
+    // Answers as setting it would: the colour when the pixel lies in the
+    // image and the clip.
+    const Point d = ToDevice(Point{x, y});
+    bool inside = d.x >= 0 && d.y >= 0 && d.x < image_->width() && d.y < image_->height() &&
+                  (!state_.clipped ||
+                   (d.x >= state_.clipL && d.x < state_.clipR && d.y >= state_.clipT && d.y < state_.clipB));
+    if (inside && state_.region) {
+      inside = false;
+      for (const Rect16& r : *state_.region)
+        inside = inside || (d.x >= r.left && d.x < r.right && d.y >= r.top && d.y < r.bottom);
+    }
+    RecordedCall& call = Record(kRecordedSetPixel, d.y, d.y + 1);
+    call.a[0] = x, call.a[1] = y, call.a[2] = static_cast<int>(c);
+    return inside ? c : CLR_INVALID;
+  }
   if (state_.region) {
     // Set under the rectangle it lies in, if any.
     ColorRef set = CLR_INVALID;
@@ -474,6 +508,7 @@ ColorRef Dc::SetPixel(int x, int y, ColorRef c) {
 
 ColorRef Dc::GetPixel(int x, int y) const {
   if (!image_) return CLR_INVALID;
+  Unrecordable();
   Point d = ToDevice(Point{x, y});
   if (d.x < 0 || d.y < 0 || d.x >= image_->width() || d.y >= image_->height()) return CLR_INVALID;
   return FromQRgb(reinterpret_cast<const QRgb*>(image_->constScanLine(d.y))[d.x]);
@@ -485,6 +520,7 @@ namespace orv {
 
 QImage Dc::CopyPixels(int x, int y, int w, int h) {
   if (!image_) return QImage();
+  Unrecordable();
   Flush();
   DeviceRect d{x, y, x + w, y + h};
   if (!ClipRect(&d, 0, 0, image_->width(), image_->height())) return QImage();
@@ -493,6 +529,7 @@ QImage Dc::CopyPixels(int x, int y, int w, int h) {
 
 void Dc::PutPixels(int x, int y, const QImage& pixels) {
   if (!image_ || pixels.isNull()) return;
+  Unrecordable();
   Flush();
   Wrote();
   DeviceRect d{x, y, x + pixels.width(), y + pixels.height()};

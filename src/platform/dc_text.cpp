@@ -712,6 +712,27 @@ bool Dc::TextOut(int x, int y, std::string_view text) {
     top = d.y - rf.ascent;
   else if (v == TA_BOTTOM)
     top = d.y - rf.height;
+  if (recording_ && image_) {
+    // Its pixels lie within its cell and the margin its mask is made with.
+    const int margin = rf.height + 8;
+    std::string& texts = recording_->impl_->texts;
+    // A font realised for one use is found again by the context that draws.
+    RecordedCall& call = Record(rf.kept ? kRecordedText : kRecordedTextOut, top - margin, top + rf.height + margin);
+    const int offset = static_cast<int>(texts.size()), length = static_cast<int>(text.size());
+    texts.append(text);
+    if (rf.kept) {
+      call.a[0] = left, call.a[1] = top, call.a[2] = w, call.a[3] = offset, call.a[4] = length;
+      call.font = &rf;
+      call.entry = entry;
+    } else {
+      call.a[0] = x, call.a[1] = y, call.a[2] = offset, call.a[3] = length;
+    }
+    return true;
+  }
+  return PaintText(rf, entry, left, top, w, text);
+}
+
+bool Dc::PaintText(RealFont& rf, TextEntry* entry, int left, int top, int w, std::string_view text) {
   auto paint = [&]() -> bool {
     if (image_) {
       // Under an empty clip (a drawing made only to measure) nothing shows:
@@ -770,7 +791,31 @@ bool Dc::ScaledTextOut(int x, int y, std::string_view text) {
   const int cellTop = v == TA_BASELINE ? d.y - cellAscent : v == TA_BOTTOM ? d.y - cellH : d.y;
   const int left = h == TA_CENTER ? cellLeft + (cellW - w) / 2 : h == TA_RIGHT ? cellLeft + cellW - w : cellLeft;
   const int top = cellTop + cellAscent - rf.ascent;
+  const ScaledTextPlace place{cellLeft, cellTop, cellW, cellH, left, top, w};
+  if (recording_ && image_) {
+    // Its pixels lie within its cell and a pixel of the unscaled device.
+    const int margin = Scaled(1) + 1;
+    std::string& texts = recording_->impl_->texts;
+    RecordedCall& call = Record(rf.kept ? kRecordedScaledText : kRecordedTextOut,
+                                cellTop - margin, cellTop + cellH + margin);
+    const int offset = static_cast<int>(texts.size()), length = static_cast<int>(text.size());
+    texts.append(text);
+    if (rf.kept) {
+      const int args[9] = {offset, length, cellLeft, cellTop, cellW, cellH, left, top, w};
+      std::copy(std::begin(args), std::end(args), call.a);
+      call.font = &rf;
+      call.entry = entry;
+    } else {
+      call.a[0] = x, call.a[1] = y, call.a[2] = offset, call.a[3] = length;
+    }
+    return true;
+  }
+  return PaintScaledText(place, rf, entry, text);
+}
 
+bool Dc::PaintScaledText(const ScaledTextPlace& place, RealFont& rf, TextEntry* entry, std::string_view text) {
+  const int cellLeft = place.cellLeft, cellTop = place.cellTop, cellW = place.cellW, cellH = place.cellH;
+  const int left = place.left, top = place.top, w = place.w;
   // Drawn within its cell and a pixel of the unscaled device around it, so
   // that it never leaves the box it was laid out in; under a clip region
   // once under each of its rectangles.

@@ -571,6 +571,52 @@ struct Dc::Impl {
   std::unique_ptr<Impl> scaled;
 };
 
+// Where a text drawn under a device scale goes: the cell it measures on
+// the unscaled device (in image pixels) and the text in the finer font
+// within it.
+struct ScaledTextPlace {
+  int cellLeft, cellTop, cellW, cellH;
+  int left, top, w;
+};
+
+// What a recording context keeps of each drawing call.
+enum RecordedKind : int {
+  kRecordedLineTo,      // a: x, y, from x, from y
+  kRecordedRectangle,   // a: l, t, r, b
+  kRecordedRoundRect,   // a: l, t, r, b, ellipse width, height
+  kRecordedEllipse,     // a: l, t, r, b
+  kRecordedPolygon,     // a: first point, count
+  kRecordedArc,         // a: l, t, r, b, xs, ys, xe, ye
+  kRecordedPatBlt,      // a: x, y, w, h, rop
+  kRecordedStretch,     // a: x, y, w, h, sx, sy, sw, sh, rop, image
+  kRecordedSetPixel,    // a: x, y, colour
+  kRecordedText,        // a: left, top, w, text offset, length; font and entry
+  kRecordedScaledText,  // a: text offset, length, the place's seven; font and entry
+  kRecordedTextOut,     // a: x, y, text offset, length (the font found again)
+};
+
+struct RecordedCall {
+  int kind = 0;
+  std::uint32_t state = 0;  // in DrawingRecord::Impl::states
+  int y0 = 0, y1 = 0;       // the image rows it may set (y1 exclusive)
+  int a[10] = {};
+  RealFont* font = nullptr;
+  TextEntry* entry = nullptr;
+};
+
+struct DrawingRecord::Impl {
+  // The states the calls were made in (without the current position,
+  // which goes with each call that uses it); one kept for a run of calls
+  // made in the same.
+  std::vector<Dc::State> states;
+  std::vector<RecordedCall> calls;
+  std::vector<QImage> images;
+  std::vector<Point> points;
+  std::string texts;
+  bool complete = true;
+  static bool Same(const Dc::State& a, const Dc::State& b);
+};
+
 template <typename Draw>
 auto Dc::InEachClipRect(Draw draw) -> decltype(draw()) {
   // The region is taken out of the state while it is drawn in, so that the

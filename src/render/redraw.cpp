@@ -610,8 +610,10 @@ Handle DrawWholeInBands(const DrawContext& ctx, int bands, const Rect16& page) {
   Dc& dc = ctx.dc;
   std::vector<LaidOut> laid;
   Handle lastConnection = 0;
+  // The drawing calls are kept for the bands to make within their rows.
+  DrawingRecord record;
   dc.SaveDC();
-  dc.IntersectDeviceClipRect(0, 0, 0, 0);
+  dc.RecordInto(&record);
   for (Handle h : ed.store.Handles(ChainKind::Shapes))
     if (const ShapeRecord* s = std::as_const(ed.store).Shape(h)) {
       DrawShape(ctx, *s);
@@ -637,6 +639,7 @@ Handle DrawWholeInBands(const DrawContext& ctx, int bands, const Rect16& page) {
   }
   Rect16 pageText{};
   if (DrawPageText(ctx, pageText) && ctx.WritesRecords()) ed.PageDef.textRect = pageText;
+  dc.RecordInto(nullptr);
   dc.RestoreDC(-1);
 
   const QImage& image = *dc.Image();
@@ -668,6 +671,12 @@ Handle DrawWholeInBands(const DrawContext& ctx, int bands, const Rect16& page) {
     LogBrush previousBrush = band.SelectBrush(GetStockBrush(WHITE_BRUSH));
     band.PatBlt(page.left, page.top, page.right - page.left, page.bottom - page.top, PATCOPY);
     band.SelectBrush(previousBrush);
+    if (record.Complete()) {
+      band.Replay(record, top, bottom);
+      band.Flush();
+      return;
+    }
+    // A drawing that could not be kept whole is drawn again by each band.
     for (const LaidOut& e : laid) {
       if (!reaches(e.box)) continue;
       switch (e.kind) {
