@@ -807,10 +807,10 @@ bool Dc::Polygon(const Point* points, int count) {
     }
     int y0, y1;
     FigureRows(Point{0, top}, Point{0, bottom}, DeviceLength(state_.pen.width), &y0, &y1);
-    std::vector<Point>& kept = recording_->impl_->points;
+    auto& kept = recording_->impl_->points;
+    kept.emplace_back(points, points + count);
     RecordedCall& call = Record(kRecordedPolygon, y0, y1);
-    call.a[0] = static_cast<int>(kept.size()), call.a[1] = count;
-    kept.insert(kept.end(), points, points + count);
+    call.data = &kept.back();
     return true;
   }
   if (state_.region) return InEachClipRect([&] { return Polygon(points, count); });

@@ -49,8 +49,12 @@ class DrawingRecord {
   // False when a call was made that cannot be recorded (pixels read, a
   // copy from a context): the record does not stand for the drawing.
   bool Complete() const;
-  // The calls kept.
+  // The calls kept so far, which any thread may make while more are kept;
+  // and whether the recording has ended (no more come).
   std::size_t Size() const;
+  bool Finished() const;
+  // Waits until more than `seen` calls are kept or the recording has ended.
+  void WaitForMore(std::size_t seen) const;
   struct Impl;
 
  private:
@@ -356,16 +360,19 @@ class Dc {
     preparingMasks_ = masks;
   }
 
-  // While `record` is given (null ends it), drawing calls on an image set
-  // no pixel: each is kept in `record` with the state it was made in and
+  // While `record` is given, drawing calls on an image neither set nor read
+  // pixels: each is kept in `record` with the state it was made in and
   // answers as it would have (the current position moves, texts are
-  // measured as they are drawn). Everything else works as always.
-  void RecordInto(DrawingRecord* record) { recording_ = record; }
-  // Makes the calls kept in `record` that may set pixels within the image
-  // rows [y0, y1), in their order, each in its recorded state narrowed to
-  // this context's clip: within that clip the pixels are those the calls
-  // set when made directly. The context's state is left as it was.
-  void Replay(const DrawingRecord& record, int y0, int y1);
+  // measured as they are drawn). Everything else works as always. Null
+  // ends the recording.
+  void RecordInto(DrawingRecord* record);
+  // Makes the calls [from, to) kept in `record` (as far as kept) that may
+  // set pixels within the image rows [y0, y1), in their order, each in its
+  // recorded state narrowed to this context's clip: within that clip the
+  // pixels are those the calls set when made directly. The context's
+  // state is left as it was. Returns where it stopped.
+  std::size_t Replay(const DrawingRecord& record, int y0, int y1, std::size_t from = 0,
+                     std::size_t to = SIZE_MAX);
 
   // State stack. SaveDC returns the new level (1, 2, ...); RestoreDC with a
   // negative level goes back that many saves, with a positive one to that
@@ -434,6 +441,7 @@ class Dc {
   };
   struct Impl;
   friend struct DrawingRecord::Impl;
+  friend struct RecordedCall;
 
   QPainter* Painter();
   void ApplyPen(QPainter& p, bool forFill) const;

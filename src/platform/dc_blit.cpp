@@ -372,12 +372,12 @@ bool Dc::StretchBlt(int x, int y, int w, int h, const QImage& src, int sx, int s
   if (recording_ && image_) {
     // The picture is kept as it is now (a copy of the image shares its
     // pixels), whatever becomes of its holder.
-    std::vector<QImage>& images = recording_->impl_->images;
+    auto& images = recording_->impl_->images;
+    images.push_back(src);
     RecordedCall& call = Record(kRecordedStretch, std::min(a.y, b.y) - 1, std::max(a.y, b.y) + 2);
     const int args[9] = {x, y, w, h, sx, sy, sw, sh, static_cast<int>(rop)};
     std::copy(std::begin(args), std::end(args), call.a);
-    call.a[9] = static_cast<int>(images.size());
-    images.push_back(src);
+    call.data = &images.back();
     return true;
   }
   // A picture wholly outside the clip sets nothing (its box taken a pixel
@@ -426,7 +426,11 @@ bool Dc::StretchBlt(int x, int y, int w, int h, const QImage& src, int sx, int s
 bool Dc::StretchBlt(int x, int y, int w, int h, Dc& src, int sx, int sy, int sw, int sh,
                     RasterOp rop) {
   if (!device_) return false;
-  Unrecordable();
+  if (recording_ && image_) {
+    // Not kept: the drawing made of this record is not the whole drawing.
+    Unrecordable();
+    return true;
+  }
   unsigned code = (rop >> 16) & 0xFF;
   Point a = ToDevice(Point{x, y});
   Point b = ToDevice(Point{x + w, y + h});
@@ -508,7 +512,11 @@ ColorRef Dc::SetPixel(int x, int y, ColorRef c) {
 
 ColorRef Dc::GetPixel(int x, int y) const {
   if (!image_) return CLR_INVALID;
-  Unrecordable();
+  if (recording_) {
+    // The pixels are not drawn yet (and others may be drawing them).
+    Unrecordable();
+    return CLR_INVALID;
+  }
   Point d = ToDevice(Point{x, y});
   if (d.x < 0 || d.y < 0 || d.x >= image_->width() || d.y >= image_->height()) return CLR_INVALID;
   return FromQRgb(reinterpret_cast<const QRgb*>(image_->constScanLine(d.y))[d.x]);
@@ -520,7 +528,10 @@ namespace orv {
 
 QImage Dc::CopyPixels(int x, int y, int w, int h) {
   if (!image_) return QImage();
-  Unrecordable();
+  if (recording_) {
+    Unrecordable();
+    return QImage();
+  }
   Flush();
   DeviceRect d{x, y, x + w, y + h};
   if (!ClipRect(&d, 0, 0, image_->width(), image_->height())) return QImage();
@@ -529,7 +540,10 @@ QImage Dc::CopyPixels(int x, int y, int w, int h) {
 
 void Dc::PutPixels(int x, int y, const QImage& pixels) {
   if (!image_ || pixels.isNull()) return;
-  Unrecordable();
+  if (recording_) {
+    Unrecordable();
+    return;
+  }
   Flush();
   Wrote();
   DeviceRect d{x, y, x + pixels.width(), y + pixels.height()};

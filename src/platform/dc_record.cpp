@@ -1,5 +1,6 @@
 // Drawing calls kept by a recording context and made again by others: a
-// drawing laid out once on one thread and set in bands of rows by several.
+// drawing laid out once on one thread and set in bands of rows by several,
+// while it is still being laid out.
 #include "platform/dc.h"
 #include "platform/dcimpl.h"
 
@@ -7,11 +8,71 @@ namespace orv {
 
 using namespace dc_detail;
 
+namespace {
+// Calls are let out for other threads to make this many at a time (each
+// time is a write others wait to read), and threads waiting for calls are
+// woken each time this many more are out.
+constexpr std::size_t kPublishEvery = 64;
+constexpr std::size_t kWakeEvery = 512;
+// Texts are kept in blocks of this many bytes (a longer one in its own).
+constexpr std::size_t kTextBlock = std::size_t(64) << 10;
+}  // namespace
+
 DrawingRecord::DrawingRecord() : impl_(std::make_unique<Impl>()) {}
 DrawingRecord::~DrawingRecord() = default;
 
 bool DrawingRecord::Complete() const { return impl_->complete; }
-std::size_t DrawingRecord::Size() const { return impl_->calls.size(); }
+std::size_t DrawingRecord::Size() const { return impl_->published.load(std::memory_order_acquire); }
+bool DrawingRecord::Finished() const { return impl_->finished.load(std::memory_order_acquire); }
+
+void DrawingRecord::WaitForMore(std::size_t seen) const {
+  const Impl& r = *impl_;
+  std::unique_lock<std::mutex> lock(r.mutex);
+  r.waiting.fetch_add(1);
+  r.grown.wait(lock, [&] { return r.published.load() > seen || r.finished.load(); });
+  r.waiting.fetch_sub(1);
+}
+
+RecordedCall& DrawingRecord::Impl::Append() {
+  const std::size_t chunk = count >> kChunkBits;
+  if (chunk >= kMaxChunks) {
+    complete = false;
+    spare = RecordedCall{};
+    return spare;
+  }
+  if (!chunks[chunk]) chunks[chunk] = std::make_unique<RecordedCall[]>(kChunk);
+  return chunks[chunk][count++ & (kChunk - 1)];
+}
+
+const char* DrawingRecord::Impl::KeepText(std::string_view text) {
+  if (text.size() > textLeft) {
+    const std::size_t size = std::max(kTextBlock, text.size());
+    textChunks.push_back(std::make_unique<char[]>(size));
+    textAt = textChunks.back().get();
+    textLeft = size;
+  }
+  char* kept = textAt;
+  if (!text.empty()) std::memcpy(kept, text.data(), text.size());
+  textAt += text.size();
+  textLeft -= text.size();
+  return kept;
+}
+
+void DrawingRecord::Impl::Publish(bool finish) {
+  const std::size_t before = published.load(std::memory_order_relaxed);
+  if (!finish && count - before < kPublishEvery) return;
+  published.store(count, std::memory_order_seq_cst);
+  if (finish) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      finished.store(true);
+    }
+    grown.notify_all();
+  } else if (count / kWakeEvery != before / kWakeEvery && waiting.load() > 0) {
+    std::lock_guard<std::mutex> lock(mutex);
+    grown.notify_all();
+  }
+}
 
 bool DrawingRecord::Impl::Same(const Dc::State& a, const Dc::State& b) {
   return a.mapMode == b.mapMode && a.winExt == b.winExt && a.vpExt == b.vpExt && a.winOrg == b.winOrg &&
@@ -22,15 +83,22 @@ bool DrawingRecord::Impl::Same(const Dc::State& a, const Dc::State& b) {
          a.clipB == b.clipB && a.region == b.region;
 }
 
+void Dc::RecordInto(DrawingRecord* record) {
+  if (recording_ && recording_ != record) recording_->impl_->Publish(true);
+  recording_ = record;
+}
+
 RecordedCall& Dc::Record(int kind, int y0, int y1) {
   DrawingRecord::Impl& r = *recording_->impl_;
+  // The calls before this one are whole: others may make them now.
+  r.Publish(false);
   if (r.states.empty() || !DrawingRecord::Impl::Same(r.states.back(), state_)) {
     r.states.push_back(state_);
     r.states.back().pos = Point{};
   }
-  RecordedCall& call = r.calls.emplace_back();
+  RecordedCall& call = r.Append();
   call.kind = kind;
-  call.state = static_cast<std::uint32_t>(r.states.size() - 1);
+  call.state = &r.states.back();
   call.y0 = y0;
   call.y1 = y1;
   return call;
@@ -40,17 +108,17 @@ void Dc::Unrecordable() const {
   if (recording_) recording_->impl_->complete = false;
 }
 
-void Dc::Replay(const DrawingRecord& record, int y0, int y1) {
+std::size_t Dc::Replay(const DrawingRecord& record, int y0, int y1, std::size_t from, std::size_t to) {
   const DrawingRecord::Impl& r = *record.impl_;
+  to = std::min(to, r.published.load(std::memory_order_acquire));
   const State outer = state_;
-  for (const RecordedCall& call : r.calls) {
+  for (std::size_t i = from; i < to; ++i) {
+    const RecordedCall& call = r.At(i);
     if (call.y1 <= y0 || call.y0 >= y1) continue;
-    state_ = r.states[call.state];
+    state_ = *call.state;
     if (outer.clipped) IntersectDeviceClipRect(outer.clipL, outer.clipT, outer.clipR, outer.clipB);
     const int* a = call.a;
-    auto text = [&](int offset, int length) {
-      return std::string_view(r.texts.data() + offset, static_cast<std::size_t>(length));
-    };
+    const char* text = static_cast<const char*>(call.data);
     switch (call.kind) {
       case kRecordedLineTo:
         state_.pos = Point{a[2], a[3]};
@@ -59,25 +127,32 @@ void Dc::Replay(const DrawingRecord& record, int y0, int y1) {
       case kRecordedRectangle: Rectangle(a[0], a[1], a[2], a[3]); break;
       case kRecordedRoundRect: RoundRect(a[0], a[1], a[2], a[3], a[4], a[5]); break;
       case kRecordedEllipse: Ellipse(a[0], a[1], a[2], a[3]); break;
-      case kRecordedPolygon: Polygon(r.points.data() + a[0], a[1]); break;
+      case kRecordedPolygon: {
+        const auto& points = *static_cast<const std::vector<Point>*>(call.data);
+        Polygon(points.data(), static_cast<int>(points.size()));
+        break;
+      }
       case kRecordedArc: Arc(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]); break;
       case kRecordedPatBlt: PatBlt(a[0], a[1], a[2], a[3], static_cast<RasterOp>(a[4])); break;
       case kRecordedStretch:
-        StretchBlt(a[0], a[1], a[2], a[3], r.images[static_cast<std::size_t>(a[9])], a[4], a[5], a[6], a[7],
+        StretchBlt(a[0], a[1], a[2], a[3], *static_cast<const QImage*>(call.data), a[4], a[5], a[6], a[7],
                    static_cast<RasterOp>(a[8]));
         break;
       case kRecordedSetPixel: SetPixel(a[0], a[1], static_cast<ColorRef>(a[2])); break;
-      case kRecordedText: PaintText(*call.font, call.entry, a[0], a[1], a[2], text(a[3], a[4])); break;
+      case kRecordedText:
+        PaintText(*call.font, call.entry, a[0], a[1], a[2], std::string_view(text, static_cast<std::size_t>(a[3])));
+        break;
       case kRecordedScaledText: {
-        const ScaledTextPlace place{a[2], a[3], a[4], a[5], a[6], a[7], a[8]};
-        PaintScaledText(place, *call.font, call.entry, text(a[0], a[1]));
+        const ScaledTextPlace place{a[1], a[2], a[3], a[4], a[5], a[6], a[7]};
+        PaintScaledText(place, *call.font, call.entry, std::string_view(text, static_cast<std::size_t>(a[0])));
         break;
       }
-      case kRecordedTextOut: TextOut(a[0], a[1], text(a[2], a[3])); break;
+      case kRecordedTextOut: TextOut(a[0], a[1], std::string_view(text, static_cast<std::size_t>(a[2]))); break;
       default: break;
     }
   }
   state_ = outer;
+  return std::max(from, to);
 }
 
 }  // namespace orv

@@ -715,17 +715,17 @@ bool Dc::TextOut(int x, int y, std::string_view text) {
   if (recording_ && image_) {
     // Its pixels lie within its cell and the margin its mask is made with.
     const int margin = rf.height + 8;
-    std::string& texts = recording_->impl_->texts;
+    const char* kept = recording_->impl_->KeepText(text);
     // A font realised for one use is found again by the context that draws.
     RecordedCall& call = Record(rf.kept ? kRecordedText : kRecordedTextOut, top - margin, top + rf.height + margin);
-    const int offset = static_cast<int>(texts.size()), length = static_cast<int>(text.size());
-    texts.append(text);
+    const int length = static_cast<int>(text.size());
+    call.data = kept;
     if (rf.kept) {
-      call.a[0] = left, call.a[1] = top, call.a[2] = w, call.a[3] = offset, call.a[4] = length;
+      call.a[0] = left, call.a[1] = top, call.a[2] = w, call.a[3] = length;
       call.font = &rf;
       call.entry = entry;
     } else {
-      call.a[0] = x, call.a[1] = y, call.a[2] = offset, call.a[3] = length;
+      call.a[0] = x, call.a[1] = y, call.a[2] = length;
     }
     return true;
   }
@@ -795,18 +795,18 @@ bool Dc::ScaledTextOut(int x, int y, std::string_view text) {
   if (recording_ && image_) {
     // Its pixels lie within its cell and a pixel of the unscaled device.
     const int margin = Scaled(1) + 1;
-    std::string& texts = recording_->impl_->texts;
+    const char* kept = recording_->impl_->KeepText(text);
     RecordedCall& call = Record(rf.kept ? kRecordedScaledText : kRecordedTextOut,
                                 cellTop - margin, cellTop + cellH + margin);
-    const int offset = static_cast<int>(texts.size()), length = static_cast<int>(text.size());
-    texts.append(text);
+    const int length = static_cast<int>(text.size());
+    call.data = kept;
     if (rf.kept) {
-      const int args[9] = {offset, length, cellLeft, cellTop, cellW, cellH, left, top, w};
+      const int args[8] = {length, cellLeft, cellTop, cellW, cellH, left, top, w};
       std::copy(std::begin(args), std::end(args), call.a);
       call.font = &rf;
       call.entry = entry;
     } else {
-      call.a[0] = x, call.a[1] = y, call.a[2] = offset, call.a[3] = length;
+      call.a[0] = x, call.a[1] = y, call.a[2] = length;
     }
     return true;
   }

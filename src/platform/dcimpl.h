@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <condition_variable>
+#include <deque>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -585,35 +586,56 @@ enum RecordedKind : int {
   kRecordedRectangle,   // a: l, t, r, b
   kRecordedRoundRect,   // a: l, t, r, b, ellipse width, height
   kRecordedEllipse,     // a: l, t, r, b
-  kRecordedPolygon,     // a: first point, count
+  kRecordedPolygon,     // data: the points
   kRecordedArc,         // a: l, t, r, b, xs, ys, xe, ye
   kRecordedPatBlt,      // a: x, y, w, h, rop
-  kRecordedStretch,     // a: x, y, w, h, sx, sy, sw, sh, rop, image
+  kRecordedStretch,     // a: x, y, w, h, sx, sy, sw, sh, rop; data: the picture
   kRecordedSetPixel,    // a: x, y, colour
-  kRecordedText,        // a: left, top, w, text offset, length; font and entry
-  kRecordedScaledText,  // a: text offset, length, the place's seven; font and entry
-  kRecordedTextOut,     // a: x, y, text offset, length (the font found again)
+  kRecordedText,        // a: left, top, w, length; data: the text; font and entry
+  kRecordedScaledText,  // a: length, the place's seven; data: the text; font and entry
+  kRecordedTextOut,     // a: x, y, length; data: the text (its font found again)
 };
 
 struct RecordedCall {
   int kind = 0;
-  std::uint32_t state = 0;  // in DrawingRecord::Impl::states
-  int y0 = 0, y1 = 0;       // the image rows it may set (y1 exclusive)
+  int y0 = 0, y1 = 0;  // the image rows it may set (y1 exclusive)
+  const Dc::State* state = nullptr;
   int a[10] = {};
+  const void* data = nullptr;  // its text, picture or points, kept by the record
   RealFont* font = nullptr;
   TextEntry* entry = nullptr;
 };
 
 struct DrawingRecord::Impl {
+  // The calls, in chunks that never move: the first `published` are read
+  // by any thread while the recording thread adds more.
+  static constexpr std::size_t kChunkBits = 12, kChunk = std::size_t(1) << kChunkBits;
+  static constexpr std::size_t kMaxChunks = 4096;
+  std::unique_ptr<RecordedCall[]> chunks[kMaxChunks];
+  std::size_t count = 0;  // the recording thread's
+  std::atomic<std::size_t> published{0};
+  std::atomic<bool> finished{false};
+  RecordedCall spare;  // past the most calls kept (the record is then incomplete)
   // The states the calls were made in (without the current position,
-  // which goes with each call that uses it); one kept for a run of calls
-  // made in the same.
-  std::vector<Dc::State> states;
-  std::vector<RecordedCall> calls;
-  std::vector<QImage> images;
-  std::vector<Point> points;
-  std::string texts;
+  // which goes with each call that uses it), one for a run of calls made
+  // in the same; what the calls draw. Neither moves once kept.
+  std::deque<Dc::State> states;
+  std::deque<QImage> images;
+  std::deque<std::vector<Point>> points;
+  std::vector<std::unique_ptr<char[]>> textChunks;
+  char* textAt = nullptr;
+  std::size_t textLeft = 0;
   bool complete = true;
+  // Threads waiting for more calls.
+  mutable std::mutex mutex;
+  mutable std::condition_variable grown;
+  mutable std::atomic<int> waiting{0};
+
+  const RecordedCall& At(std::size_t i) const { return chunks[i >> kChunkBits][i & (kChunk - 1)]; }
+  RecordedCall& Append();
+  const char* KeepText(std::string_view text);
+  // Lets the calls kept so far be read; `finish`: no more come.
+  void Publish(bool finish);
   static bool Same(const Dc::State& a, const Dc::State& b);
 };
 

@@ -119,9 +119,22 @@ WorkerCrew::~WorkerCrew() {
 
 int WorkerCrew::Count() const { return state_ ? static_cast<int>(state_->threads.size()) : 0; }
 
-void WorkerCrew::ForEach(int n, const std::function<void(int)>& task) {
-  if (n <= 0) return;
-  if (insideTask || !state_ || state_->threads.empty() || n == 1) {
+void WorkerCrew::ForEach(int n, const std::function<void(int)>& task) { ForEachBeside(n, task, nullptr); }
+
+void WorkerCrew::ForEachBeside(int n, const std::function<void(int)>& task, const std::function<void()>& own) {
+  auto ownFirst = [&] {
+    if (!own) return;
+    const bool was = insideTask;
+    insideTask = true;
+    own();
+    insideTask = was;
+  };
+  if (n <= 0) {
+    ownFirst();
+    return;
+  }
+  if (insideTask || !state_ || state_->threads.empty() || (n == 1 && !own)) {
+    ownFirst();
     for (int i = 0; i < n; ++i) task(i);
     return;
   }
@@ -130,6 +143,7 @@ void WorkerCrew::ForEach(int n, const std::function<void(int)>& task) {
   {
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.stopping) {
+      ownFirst();
       for (int i = 0; i < n; ++i) task(i);
       return;
     }
@@ -139,6 +153,7 @@ void WorkerCrew::ForEach(int n, const std::function<void(int)>& task) {
     ++s.batch;
   }
   s.wake.notify_all();
+  ownFirst();
   s.Take(task, n);
   std::unique_lock<std::mutex> lock(s.mutex);
   // Threads that woke late find no number left and leave at once; once

@@ -24,6 +24,12 @@ class WorkerCrew {
   // order of their number as threads come free. A call made from inside a
   // task runs its tasks on the calling thread alone.
   void ForEach(int n, const std::function<void(int)>& task);
+  // The same while the calling thread runs `own` first: the crew's threads
+  // take tasks as soon as they come free, the calling thread once `own`
+  // has returned. `own` runs as a task does (a crew asked from inside it
+  // runs on the calling thread alone). Without threads, `own` and then the
+  // tasks run on the calling thread.
+  void ForEachBeside(int n, const std::function<void(int)>& task, const std::function<void()>& own);
 
   // The processors the drawing may use: every one the machine has, or as
   // many as ORVAN_THREADS says when it is set lower (1: none besides the

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRect>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -596,55 +597,158 @@ std::vector<int> BandEdges(const Dc& dc, const std::vector<LaidOut>& laid, int b
   return edges;
 }
 
-// The whole diagram drawn in `bands` bands of rows, each by a thread of its
-// own. First one thread lays the drawing out: it draws everything in order
-// under an empty clip, which sets no pixel but does all else a drawing does
-// (records, where connections lie, pictures read and their messages, the
-// callbacks). Then each band, clipped to its rows, erases them and draws,
-// in the same order, what reaches them, setting pixels only. Each drawing
-// clipped to a band sets there exactly what it sets unclipped, so the page
-// is pixel for pixel the page one thread draws. Returns the connection
-// drawn last.
+// A band of rows of a whole drawing, set from the drawing's record by
+// whichever thread holds it: its context over the page's pixels, clipped to
+// its rows, and how far through the record it is.
+struct RecordBand {
+  int top = 0, bottom = 0;
+  QImage rows;
+  std::unique_ptr<Dc> dc;
+  std::atomic<bool> erased{false};
+  std::atomic<std::size_t> done{0};
+  std::atomic<bool> held{false};
+};
+
+// The bands of rows of a whole drawing set from its record while the
+// record is still being made: `bands` bands of about equal height over
+// `pixels`, each taken by one thread at a time (any thread, as many times
+// as it comes back to it) and set as far as the record goes, in the
+// record's order. Finishes once every band is set from the whole record.
+class RecordBands {
+ public:
+  RecordBands(const Dc& dc, const DrawingRecord& record, const Rect16& page, int bands) : record_(record), page_(page) {
+    const QImage& image = *dc.Image();
+    const int width = image.width(), height = image.height();
+    uchar* const pixels = const_cast<Dc&>(dc).SharePixels();
+    bands_ = std::make_unique<RecordBand[]>(static_cast<std::size_t>(bands));
+    count_ = bands;
+    for (int b = 0; b < bands; ++b) {
+      RecordBand& band = bands_[static_cast<std::size_t>(b)];
+      band.top = height * b / bands;
+      band.bottom = height * (b + 1) / bands;
+      band.rows = QImage(pixels, width, height, image.bytesPerLine(), QImage::Format_RGB32);
+      band.dc = std::make_unique<Dc>(&band.rows);
+      band.dc->CopyStateFrom(dc);
+      band.dc->IntersectDeviceClipRect(0, band.top, width, band.bottom);
+    }
+  }
+
+  // Sets bands until none is left to set by this thread: every one is set
+  // from the whole record, or held by a thread that will. While the record
+  // is being made a band is taken when a batch of calls is waiting for it.
+  void Set() {
+    for (;;) {
+      // Whether the record is finished, then how far it goes: once
+      // finished, that is all of it.
+      const bool finished = record_.Finished();
+      const std::size_t kept = record_.Size();
+      bool set = false;
+      std::size_t awaited = kept + kBatch - 1;
+      for (int b = 0; b < count_; ++b) {
+        RecordBand& band = bands_[static_cast<std::size_t>(b)];
+        const std::size_t done = band.done.load(std::memory_order_acquire);
+        // (A band is erased whatever the record holds.)
+        if (done >= kept && band.erased.load(std::memory_order_acquire)) continue;
+        if (!finished && kept - done < kBatch && band.erased.load(std::memory_order_acquire)) {
+          awaited = std::min(awaited, done + kBatch - 1);
+          continue;
+        }
+        if (band.held.exchange(true, std::memory_order_acquire)) continue;
+        Dc& dc = *band.dc;
+        if (!band.erased.load(std::memory_order_relaxed)) {
+          LogBrush previous = dc.SelectBrush(GetStockBrush(WHITE_BRUSH));
+          dc.PatBlt(page_.left, page_.top, page_.right - page_.left, page_.bottom - page_.top, PATCOPY);
+          dc.SelectBrush(previous);
+        }
+        const std::size_t now = dc.Replay(record_, band.top, band.bottom, done, kept);
+        // The painter ends here: the band may go on in another thread.
+        dc.Flush();
+        band.erased.store(true, std::memory_order_release);
+        band.done.store(now, std::memory_order_release);
+        band.held.store(false, std::memory_order_release);
+        set = true;
+      }
+      if (set) continue;
+      if (finished) return;
+      record_.WaitForMore(awaited);
+    }
+  }
+
+ private:
+  // The calls a band is set from at a time while the record is being made.
+  static constexpr std::size_t kBatch = 1024;
+  const DrawingRecord& record_;
+  Rect16 page_;
+  std::unique_ptr<RecordBand[]> bands_;
+  int count_ = 0;
+};
+
+// The whole diagram drawn in bands of rows by every thread of the crew.
+// The calling thread lays the drawing out: it draws everything in order
+// with its context recording the drawing calls (records, where connections
+// lie, pictures read and their messages, the callbacks are done as in any
+// drawing; no pixel is set). Meanwhile, and then with it, the crew's
+// threads set the bands, each clipped to its rows, from the calls recorded
+// so far. A call clipped to a band sets there exactly what it sets
+// unclipped, so the page is pixel for pixel the page one thread draws.
+// `bands` is how many bands a drawing laid out beforehand would take (one
+// per processor); bands set from the record while it is made are more, so
+// that the threads share them out evenly as they come free. A drawing that
+// could not be recorded whole is drawn again, element by element, by each
+// of `bands` bands. Returns the connection drawn last.
 Handle DrawWholeInBands(const DrawContext& ctx, int bands, const Rect16& page) {
   Editor& ed = ctx.ed;
   Dc& dc = ctx.dc;
-  std::vector<LaidOut> laid;
-  Handle lastConnection = 0;
-  // The drawing calls are kept for the bands to make within their rows.
-  DrawingRecord record;
-  dc.SaveDC();
-  dc.RecordInto(&record);
-  for (Handle h : ed.store.Handles(ChainKind::Shapes))
-    if (const ShapeRecord* s = std::as_const(ed.store).Shape(h)) {
-      DrawShape(ctx, *s);
-      laid.push_back(LaidOut{ChainKind::Shapes, h, InflateRect16(NormalizeRect(s->rect, true), 40 + 8 * 15, 40 + 8 * 15)});
-    }
-  for (Handle h : ed.store.Handles(ChainKind::Objects)) {
-    if (!std::as_const(ed.store).Object(h)) continue;
-    Rect16 box{};
-    DrawObjectAt(ctx, h, &box);
-    if (const ObjectRecord* o = std::as_const(ed.store).Object(h)) {
-      const int reach = Reach(ctx, o->style);
-      laid.push_back(LaidOut{ChainKind::Objects, h, InflateRect16(NormalizeRect(box, true), reach, reach)});
-    }
-  }
-  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    Rect16 box{};
-    if (!DrawConnectionAt(ctx, h, &box)) continue;
-    lastConnection = h;
-    if (const ConnectionRecord* c = std::as_const(ed.store).Connection(h)) {
-      const int reach = Reach(ctx, c->style) + 15 * ctx.Divisor() * (2 + 2 * c->thickness);
-      laid.push_back(LaidOut{ChainKind::Connections, h, InflateRect16(NormalizeRect(box, true), reach, reach)});
-    }
-  }
-  Rect16 pageText{};
-  if (DrawPageText(ctx, pageText) && ctx.WritesRecords()) ed.PageDef.textRect = pageText;
-  dc.RecordInto(nullptr);
-  dc.RestoreDC(-1);
-
   const QImage& image = *dc.Image();
   const int width = image.width(), height = image.height();
   const qsizetype stride = image.bytesPerLine();
+  std::vector<LaidOut> laid;
+  Handle lastConnection = 0;
+  DrawingRecord record;
+  const int recordBands =
+      drawingBands > 0 ? bands : std::clamp(3 * bands, bands, std::max(1, height / kMinBandRows));
+  RecordBands set(dc, record, page, recordBands);
+  auto layOut = [&] {
+    dc.SaveDC();
+    dc.RecordInto(&record);
+    for (Handle h : ed.store.Handles(ChainKind::Shapes))
+      if (const ShapeRecord* s = std::as_const(ed.store).Shape(h)) {
+        DrawShape(ctx, *s);
+        laid.push_back(
+            LaidOut{ChainKind::Shapes, h, InflateRect16(NormalizeRect(s->rect, true), 40 + 8 * 15, 40 + 8 * 15)});
+      }
+    for (Handle h : ed.store.Handles(ChainKind::Objects)) {
+      if (!std::as_const(ed.store).Object(h)) continue;
+      Rect16 box{};
+      DrawObjectAt(ctx, h, &box);
+      if (const ObjectRecord* o = std::as_const(ed.store).Object(h)) {
+        const int reach = Reach(ctx, o->style);
+        laid.push_back(LaidOut{ChainKind::Objects, h, InflateRect16(NormalizeRect(box, true), reach, reach)});
+      }
+    }
+    for (Handle h : ed.store.Handles(ChainKind::Connections)) {
+      Rect16 box{};
+      if (!DrawConnectionAt(ctx, h, &box)) continue;
+      lastConnection = h;
+      if (const ConnectionRecord* c = std::as_const(ed.store).Connection(h)) {
+        const int reach = Reach(ctx, c->style) + 15 * ctx.Divisor() * (2 + 2 * c->thickness);
+        laid.push_back(LaidOut{ChainKind::Connections, h, InflateRect16(NormalizeRect(box, true), reach, reach)});
+      }
+    }
+    Rect16 pageText{};
+    if (DrawPageText(ctx, pageText) && ctx.WritesRecords()) ed.PageDef.textRect = pageText;
+    dc.RecordInto(nullptr);
+    dc.RestoreDC(-1);
+  };
+  Workers().ForEachBeside(
+      Workers().Count(), [&](int) { set.Set(); },
+      [&] {
+        layOut();
+        set.Set();
+      });
+  if (record.Complete()) return lastConnection;
+
+  // A drawing that could not be recorded whole is drawn again by each band.
   const std::vector<int> edges = BandEdges(dc, laid, bands, height);
   uchar* const pixels = dc.SharePixels();
   PicturesAsRead asRead(ed);
@@ -671,12 +775,6 @@ Handle DrawWholeInBands(const DrawContext& ctx, int bands, const Rect16& page) {
     LogBrush previousBrush = band.SelectBrush(GetStockBrush(WHITE_BRUSH));
     band.PatBlt(page.left, page.top, page.right - page.left, page.bottom - page.top, PATCOPY);
     band.SelectBrush(previousBrush);
-    if (record.Complete()) {
-      band.Replay(record, top, bottom);
-      band.Flush();
-      return;
-    }
-    // A drawing that could not be kept whole is drawn again by each band.
     for (const LaidOut& e : laid) {
       if (!reaches(e.box)) continue;
       switch (e.kind) {

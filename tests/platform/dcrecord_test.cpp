@@ -208,9 +208,10 @@ TEST(DrawingRecord, ReadingPixelsLeavesTheRecordIncomplete) {
   dc.RecordInto(&record);
   dc.LineTo(30, 30);
   EXPECT_TRUE(record.Complete());
-  EXPECT_EQ(record.Size(), 1u);
-  dc.GetPixel(3, 3);
+  EXPECT_EQ(dc.GetPixel(3, 3), CLR_INVALID);
   dc.RecordInto(nullptr);
+  EXPECT_EQ(record.Size(), 1u);
+  EXPECT_TRUE(record.Finished());
   EXPECT_FALSE(record.Complete());
 }
 
