@@ -2,7 +2,9 @@
 
 #include <QImage>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -19,6 +21,21 @@ namespace orv {
 
 namespace {
 
+// A hash of bytes, eight at a time.
+std::uint64_t Mix(std::uint64_t h, const void* data, std::size_t size) {
+  const char* p = static_cast<const char*>(data);
+  for (; size >= 8; p += 8, size -= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  }
+  std::uint64_t w = size;
+  std::memcpy(&w, p, size);
+  h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+  return h ^ (h >> 32);
+}
+
 // One text as a redraw lays it out: around what, in which style, whether
 // it is drawn (a caption's show value), how it is placed.
 struct TextJob {
@@ -28,6 +45,28 @@ struct TextJob {
   int draw;
   int placement;
 };
+
+// What decides how a diagram's texts are prepared: each text with its
+// anchor, style and placement, and how the context is mapped and measures.
+std::uint64_t Signature(const std::vector<TextJob>& jobs, const DrawContext& ctx, bool masks) {
+  const Dc& dc = ctx.dc;
+  const Font font = dc.GetCurrentFont();
+  const int context[] = {dc.GetWindowExt().cx, dc.GetWindowExt().cy, dc.GetViewportExt().cx, dc.GetViewportExt().cy,
+                         dc.GetWindowOrg().x, dc.GetWindowOrg().y, dc.GetViewportOrg().x, dc.GetViewportOrg().y,
+                         dc.GetMapMode(), dc.DeviceScaleNum(), dc.DeviceScaleDen(), dc.GetDeviceCaps(LOGPIXELSX),
+                         dc.GetDeviceCaps(LOGPIXELSY), dc.Image() != nullptr, masks, ctx.HalfView(), font.stock,
+                         static_cast<int>(jobs.size())};
+  std::uint64_t h = Mix(0x51ED270B27A1F3C5ull, context, sizeof context);
+  h = Mix(h, &font.lf, sizeof font.lf);
+  for (const TextJob& job : jobs) {
+    const int fixed[] = {job.anchor.left, job.anchor.top, job.anchor.right, job.anchor.bottom, job.draw,
+                         job.placement, static_cast<int>(job.text.size())};
+    h = Mix(h, fixed, sizeof fixed);
+    h = Mix(h, &job.style, sizeof job.style);
+    h = Mix(h, job.text.data(), job.text.size());
+  }
+  return h;
+}
 
 // What each thread prepares with: a context that prepares texts, mapped
 // like the one drawn into.
@@ -51,6 +90,19 @@ Scratch& MyScratch(const Dc& like, bool masks) {
 // lock of its own, so that more threads mostly wait for each other, and
 // each holds fonts and glyphs of its own while it runs.
 constexpr int kThreads = 4;
+
+// The signatures of the last preparings: texts prepared once stay prepared
+// (the fonts, widths and masks are the process's), so the same texts in
+// the same context again are ready.
+bool PreparedBefore(std::uint64_t signature) {
+  static std::mutex mutex;
+  static std::vector<std::uint64_t> recent;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (std::find(recent.begin(), recent.end(), signature) != recent.end()) return true;
+  if (recent.size() >= 8) recent.erase(recent.begin());
+  recent.push_back(signature);
+  return false;
+}
 
 }  // namespace
 
@@ -78,6 +130,9 @@ void PrepareDiagramTexts(const DrawContext& ctx) {
     jobs.push_back(TextJob{Rect16{0, 0, 1440, -1440}, ed.PageDef.style, FieldText(ed.PageDef.text),
                            ed.PageDef.style.show, kPlaceInside});
   if (jobs.empty()) return;
+  // The same texts prepared for the same kind of drawing before are ready
+  // (a drawing made again, another export at that resolution).
+  if (PreparedBefore(Signature(jobs, ctx, masks))) return;
 
   // The fonts the texts ask for (a style's own, or the context's), each
   // realised once, all processors sharing them out.
