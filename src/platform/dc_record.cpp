@@ -33,15 +33,20 @@ void DrawingRecord::WaitForMore(std::size_t seen) const {
   r.waiting.fetch_sub(1);
 }
 
-RecordedCall& DrawingRecord::Impl::Append() {
+RecordedCall& DrawingRecord::Impl::Append(int y0, int y1) {
   const std::size_t chunk = count >> kChunkBits;
   if (chunk >= kMaxChunks) {
     complete = false;
     spare = RecordedCall{};
     return spare;
   }
-  if (!chunks[chunk]) chunks[chunk] = std::make_unique<RecordedCall[]>(kChunk);
-  return chunks[chunk][count++ & (kChunk - 1)];
+  if (!chunks[chunk]) {
+    chunks[chunk] = std::make_unique<RecordedCall[]>(kChunk);
+    rows[chunk] = std::make_unique<Rows[]>(kChunk);
+  }
+  const std::size_t at = count++ & (kChunk - 1);
+  rows[chunk][at] = Rows{y0, y1};
+  return chunks[chunk][at];
 }
 
 const char* DrawingRecord::Impl::KeepText(std::string_view text) {
@@ -96,11 +101,9 @@ RecordedCall& Dc::Record(int kind, int y0, int y1) {
     r.states.push_back(state_);
     r.states.back().pos = Point{};
   }
-  RecordedCall& call = r.Append();
+  RecordedCall& call = r.Append(y0, y1);
   call.kind = kind;
   call.state = &r.states.back();
-  call.y0 = y0;
-  call.y1 = y1;
   return call;
 }
 
@@ -112,11 +115,19 @@ std::size_t Dc::Replay(const DrawingRecord& record, int y0, int y1, std::size_t 
   const DrawingRecord::Impl& r = *record.impl_;
   to = std::min(to, r.published.load(std::memory_order_acquire));
   const State outer = state_;
+  // The state the last call was made in: a call leaves the state as it
+  // found it but for the current position, so calls in the same state
+  // follow without it being set again.
+  const State* in = nullptr;
   for (std::size_t i = from; i < to; ++i) {
+    const DrawingRecord::Impl::Rows& rows = r.rows[i >> DrawingRecord::Impl::kChunkBits][i & (DrawingRecord::Impl::kChunk - 1)];
+    if (rows.y1 <= y0 || rows.y0 >= y1) continue;
     const RecordedCall& call = r.At(i);
-    if (call.y1 <= y0 || call.y0 >= y1) continue;
-    state_ = *call.state;
-    if (outer.clipped) IntersectDeviceClipRect(outer.clipL, outer.clipT, outer.clipR, outer.clipB);
+    if (call.state != in) {
+      in = call.state;
+      state_ = *call.state;
+      if (outer.clipped) IntersectDeviceClipRect(outer.clipL, outer.clipT, outer.clipR, outer.clipB);
+    }
     const int* a = call.a;
     const char* text = static_cast<const char*>(call.data);
     switch (call.kind) {

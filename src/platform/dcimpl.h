@@ -598,7 +598,6 @@ enum RecordedKind : int {
 
 struct RecordedCall {
   int kind = 0;
-  int y0 = 0, y1 = 0;  // the image rows it may set (y1 exclusive)
   const Dc::State* state = nullptr;
   int a[10] = {};
   const void* data = nullptr;  // its text, picture or points, kept by the record
@@ -612,6 +611,12 @@ struct DrawingRecord::Impl {
   static constexpr std::size_t kChunkBits = 12, kChunk = std::size_t(1) << kChunkBits;
   static constexpr std::size_t kMaxChunks = 4096;
   std::unique_ptr<RecordedCall[]> chunks[kMaxChunks];
+  // The image rows each call may set (y1 exclusive), apart from the calls
+  // so that a context making those of a band of rows reads little.
+  struct Rows {
+    int y0, y1;
+  };
+  std::unique_ptr<Rows[]> rows[kMaxChunks];
   std::size_t count = 0;  // the recording thread's
   std::atomic<std::size_t> published{0};
   std::atomic<bool> finished{false};
@@ -632,7 +637,7 @@ struct DrawingRecord::Impl {
   mutable std::atomic<int> waiting{0};
 
   const RecordedCall& At(std::size_t i) const { return chunks[i >> kChunkBits][i & (kChunk - 1)]; }
-  RecordedCall& Append();
+  RecordedCall& Append(int y0, int y1);
   const char* KeepText(std::string_view text);
   // Lets the calls kept so far be read; `finish`: no more come.
   void Publish(bool finish);
