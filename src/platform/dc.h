@@ -55,6 +55,8 @@ class DrawingRecord {
   bool Finished() const;
   // Waits until more than `seen` calls are kept or the recording has ended.
   void WaitForMore(std::size_t seen) const;
+  // No context makes the calls before `made` again: what they take may go.
+  void Made(std::size_t made);
   struct Impl;
 
  private:

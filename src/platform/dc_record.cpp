@@ -33,6 +33,17 @@ void DrawingRecord::WaitForMore(std::size_t seen) const {
   r.waiting.fetch_sub(1);
 }
 
+void DrawingRecord::Made(std::size_t made) {
+  Impl& r = *impl_;
+  made = std::min(made, r.published.load(std::memory_order_acquire));
+  // Whole chunks only: the recording thread writes the last one.
+  std::lock_guard<std::mutex> lock(r.releasing);
+  for (; r.released < made >> Impl::kChunkBits; ++r.released) {
+    r.chunks[r.released].reset();
+    r.rows[r.released].reset();
+  }
+}
+
 RecordedCall& DrawingRecord::Impl::Append(int y0, int y1) {
   const std::size_t chunk = count >> kChunkBits;
   if (chunk >= kMaxChunks) {
@@ -49,17 +60,19 @@ RecordedCall& DrawingRecord::Impl::Append(int y0, int y1) {
   return chunks[chunk][at];
 }
 
-const char* DrawingRecord::Impl::KeepText(std::string_view text) {
-  if (text.size() > textLeft) {
-    const std::size_t size = std::max(kTextBlock, text.size());
+const KeptText* DrawingRecord::Impl::KeepText(std::string_view text, RealFont* font, TextEntry* entry) {
+  // Each text on a boundary of eight bytes, its characters after it.
+  const std::size_t bytes = (sizeof(KeptText) + text.size() + 7) & ~std::size_t(7);
+  if (bytes > textLeft) {
+    const std::size_t size = std::max(kTextBlock, bytes);
     textChunks.push_back(std::make_unique<char[]>(size));
     textAt = textChunks.back().get();
     textLeft = size;
   }
-  char* kept = textAt;
-  if (!text.empty()) std::memcpy(kept, text.data(), text.size());
-  textAt += text.size();
-  textLeft -= text.size();
+  auto* kept = new (textAt) KeptText{font, entry, text.size()};
+  if (!text.empty()) std::memcpy(textAt + sizeof(KeptText), text.data(), text.size());
+  textAt += bytes;
+  textLeft -= bytes;
   return kept;
 }
 
@@ -79,13 +92,37 @@ void DrawingRecord::Impl::Publish(bool finish) {
   }
 }
 
-bool DrawingRecord::Impl::Same(const Dc::State& a, const Dc::State& b) {
-  return a.mapMode == b.mapMode && a.winExt == b.winExt && a.vpExt == b.vpExt && a.winOrg == b.winOrg &&
-         a.vpOrg == b.vpOrg && a.pen == b.pen && a.brush == b.brush && a.font.stock == b.font.stock &&
-         std::memcmp(&a.font.lf, &b.font.lf, sizeof(LogFont)) == 0 && a.rop2 == b.rop2 && a.bkMode == b.bkMode &&
-         a.bkColor == b.bkColor && a.textColor == b.textColor && a.textAlign == b.textAlign &&
-         a.clipped == b.clipped && a.clipL == b.clipL && a.clipT == b.clipT && a.clipR == b.clipR &&
-         a.clipB == b.clipB && a.region == b.region;
+bool DrawingRecord::Impl::Same(const Dc::State& a, const Dc::State& b, int kind) {
+  // Every call reads the clip.
+  if (!(a.clipped == b.clipped && a.clipL == b.clipL && a.clipT == b.clipT && a.clipR == b.clipR &&
+        a.clipB == b.clipB && a.region == b.region))
+    return false;
+  const bool mapping = a.mapMode == b.mapMode && a.winExt == b.winExt && a.vpExt == b.vpExt &&
+                       a.winOrg == b.winOrg && a.vpOrg == b.vpOrg;
+  const bool background = a.bkMode == b.bkMode && a.bkColor == b.bkColor;
+  switch (kind) {
+    case kRecordedLineTo:
+    case kRecordedRectangle:
+    case kRecordedRoundRect:
+    case kRecordedEllipse:
+    case kRecordedPolygon:
+    case kRecordedArc:
+      // Figures: the pen, the brush, the mix and the gaps of styled lines.
+      return mapping && a.pen == b.pen && a.brush == b.brush && a.rop2 == b.rop2 && background;
+    case kRecordedPatBlt:
+    case kRecordedStretch:
+    case kRecordedSetPixel:
+      // The brush is the pattern of the block transfers.
+      return mapping && a.brush == b.brush;
+    case kRecordedText:
+    case kRecordedScaledText:
+      // Placed already, in its font.
+      return background && a.textColor == b.textColor;
+    default:
+      return mapping && a.pen == b.pen && a.brush == b.brush && a.rop2 == b.rop2 && background &&
+             a.textColor == b.textColor && a.textAlign == b.textAlign && a.font.stock == b.font.stock &&
+             std::memcmp(&a.font.lf, &b.font.lf, sizeof(LogFont)) == 0;
+  }
 }
 
 void Dc::RecordInto(DrawingRecord* record) {
@@ -97,7 +134,7 @@ RecordedCall& Dc::Record(int kind, int y0, int y1) {
   DrawingRecord::Impl& r = *recording_->impl_;
   // The calls before this one are whole: others may make them now.
   r.Publish(false);
-  if (r.states.empty() || !DrawingRecord::Impl::Same(r.states.back(), state_)) {
+  if (r.states.empty() || !DrawingRecord::Impl::Same(r.states.back(), state_, kind)) {
     r.states.push_back(state_);
     r.states.back().pos = Point{};
   }
@@ -129,7 +166,7 @@ std::size_t Dc::Replay(const DrawingRecord& record, int y0, int y1, std::size_t 
       if (outer.clipped) IntersectDeviceClipRect(outer.clipL, outer.clipT, outer.clipR, outer.clipB);
     }
     const int* a = call.a;
-    const char* text = static_cast<const char*>(call.data);
+    const KeptText* text = static_cast<const KeptText*>(call.data);
     switch (call.kind) {
       case kRecordedLineTo:
         state_.pos = Point{a[2], a[3]};
@@ -150,15 +187,13 @@ std::size_t Dc::Replay(const DrawingRecord& record, int y0, int y1, std::size_t 
                    static_cast<RasterOp>(a[8]));
         break;
       case kRecordedSetPixel: SetPixel(a[0], a[1], static_cast<ColorRef>(a[2])); break;
-      case kRecordedText:
-        PaintText(*call.font, call.entry, a[0], a[1], a[2], std::string_view(text, static_cast<std::size_t>(a[3])));
-        break;
+      case kRecordedText: PaintText(*text->font, text->entry, a[0], a[1], a[2], text->Text()); break;
       case kRecordedScaledText: {
-        const ScaledTextPlace place{a[1], a[2], a[3], a[4], a[5], a[6], a[7]};
-        PaintScaledText(place, *call.font, call.entry, std::string_view(text, static_cast<std::size_t>(a[0])));
+        const ScaledTextPlace place{a[0], a[1], a[2], a[3], a[4], a[5], a[6]};
+        PaintScaledText(place, *text->font, text->entry, text->Text());
         break;
       }
-      case kRecordedTextOut: TextOut(a[0], a[1], std::string_view(text, static_cast<std::size_t>(a[2]))); break;
+      case kRecordedTextOut: TextOut(a[0], a[1], text->Text()); break;
       default: break;
     }
   }

@@ -715,18 +715,14 @@ bool Dc::TextOut(int x, int y, std::string_view text) {
   if (recording_ && image_) {
     // Its pixels lie within its cell and the margin its mask is made with.
     const int margin = rf.height + 8;
-    const char* kept = recording_->impl_->KeepText(text);
     // A font realised for one use is found again by the context that draws.
+    const KeptText* kept = recording_->impl_->KeepText(text, rf.kept ? &rf : nullptr, rf.kept ? entry : nullptr);
     RecordedCall& call = Record(rf.kept ? kRecordedText : kRecordedTextOut, top - margin, top + rf.height + margin);
-    const int length = static_cast<int>(text.size());
     call.data = kept;
-    if (rf.kept) {
-      call.a[0] = left, call.a[1] = top, call.a[2] = w, call.a[3] = length;
-      call.font = &rf;
-      call.entry = entry;
-    } else {
-      call.a[0] = x, call.a[1] = y, call.a[2] = length;
-    }
+    if (rf.kept)
+      call.a[0] = left, call.a[1] = top, call.a[2] = w;
+    else
+      call.a[0] = x, call.a[1] = y;
     return true;
   }
   return PaintText(rf, entry, left, top, w, text);
@@ -795,18 +791,15 @@ bool Dc::ScaledTextOut(int x, int y, std::string_view text) {
   if (recording_ && image_) {
     // Its pixels lie within its cell and a pixel of the unscaled device.
     const int margin = Scaled(1) + 1;
-    const char* kept = recording_->impl_->KeepText(text);
+    const KeptText* kept = recording_->impl_->KeepText(text, rf.kept ? &rf : nullptr, rf.kept ? entry : nullptr);
     RecordedCall& call = Record(rf.kept ? kRecordedScaledText : kRecordedTextOut,
                                 cellTop - margin, cellTop + cellH + margin);
-    const int length = static_cast<int>(text.size());
     call.data = kept;
     if (rf.kept) {
-      const int args[8] = {length, cellLeft, cellTop, cellW, cellH, left, top, w};
+      const int args[7] = {cellLeft, cellTop, cellW, cellH, left, top, w};
       std::copy(std::begin(args), std::end(args), call.a);
-      call.font = &rf;
-      call.entry = entry;
     } else {
-      call.a[0] = x, call.a[1] = y, call.a[2] = length;
+      call.a[0] = x, call.a[1] = y;
     }
     return true;
   }

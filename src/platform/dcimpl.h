@@ -591,18 +591,24 @@ enum RecordedKind : int {
   kRecordedPatBlt,      // a: x, y, w, h, rop
   kRecordedStretch,     // a: x, y, w, h, sx, sy, sw, sh, rop; data: the picture
   kRecordedSetPixel,    // a: x, y, colour
-  kRecordedText,        // a: left, top, w, length; data: the text; font and entry
-  kRecordedScaledText,  // a: length, the place's seven; data: the text; font and entry
-  kRecordedTextOut,     // a: x, y, length; data: the text (its font found again)
+  kRecordedText,        // a: left, top, w; data: the text with its font and entry
+  kRecordedScaledText,  // a: the place's seven; data: the text with its font and entry
+  kRecordedTextOut,     // a: x, y; data: the text (its font found again)
+};
+
+// A text kept by a record, its characters after it.
+struct KeptText {
+  RealFont* font;
+  TextEntry* entry;
+  std::size_t length;
+  std::string_view Text() const { return std::string_view(reinterpret_cast<const char*>(this + 1), length); }
 };
 
 struct RecordedCall {
   int kind = 0;
+  int a[9] = {};
   const Dc::State* state = nullptr;
-  int a[10] = {};
   const void* data = nullptr;  // its text, picture or points, kept by the record
-  RealFont* font = nullptr;
-  TextEntry* entry = nullptr;
 };
 
 struct DrawingRecord::Impl {
@@ -618,6 +624,8 @@ struct DrawingRecord::Impl {
   };
   std::unique_ptr<Rows[]> rows[kMaxChunks];
   std::size_t count = 0;  // the recording thread's
+  std::mutex releasing;
+  std::size_t released = 0;  // chunks let go (Made)
   std::atomic<std::size_t> published{0};
   std::atomic<bool> finished{false};
   RecordedCall spare;  // past the most calls kept (the record is then incomplete)
@@ -638,10 +646,12 @@ struct DrawingRecord::Impl {
 
   const RecordedCall& At(std::size_t i) const { return chunks[i >> kChunkBits][i & (kChunk - 1)]; }
   RecordedCall& Append(int y0, int y1);
-  const char* KeepText(std::string_view text);
+  const KeptText* KeepText(std::string_view text, RealFont* font, TextEntry* entry);
   // Lets the calls kept so far be read; `finish`: no more come.
   void Publish(bool finish);
-  static bool Same(const Dc::State& a, const Dc::State& b);
+  // Whether a call of `kind` made in `b` sets the pixels it sets made in
+  // `a`: the same in what that kind of call reads of the state.
+  static bool Same(const Dc::State& a, const Dc::State& b, int kind);
 };
 
 template <typename Draw>

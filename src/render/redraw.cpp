@@ -616,7 +616,7 @@ struct RecordBand {
 // record's order. Finishes once every band is set from the whole record.
 class RecordBands {
  public:
-  RecordBands(const Dc& dc, const DrawingRecord& record, const Rect16& page, int bands) : record_(record), page_(page) {
+  RecordBands(const Dc& dc, DrawingRecord& record, const Rect16& page, int bands) : record_(record), page_(page) {
     const QImage& image = *dc.Image();
     const int width = image.width(), height = image.height();
     uchar* const pixels = const_cast<Dc&>(dc).SharePixels();
@@ -667,6 +667,10 @@ class RecordBands {
         band.done.store(now, std::memory_order_release);
         band.held.store(false, std::memory_order_release);
         set = true;
+        // What every band has set from may go.
+        std::size_t all = now;
+        for (int o = 0; o < count_; ++o) all = std::min(all, bands_[static_cast<std::size_t>(o)].done.load(std::memory_order_acquire));
+        record_.Made(all);
       }
       if (set) continue;
       if (finished) return;
@@ -677,7 +681,7 @@ class RecordBands {
  private:
   // The calls a band is set from at a time while the record is being made.
   static constexpr std::size_t kBatch = 1024;
-  const DrawingRecord& record_;
+  DrawingRecord& record_;
   Rect16 page_;
   std::unique_ptr<RecordBand[]> bands_;
   int count_ = 0;
