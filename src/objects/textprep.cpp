@@ -153,9 +153,11 @@ void PrepareDiagramTexts(const DrawContext& ctx) {
       request[i] = it->second;
     }
   }
-  // Threads of their own, which end with the preparing: what Qt keeps of
-  // the fonts in each thread goes with it.
-  WorkerCrew crew(kThreads);
+  // Threads taken from Qt's pool for the preparing, which end with it:
+  // what Qt keeps of the fonts in each thread goes with it. On them Qt's
+  // painter sets a long underline or strike-out of a text's mask itself,
+  // where from another thread it hands the pieces to its pool and waits.
+  WorkerCrew crew(kThreads, WorkerCrew::FromQtPool{});
   std::vector<Dc::FontIds> realised(asked.size());
   crew.ForEach(static_cast<int>(asked.size()), [&](int k) {
     Dc& prep = *MyScratch(dc, masks).dc;

@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QThreadPool>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +17,35 @@ namespace orv {
 
 namespace {
 thread_local bool insideTask = false;
+
+// The threads of Qt's pool that served a crew, counted as they end (with
+// them goes what Qt and the drawing kept in each: fonts, glyphs).
+struct Endings {
+  std::mutex mutex;
+  std::condition_variable ended;
+  int count = 0;
+  void Ended() {
+    std::lock_guard<std::mutex> lock(mutex);
+    ++count;
+    ended.notify_all();
+  }
+};
+// A pool thread's watch over its end, for the crew it served last.
+struct EndingWatch {
+  std::shared_ptr<Endings> endings;
+  void Serve(std::shared_ptr<Endings> crew) {
+    // Serving another crew, it is done with the one before.
+    if (endings) endings->Ended();
+    endings = std::move(crew);
+  }
+  ~EndingWatch() {
+    if (endings) endings->Ended();
+  }
+};
+thread_local EndingWatch endingWatch;
+
+// How long a crew of pool threads waits for them to end.
+constexpr int kPoolEndingMs = 2000;
 }  // namespace
 
 // The threads wait for a batch (a task, its count and the next number to
@@ -33,6 +64,9 @@ struct WorkerCrew::State {
   bool stopping = false;
   int ended = 0;  // threads that have left for good
   std::vector<std::unique_ptr<QThread>> threads;
+  int pooled = 0;  // threads of Qt's pool
+  std::shared_ptr<Endings> endings;  // theirs
+  int Threads() const { return static_cast<int>(threads.size()) + pooled; }
   std::mutex forEach;  // one batch at a time
 
   void Take(const std::function<void(int)>& f, int n) {
@@ -43,7 +77,9 @@ struct WorkerCrew::State {
 
   void Run() {
     std::unique_lock<std::mutex> lock(mutex);
-    std::uint64_t seen = batch;
+    // From the crew's first batch on: a thread that starts late joins the
+    // batch under way.
+    std::uint64_t seen = 0;
     for (;;) {
       wake.wait(lock, [&] { return stopping || batch != seen; });
       if (stopping) {
@@ -73,7 +109,7 @@ struct WorkerCrew::State {
     wake.notify_all();
     {
       std::unique_lock<std::mutex> lock(mutex);
-      done.wait(lock, [&] { return ended == static_cast<int>(threads.size()); });
+      done.wait(lock, [&] { return ended == Threads(); });
     }
     for (auto& t : threads) t->wait();
     threads.clear();
@@ -110,14 +146,47 @@ WorkerCrew::WorkerCrew(int threads) : state_(new State) {
   }
 }
 
+WorkerCrew::WorkerCrew(int threads, FromQtPool) : state_(new State) {
+  threads = std::min(threads, Processors());
+  QThreadPool* pool = QThreadPool::globalInstance();
+  state_->endings = std::make_shared<Endings>();
+  for (int i = 1; i < threads && pool; ++i) {
+    State* state = state_;
+    std::shared_ptr<Endings> endings = state_->endings;
+    if (!pool->tryStart([state, endings] {
+          endingWatch.Serve(endings);
+          state->Run();
+        }))
+      break;
+    ++state_->pooled;
+  }
+}
+
 WorkerCrew::~WorkerCrew() {
   if (!state_) return;
+  if (state_->pooled > 0) {
+    // The pool threads end as soon as they are idle, and the crew waits
+    // for that: what they kept goes now, as a crew's own threads' does.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int expiry = pool->expiryTimeout();
+    pool->setExpiryTimeout(0);
+    state_->Stop();
+    {
+      Endings& e = *state_->endings;
+      std::unique_lock<std::mutex> lock(e.mutex);
+      e.ended.wait_for(lock, std::chrono::milliseconds(kPoolEndingMs), [&] { return e.count >= state_->pooled; });
+    }
+    pool->setExpiryTimeout(expiry);
+    delete state_;
+    state_ = nullptr;
+    return;
+  }
   state_->Stop();
   delete state_;
   state_ = nullptr;
 }
 
-int WorkerCrew::Count() const { return state_ ? static_cast<int>(state_->threads.size()) : 0; }
+int WorkerCrew::Count() const { return state_ ? state_->Threads() : 0; }
 
 void WorkerCrew::ForEach(int n, const std::function<void(int)>& task) { ForEachBeside(n, task, nullptr); }
 
@@ -133,7 +202,7 @@ void WorkerCrew::ForEachBeside(int n, const std::function<void(int)>& task, cons
     ownFirst();
     return;
   }
-  if (insideTask || !state_ || state_->threads.empty() || (n == 1 && !own)) {
+  if (insideTask || !state_ || state_->Threads() == 0 || (n == 1 && !own)) {
     ownFirst();
     for (int i = 0; i < n; ++i) task(i);
     return;

@@ -13,6 +13,14 @@ class WorkerCrew {
   // more than the machine has processors); its threads end with it, and
   // what Qt keeps per thread (fonts realised, glyphs rendered) with them.
   explicit WorkerCrew(int threads);
+  // A crew whose threads (as many as Qt's pool of threads has free, up to
+  // `threads` in all) are taken from that pool for the crew's life: Qt's
+  // painter, which hands pieces of large fills to that pool, makes them
+  // itself on the pool's threads, so that painting on many threads at
+  // once does not wait on the pool. The threads go back to the pool
+  // (Qt ends them once idle) when the crew goes.
+  struct FromQtPool {};
+  WorkerCrew(int threads, FromQtPool);
   ~WorkerCrew();
   WorkerCrew(const WorkerCrew&) = delete;
   WorkerCrew& operator=(const WorkerCrew&) = delete;
