@@ -42,7 +42,7 @@ void MoveObjectRepeatedly(benchmark::State& state, Family family, int n, bool re
     state.PauseTiming();
     ed.sel.rcUpdate = ed.store.Object(moved)->extentRect;
     state.ResumeTiming();
-    if (record) ed.history.Begin(ed);
+    if (record) ed.history.Begin(ed, PageWriteStamp(ed));
     ObjectRecord* o = ed.store.Object(moved);
     o->pictureRect.left = static_cast<i16>(o->pictureRect.left + d);
     o->pictureRect.right = static_cast<i16>(o->pictureRect.right + d);
@@ -74,7 +74,7 @@ Editor& MovedOnce(benchmark::State& state, Family family, int n) {
   Centre(ed, &moved);
   ed.history.Clear(ed);
   ed.sel.rcUpdate = ed.store.Object(moved)->extentRect;
-  ed.history.Begin(ed);
+  ed.history.Begin(ed, PageWriteStamp(ed));
   ObjectRecord* o = ed.store.Object(moved);
   o->pictureRect.left = static_cast<i16>(o->pictureRect.left + 300);
   o->pictureRect.right = static_cast<i16>(o->pictureRect.right + 300);

@@ -40,7 +40,6 @@ void EndArrangeCommand(Editor& ed) {
   RedrawWholePage(ed);
   ed.sel.bBandShown = 0;
   ed.sel.rcSelection = Rect16{};
-  ed.doc.bSaved = 0;
   EndGroupCommand(ed);
 }
 
@@ -264,7 +263,6 @@ void EditCenter(Editor& ed) {
   CenterDiagram(ed);
   RedrawWholePage(ed);
   ed.sel.rcUpdate = Rect16{};
-  ed.doc.bSaved = 0;
 }
 
 int EditSize(Editor& ed) {

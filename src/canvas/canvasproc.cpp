@@ -97,7 +97,6 @@ void FinishConnection(Editor& ed, Point at) {
         return ConnectionDialog(ed, mode, existing, pairCount);
       });
     RedrawPage(ed, false);
-    ed.doc.bSaved = 0;
   }
   ed.sel.bFromPicked = 0;
   ed.sel.bToPicked = 0;
@@ -350,8 +349,9 @@ void RightDoubleClick(Editor& ed, const WindowMessage& m) {
 void BeginGestureStep(Editor& ed) {
   bool& open = CanvasInput(ed).stepOpen;
   if (open) ed.history.End(ed);
-  ed.history.Begin(ed);
+  ed.history.Begin(ed, PageWriteStamp(ed));
   open = true;
+  UpdateUndoItems(ed);
 }
 
 void EndGestureStep(Editor& ed) {
@@ -359,6 +359,7 @@ void EndGestureStep(Editor& ed) {
   if (!open) return;
   open = false;
   ed.history.End(ed);
+  UpdateUndoItems(ed);
 }
 
 }  // namespace
@@ -434,7 +435,6 @@ void PlaceObject(Editor& ed, Point at) {
     }
   }
   const Handle h = ed.store.AppendNew(o);
-  ed.doc.bSaved = 0;
   if (h == 0) {
     ShowMessage(ed, 5240);
     return;
@@ -474,7 +474,6 @@ void ShapeFromSelection(Editor& ed, int kind) {
     return;
   }
   ed.sel.hSelShape = h;
-  ed.doc.bSaved = 0;
   if (ed.DefaultDef.bUseDefaultShape) {
     ed.sel.rcUpdate = s.rect;
     RedrawPage(ed, false);
@@ -485,7 +484,6 @@ void ShapeFromSelection(Editor& ed, int kind) {
   ed.sel.bBandShown = 0;
   ed.sel.bGroupSelected = 0;
   UpdateGroupItems(ed, true);
-  ed.doc.bSaved = 0;
 }
 
 void AutoScroll(Editor& ed) {

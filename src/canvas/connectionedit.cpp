@@ -32,7 +32,6 @@ int RunConnectionDialog(Editor& ed, int defaultMode, int existing, int pairCount
       *c = choice.connection;
       // Add goes on with a new connection between the same two objects.
       if (choice.button == kIdAdd) CreateConnection(ed, ed.sel.rcUpdate);
-      ed.doc.bSaved = 0;
       ed.sel.rcUpdate = choice.connection.drawnBox;
       break;
     case kIdDelete:

@@ -11,7 +11,7 @@ struct Editor;
 
 // ConnectionDialog: the dialog on hSelConnection (defaultMode 0) or on the
 // default connection (defaultMode 1), `existing` and `pairCount` as
-// AskConnection takes them. OK stores the settings, sets bSaved to 0 and
+// AskConnection takes them. OK stores the settings and sets
 // rcUpdate to the record's drawnBox; Add does the same and then makes a
 // new connection between hFromObject and hToObject (hSelConnection, made
 // over rcUpdate as it stood); Delete, and Cancel on a connection the
@@ -39,7 +39,7 @@ enum ConnectionDialogEnd : int {
 int EditConnection(Editor& ed, Handle connection);
 
 // Configuration > Connection Default: the dialog on the default
-// connection. Returns 1 after OK (bSaved is then 0), 0 after Cancel (the
+// connection. Returns 1 after OK, 0 after Cancel (the
 // default connection is as it was).
 int ConnectionDefault(Editor& ed);
 

@@ -186,7 +186,6 @@ void FinishObjectMove(Editor& ed) {
   parts.rects.push_back(InflateRect16(NormalizeRect(o->extentRect, true), 72, 72));
   parts.whole = ed.sel.rcUpdate;
   ed.sel.nCurrentTool = 0;
-  ed.doc.bSaved = 0;
 }
 
 void FinishShapeMove(Editor& ed) {
@@ -196,7 +195,6 @@ void FinishShapeMove(Editor& ed) {
     ed.sel.rcUpdate = s->rect;
     s->rect = Offset(s->rect, d.x, d.y);
     ed.sel.rcUpdate = InflateRect16(UnionRect(ed.sel.rcUpdate, s->rect), 40, 40);
-    if (d.x != 0 || d.y != 0) ed.doc.bSaved = 0;
   }
   ed.sel.nCurrentTool = 0;
   ed.sel.hSelShape = 0;
@@ -227,7 +225,6 @@ void FinishAreaMove(Editor& ed) {
     ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, s->rect);
   }
   ed.sel.nCurrentTool = 0;
-  ed.doc.bSaved = 0;
 }
 
 void FinishResize(Editor& ed, WindowDC& w) {
@@ -256,7 +253,6 @@ void FinishResize(Editor& ed, WindowDC& w) {
   w.dc().Flush();
   RedrawPage(ed, false);
   DrawHandles(ed, w, r);
-  ed.doc.bSaved = 0;
 }
 
 }  // namespace orv

@@ -232,7 +232,6 @@ void EditDelete(Editor& ed, int cut) {
     RepaintSelectionArea(ed);
   ed.sel.rcUpdate = Rect16{};
   DropGroupSelection(ed);
-  if (done) ed.doc.bSaved = 0;
 }
 
 }  // namespace
@@ -255,9 +254,10 @@ void EditPaste(Editor& ed) {
   std::string records;
   if (ed.Host().ClipboardBlock(&records)) ReadBlockRecords(ed, records);
   PasteEditBlock(ed);
+  // A paste counts as a change also when the block found no room.
+  ed.history.NoteChange();
   RedrawWholePage(ed);
   DropGroupSelection(ed);
-  ed.doc.bSaved = 0;
 }
 
 int EditTemplate(Editor& ed) {
@@ -270,7 +270,6 @@ int EditTemplate(Editor& ed) {
   }
   if (result == kIdOk) {
     PasteEditBlock(ed);
-    ed.doc.bSaved = 0;
     RedrawWholePage(ed);
   }
   Rect16 area = ed.sel.rcSelection;

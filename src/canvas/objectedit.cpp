@@ -48,14 +48,12 @@ int EditObject(Editor& ed, Handle object) {
     RemoveObject(ed);
     // The selection went with the object: its handles and the text box too.
     DropSelection(ed);
-    ed.doc.bSaved = 0;
     RedrawPage(ed, false);
     ShowOptionsSummary(ed);
     return kObjectDeleted;
   }
   if (choice.end == kIdOk) {
     if (ObjectRecord* now = ed.store.Object(object)) *now = choice.object;
-    ed.doc.bSaved = 0;
   }
   if (const ObjectRecord* now = std::as_const(ed.store).Object(object)) {
     // A picture replaced by the refer list moves the object's connections.
@@ -94,7 +92,6 @@ int ReferGroup(Editor& ed) {
     ed.sel.nCurrentTool = 0;
     RedrawWholePage(ed);
     DropGroupSelection(ed);
-    ed.doc.bSaved = 0;
   } else if (choice.result == kIdCancel) {
     ed.Host().InvalidateCanvas(nullptr, false);
     DropGroupSelection(ed);

@@ -29,7 +29,8 @@ int EditShape(Editor& ed, bool isDefault, bool deleteButton) {
     ed.sel.rcUpdate = record->rect;
   }
   RedrawPage(ed, false);
-  ed.doc.bSaved = 0;
+  // The redrawn area counts as changed however the dialog ended.
+  ed.history.NoteChange();
   return choice.button;
 }
 

@@ -1,6 +1,8 @@
 #include "canvas/textbox.h"
 
 #include "editor/editor.h"
+#include "editor/menustate.h"
+#include "editor/pagebitmap.h"
 #include "render/redraw.h"
 
 namespace orv {
@@ -10,14 +12,14 @@ void CommitText(Editor& ed, const std::string& boxText) {
   if (!o) return;
   std::string text = boxText.substr(0, kTextBoxCommitChars);
   if (text == FieldText(o->text)) return;
-  ed.history.Begin(ed);
+  ed.history.Begin(ed, PageWriteStamp(ed));
   o = ed.store.Object(ed.sel.hSelObject);  // reached again, for the undo step
   SetFieldText(o->text, text);
   SetFieldText(ed.sel.PickedObject.text, text);
   ed.sel.rcUpdate = o->extentRect;
   RedrawPage(ed, false);
-  ed.doc.bSaved = 0;
   ed.history.End(ed);
+  UpdateUndoItems(ed);
 }
 
 }  // namespace orv

@@ -31,19 +31,19 @@ void Show(Editor& ed, const HistoryStep& step, bool after) {
   } else {
     ed.sel.rcUpdate = step.area;
     // Only what the step changed, where it was and where it goes.
-    StepParts(ed, step, &ed.sel.updateParts);
+    StepParts(ed.store, ed.connDraw.onPage, step, &ed.sel.updateParts);
     RedrawStep(ed, step.id, after);
   }
   // The redraw computes the drawn boxes again; the records keep exactly
   // the bytes they had at that point of the history.
   ed.store.Apply(step.store, after);
-  ed.doc.bSaved = ed.history.AtSaved() ? 1 : 0;
 }
 
 }  // namespace
 
 bool UndoChange(Editor& ed) {
   const HistoryStep* step = ed.history.Undo(ed);
+  UpdateUndoItems(ed);
   if (!step) return false;
   Show(ed, *step, false);
   return true;
@@ -51,6 +51,7 @@ bool UndoChange(Editor& ed) {
 
 bool RedoChange(Editor& ed) {
   const HistoryStep* step = ed.history.Redo(ed);
+  UpdateUndoItems(ed);
   if (!step) return false;
   Show(ed, *step, true);
   return true;

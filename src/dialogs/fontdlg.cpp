@@ -233,7 +233,6 @@ class FontProc : public DialogProc {
       return;
     }
     FontWork.lineCount = count;
-    ed_.doc.bSaved = 0;
     End(kIdOk);
   }
 
@@ -284,6 +283,8 @@ int EditTextStyle(Editor& ed, TextStyle& style, int kind) {
   const int result = ed.dialogs->Run(proc, FontTemplate());
   // However the dialog was closed, anything but OK leaves the style alone.
   style = result == kIdOk ? proc.FontWork : proc.FontUndo;
+  // OK counts as a change of the style even when no value changed.
+  if (result == kIdOk) ed.history.NoteChange();
   return result == kIdOk ? 1 : 0;
 }
 

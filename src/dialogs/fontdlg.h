@@ -45,7 +45,7 @@ const DialogTemplate& FontTemplate();
 // EditTextStyle: runs the dialog of form `kind` on `style`. The dialog works
 // on a copy (FontWork) and copies it back into `style` when it ends: the
 // edited style after OK, the unchanged one after Cancel. Returns 1 after OK
-// (bSaved is then 0) and 0 after Cancel or for a kind not listed above.
+// and 0 after Cancel or for a kind not listed above.
 int EditTextStyle(Editor& ed, TextStyle& style, int kind);
 
 }  // namespace orv

@@ -147,7 +147,8 @@ int ChooseObject(Editor& ed) {
     return kChoseConnection;
   }
   ed.sel.bPlaceFromList = 1;
-  ed.doc.bSaved = 0;
+  // The picture chosen counts as a change of the diagram.
+  ed.history.NoteChange();
   return kChosePicture;
 }
 

@@ -24,7 +24,7 @@ enum ChooseObjectResult : int {
   kChoseNothing = 0,     // Cancel: nothing changed
   kChosePicture = 1,     // place an object: nCurrentTool is -1, szCurrentBitmap
                          // and nCurrentWidth / nCurrentHeight name the picture
-                         // and its size, bPlaceFromList is 1 and bSaved 0; the
+                         // and its size, bPlaceFromList is 1; the
                          // caller places the object at (xCursor, yCursor)
   kChoseConnection = 2,  // the entry of "connect.bmp": nCurrentTool is 101
                          // (the connection tool), nothing is to be placed

@@ -255,14 +255,14 @@ std::vector<std::string> DirectoryListing(const std::string& dir, std::string_vi
 }
 
 bool SaveChangesFirst(Editor& ed) {
-  if (ed.doc.bSaved != 0) return true;
+  if (!ed.Unsaved()) return true;
   if (Ask(ed, 1000) != IDYES) return true;
   if (ed.doc.bNamed == 1) {
     SaveDiagram(ed);
   } else {
     RunFileDialog(ed, FileDialogMode::Save);
   }
-  return ed.doc.bSaved != 0;
+  return !ed.Unsaved();
 }
 
 }  // namespace orv

@@ -156,7 +156,6 @@ int SaveDiagram(Editor& ed) {
   if (path == ed.doc.incompleteFile) ed.doc.incompleteFile.clear();
   ed.history.MarkSaved();
   SetTitle(ed);
-  ed.doc.bSaved = 1;
   ed.doc.bNamed = 1;
   return 1;
 }
@@ -242,7 +241,6 @@ int OpenDiagram(Editor& ed, const PasswordGate& gate) {
   LayOutOpenedDocument(ed, report);
   ed.doc.incompleteFile = report.incomplete ? path : std::string();
   ed.doc.bNamed = 1;
-  ed.doc.bSaved = 1;
   ed.history.MarkSaved();
   ShowLoadedDiagram(ed);
   return 1;

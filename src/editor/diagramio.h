@@ -19,14 +19,15 @@
 
 namespace orv {
 
-struct Document;
+class Document;
 struct Editor;
 
 // save(): numbers the objects by chain position, stores the numbers in the
 // connections, and writes the diagram to `szFileName`. The file is replaced
 // only when every byte was written; on failure error 5090 is shown, the
-// previous file stays as it was and `bSaved` is left alone. On success the
-// title is set and `bSaved` and `bNamed` become 1. Returns 1 or 0.
+// previous file stays as it was and so does the unsaved state. On success
+// the history marks its saved state, the title is set and `bNamed` becomes
+// 1. Returns 1 or 0.
 int SaveDiagram(Editor& ed);
 
 // The bytes save() writes for the document (numbering first).

@@ -70,6 +70,11 @@ void DropGroupSelection(Editor& ed) {
   UpdateGroupItems(ed, true);
 }
 
+void UpdateUndoItems(Editor& ed) {
+  EnableMenuItem(ed, kCmdUndo, ed.history.CanUndo());
+  EnableMenuItem(ed, kCmdRedo, ed.history.CanRedo());
+}
+
 void SyncOptionMenu(Editor& ed) {
   const DefaultDefinition& d = ed.DefaultDef;
   CheckMenuItem(ed, kCmdUseDefaultConnection, d.bUseDefaultConnection != 0);

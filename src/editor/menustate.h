@@ -26,6 +26,9 @@ void UpdateGroupItems(Editor& ed, bool gray);
 // group items grayed.
 void DropGroupSelection(Editor& ed);
 
+// Grays or enables Edit > Undo and Edit > Redo as the history stands.
+void UpdateUndoItems(Editor& ed);
+
 // Check marks of the option commands from the DefaultDefinition's flags,
 // and the ToolBox item grayed while the default object is used. Run at
 // start and after Open.

@@ -55,6 +55,8 @@ std::unique_ptr<Dc> NewCanvasContext(Editor& ed) {
   return dc;
 }
 
+std::uint64_t PageWriteStamp(const Editor& ed) { return ed.page ? ed.page->dc().LastWrite() : 0; }
+
 bool CreatePageBitmap(Editor& ed) {
   ed.page.reset();
   ed.connDraw.onPage.Clear();

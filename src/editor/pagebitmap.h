@@ -2,6 +2,7 @@
 // canvas paint, and scrolling.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "diagram/records.h"
@@ -24,6 +25,11 @@ void SetMapping(Editor& ed, Dc& dc);
 // An information context mapped like the canvas window (96 pixels per inch,
 // zoom and scroll origin): for converting between page and canvas units.
 std::unique_ptr<Dc> NewCanvasContext(Editor& ed);
+
+// The page bitmap's write stamp (Dc::LastWrite), 0 without a page bitmap:
+// what a history step's redraw compares to know whether the page still
+// shows the state before the step.
+std::uint64_t PageWriteStamp(const Editor& ed);
 
 // (Re)creates the page bitmap for the PageDefinition's size, sets
 // ptPageExtent and ptPageSize and clears the page to white. On failure shows

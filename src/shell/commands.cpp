@@ -115,7 +115,6 @@ void ToggleOption(Editor& ed, int id) {
       break;
     case kCmdTransparentText:
       RedrawWholePage(ed);
-      ed.doc.bSaved = 0;
       ShowOptionsSummary(ed);
       break;
     default:
@@ -152,14 +151,14 @@ void DestroyEditor(Editor& ed) {
 }
 
 bool ExitEditor(Editor& ed) {
-  if (ed.doc.bSaved == 0) {
+  if (ed.Unsaved()) {
     int answer = AskWithCancel(ed, 1000);
     if (answer == IDCANCEL) return false;
     if (answer == IDYES) {
       Command(ed, kCmdSave);
       // A save that was cancelled or failed keeps the editor running, so
       // the changes are not lost.
-      if (ed.doc.bSaved == 0) return false;
+      if (ed.Unsaved()) return false;
     }
   }
   DestroyEditor(ed);
@@ -294,9 +293,10 @@ void Command(Editor& ed, int id) {
   const CommandDef* command = FindCommand(id);
   // Each command that changes the diagram is one undo step.
   const bool step = command && command->effect == kChangesDiagram;
-  if (step) ed.history.Begin(ed);
+  if (step) ed.history.Begin(ed, PageWriteStamp(ed));
   if (command) command->run(ed, id);
   if (step) ed.history.End(ed);
+  UpdateUndoItems(ed);
   if (!Shell(ed).exitRequested)
     if (MainWindow* w = Shell(ed).window) w->FocusCanvas();
 }

@@ -28,7 +28,9 @@ int CommandPage(Editor& ed, int form) {
   if (result == kIdOk) {
     ed.PageDef = page;
     if (form == kPageFormNew) {
+      // A new diagram starts a history of its own and has no file yet.
       ed.history.Clear(ed);
+      ed.history.ForgetSaved();
       FreeAllObjects(ed);
       FreeAllConnections(ed);
       FreeAllShapes(ed);
@@ -39,7 +41,6 @@ int CommandPage(Editor& ed, int form) {
       CreatePageBitmap(ed);
     }
     ed.Host().InvalidateCanvas(nullptr, false);
-    ed.doc.bSaved = 0;
     ed.view.nScrollX = 0;
     ed.view.nScrollY = 0;
     ed.Host().LayoutCanvas();

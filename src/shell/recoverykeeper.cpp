@@ -31,7 +31,7 @@ RecoveryKeeper::RecoveryKeeper(Editor& ed, const std::string& dir, int delayMs, 
       delayMs_(std::max(delayMs, 1)), quietMs_(std::min(kQuietMs, std::max(delayMs, 1) / 2)),
       clock_([] { return QDateTime::currentMSecsSinceEpoch(); }) {
   changesSeen_ = ed_.history.Changes();
-  savedSeen_ = ed_.doc.bSaved != 0 ? 1 : 0;
+  savedSeen_ = ed_.Unsaved() ? 0 : 1;
   if (savedSeen_ == 0) firstUnwritten_ = lastChange_ = clock_();
   QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { Tick(); });
   timer_.start(std::min(kLookMs, delayMs_));
@@ -46,7 +46,7 @@ void RecoveryKeeper::Tick() {
   if (ed_.history.InStep() || Shell(ed_).exitRequested) return;
   if (failureToTell_ && !QApplication::activeModalWidget() && !QApplication::activePopupWidget())
     ReportFailure();
-  if (ed_.doc.bSaved != 0) {
+  if (!ed_.Unsaved()) {
     // Saved, or back where it was saved: no copy (removed once none is
     // being written).
     changesSeen_ = ed_.history.Changes();
@@ -133,7 +133,7 @@ bool RecoveryKeeper::OfferOrphans() {
     LayOutOpenedDocument(ed_, report);
     ed_.doc.szFileName = orphan.fileName;
     ed_.doc.bNamed = orphan.named ? 1 : 0;
-    ed_.doc.bSaved = 0;
+    ed_.history.ForgetSaved();
     ShowLoadedDiagram(ed_);
     RedrawWholePage(ed_);
     restored = true;

@@ -35,7 +35,6 @@ bool StartEditor(Editor& ed, const std::string& programDir, const std::string& u
   SyncOptionMenu(ed);
 
   if (!CreatePageBitmap(ed)) return false;
-  ed.doc.bSaved = 1;
 
   EnableMenuItem(ed, kCmdZoom100, false);
   EnableMenuItem(ed, kCmdZoom50, true);

@@ -35,7 +35,7 @@ class ConnectDialogTest : public ::testing::Test {
  protected:
   ConnectDialogTest() {
     t.ed.doc.szProgramDir = ProgramDirCopy();
-    t.ed.doc.bSaved = 1;
+    t.ed.history.MarkSaved();
     // Two process boxes side by side (80 x 44 pixels), a third below.
     a = AddObject(1440, -1440);
     b = AddObject(4320, -1440);
@@ -55,7 +55,7 @@ class ConnectDialogTest : public ::testing::Test {
     t.ed.sel.hFromObject = r.fromObject;
     t.ed.sel.hToObject = r.toObject;
     t.ed.sel.hSelConnection = connection;
-    ConnectionDialogLoop(t.ed, 0, existing, pairs);
+    AsStep(t.ed, [&] { return ConnectionDialogLoop(t.ed, 0, existing, pairs); });
   }
   void Script(std::function<void(DialogSession&)> script) { t.ed.dialogs->Script("CONNECT", std::move(script)); }
   ConnectionRecord& Conn(Handle h) { return *t.ed.store.Connection(h); }
@@ -96,7 +96,7 @@ TEST_F(ConnectDialogTest, ANewAutomaticConnectionOpensWithItsListsAndAutoEdges) 
   Open(h, 0, 1);
   EXPECT_EQ(Conn(h).routing, kRoutingAutomatic);
   EXPECT_EQ(Conn(h).extend, 40);  // an automatic connection keeps its Extend
-  EXPECT_EQ(t.ed.doc.bSaved, 0);
+  EXPECT_TRUE(t.ed.Unsaved());
 }
 
 TEST_F(ConnectDialogTest, CustomPreselectsTopAndBottomAndTheDefaultExtendAutomaticWritesZero) {
@@ -313,7 +313,7 @@ TEST_F(ConnectDialogTest, DeleteRemovesTheConnection) {
   Handle keep = Connect(b, c);
   Handle h = Connect(a, b);
   Script([](DialogSession& s) { s.Click(kIdDelete); });
-  EXPECT_EQ(EditConnection(t.ed, h), kConnectionDeleted);
+  EXPECT_EQ(AsStep(t.ed, [&] { return EditConnection(t.ed, h); }), kConnectionDeleted);
   EXPECT_EQ(t.ed.store.Handles(ChainKind::Connections), std::vector<Handle>{keep});
   EXPECT_EQ(t.ed.sel.hSelConnection, 0);
 }
@@ -338,8 +338,8 @@ TEST_F(ConnectDialogTest, AfterOkTheConnectionIsRoutedAgainAsTheDumpShows) {
     s.Type(kIdExtend, "30");
     s.Click(1);
   });
-  EXPECT_EQ(EditConnection(t.ed, h), kConnectionOk);
-  EXPECT_EQ(t.ed.doc.bSaved, 0);
+  EXPECT_EQ(AsStep(t.ed, [&] { return EditConnection(t.ed, h); }), kConnectionOk);
+  EXPECT_TRUE(t.ed.Unsaved());
   // The page shows the new route: its leg out of the right side of a.
   const QImage& page = t.ed.page->image();
   const int y = (1440 + 330) / 15, x = (1440 + 1200) / 15 + 10;
@@ -366,7 +366,7 @@ TEST_F(ConnectDialogTest, CancelLeavesTheRouteAsItWas) {
     s.Select(kIdToEdge, kLeft);
     s.Click(2);
   });
-  EXPECT_EQ(EditConnection(t.ed, h), kConnectionCancel);
+  EXPECT_EQ(AsStep(t.ed, [&] { return EditConnection(t.ed, h); }), kConnectionCancel);
   ASSERT_TRUE(DrawRoutes(t.ed, &after));
   EXPECT_EQ(after[h].name, before[h].name);
   EXPECT_EQ(after[h].points, before[h].points);
@@ -382,7 +382,7 @@ TEST_F(ConnectDialogTest, TheDefaultConnectionHasItsOwnCaptionAndCancelPutsItBac
   });
   Command(t.ed, kCmdConnectionDefault);
   EXPECT_EQ(std::memcmp(&t.ed.DefaultDef.connection, &before, sizeof before), 0);
-  EXPECT_EQ(t.ed.doc.bSaved, 1);
+  EXPECT_FALSE(t.ed.Unsaved());
 
   Script([&](DialogSession& s) {
     s.Click(kIdCustom);
@@ -394,12 +394,12 @@ TEST_F(ConnectDialogTest, TheDefaultConnectionHasItsOwnCaptionAndCancelPutsItBac
     EXPECT_FALSE(s.Ended());
     s.Click(1);
   });
-  EXPECT_EQ(ConnectionDefault(t.ed), 1);
+  EXPECT_EQ(AsStep(t.ed, [&] { return ConnectionDefault(t.ed); }), 1);
   EXPECT_TRUE(t.ed.dialogs->unscripted.empty());
   EXPECT_EQ(t.ed.DefaultDef.connection.routing, kRoutingCustom);
   EXPECT_EQ(t.ed.DefaultDef.connection.color, 2);
   EXPECT_EQ(t.ed.DefaultDef.connection.fromEdge, kRight);
-  EXPECT_EQ(t.ed.doc.bSaved, 0);
+  EXPECT_TRUE(t.ed.Unsaved());
   EXPECT_EQ(t.ed.store.Count(ChainKind::Connections), 0);
 }
 

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Zoom, EditAtZoom, ::testing::Values(0, 1),
 
 TEST_P(EditAtZoom, CopyFillsTheBlockAndTheClipboardAndLeavesTheDiagram) {
   Diagram d(GetParam());
-  d.ed().doc.bSaved = 1;
+  d.ed().history.MarkSaved();
   d.SelectTwips(Diagram::kArea);
   const Rect16 area = d.ed().sel.rcSelection;
   EditCopy(d.ed());
@@ -66,7 +66,7 @@ TEST_P(EditAtZoom, CopyFillsTheBlockAndTheClipboardAndLeavesTheDiagram) {
 
   EXPECT_EQ(d.ed().store.Count(ChainKind::Objects), 3);
   EXPECT_EQ(d.ed().store.Count(ChainKind::Connections), 2);
-  EXPECT_EQ(d.ed().doc.bSaved, 1);
+  EXPECT_FALSE(d.ed().Unsaved());
   EXPECT_EQ(d.ed().sel.bGroupSelected, 0);
   EXPECT_EQ(d.ed().sel.rcSelection, Rect16{});
   EXPECT_TRUE(IsMenuItemGrayed(d.ed(), kCmdPaste));
@@ -77,7 +77,7 @@ TEST_P(EditAtZoom, PasteMakesNewObjectsAtTheAreaWithTheirConnectionOnly) {
   d.SelectTwips(Diagram::kArea);
   EditCopy(d.ed());
   d.SelectTwips(Diagram::kTarget);
-  EditPaste(d.ed());
+  AsStep(d.ed(), [&] { return EditPaste(d.ed()); });
 
   std::vector<Handle> objects = d.ed().store.Handles(ChainKind::Objects);
   ASSERT_EQ(objects.size(), 5u);
@@ -104,7 +104,7 @@ TEST_P(EditAtZoom, PasteMakesNewObjectsAtTheAreaWithTheirConnectionOnly) {
   EXPECT_EQ(d.PagePx(4560, -3120), kBlackPx);
   EXPECT_EQ(d.PagePx(6000, -3120), kBlackPx);
   EXPECT_EQ(d.PagePx(1680, -1680), kBlackPx);
-  EXPECT_EQ(d.ed().doc.bSaved, 0);
+  EXPECT_TRUE(d.ed().Unsaved());
   EXPECT_EQ(d.ed().sel.bGroupSelected, 0);
 
   // The block now holds the new records, so a second paste is independent.
@@ -112,7 +112,7 @@ TEST_P(EditAtZoom, PasteMakesNewObjectsAtTheAreaWithTheirConnectionOnly) {
   EXPECT_EQ(d.ed().editBlock.objects[0].number, static_cast<i16>(na));
   ASSERT_EQ(d.ed().editBlock.connections.size(), 1u);
   d.SelectTwips({8640, -1440, 11000, -2880});
-  EditPaste(d.ed());
+  AsStep(d.ed(), [&] { return EditPaste(d.ed()); });
   objects = d.ed().store.Handles(ChainKind::Objects);
   connections = d.ed().store.Handles(ChainKind::Connections);
   ASSERT_EQ(objects.size(), 7u);
@@ -178,10 +178,10 @@ TEST_P(PasteFit, AnAreaAsLargeAsTheBlockTakesItAndOneTwipLessDoesNot) {
   ShapeRecord s = f.ed().DefaultDef.shape;
   s.rect = {100, -100, static_cast<i16>(100 + w + fc.extraWidth), static_cast<i16>(-100 - h - fc.extraHeight)};
   AddShapeToBlock(f.ed(), s);
-  f.ed().doc.bSaved = 1;
+  f.ed().history.MarkSaved();
 
   f.SelectArea({96, 96, 196, 156});
-  EditPaste(f.ed());
+  AsStep(f.ed(), [&] { return EditPaste(f.ed()); });
   if (fc.fits) {
     EXPECT_TRUE(f.Messages().empty());
     ASSERT_EQ(f.ed().store.Count(ChainKind::Objects), 1);
@@ -195,7 +195,7 @@ TEST_P(PasteFit, AnAreaAsLargeAsTheBlockTakesItAndOneTwipLessDoesNot) {
     EXPECT_EQ(f.ed().store.Count(ChainKind::Shapes), 0);
     EXPECT_EQ(f.ed().editBlock.objects.size(), 1u);  // still there
   }
-  EXPECT_EQ(f.ed().doc.bSaved, 0);  // after 5290 too
+  EXPECT_TRUE(f.ed().Unsaved());  // after 5290 too
   EXPECT_EQ(f.ed().sel.bGroupSelected, 0);
 }
 
@@ -206,8 +206,8 @@ TEST_P(EditAtZoom, ClearDeletesTheAreaWithTheConnectionsOfItsObjects) {
   d.Redraw();
   d.SelectTwips({1200, -1200, 2100, -2100});  // A and the small shape
   d.ed().sel.hMarkerObject = d.a;
-  d.ed().doc.bSaved = 1;
-  EditClear(d.ed());
+  d.ed().history.MarkSaved();
+  AsStep(d.ed(), [&] { return EditClear(d.ed()); });
 
   EXPECT_EQ(d.ed().store.Object(d.a), nullptr);
   EXPECT_EQ(d.ed().store.Shape(shape), nullptr);
@@ -218,14 +218,14 @@ TEST_P(EditAtZoom, ClearDeletesTheAreaWithTheConnectionsOfItsObjects) {
   EXPECT_EQ(d.ed().sel.hMarkerObject, 0);                     // the marker went with its object
   EXPECT_EQ(d.PagePx(1680, -1680), kWhitePx);
   EXPECT_EQ(d.PagePx(3120, -1680), kBlackPx);
-  EXPECT_EQ(d.ed().doc.bSaved, 0);
+  EXPECT_TRUE(d.ed().Unsaved());
   EXPECT_EQ(d.ed().sel.bGroupSelected, 0);
   EXPECT_EQ(d.ed().sel.rcUpdate, Rect16{});
 
   // Clear empties the block: a Paste afterwards adds nothing.
   EXPECT_TRUE(d.ed().editBlock.objects.empty());
   d.SelectTwips(Diagram::kTarget);
-  EditPaste(d.ed());
+  AsStep(d.ed(), [&] { return EditPaste(d.ed()); });
   EXPECT_EQ(d.ed().store.Count(ChainKind::Objects), 2);
   EXPECT_TRUE(d.Messages().empty());
 }
@@ -235,7 +235,7 @@ TEST_P(EditAtZoom, CutMovesTheAreaIntoTheBlockAndPasteBringsItBack) {
   const Handle shape = d.AddShape({3000, -1300, 3500, -1500});
   d.Redraw();
   d.SelectTwips(Diagram::kArea);
-  EditCut(d.ed());
+  AsStep(d.ed(), [&] { return EditCut(d.ed()); });
 
   EXPECT_EQ(d.ed().store.Count(ChainKind::Objects), 1);
   EXPECT_EQ(d.ed().store.Count(ChainKind::Connections), 0);
@@ -251,7 +251,7 @@ TEST_P(EditAtZoom, CutMovesTheAreaIntoTheBlockAndPasteBringsItBack) {
   EXPECT_EQ(d.PagePx(1680, -1680), kWhitePx);
 
   d.SelectTwips(Diagram::kArea);
-  EditPaste(d.ed());
+  AsStep(d.ed(), [&] { return EditPaste(d.ed()); });
   EXPECT_EQ(d.ed().store.Count(ChainKind::Objects), 3);
   EXPECT_EQ(d.ed().store.Count(ChainKind::Connections), 1);  // A-B; C's end was not cut
   EXPECT_EQ(d.ed().store.Count(ChainKind::Shapes), 1);
@@ -271,7 +271,7 @@ TEST(EditCut, APickedShapeTakesTheShapesMeetingItAndNoObjects) {
   f.Redraw();
   f.SelectTwips(f.Shp(s1).rect);
   f.ed().sel.hSelShape = s1;
-  EditCut(f.ed());
+  AsStep(f.ed(), [&] { return EditCut(f.ed()); });
   EXPECT_EQ(f.ed().store.Shape(s1), nullptr);
   EXPECT_EQ(f.ed().store.Shape(s2), nullptr);
   EXPECT_NE(f.ed().store.Shape(s3), nullptr);
@@ -290,7 +290,7 @@ TEST(EditClear, APickedObjectTakesTheObjectsMeetingItAndNoShapes) {
   f.Redraw();
   f.SelectTwips(f.Obj(picked).pictureRect);
   f.ed().sel.hSelObject = picked;
-  EditClear(f.ed());
+  AsStep(f.ed(), [&] { return EditClear(f.ed()); });
   EXPECT_EQ(f.ed().store.Object(picked), nullptr);
   EXPECT_EQ(f.ed().store.Object(over), nullptr);
   EXPECT_NE(f.ed().store.Object(other), nullptr);
@@ -320,24 +320,24 @@ TEST(EditCut, ASelectionLargerThanTheBlockIsNotCut) {
   EmptyEditBlock(f.ed());
   ObjectRecord kept = f.Obj(a);
   AddObjectToBlock(f.ed(), kept);
-  f.ed().doc.bSaved = 1;
+  f.ed().history.MarkSaved();
   f.SelectTwips({0, 0, 11520, -1000});
-  EditCut(f.ed());
+  AsStep(f.ed(), [&] { return EditCut(f.ed()); });
   EXPECT_EQ(f.Messages(), std::vector<std::string>{kNoMemory});
   EXPECT_EQ(f.ed().store.Count(ChainKind::Shapes), 51);
   EXPECT_EQ(f.ed().store.Count(ChainKind::Objects), 1);
   EXPECT_EQ(f.ed().editBlock.objects.size(), 1u);  // the block as it was
-  EXPECT_EQ(f.ed().doc.bSaved, 1);
+  EXPECT_FALSE(f.ed().Unsaved());
   EXPECT_EQ(f.ed().sel.bGroupSelected, 0);
 }
 
 TEST(EditCommands, DoNothingWithoutASelection) {
   Diagram d(0);
   d.ed().sel.rcSelection = DeviceRectOf(d.ed(), Diagram::kArea);
-  d.ed().doc.bSaved = 1;
+  d.ed().history.MarkSaved();
   for (void (*command)(Editor&) : {EditClear, EditCut, EditCopy, EditPaste}) command(d.ed());
   EXPECT_EQ(d.ed().store.Count(ChainKind::Objects), 3);
-  EXPECT_EQ(d.ed().doc.bSaved, 1);
+  EXPECT_FALSE(d.ed().Unsaved());
   EXPECT_EQ(d.host.Count("clipboard"), 0);
 }
 
@@ -401,7 +401,7 @@ TEST(ClipboardBlock, CopyPutsTheRecordsBesideThePictureAndAnotherEditorPastesThe
   host.offered = from.host.clipboardBlock;
   to.ed().SetHost(&host);
   to.SelectTwips(Diagram::kTarget);
-  EditPaste(to.ed());
+  AsStep(to.ed(), [&] { return EditPaste(to.ed()); });
   EXPECT_EQ(host.Count("take-block"), 1);
   ASSERT_EQ(to.ed().store.Count(ChainKind::Objects), 2);
   // A's connection to C, whose end is not in the block, stays out.
@@ -416,7 +416,7 @@ TEST(ClipboardBlock, CopyPutsTheRecordsBesideThePictureAndAnotherEditorPastesThe
   EXPECT_EQ(a.pictureRect.left, Diagram::kTarget.left);
   EXPECT_EQ(a.pictureRect.top, Diagram::kTarget.top);
   EXPECT_EQ(FieldText(a.pictureFile), "box.bmp");
-  EXPECT_EQ(to.ed().doc.bSaved, 0);
+  EXPECT_TRUE(to.ed().Unsaved());
   to.ed().SetHost(nullptr);
 }
 
@@ -430,7 +430,7 @@ TEST(ClipboardBlock, BytesWithoutRecordsLeaveTheEditBlock) {
   host.offered = "not a block at all, just some text of no use";
   d.ed().SetHost(&host);
   d.SelectTwips(Diagram::kTarget);
-  EditPaste(d.ed());
+  AsStep(d.ed(), [&] { return EditPaste(d.ed()); });
   EXPECT_EQ(d.ed().store.Count(ChainKind::Objects), 5);
   EXPECT_TRUE(d.t.boxes->shown.empty());
   d.ed().SetHost(nullptr);

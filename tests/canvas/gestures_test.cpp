@@ -41,7 +41,7 @@ TEST_F(CanvasTest, APickShowsHandlesAndChangesNothing) {
   // The page bitmap and the record are as they were.
   EXPECT_TRUE(PageImage() == before);
   EXPECT_EQ(std::memcmp(&record, &Object(a), sizeof record), 0);
-  EXPECT_EQ(ed.doc.bSaved, 1);
+  EXPECT_FALSE(ed.Unsaved());
   EXPECT_EQ(ed.sel.nCurrentTool, 0);
 
   // A press elsewhere drops the pick and its handles.
@@ -77,7 +77,7 @@ TEST_F(CanvasTest, MovingAnObject) {
     const int k = view + 1;  // canvas pixels are k times larger in twips
     Handle a = AddObject(100, 100);
     Redraw();
-    ed.doc.bSaved = 1;
+    ed.history.MarkSaved();
     const QImage before = PageImage();
     const int ox = 110 / k, oy = 105 / k;  // a point of the object, not its centre
     Press(ox, oy);
@@ -94,7 +94,7 @@ TEST_F(CanvasTest, MovingAnObject) {
     // Centre (3000, -3300) twips, the size kept (480 twips square).
     EXPECT_EQ(Object(a).pictureRect, Twips(2760, -3060, 3240, -3540));
     EXPECT_EQ(Object(a).extentRect.left, 2760);
-    EXPECT_EQ(ed.doc.bSaved, 0);
+    EXPECT_TRUE(ed.Unsaved());
     EXPECT_EQ(ed.sel.nCurrentTool, 0);
     EXPECT_EQ(Page(200 / k, 220 / k), kBlack);
     EXPECT_EQ(Page(116 / k, 116 / k), kWhite);
@@ -111,7 +111,7 @@ TEST_F(CanvasTest, AMoveOntoAnotherObjectIsRefused) {
   Drag(116, 116, 310, 110);
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Error - 5160: Invalid position - Overlap"});
   EXPECT_EQ(Object(a).pictureRect, place);
-  EXPECT_EQ(ed.doc.bSaved, 1);
+  EXPECT_FALSE(ed.Unsaved());
   EXPECT_EQ(Page(116, 116), kBlack);
   // Text objects may be overlapped; the object's own place is no obstacle.
   t.boxes->shown.clear();
@@ -161,7 +161,7 @@ TEST_F(CanvasTest, ResizingByAHandle) {
     Release(c.tx, c.ty, c.keys);
     EXPECT_EQ(Object(a).pictureRect, c.expected);
     EXPECT_EQ(Object(a).extentRect, c.expected);
-    EXPECT_EQ(ed.doc.bSaved, 0);
+    EXPECT_TRUE(ed.Unsaved());
     EXPECT_EQ(CanvasInput(ed).bHandlesShown, 1);  // still selected
     Click(500, 450);
   }
@@ -243,7 +243,7 @@ TEST_F(CanvasTest, ARubberBandSelectsAnAreaThatMoves) {
   EXPECT_EQ(Object(b).pictureRect, bWas);
   EXPECT_EQ(ed.sel.bGroupSelected, 0);
   EXPECT_TRUE(IsMenuItemGrayed(ed, kCmdShapeEllipse));
-  EXPECT_EQ(ed.doc.bSaved, 0);
+  EXPECT_TRUE(ed.Unsaved());
 }
 
 TEST_F(CanvasTest, AClickInsideAnAreaDropsItWithoutMovingAndAZeroBandSelectsNothing) {
@@ -285,7 +285,7 @@ TEST_F(CanvasTest, PlacingAnObjectWithTheArmedTool) {
     EXPECT_EQ(FieldText(o.name), "");
     EXPECT_EQ(o.number, static_cast<i16>(ed.store.hObjectHead));
     EXPECT_EQ(ed.sel.nCurrentTool, 0);
-    EXPECT_EQ(ed.doc.bSaved, 0);
+    EXPECT_TRUE(ed.Unsaved());
     EXPECT_EQ(Page(300 / k, 200 / k), kBlack);
     EXPECT_EQ(Screen(300 / k, 200 / k), kBlack);
   }
@@ -309,7 +309,7 @@ TEST_F(CanvasTest, ConnectingTwoObjectsWithTheRightButton) {
   Handle b = AddObject(300, 300);
   Redraw();
   ed.DefaultDef.bUseDefaultConnection = 1;
-  ed.doc.bSaved = 1;
+  ed.history.MarkSaved();
 
   Send(WM_RBUTTONDOWN, 116, 116, MK_RBUTTON);
   MoveTo(200, 200, MK_RBUTTON);
@@ -327,7 +327,7 @@ TEST_F(CanvasTest, ConnectingTwoObjectsWithTheRightButton) {
   EXPECT_EQ(c.toObject, b);
   EXPECT_EQ(c.routing, ed.DefaultDef.connection.routing);
   EXPECT_EQ(std::memcmp(&c.toConnector, &ed.DefaultDef.connection.toConnector, sizeof c.toConnector), 0);
-  EXPECT_EQ(ed.doc.bSaved, 0);
+  EXPECT_TRUE(ed.Unsaved());
   EXPECT_EQ(ed.sel.nCurrentTool, 0);
   EXPECT_TRUE(ed.dialogs->ran.empty());  // the default connection: no dialog
   EXPECT_EQ(Screen(180, 180), kWhite);  // the rubber line is gone
@@ -436,7 +436,7 @@ TEST_F(CanvasTest, ShapeCommandsFillTheArea) {
   Drag(100, 100, 300, 200);
   ASSERT_EQ(ed.sel.bGroupSelected, 1);
   ed.DefaultDef.bUseDefaultShape = 1;
-  ShapeFromSelection(ed, kShapeEllipse);
+  AsStep(ed, [&] { return ShapeFromSelection(ed, kShapeEllipse); });
   host.Paint();
   ASSERT_EQ(ed.store.Count(ChainKind::Shapes), 1);
   const ShapeRecord& s = *ed.store.Shape(ed.store.hShapeHead);
@@ -448,14 +448,14 @@ TEST_F(CanvasTest, ShapeCommandsFillTheArea) {
   EXPECT_TRUE(IsMenuItemGrayed(ed, kCmdShapeEllipse));
   EXPECT_EQ(Page(200, 100), kBlack);  // the top of the ellipse
   EXPECT_EQ(Screen(200, 100), kBlack);
-  EXPECT_EQ(ed.doc.bSaved, 0);
+  EXPECT_TRUE(ed.Unsaved());
 
   // Without the default shape the SHAPE dialog defines it; Cancel there
   // takes the new shape away again.
   ed.DefaultDef.bUseDefaultShape = 0;
   Drag(350, 100, 450, 200);
   ed.dialogs->Script("SHAPE", [](DialogSession& d) { d.Click(kIdCancel); });
-  ShapeFromSelection(ed, kShapeDiamond);
+  AsStep(ed, [&] { return ShapeFromSelection(ed, kShapeDiamond); });
   EXPECT_EQ(ed.dialogs->ran.back(), "SHAPE");
   EXPECT_EQ(ed.store.Count(ChainKind::Shapes), 1);
   Drag(350, 100, 450, 200);
@@ -463,7 +463,7 @@ TEST_F(CanvasTest, ShapeCommandsFillTheArea) {
     d.Click(kFrameDouble);
     d.Click(kIdOk);
   });
-  ShapeFromSelection(ed, kShapeRectangle);
+  AsStep(ed, [&] { return ShapeFromSelection(ed, kShapeRectangle); });
   ASSERT_EQ(ed.store.Count(ChainKind::Shapes), 2);
   EXPECT_EQ(ed.store.Shape(ed.store.hShapeTail)->frameLines, kFrameDouble);
 }
@@ -477,7 +477,7 @@ TEST_F(CanvasTest, DraggingAShapeMovesItByThePointersDisplacement) {
   // Ten pixels right and ten left are the same distance.
   EXPECT_EQ(ed.store.Shape(s)->rect.left, 1500 + 150);
   EXPECT_EQ(ed.store.Shape(t2)->rect.left, 4500 - 150);
-  EXPECT_EQ(ed.doc.bSaved, 0);
+  EXPECT_TRUE(ed.Unsaved());
   EXPECT_EQ(ed.sel.hSelShape, 0);
 }
 

@@ -32,7 +32,7 @@ using namespace object_dialog;
 class ObjectDialogTest : public ::testing::Test {
  protected:
   ObjectDialogTest() {
-    t.ed.doc.bSaved = 1;
+    t.ed.history.MarkSaved();
     object = AddObject("process.bmp", "Step", "Do it", 1440, -1440);
   }
   Handle AddObject(const char* picture, const char* name, const char* text, int x, int y) {
@@ -62,10 +62,10 @@ TEST_F(ObjectDialogTest, OpensWithTheObjectsFieldsAndOkStoresNameAndText) {
     s.Type(kIdText, std::string(200, 't'));
     s.Click(1);
   });
-  EXPECT_EQ(EditObject(t.ed, object), kObjectOk);
+  EXPECT_EQ(AsStep(t.ed, [&] { return EditObject(t.ed, object); }), kObjectOk);
   EXPECT_EQ(FieldText(Obj(object).name), "A name too lon");
   EXPECT_EQ(FieldText(Obj(object).text), std::string(149, 't'));
-  EXPECT_EQ(t.ed.doc.bSaved, 0);
+  EXPECT_TRUE(t.ed.Unsaved());
   EXPECT_EQ(t.ed.sel.hSelObject, object);
   EXPECT_EQ(t.ed.sel.nCurrentTool, 0);
 }
@@ -91,7 +91,7 @@ TEST_F(ObjectDialogTest, CancelAfterFontAndDefLinkPutsTheWholeRecordBack) {
     s.Type(kIdName, "changed");
     s.Click(2);
   });
-  EXPECT_EQ(EditObject(t.ed, object), kObjectCancel);
+  EXPECT_EQ(AsStep(t.ed, [&] { return EditObject(t.ed, object); }), kObjectCancel);
   EXPECT_EQ(std::memcmp(&Obj(object), &before, sizeof before), 0);
 }
 
@@ -111,7 +111,7 @@ TEST_F(ObjectDialogTest, FontAndDefLinkReachTheObjectOnlyAtOk) {
     EXPECT_EQ(std::memcmp(&Obj(object), &before, sizeof before), 0);
     s.Click(1);
   });
-  EXPECT_EQ(EditObject(t.ed, object), kObjectOk);
+  EXPECT_EQ(AsStep(t.ed, [&] { return EditObject(t.ed, object); }), kObjectOk);
   EXPECT_EQ(Obj(object).style.hAlign, 310);
   EXPECT_EQ(FieldText(Obj(object).linkFile), "next.ov1");
 }
@@ -137,7 +137,7 @@ TEST_F(ObjectDialogTest, DefLinkSetsTheLinkAndEnablesLink) {
     EXPECT_EQ(s.Text(kIdLinkLine), "Link to = Other.ov1");
     s.Click(1);
   });
-  EditObject(t.ed, object);
+  AsStep(t.ed, [&] { return EditObject(t.ed, object); });
   EXPECT_EQ(FieldText(Obj(object).linkFile), "Other.ov1");
   EXPECT_EQ(t.ed.doc.szFileName, "/somewhere/current.ov1");  // nothing opened or saved
   ASSERT_EQ(t.boxes->shown.size(), 1u);
@@ -154,7 +154,7 @@ TEST_F(ObjectDialogTest, DefaultThenCancelKeepsTheDefaultAndRestoresTheObject) {
     EXPECT_FALSE(s.Ended());
     s.Click(2);
   });
-  EditObject(t.ed, object);
+  AsStep(t.ed, [&] { return EditObject(t.ed, object); });
   EXPECT_EQ(FieldText(t.ed.DefaultDef.object.name), "Model");
   EXPECT_EQ(FieldText(t.ed.DefaultDef.object.text), "Model text");
   EXPECT_EQ(FieldText(t.ed.DefaultDef.object.pictureFile), "process.bmp");
@@ -177,7 +177,7 @@ TEST_F(ObjectDialogTest, ATextObjectCannotReferOrLink) {
     EXPECT_TRUE(s.Enabled(kIdDelete));
     s.Click(2);
   });
-  EditObject(t.ed, text);
+  AsStep(t.ed, [&] { return EditObject(t.ed, text); });
 }
 
 TEST_F(ObjectDialogTest, DeleteRemovesTheObjectWithItsConnections) {
@@ -189,13 +189,13 @@ TEST_F(ObjectDialogTest, DeleteRemovesTheObjectWithItsConnections) {
   Handle kept = Connect(other, third);
   t.ed.sel.hMarkerObject = object;
   Script([&](DialogSession& s) { s.Click(kIdDelete); });
-  EXPECT_EQ(EditObject(t.ed, object), kObjectDeleted);
+  EXPECT_EQ(AsStep(t.ed, [&] { return EditObject(t.ed, object); }), kObjectDeleted);
   EXPECT_EQ(t.ed.store.Object(object), nullptr);
   EXPECT_EQ(t.ed.store.Handles(ChainKind::Objects), (std::vector<Handle>{other, third}));
   EXPECT_EQ(t.ed.store.Handles(ChainKind::Connections), std::vector<Handle>{kept});
   EXPECT_EQ(t.ed.sel.hSelObject, 0);
   EXPECT_EQ(t.ed.sel.hMarkerObject, 0);
-  EXPECT_EQ(t.ed.doc.bSaved, 0);
+  EXPECT_TRUE(t.ed.Unsaved());
 }
 
 TEST_F(ObjectDialogTest, DeletedObjectIsErasedFromThePage) {
@@ -211,7 +211,7 @@ TEST_F(ObjectDialogTest, DeletedObjectIsErasedFromThePage) {
   };
   ASSERT_TRUE(shown());
   Script([&](DialogSession& s) { s.Click(kIdDelete); });
-  EditObject(t.ed, object);
+  AsStep(t.ed, [&] { return EditObject(t.ed, object); });
   EXPECT_FALSE(shown());
 }
 
@@ -220,13 +220,13 @@ TEST_F(ObjectDialogTest, LinkFollowsTheLinkAndAMissingFileKeepsTheDiagram) {
   t.ed.doc.szFileName = dir + "/here.ov1";
   ASSERT_EQ(SaveDiagram(t.ed), 1);
   SetFieldText(Obj(object).linkFile, "missing.ov1");
-  t.ed.doc.bSaved = 0;
+  t.ed.history.ForgetSaved();
   t.boxes->Answer(IDNO);  // do not save first
   Script([&](DialogSession& s) {
     EXPECT_TRUE(s.Enabled(kIdLink));
     s.Click(kIdLink);
   });
-  EXPECT_EQ(EditObject(t.ed, object), kObjectFollowed);
+  EXPECT_EQ(AsStep(t.ed, [&] { return EditObject(t.ed, object); }), kObjectFollowed);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"File has not been saved. Save file before proceed ?",
                                                "File not found"}));
   EXPECT_EQ(t.ed.doc.szFileName, dir + "/here.ov1");
@@ -241,7 +241,7 @@ TEST_F(ObjectDialogTest, LinkFollowsTheLinkAndAMissingFileKeepsTheDiagram) {
   maker.ed.doc.szFileName = dir + "/There.ov1";
   ASSERT_EQ(SaveDiagram(maker.ed), 1);
   SetFieldText(Obj(object).linkFile, "there.ov1");
-  t.ed.doc.bSaved = 1;
+  t.ed.history.MarkSaved();
   t.boxes->shown.clear();
   EXPECT_EQ(FollowLink(t.ed, object), 1);
   EXPECT_TRUE(t.boxes->shown.empty());
@@ -250,7 +250,7 @@ TEST_F(ObjectDialogTest, LinkFollowsTheLinkAndAMissingFileKeepsTheDiagram) {
 }
 
 TEST_F(ObjectDialogTest, FollowLinkWithoutALinkDoesNothing) {
-  t.ed.doc.bSaved = 0;
+  t.ed.history.ForgetSaved();
   EXPECT_EQ(FollowLink(t.ed, object), 0);
   EXPECT_TRUE(t.boxes->shown.empty());
   EXPECT_EQ(FollowLink(t.ed, 999), 0);

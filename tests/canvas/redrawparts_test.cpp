@@ -15,6 +15,7 @@
 #include "canvasfixture.h"
 #include "diagram/rects.h"
 #include "render/redraw.h"
+#include "editor/pagebitmap.h"
 
 namespace orv::test {
 namespace {
@@ -190,7 +191,7 @@ TEST_F(RedrawPartsTest, UndoAndRedoOfAClearLeaveThePageAsAWholeRedrawDrawsIt) {
   ed.sel.rcSelection = DeviceRectOf(ed, InflateRect16(r, 300, 300));
   ed.sel.bGroupSelected = 1;
   ed.sel.bBandShown = 1;
-  ed.history.Begin(ed);  // as the menu command runs it
+  ed.history.Begin(ed, PageWriteStamp(ed));  // as the menu command runs it
   EditClear(ed);
   ed.history.End(ed);
   ASSERT_EQ(ed.store.Object(cleared), nullptr);

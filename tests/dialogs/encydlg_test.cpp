@@ -291,7 +291,7 @@ TEST_F(ReferTest, GroupReferAppliesToTheObjectsOfTheAreaAndDropsIt) {
   t.ed.sel.rcSelection = {60, 60, 140, 120};
   t.ed.sel.bGroupSelected = 1;
   UpdateGroupItems(t.ed, false);
-  t.ed.doc.bSaved = 1;
+  t.ed.history.MarkSaved();
   t.boxes->Answer(IDYES);
   Script([&](DialogSession& s) {
     EXPECT_EQ(s.proc().Caption(), "Refer List - Group");
@@ -305,14 +305,14 @@ TEST_F(ReferTest, GroupReferAppliesToTheObjectsOfTheAreaAndDropsIt) {
   EXPECT_EQ(t.ed.sel.bGroupSelected, 0);
   EXPECT_EQ(t.ed.sel.rcSelection, Rect16{});
   EXPECT_TRUE(IsMenuItemGrayed(t.ed, kCmdRefer));
-  EXPECT_EQ(t.ed.doc.bSaved, 0);
+  EXPECT_TRUE(t.ed.Unsaved());
 }
 
 TEST_F(ReferTest, GroupCancelDropsTheAreaAndChangesNothing) {
   const ObjectRecord before = Obj();
   t.ed.sel.rcSelection = {0, 0, 500, 500};
   t.ed.sel.bGroupSelected = 1;
-  t.ed.doc.bSaved = 1;
+  t.ed.history.MarkSaved();
   Script([&](DialogSession& s) {
     s.Click(kIdAdd);  // the group form has no Add
     EXPECT_FALSE(s.Ended());
@@ -323,7 +323,7 @@ TEST_F(ReferTest, GroupCancelDropsTheAreaAndChangesNothing) {
   EXPECT_EQ(std::memcmp(&Obj(), &before, sizeof before), 0);
   EXPECT_EQ(t.ed.sel.bGroupSelected, 0);
   EXPECT_EQ(t.ed.sel.rcSelection, Rect16{});
-  EXPECT_EQ(t.ed.doc.bSaved, 1);
+  EXPECT_FALSE(t.ed.Unsaved());
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ class FontDialogTest : public ::testing::Test {
     AddFace(t.ed.fonts, "Beta", {36, 6, 12});
     AddFace(t.ed.fonts, "Alpha", {8, 10, 24});
     style = StartTextStyle(t.ed.fonts);  // Beta 36
-    t.ed.doc.bSaved = 1;
+    t.ed.history.MarkSaved();
   }
   void Script(std::function<void(DialogSession&)> script) { t.ed.dialogs->Script("FONT", std::move(script)); }
   TextStyle Styled(const char* face, int size) {
@@ -89,7 +89,7 @@ TEST_F(FontDialogTest, OpensOnTheStyleWithFacesAndSizesSorted) {
   TextStyle edited = style;
   EXPECT_EQ(EditTextStyle(t.ed, edited, kFontObject), 1);
   EXPECT_EQ(std::memcmp(&edited, &style, sizeof style), 0);  // OK without changes keeps every byte
-  EXPECT_EQ(t.ed.doc.bSaved, 0);
+  EXPECT_TRUE(t.ed.Unsaved());
 }
 
 TEST_F(FontDialogTest, EachFormHasItsCaption) {
@@ -255,7 +255,7 @@ TEST_F(FontDialogTest, CancelLeavesTheStyleAsItWas) {
   });
   EXPECT_EQ(EditTextStyle(t.ed, style, kFontObject), 0);
   EXPECT_EQ(std::memcmp(&style, &before, sizeof before), 0);
-  EXPECT_EQ(t.ed.doc.bSaved, 1);
+  EXPECT_FALSE(t.ed.Unsaved());
 }
 
 TEST_F(FontDialogTest, StyleBoxesPlacementAndShowAreStored) {

@@ -34,7 +34,7 @@ LibraryEntry Lib(const char* name, const char* bitmap, const char* category, int
 
 class LibraryDialogTest : public LibraryFixture {
  protected:
-  LibraryDialogTest() { t.ed.doc.bSaved = 1; }
+  LibraryDialogTest() { t.ed.history.MarkSaved(); }
   void WriteObjects(const std::vector<LibraryEntry>& list) { WriteBytes(dir + "object.dat", LibraryFileBytes(list)); }
   std::string Objects() const { return ReadBytes(dir + "object.dat"); }
 };
@@ -87,7 +87,7 @@ TEST_F(ObjectListTest, OkArmsThePictureAndTheNextOpeningSelectsItAgain) {
   EXPECT_EQ(t.ed.sel.nCurrentWidth, 72);
   EXPECT_EQ(t.ed.sel.nCurrentHeight, 40);
   EXPECT_EQ(t.ed.sel.bPlaceFromList, 1);
-  EXPECT_EQ(t.ed.doc.bSaved, 0);
+  EXPECT_TRUE(t.ed.Unsaved());
   EXPECT_EQ(FieldText(t.ed.DefaultDef.category), "Flowchart");
 
   t.ed.dialogs->Script("OBJLIST", [&](DialogSession& s) {
@@ -108,7 +108,7 @@ TEST_F(ObjectListTest, TheConnectionPictureArmsTheConnectionTool) {
   EXPECT_EQ(ChooseObject(t.ed), kChoseConnection);
   EXPECT_EQ(t.ed.sel.nCurrentTool, 101);
   EXPECT_EQ(t.ed.sel.bPlaceFromList, 0);
-  EXPECT_EQ(t.ed.doc.bSaved, 1);
+  EXPECT_FALSE(t.ed.Unsaved());
 }
 
 TEST_F(ObjectListTest, AMissingLibraryShowsItsMessageAndAnEmptyList) {

@@ -246,7 +246,7 @@ TEST_F(OpenDialogTest, SaveModeAsksBeforeOverwritingAnotherFile) {
 
 TEST_F(OpenDialogTest, SaveThatFailsKeepsTheDialogOpen) {
   ed.doc.szFileName = "Untitled";
-  ed.doc.bSaved = 0;
+  ed.history.ForgetSaved();
   bool stayedOpen = false;
   int result = Run(1, [&](DialogSession& s) {
     s.Type(kOpenName, "missing/x.ov1");
@@ -258,7 +258,7 @@ TEST_F(OpenDialogTest, SaveThatFailsKeepsTheDialogOpen) {
   EXPECT_EQ(result, 2);
   EXPECT_EQ(Texts(), std::vector<std::string>{"Unable to write to file"});
   EXPECT_EQ(ed.doc.szFileName, "Untitled");
-  EXPECT_EQ(ed.doc.bSaved, 0);
+  EXPECT_TRUE(ed.Unsaved());
   EXPECT_EQ(ed.doc.bNamed, 0);
 }
 
@@ -274,29 +274,29 @@ TEST_F(OpenDialogTest, LinkToModeOnlyNamesTheFile) {
 TEST_F(OpenDialogTest, FileCommands) {
   MakeDiagram(dir / "a.ov1", "A");
   // Open with unsaved changes: No discards them.
-  ed.doc.bSaved = 0;
+  ed.history.ForgetSaved();
   t.boxes->Answer(IDNO);
   ed.dialogs->Script("OPEN", [](DialogSession& s) { s.Type(kOpenName, "a"); s.Click(kIdOk); });
   EXPECT_EQ(CommandOpen(ed), 1);
   EXPECT_EQ(FirstObjectName(), "A");
 
   // Save of a named diagram writes without asking; Save As asks.
-  ed.doc.bSaved = 0;
+  ed.history.ForgetSaved();
   EXPECT_EQ(CommandSave(ed), 1);
-  EXPECT_EQ(ed.doc.bSaved, 1);
+  EXPECT_FALSE(ed.Unsaved());
   EXPECT_EQ(ed.dialogs->ran, std::vector<std::string>{"OPEN"});
   ed.dialogs->Script("OPEN", [](DialogSession& s) { s.Type(kOpenName, "b"); s.Click(kIdOk); });
   EXPECT_EQ(CommandSaveAs(ed), 1);
   EXPECT_TRUE(fs::exists(dir / "b.ov1"));
 
   // Open with unsaved changes whose save is cancelled: nothing is opened.
-  ed.doc.bSaved = 0;
+  ed.history.ForgetSaved();
   ed.doc.bNamed = 0;
   t.boxes->Answer(IDYES);
   ed.dialogs->Script("OPEN", [](DialogSession& s) { s.Click(kIdCancel); });
   EXPECT_EQ(CommandOpen(ed), 0);
   EXPECT_EQ(ed.dialogs->ran.size(), 3u);  // only the Save dialog ran
-  EXPECT_EQ(ed.doc.bSaved, 0);
+  EXPECT_TRUE(ed.Unsaved());
 }
 
 }  // namespace

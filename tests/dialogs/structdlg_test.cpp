@@ -27,7 +27,7 @@ struct StructDialog : ::testing::Test {
     f.Connect(a, c, "ac");
     s = f.AddShape({1300, -1300, 1400, -1400});
     f.Redraw();
-    f.ed().doc.bSaved = 1;
+    f.ed().history.MarkSaved();
   }
   std::string Dir() { return f.ed().doc.szProgramDir; }
   // A template of A, B and S named `name`, written as Add writes it.
@@ -67,9 +67,9 @@ TEST_F(StructDialog, ListsTheTemplatesOfTheProgramDirectory) {
     EXPECT_TRUE(s.Enabled(struct_dialog::kIdName));
     s.Click(2);
   });
-  EXPECT_EQ(EditTemplate(f.ed()), 2);
+  EXPECT_EQ(AsStep(f.ed(), [&] { return EditTemplate(f.ed()); }), 2);
   EXPECT_EQ(f.ed().sel.bGroupSelected, 0);
-  EXPECT_EQ(f.ed().doc.bSaved, 1);
+  EXPECT_FALSE(f.ed().Unsaved());
 }
 
 TEST_F(StructDialog, AddWritesTheAreaWithTheConnectionsInsideIt) {
@@ -79,7 +79,7 @@ TEST_F(StructDialog, AddWritesTheAreaWithTheConnectionsInsideIt) {
     s.Click(struct_dialog::kIdAdd);
     EXPECT_TRUE(s.Ended());
   });
-  EXPECT_EQ(EditTemplate(f.ed()), 702);
+  EXPECT_EQ(AsStep(f.ed(), [&] { return EditTemplate(f.ed()); }), 702);
   // Cut at the blank; objects keyed by their handles, then the connection
   // between them (not the one to C), then the shape.
   ObjectRecord ra = f.Obj(a), rb = f.Obj(b);
@@ -92,7 +92,7 @@ TEST_F(StructDialog, AddWritesTheAreaWithTheConnectionsInsideIt) {
   EXPECT_EQ(f.host.Count("clipboard"), 1);  // the area went to the clipboard too
   EXPECT_EQ(f.ed().store.Count(ChainKind::Objects), 3);
   EXPECT_EQ(f.ed().sel.bGroupSelected, 0);
-  EXPECT_EQ(f.ed().doc.bSaved, 1);
+  EXPECT_FALSE(f.ed().Unsaved());
 }
 
 TEST_F(StructDialog, AddWithoutANameAsksForOneAndStaysOpen) {
@@ -106,7 +106,7 @@ TEST_F(StructDialog, AddWithoutANameAsksForOneAndStaysOpen) {
     s.Type(struct_dialog::kIdName, "verylongname");
     s.Click(struct_dialog::kIdAdd);
   });
-  EditTemplate(f.ed());
+  AsStep(f.ed(), [&] { return EditTemplate(f.ed()); });
   EXPECT_EQ(f.Messages(), (std::vector<std::string>{"No File Specified", "No File Specified"}));
   EXPECT_TRUE(fs::exists(Dir() + "verylong.stp"));
   EXPECT_FALSE(fs::exists(Dir() + ".stp"));
@@ -126,7 +126,7 @@ TEST_F(StructDialog, ChoosingATemplateShowsItsNameAndPreview) {
     EXPECT_GT(DarkPixels(Preview(s)), 0);
     s.Click(2);
   });
-  EXPECT_EQ(EditTemplate(f.ed()), 2);
+  EXPECT_EQ(AsStep(f.ed(), [&] { return EditTemplate(f.ed()); }), 2);
   EXPECT_EQ(f.ed().store.Count(ChainKind::Objects), 3);
 }
 
@@ -143,7 +143,7 @@ TEST_F(StructDialog, OkInsertsTheTemplateIntoTheAreaAsAPaste) {
         s.DoubleClick(struct_dialog::kIdList, 0);  // acts as OK
       }
     });
-    EXPECT_EQ(EditTemplate(f.ed()), 1);
+    EXPECT_EQ(AsStep(f.ed(), [&] { return EditTemplate(f.ed()); }), 1);
   }
   const std::vector<Handle> objects = f.ed().store.Handles(ChainKind::Objects);
   const std::vector<Handle> connections = f.ed().store.Handles(ChainKind::Connections);
@@ -158,7 +158,7 @@ TEST_F(StructDialog, OkInsertsTheTemplateIntoTheAreaAsAPaste) {
   EXPECT_EQ(f.Conn(connections[3]).toObject, objects[6]);
   EXPECT_EQ(f.ed().store.Count(ChainKind::Shapes), 3);
   EXPECT_EQ(f.PagePx(4700, -3260), kBlackPx);
-  EXPECT_EQ(f.ed().doc.bSaved, 0);
+  EXPECT_TRUE(f.ed().Unsaved());
   EXPECT_EQ(f.ed().sel.bGroupSelected, 0);
 }
 
@@ -169,7 +169,7 @@ TEST_F(StructDialog, ATemplateLargerThanTheAreaIsNotInserted) {
     s.Select(struct_dialog::kIdList, 0);
     s.Click(1);
   });
-  EditTemplate(f.ed());
+  AsStep(f.ed(), [&] { return EditTemplate(f.ed()); });
   EXPECT_EQ(f.Messages(), std::vector<std::string>{"Edit Block is too small to paste all objects"});
   EXPECT_EQ(f.ed().store.Count(ChainKind::Objects), 3);
 }
@@ -182,7 +182,7 @@ TEST_F(StructDialog, ATemplateGoneBeforeOkInsertsNothing) {
     fs::remove(Dir() + "flow.stp");
     s.Click(1);
   });
-  EditTemplate(f.ed());
+  AsStep(f.ed(), [&] { return EditTemplate(f.ed()); });
   EXPECT_EQ(f.Messages(), std::vector<std::string>{"Unable to read file"});
   EXPECT_EQ(f.ed().store.Count(ChainKind::Objects), 3);
   EXPECT_TRUE(f.ed().editBlock.objects.empty());
@@ -203,7 +203,7 @@ TEST_F(StructDialog, DeleteRemovesTheFileAndItsEntry) {
     EXPECT_TRUE(s.Enabled(1));
     s.Click(2);
   });
-  EditTemplate(f.ed());
+  AsStep(f.ed(), [&] { return EditTemplate(f.ed()); });
   EXPECT_FALSE(fs::exists(Dir() + "flow.stp"));
   EXPECT_TRUE(fs::exists(Dir() + "keep.stp"));
   EXPECT_TRUE(f.Messages().empty());
@@ -233,7 +233,7 @@ TEST_F(StructDialog, BesideAReadOnlyInstallationDeleteRemovesOnlyTheUsersCopy) {
     EXPECT_EQ(s.Items(struct_dialog::kIdList), std::vector<std::string>{"flow.stp"});
     s.Click(2);
   });
-  EditTemplate(f.ed());
+  AsStep(f.ed(), [&] { return EditTemplate(f.ed()); });
   EXPECT_FALSE(fs::exists(user + "flow.stp"));
   EXPECT_EQ(ReadBytes(Dir() + "flow.stp"), installed);
   EXPECT_EQ(f.Messages(), std::vector<std::string>{"Unable to write to file"});

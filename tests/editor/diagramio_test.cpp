@@ -129,7 +129,7 @@ TEST_F(FileTest, EmptyDiagramSavesAsTwoTaggedDefinitionBlocks) {
   EXPECT_EQ(bytes.substr(457, 802), Bytes(ed.DefaultDef));
   EXPECT_EQ(std::string(bytes.data() + 20, 6), std::string("V1.00\0", 6));
   EXPECT_EQ(bytes.substr(20 + 395, 2), "\xFF\xFF");
-  EXPECT_EQ(ed.doc.bSaved, 1);
+  EXPECT_FALSE(ed.Unsaved());
   EXPECT_EQ(ed.doc.bNamed, 1);
   EXPECT_TRUE(t.boxes->shown.empty());
 }
@@ -361,7 +361,7 @@ TEST_F(FileTest, FileWithoutDefaultBlockKeepsDefaultsAndOptions) {
 TEST_F(FileTest, FilesThatCannotBeOpenedLeaveTheDiagram) {
   BuildSample(ed);
   ed.doc.szFileName = Path("current.ov1");
-  ed.doc.bSaved = 0;
+  ed.history.ForgetSaved();
   const std::string page = Bytes(ed.PageDef);
   WriteBytes(Path("bad.ov1"), Tag("Object Definition") + std::string(290, 'x'));
   WriteBytes(Path("short.ov1"), "Page");
@@ -382,7 +382,7 @@ TEST_F(FileTest, FilesThatCannotBeOpenedLeaveTheDiagram) {
     EXPECT_EQ(t.boxes->shown[0].text, c.message);
     EXPECT_EQ(ed.store.Count(ChainKind::Objects), 3);
     EXPECT_EQ(Bytes(ed.PageDef), page);
-    EXPECT_EQ(ed.doc.bSaved, 0);
+    EXPECT_TRUE(ed.Unsaved());
   }
   EXPECT_EQ(t.boxes->shown[0].caption, "Error - 5260");
 }
@@ -437,7 +437,7 @@ TEST_F(FileTest, FailingSaveKeepsTheOldFile) {
   ASSERT_EQ(SaveAs("keep.ov1"), 1);
   const std::string old = ReadBytes(Path("keep.ov1"));
   for (int i = 0; i < 20; ++i) AddObject(ed, "more");
-  ed.doc.bSaved = 0;
+  ed.history.ForgetSaved();
 
   // The disk fills up part-way through the write.
   struct rlimit limit {};
@@ -453,7 +453,7 @@ TEST_F(FileTest, FailingSaveKeepsTheOldFile) {
   EXPECT_EQ(result, 0);
   EXPECT_EQ(Texts(), std::vector<std::string>{"Unable to write to file"});
   EXPECT_EQ(ReadBytes(Path("keep.ov1")), old);
-  EXPECT_EQ(ed.doc.bSaved, 0);
+  EXPECT_TRUE(ed.Unsaved());
   int entries = 0;
   for (const auto& e : fs::directory_iterator(dir)) entries += e.path().filename() == "keep.ov1" ? 0 : 1;
   EXPECT_EQ(entries, 0);  // no temporary file left
@@ -463,7 +463,7 @@ TEST_F(FileTest, FailingSaveKeepsTheOldFile) {
   ed.doc.szFileName = Path("no/such/dir.ov1");
   EXPECT_EQ(SaveDiagram(ed), 0);
   EXPECT_EQ(Texts(), std::vector<std::string>{"Unable to write to file"});
-  EXPECT_EQ(ed.doc.bSaved, 0);
+  EXPECT_TRUE(ed.Unsaved());
 }
 
 TEST_F(FileTest, TitleIsAppTitleAndFullPathInUpperCase) {
@@ -511,7 +511,7 @@ TEST_F(FileTest, OpenRemakesThePageAndResetsToolFlagsAndTitle) {
   ed.sel.nCurrentTool = 101;
   ed.sel.hSelObject = ed.store.hObjectHead;
   ed.sel.hMarkerObject = ed.store.hObjectHead;
-  ed.doc.bSaved = 0;
+  ed.history.ForgetSaved();
   ed.doc.bNamed = 0;
   ASSERT_EQ(OpenFile("f.ov1"), 1);
   // The window follows: the new page, then the title, then the options
@@ -522,7 +522,7 @@ TEST_F(FileTest, OpenRemakesThePageAndResetsToolFlagsAndTitle) {
   EXPECT_EQ(ed.sel.nCurrentTool, 0);
   EXPECT_EQ(ed.sel.hSelObject, 0);
   EXPECT_EQ(ed.sel.hMarkerObject, 0);
-  EXPECT_EQ(ed.doc.bSaved, 1);
+  EXPECT_FALSE(ed.Unsaved());
   EXPECT_EQ(ed.doc.bNamed, 1);
   std::string upper = Path("f.ov1");
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -570,7 +570,7 @@ TEST_F(FileTest, FollowingALink) {
   }
   // Unsaved changes: Yes saves first. The link is found beside the
   // current diagram whatever its letter case.
-  ed.doc.bSaved = 0;
+  ed.history.ForgetSaved();
   t.boxes->shown.clear();
   t.boxes->Answer(IDYES);
   EXPECT_EQ(FollowLinkFile(ed, "TARGET.OV1"), 1);
@@ -584,13 +584,13 @@ TEST_F(FileTest, FollowingALinkKeepsTheDiagramWhenItsSaveFails) {
   AddObject(ed, "precious");
   ed.doc.szFileName = Path("gone/precious.ov1");  // its directory has vanished
   ed.doc.bNamed = 1;
-  ed.doc.bSaved = 0;
+  ed.history.ForgetSaved();
   t.boxes->Answer(IDYES);
   EXPECT_EQ(FollowLinkFile(ed, "other.ov1"), 0);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"File has not been saved. Save file before proceed ?",
                                               "Unable to write to file"}));
   EXPECT_EQ(NameOf(ed, ed.store.hObjectHead), "precious");
-  EXPECT_EQ(ed.doc.bSaved, 0);
+  EXPECT_TRUE(ed.Unsaved());
 }
 
 // A file with more records than the store holds (65,535) opens with what

@@ -49,7 +49,7 @@ TEST_F(RightButtonTest, ADoubleClickOnAnObjectFollowsItsLinkAndMakesNoConnection
     ASSERT_EQ(SaveDiagram(other.ed), 1);
   }
   SetFieldText(ed().store.Object(a)->linkFile, "other.ov1");
-  ed().doc.bSaved = 1;
+  ed().history.MarkSaved();
   QTest::mouseClick(w->Canvas(), Qt::RightButton, {}, kA);
   QTest::mouseDClick(w->Canvas(), Qt::RightButton, {}, kA);
   WaitPastDoubleClick();

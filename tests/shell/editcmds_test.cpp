@@ -56,17 +56,17 @@ TEST_F(EditCommands, TheKeysCopyPasteCutAndClearTheSelection) {
   Key(QKeyCombination(Qt::Key_Delete));
   EXPECT_EQ(Objects(), 0);
   EXPECT_TRUE(ed().editBlock.objects.empty());
-  EXPECT_EQ(ed().doc.bSaved, 0);
+  EXPECT_TRUE(ed().Unsaved());
 }
 
 TEST_F(EditCommands, KeysWithoutASelectionChangeNothing) {
   AddObject({1440, -1440, 2160, -2160});
-  ed().doc.bSaved = 1;
+  ed().history.MarkSaved();
   ed().sel.rcSelection = DeviceRectOf(ed(), {1200, -1200, 4000, -2400});
   Key(QKeyCombination(Qt::Key_Delete));
   Key(Qt::SHIFT | Qt::Key_Delete);
   EXPECT_EQ(Objects(), 1);
-  EXPECT_EQ(ed().doc.bSaved, 1);
+  EXPECT_FALSE(ed().Unsaved());
 }
 
 TEST_F(EditCommands, CutTakesTheTextTypedIntoTheBoxWithTheObject) {

@@ -66,7 +66,7 @@ TEST_F(FileFlowTest, OpenShowsTheDiagramWholeWithItsOptions) {
   RedrawWholePage(ed());
   ASSERT_EQ(DarkPixels(), 0);
 
-  ed().doc.bSaved = 0;
+  ed().history.ForgetSaved();
   t.boxes->Answer(IDNO);  // do not save the changes
   ScriptOpenName(dir + "/opts.ov1");
   QTest::mouseClick(w->Button(1010), Qt::LeftButton);
@@ -74,7 +74,7 @@ TEST_F(FileFlowTest, OpenShowsTheDiagramWholeWithItsOptions) {
   ASSERT_EQ(t.boxes->shown.size(), 1u);
   EXPECT_EQ(t.boxes->shown[0].caption, "Prompt - 1000");
   EXPECT_EQ(ed().store.Count(ChainKind::Objects), 1);
-  EXPECT_EQ(ed().doc.bSaved, 1);
+  EXPECT_FALSE(ed().Unsaved());
   EXPECT_NE(Title().find("OPTS.OV1"), std::string::npos) << Title();
   EXPECT_TRUE(w->MenuAction(4028)->isChecked());
   EXPECT_TRUE(w->MenuAction(1520)->isChecked());
@@ -95,7 +95,7 @@ TEST_F(FileFlowTest, OpenTheSampleDiagram) {
 
 TEST_F(FileFlowTest, SaveOfANewDiagramAsksForANameAndRetitles) {
   AddObject("A");
-  ed().doc.bSaved = 0;
+  ed().history.ForgetSaved();
   std::string caption;
   Script("OPEN", [&](DialogSession& s) {
     caption = s.proc().Caption();
@@ -105,16 +105,16 @@ TEST_F(FileFlowTest, SaveOfANewDiagramAsksForANameAndRetitles) {
   Key(QKeyCombination(Qt::Key_F3));
   EXPECT_EQ(caption, "Save");
   EXPECT_TRUE(fs::exists(dir + "/first.ov1"));
-  EXPECT_EQ(ed().doc.bSaved, 1);
+  EXPECT_FALSE(ed().Unsaved());
   EXPECT_EQ(ed().doc.bNamed, 1);
   EXPECT_NE(Title().find("FIRST.OV1"), std::string::npos) << Title();
 
   // A named diagram is saved under its name without a dialog.
   const auto runs = t.ed.dialogs->ran.size();
-  ed().doc.bSaved = 0;
+  ed().history.ForgetSaved();
   Key(QKeyCombination(Qt::Key_F3));
   EXPECT_EQ(t.ed.dialogs->ran.size(), runs);
-  EXPECT_EQ(ed().doc.bSaved, 1);
+  EXPECT_FALSE(ed().Unsaved());
 }
 
 // Ctrl+S is a second key for Save: a named diagram is written under its
@@ -123,17 +123,17 @@ TEST_F(FileFlowTest, CtrlSSavesAsF3Does) {
   AddObject("A");
   ed().doc.szFileName = dir + "/keys.ov1";
   ed().doc.bNamed = 1;
-  ed().doc.bSaved = 0;
+  ed().history.ForgetSaved();
   const auto runs = t.ed.dialogs->ran.size();
   Key(QKeyCombination(Qt::CTRL | Qt::Key_S));
   EXPECT_EQ(t.ed.dialogs->ran.size(), runs);
   EXPECT_TRUE(fs::exists(dir + "/keys.ov1"));
-  EXPECT_EQ(ed().doc.bSaved, 1);
+  EXPECT_FALSE(ed().Unsaved());
 }
 
 TEST_F(FileFlowTest, SaveAsOverAnotherFileAsksFirst) {
   std::ofstream(dir + "/other.ov1") << "keep";
-  ed().doc.bSaved = 0;
+  ed().history.ForgetSaved();
   Script("OPEN", [&](DialogSession& s) {
     s.Type(kOpenName, dir + "/other.ov1");
     t.boxes->Answer(IDNO);
@@ -148,14 +148,14 @@ TEST_F(FileFlowTest, SaveAsOverAnotherFileAsksFirst) {
   std::string kept;
   in >> kept;
   EXPECT_EQ(kept, "keep");
-  EXPECT_EQ(ed().doc.bSaved, 0);
+  EXPECT_TRUE(ed().Unsaved());
 }
 
 TEST_F(FileFlowTest, NewWithUnsavedChangesSavesOnYesThenStartsAnEmptyDiagram) {
   AddObject("A");
   ed().doc.szFileName = dir + "/named.ov1";
   ed().doc.bNamed = 1;
-  ed().doc.bSaved = 0;
+  ed().history.ForgetSaved();
   t.boxes->Answer(IDYES);
   Script("PAGE", [](DialogSession& s) {
     s.Click(page_dialog::kIdWide);  // Wide
@@ -164,7 +164,7 @@ TEST_F(FileFlowTest, NewWithUnsavedChangesSavesOnYesThenStartsAnEmptyDiagram) {
   Key(Qt::CTRL | Qt::Key_N);
   EXPECT_TRUE(fs::exists(dir + "/named.ov1"));
   EXPECT_EQ(ed().store.Count(ChainKind::Objects), 0);
-  EXPECT_EQ(ed().doc.bSaved, 0);
+  EXPECT_TRUE(ed().Unsaved());
   EXPECT_EQ(ed().doc.bNamed, 0);
   EXPECT_EQ(Title().substr(Title().size() - 9), "/UNTITLED");
   // The new page is Wide Letter: 960 x 768 pixels, and the canvas follows.
@@ -175,7 +175,7 @@ TEST_F(FileFlowTest, NewWithUnsavedChangesSavesOnYesThenStartsAnEmptyDiagram) {
 
 TEST_F(FileFlowTest, NewWhoseSaveIsCancelledKeepsTheDiagram) {
   Handle h = AddObject("A");
-  ed().doc.bSaved = 0;
+  ed().history.ForgetSaved();
   t.boxes->Answer(IDYES);
   Script("OPEN", [](DialogSession& s) { s.Click(kIdCancel); });
   Command(ed(), 1000);
@@ -192,7 +192,7 @@ TEST_F(FileFlowTest, NewCancelledInItsPageDialogChangesNothing) {
   ed().PageDef.style.font.lfWeight = 700;
   ASSERT_NE(ed().PageDef.style.pointSize, ed().DefaultDef.style.pointSize);
   RedrawWholePage(ed());
-  ed().doc.bSaved = 1;
+  ed().history.MarkSaved();
   const PageDefinition before = ed().PageDef;
   const QImage page = ed().page->image().copy();
   std::string shownStyle;
@@ -205,13 +205,13 @@ TEST_F(FileFlowTest, NewCancelledInItsPageDialogChangesNothing) {
   EXPECT_EQ(std::memcmp(&before, &ed().PageDef, sizeof before), 0);
   EXPECT_EQ(ed().PageDef.style.pointSize, 14);
   EXPECT_NE(ed().store.Object(h), nullptr);
-  EXPECT_EQ(ed().doc.bSaved, 1);
+  EXPECT_FALSE(ed().Unsaved());
   EXPECT_TRUE(ed().page->image() == page);
 }
 
 TEST_F(FileFlowTest, ExitWithYesWhoseSaveIsCancelledKeepsRunning) {
   AddObject("A");
-  ed().doc.bSaved = 0;
+  ed().history.ForgetSaved();
   t.boxes->Answer(IDYES);
   Script("OPEN", [](DialogSession& s) { s.Click(kIdCancel); });
   w->close();
@@ -222,7 +222,7 @@ TEST_F(FileFlowTest, ExitWithYesWhoseSaveIsCancelledKeepsRunning) {
 
 TEST_F(FileFlowTest, ExitWithYesSavesAndEnds) {
   AddObject("A");
-  ed().doc.bSaved = 0;
+  ed().history.ForgetSaved();
   t.boxes->Answer(IDYES);
   ScriptOpenName(dir + "/last");
   Command(ed(), 1080);

@@ -139,7 +139,7 @@ TEST_F(ShellTest, StartUpGraysTheItemsItShould) {
   for (int id : {1517, 1510, 1515}) EXPECT_FALSE(w->Button(id)->isEnabled()) << id;
   EXPECT_TRUE(w->Button(1020)->isEnabled());
   EXPECT_FALSE(w->TextBoxWidget()->isEnabled());
-  EXPECT_EQ(ed().doc.bSaved, 1);
+  EXPECT_FALSE(ed().Unsaved());
   // The title names the current directory and UNTITLED, in upper case.
   std::string title = w->windowTitle().toStdString();
   EXPECT_EQ(title.rfind("ORVANTA - ", 0), 0u) << title;
@@ -241,7 +241,7 @@ TEST_F(ShellTest, OptionCommandsToggleTheirFlagsAndTheSummary) {
   Command(ed(), 4030);
   Command(ed(), 1520);
   EXPECT_EQ(Status(), "Default Object on,Connection off,Shape off. Tran.Text on. Position Locked.");
-  EXPECT_EQ(ed().doc.bSaved, 0);  // transparent text changes the drawing
+  EXPECT_TRUE(ed().Unsaved());  // transparent text changes the drawing
   Command(ed(), 4028);
   EXPECT_TRUE(w->MenuAction(2010)->isEnabled());
   EXPECT_FALSE(w->MenuAction(4028)->isChecked());
@@ -320,7 +320,7 @@ TEST_F(ShellTest, TextBoxStoresAtMost149Characters) {
   QApplication::processEvents();
   EXPECT_EQ(FieldText(ed().store.Object(h)->text), std::string(149, 'x'));
   EXPECT_EQ(FieldText(ed().sel.PickedObject.text), std::string(149, 'x'));
-  EXPECT_EQ(ed().doc.bSaved, 0);
+  EXPECT_TRUE(ed().Unsaved());
   EXPECT_TRUE(box->text().isEmpty());
 }
 
@@ -358,7 +358,7 @@ TEST_F(ShellTest, LeavingTheTextBoxUnchangedChangesNothing) {
   ed().sel.rcUpdate = Rect16{};
   w->Canvas()->setFocus();
   QApplication::processEvents();
-  EXPECT_EQ(ed().doc.bSaved, 1);
+  EXPECT_FALSE(ed().Unsaved());
   EXPECT_EQ(ed().sel.rcUpdate, Rect16{});
 }
 
@@ -391,7 +391,7 @@ TEST_F(ShellTest, ACommandLeavesTheFocusInTheTextBox) {
 }
 
 TEST_F(ShellTest, ExitWithCancelKeepsTheEditorRunning) {
-  ed().doc.bSaved = 0;
+  ed().history.ForgetSaved();
   t.boxes->Answer(IDCANCEL);
   w->close();
   EXPECT_TRUE(w->isVisible());
@@ -400,11 +400,11 @@ TEST_F(ShellTest, ExitWithCancelKeepsTheEditorRunning) {
   EXPECT_EQ(t.boxes->shown[0].caption, "Prompt - 1000");
   EXPECT_EQ(t.boxes->shown[0].text, "File has not been saved. Save file before proceed ?");
   EXPECT_EQ(t.boxes->shown[0].style & 0x0F, unsigned(MB_YESNOCANCEL));
-  EXPECT_EQ(ed().doc.bSaved, 0);
+  EXPECT_TRUE(ed().Unsaved());
 }
 
 TEST_F(ShellTest, ExitWithNoEndsTheEditor) {
-  ed().doc.bSaved = 0;
+  ed().history.ForgetSaved();
   t.boxes->Answer(IDNO);
   Command(ed(), 1080);
   EXPECT_TRUE(Shell(ed()).exitRequested);

@@ -33,7 +33,7 @@ TEST(RecoveryKeeper, ARestoredCopyIsKeptAgainAtOnce) {
   t.boxes->Answer(IDYES);
   RecoveryKeeper keeper(t.ed, dir, 60000, nullptr);
   ASSERT_TRUE(keeper.OfferOrphans());
-  EXPECT_EQ(t.ed.doc.bSaved, 0);
+  EXPECT_TRUE(t.ed.Unsaved());
   // The old editor's copy is gone; the restored work has a copy of this
   // editor's, though the interval has not passed.
   EXPECT_FALSE(fs::exists(dir + "/4242-1.ov1"));
@@ -48,7 +48,7 @@ void Change(Editor& ed, int x) {
   o.pictureRect = o.extentRect = Rect16{static_cast<i16>(x), -100, static_cast<i16>(x + 300), -400};
   ed.store.AppendNew(o);
   ed.history.End(ed);
-  ed.doc.bSaved = 0;
+  ed.history.ForgetSaved();
 }
 
 struct KeeperFixture {
@@ -113,7 +113,7 @@ TEST(RecoveryKeeper, ACopyFollowsAChangeWithinSeconds) {
   f.TickAt(t2 + 11250);
   EXPECT_EQ(f.Copy(), DiagramFileBytes(f.t.ed));
 
-  f.t.ed.doc.bSaved = 1;
+  f.t.ed.history.MarkSaved();
   f.TickAt(t2 + 11500);
   EXPECT_FALSE(fs::exists(f.keeper.Session().DiagramPath()));
   EXPECT_TRUE(f.t.boxes->shown.empty());
@@ -164,7 +164,7 @@ TEST(RecoveryKeeper, ACopyNotRestoredStays) {
     EXPECT_FALSE(keeper.OfferOrphans());
     EXPECT_EQ(t.ed.dialogs->ran.back(), "PASSWORD");
     EXPECT_EQ(t.ed.store.Count(ChainKind::Objects), 0);
-    EXPECT_EQ(t.ed.doc.bSaved, 1);
+    EXPECT_FALSE(t.ed.Unsaved());
   }
   EXPECT_EQ(test::ReadBytes(dir + "/4242-1.ov1"), bytes);
   std::vector<RecoverySession::Orphan> left = RecoverySession::FindOrphans(dir);

@@ -63,7 +63,7 @@ class TextBoxTest : public ShellTest {
     RedrawWholePage(ed());
     ed().doc.szFileName = TempDir() + "/two.ov1";
     ed().doc.bNamed = 1;
-    ed().doc.bSaved = 1;
+    ed().history.MarkSaved();
   }
   Handle AddObject(QPoint centre, const char* text) {
     return test::AddObject(ed(), {PixelRect(centre.x() - 40, centre.y() - 22, 80, 44), "process.bmp", text});
@@ -193,7 +193,7 @@ void ObjectDefinition(TextBoxTest& t, const char* text, int button) {
 // A real message box: Exit asks whether to save, Cancel keeps the editor.
 void MessageBoxCancelled(TextBoxTest& t) {
   t.ed().SetBoxes(std::make_shared<QtBoxPresenter>(t.W()));
-  t.ed().doc.bSaved = 0;
+  t.ed().history.ForgetSaved();
   WhenModalShows([](QWidget* box) {
     auto* mb = qobject_cast<QMessageBox*>(box);
     ASSERT_NE(mb, nullptr);
@@ -413,7 +413,7 @@ const CommitCase kCommits[] = {
     {"OnF3",
      [](TextBoxTest& t) {
        QTest::keyClick(t.Box(), Qt::Key_F3);
-       EXPECT_EQ(t.ed().doc.bSaved, 1);
+       EXPECT_FALSE(t.ed().Unsaved());
        TestEditor saved;
        saved.ed.doc.szFileName = t.ed().doc.szFileName;
        ASSERT_EQ(OpenDiagram(saved.ed, PasswordDialogGate(saved.ed)), 1);

@@ -31,7 +31,7 @@ class UndoTest : public CanvasTest {
     ed.store.AppendNew(c);
     AddShape(420, 80, 560, 200);
     Redraw();
-    ed.doc.bSaved = 1;
+    ed.history.MarkSaved();
   }
   std::string Bytes() { return DiagramFileBytes(ed); }
   // Selects the area from (x0, y0) to (x1, y1) with a rubber band.
@@ -126,7 +126,7 @@ TEST_F(UndoTest, EveryKindOfChangeUndoesToItsBytesAndRedoesAgain) {
     // selection was made: bands change nothing.
     const std::string after = Bytes();
     ASSERT_NE(after, before);
-    EXPECT_EQ(ed.doc.bSaved, 0);
+    EXPECT_TRUE(ed.Unsaved());
     ASSERT_FALSE(IsMenuItemGrayed(ed, kCmdUndo));
     Command(ed, kCmdUndo);
     EXPECT_EQ(Bytes(), before);
@@ -156,21 +156,21 @@ TEST_F(UndoTest, UndoingBackToTheSavedStateLeavesTheDiagramUnmodified) {
   ASSERT_EQ(SaveDiagram(ed), 1);
   Drag(116, 116, 250, 260);
   Drag(316, 316, 400, 420);
-  EXPECT_EQ(ed.doc.bSaved, 0);
+  EXPECT_TRUE(ed.Unsaved());
   UndoChange(ed);
-  EXPECT_EQ(ed.doc.bSaved, 0);
+  EXPECT_TRUE(ed.Unsaved());
   UndoChange(ed);
-  EXPECT_EQ(ed.doc.bSaved, 1);
+  EXPECT_FALSE(ed.Unsaved());
   EXPECT_EQ(Bytes(), ReadBytes(ed.doc.szFileName));
   RedoChange(ed);
-  EXPECT_EQ(ed.doc.bSaved, 0);
+  EXPECT_TRUE(ed.Unsaved());
   // A new change after an undo drops what could be redone; the saved state
   // is then out of reach.
   UndoChange(ed);
   Drag(316, 316, 100, 420);
   EXPECT_TRUE(IsMenuItemGrayed(ed, kCmdRedo));
   UndoChange(ed);
-  EXPECT_EQ(ed.doc.bSaved, 1);
+  EXPECT_FALSE(ed.Unsaved());
 }
 
 TEST_F(UndoTest, OpeningAnotherDiagramClearsTheHistory) {
@@ -181,7 +181,7 @@ TEST_F(UndoTest, OpeningAnotherDiagramClearsTheHistory) {
   ASSERT_EQ(OpenDiagram(ed, {}), 1);
   EXPECT_FALSE(ed.history.CanUndo());
   EXPECT_TRUE(IsMenuItemGrayed(ed, kCmdUndo));
-  EXPECT_EQ(ed.doc.bSaved, 1);
+  EXPECT_FALSE(ed.Unsaved());
 }
 
 // The history stays within 32 MB however large the steps, dropping the

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "editor/pagebitmap.h"
 #include "platform/msgbox.h"
 
 namespace orv::test {
@@ -58,6 +59,20 @@ struct HostSpy : WindowHost {
   bool canvasEnabled = true;
   int Count(const std::string& call) const;
 };
+
+// Runs `change` as one step of the history, as the command table runs a
+// command that changes the diagram and the canvas procedure a gesture:
+// the step is what marks the document unsaved and what Undo takes back.
+template <typename Change>
+decltype(auto) AsStep(Editor& ed, Change&& change) {
+  struct Closing {
+    Editor& ed;
+    ~Closing() { ed.history.End(ed); }
+  };
+  ed.history.Begin(ed, PageWriteStamp(ed));
+  Closing closing{ed};
+  return change();
+}
 
 // A fresh empty temporary directory, removed at exit of the test program.
 std::string TempDir();
