@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dumpjson.h"
 #include "diagramgen.h"
 #include "editor/diagramio.h"
 #include "editor/editblock.h"
@@ -129,5 +130,24 @@ int main(int argc, char** argv) {
       fs::copy_file(entry.path(), out / target / entry.path().filename());
   }
   fs::remove_all(out / "template");
+
+  // The JSON of orvan build: the dumps of the same diagrams, and a file
+  // written by hand with only what matters.
+  for (std::size_t i = 0; i < diagrams.size(); ++i) {
+    orv::Editor reader;
+    reader.ApplyStartValues();
+    if (std::FILE* f = fmemopen(diagrams[i].data(), diagrams[i].size(), "rb")) {
+      orv::LoadDiagramStream(reader, f, [](const orv::PageDefinition&) { return true; });
+      std::fclose(f);
+    }
+    Write(out / "diagramjson_fuzz" / ("diagram" + std::to_string(i) + ".json"),
+          orv::DiagramJson(reader, nullptr, orv::DumpForm::Exact));
+  }
+  Write(out / "diagramjson_fuzz" / "written.json",
+        R"({"objects": [{"name": "A", "text": "Start", "pictureFile": "terminat.bmp",)"
+        R"( "pictureRect": [1440, -1440, 2640, -1980]}, {"number": 7, "pictureFile": "text.bmp",)"
+        R"( "pictureRect": [1440, -2880, 2640, -3540], "style": {"hAlign": 310, "faceNameTail": "00ff"}}],)"
+        R"( "connections": [{"from": 1, "to": 2}, {"from": 0, "fromNumber": 9, "to": 2, "caption": "é"}],)"
+        R"( "shapes": [{"rect": [0, 0, 100, -100], "shapeKind": 1850}], "page": {"password": true, "reserved": "0102"}})");
   return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "connections/route.h"
 #include "diagram/definitions.h"
+#include "diagram/fonttable.h"
 #include "editor/editor.h"
 #include "editor/pagebitmap.h"
 #include "platform/ansi.h"
@@ -70,6 +71,19 @@ class JsonWriter {
     std::string& b = Out();
     b += '"';
     for (char c : text) AppendChar(b, static_cast<unsigned char>(c));
+    b += '"';
+    Written();
+  }
+  // Bytes as lower-case hexadecimal digits, two a byte.
+  void Hex(const unsigned char* bytes, std::size_t size) {
+    Value();
+    static const char kHex[] = "0123456789abcdef";
+    std::string& b = Out();
+    b += '"';
+    for (std::size_t i = 0; i < size; ++i) {
+      b += kHex[bytes[i] >> 4];
+      b += kHex[bytes[i] & 15];
+    }
     b += '"';
     Written();
   }
@@ -181,6 +195,36 @@ void Text(JsonWriter& w, std::string_view key, const char (&field)[N]) {
   w.Text(field, N);
 }
 
+// Bytes as a hexadecimal member, its trailing zero bytes left out; no
+// member when every byte is zero.
+void HexMember(JsonWriter& w, std::string_view key, const void* bytes, std::size_t size) {
+  const auto* b = static_cast<const unsigned char*>(bytes);
+  while (size > 0 && b[size - 1] == 0) --size;
+  if (size == 0) return;
+  w.Key(key);
+  w.Hex(b, size);
+}
+
+// The bytes of a text field after the NUL that ends its text (none when the
+// text fills the field), as the member `key`Tail of the exact form.
+template <std::size_t N>
+void TailMember(JsonWriter& w, bool exact, std::string_view key, const char (&field)[N]) {
+  if (!exact) return;
+  std::size_t len = 0;
+  while (len < N && field[len] != '\0') ++len;
+  if (len + 1 >= N) return;
+  HexMember(w, std::string(key) + "Tail", field + len + 1, N - len - 1);
+}
+
+// A field of the exact form that is written only when it differs from the
+// value a build gives it without the member.
+void IntMemberIfNot(JsonWriter& w, bool exact, std::string_view key, long long v, long long without) {
+  if (exact && v != without) {
+    w.Key(key);
+    w.Int(v);
+  }
+}
+
 void IntMember(JsonWriter& w, std::string_view key, long long v) {
   w.Key(key);
   w.Int(v);
@@ -193,45 +237,71 @@ void RectMember(JsonWriter& w, std::string_view key, const Rect16& r) {
 
 // Every object below lists its members in the order of their names.
 
-void WriteStyle(JsonWriter& w, const TextStyle& s) {
+// `base` is the style the LOGFONT fields beyond those named stand against
+// (see JsonStartStyle).
+void WriteStyle(JsonWriter& w, const TextStyle& s, const TextStyle& base, bool exact) {
+  const LogFont& f = s.font;
+  const LogFont& b = base.font;
   w.BeginObject();
   IntMember(w, "autoBreak", s.autoBreak);
+  IntMemberIfNot(w, exact, "charSet", f.lfCharSet, b.lfCharSet);
+  IntMemberIfNot(w, exact, "clipPrecision", f.lfClipPrecision, b.lfClipPrecision);
   Text(w, "delimiter", s.delimiter);
-  Text(w, "faceName", s.font.lfFaceName);
+  TailMember(w, exact, "delimiter", s.delimiter);
+  IntMemberIfNot(w, exact, "escapement", f.lfEscapement, b.lfEscapement);
+  Text(w, "faceName", f.lfFaceName);
+  TailMember(w, exact, "faceName", f.lfFaceName);
   IntMember(w, "hAlign", s.hAlign);
-  IntMember(w, "height", s.font.lfHeight);
-  IntMember(w, "italic", s.font.lfItalic);
+  IntMember(w, "height", f.lfHeight);
+  IntMember(w, "italic", f.lfItalic);
   IntMember(w, "lineCount", s.lineCount);
+  IntMemberIfNot(w, exact, "orientation", f.lfOrientation, b.lfOrientation);
+  IntMemberIfNot(w, exact, "outPrecision", f.lfOutPrecision, b.lfOutPrecision);
+  IntMemberIfNot(w, exact, "pitchAndFamily", f.lfPitchAndFamily, b.lfPitchAndFamily);
   IntMember(w, "pointSize", s.pointSize);
+  IntMemberIfNot(w, exact, "quality", f.lfQuality, b.lfQuality);
   IntMember(w, "show", s.show);
-  IntMember(w, "underline", s.font.lfUnderline);
+  IntMemberIfNot(w, exact, "strikeOut", f.lfStrikeOut, b.lfStrikeOut);
+  IntMember(w, "underline", f.lfUnderline);
   IntMember(w, "vAlign", s.vAlign);
-  IntMember(w, "weight", s.font.lfWeight);
+  IntMember(w, "weight", f.lfWeight);
+  IntMemberIfNot(w, exact, "width", f.lfWidth, b.lfWidth);
   w.EndObject();
 }
 
-void WriteObject(JsonWriter& w, const ObjectRecord& o) {
+// `isDefault` for the default object, whose next field is written as it
+// lies (a chain's are positions in the file).
+void WriteObject(JsonWriter& w, const ObjectRecord& o, const TextStyle& styleBase, bool exact, bool isDefault) {
   w.BeginObject();
   RectMember(w, "extentRect", o.extentRect);
   IntMember(w, "kind", o.kind);
   Text(w, "linkFile", o.linkFile);
+  TailMember(w, exact, "linkFile", o.linkFile);
   Text(w, "name", o.name);
+  TailMember(w, exact, "name", o.name);
+  if (isDefault) IntMemberIfNot(w, exact, "next", o.next, 0);
   IntMember(w, "number", o.number);
   Text(w, "pictureFile", o.pictureFile);
+  TailMember(w, exact, "pictureFile", o.pictureFile);
   RectMember(w, "pictureRect", o.pictureRect);
   Text(w, "spare", o.spare);
+  TailMember(w, exact, "spare", o.spare);
   w.Key("style");
-  WriteStyle(w, o.style);
+  WriteStyle(w, o.style, styleBase, exact);
   Text(w, "text", o.text);
+  TailMember(w, exact, "text", o.text);
   w.EndObject();
 }
 
-void WriteConnector(JsonWriter& w, const ConnectorEntry& c) {
+void WriteConnector(JsonWriter& w, const ConnectorEntry& c, bool exact) {
   w.BeginObject();
   Text(w, "bitmapFile", c.bitmapFile);
+  TailMember(w, exact, "bitmapFile", c.bitmapFile);
   Text(w, "category", c.category);
+  TailMember(w, exact, "category", c.category);
   IntMember(w, "height", c.height);
   Text(w, "name", c.name);
+  TailMember(w, exact, "name", c.name);
   IntMember(w, "width", c.width);
   w.EndObject();
 }
@@ -257,21 +327,28 @@ void WriteRoute(JsonWriter& w, const DrawnRoute* route) {
 }
 
 // `route` is written only with `withRoute` (null when there is none).
+// `isDefault` for the default connection, whose handle fields are written
+// as they lie (a chain's are derived from its ends in the file).
 void WriteConnection(JsonWriter& w, const ConnectionRecord& c, int from, int to, bool withRoute,
-                     const DrawnRoute* route) {
+                     const DrawnRoute* route, const TextStyle& styleBase, bool exact, bool isDefault) {
   w.BeginObject();
+  IntMemberIfNot(w, exact, "byte302", c.byte302, 0);
   Text(w, "caption", c.caption);
+  TailMember(w, exact, "caption", c.caption);
   IntMember(w, "color", c.color);
   IntMember(w, "direct", c.direct);
   RectMember(w, "drawnBox", c.drawnBox);
   IntMember(w, "extend", c.extend);
   IntMember(w, "from", from);
   w.Key("fromConnector");
-  WriteConnector(w, c.fromConnector);
+  WriteConnector(w, c.fromConnector, exact);
   IntMember(w, "fromEdge", c.fromEdge);
   IntMember(w, "fromNumber", c.fromNumber);
+  if (isDefault) IntMemberIfNot(w, exact, "fromObject", c.fromObject, 0);
   IntMember(w, "fromPoint", c.fromPoint);
   IntMember(w, "lineStyle", c.lineStyle);
+  if (isDefault) IntMemberIfNot(w, exact, "next", c.next, 0);
+  if (exact) HexMember(w, "reserved", c.reserved, sizeof c.reserved);
   IntMember(w, "rounding", c.rounding);
   if (withRoute) {
     w.Key("route");
@@ -279,25 +356,27 @@ void WriteConnection(JsonWriter& w, const ConnectionRecord& c, int from, int to,
   }
   IntMember(w, "routing", c.routing);
   w.Key("style");
-  WriteStyle(w, c.style);
+  WriteStyle(w, c.style, styleBase, exact);
   IntMember(w, "thickness", c.thickness);
   IntMember(w, "to", to);
   w.Key("toConnector");
-  WriteConnector(w, c.toConnector);
+  WriteConnector(w, c.toConnector, exact);
   IntMember(w, "toEdge", c.toEdge);
   IntMember(w, "toNumber", c.toNumber);
+  if (isDefault) IntMemberIfNot(w, exact, "toObject", c.toObject, 0);
   IntMember(w, "toPoint", c.toPoint);
   RectMember(w, "workBox", c.workBox);
   w.EndObject();
 }
 
-void WriteShape(JsonWriter& w, const ShapeRecord& s) {
+void WriteShape(JsonWriter& w, const ShapeRecord& s, bool exact, bool isDefault) {
   w.BeginObject();
   IntMember(w, "angle", s.angle);
   IntMember(w, "corners", s.corners);
   IntMember(w, "frameLines", s.frameLines);
   IntMember(w, "innerStyle", s.innerStyle);
   IntMember(w, "innerWidth", s.innerWidth);
+  if (isDefault) IntMemberIfNot(w, exact, "next", s.next, 0);
   IntMember(w, "outerStyle", s.outerStyle);
   IntMember(w, "outerWidth", s.outerWidth);
   RectMember(w, "rect", s.rect);
@@ -305,32 +384,36 @@ void WriteShape(JsonWriter& w, const ShapeRecord& s) {
   w.EndObject();
 }
 
-void WritePage(JsonWriter& w, const PageDefinition& p) {
+void WritePage(JsonWriter& w, const PageDefinition& p, const TextStyle& styleBase, bool exact) {
   w.BeginObject();
   IntMember(w, "copies", p.copies);
   IntMember(w, "height", p.height);
   IntMember(w, "layout", p.layout);
   // Whether the diagram is protected; the password itself never leaves the
-  // file.
+  // file (nor do the words after its end, which may hold a former one).
   w.Key("password");
   w.Bool(HasPassword(p));
+  if (exact) HexMember(w, "reserved", p.reserved, sizeof p.reserved);
   w.Key("style");
-  WriteStyle(w, p.style);
+  WriteStyle(w, p.style, styleBase, exact);
   Text(w, "text", p.text);
   RectMember(w, "textRect", p.textRect);
+  TailMember(w, exact, "text", p.text);
   Text(w, "version", p.version);
+  TailMember(w, exact, "version", p.version);
   IntMember(w, "width", p.width);
   w.EndObject();
 }
 
-void WriteDefaults(JsonWriter& w, const DefaultDefinition& d) {
+void WriteDefaults(JsonWriter& w, const DefaultDefinition& d, bool exact) {
   w.BeginObject();
   IntMember(w, "arrowSize", d.nArrowSize);
   Text(w, "category", d.category);
+  TailMember(w, exact, "category", d.category);
   w.Key("connection");
-  WriteConnection(w, d.connection, 0, 0, false, nullptr);
+  WriteConnection(w, d.connection, 0, 0, false, nullptr, ZeroRecord<TextStyle>(), exact, true);
   w.Key("object");
-  WriteObject(w, d.object);
+  WriteObject(w, d.object, d.style, exact, true);
   IntMember(w, "objectSize", d.nObjectSize);
   w.Key("options");
   w.BeginObject();
@@ -343,14 +426,16 @@ void WriteDefaults(JsonWriter& w, const DefaultDefinition& d) {
   IntMember(w, "useDefaultShape", d.bUseDefaultShape);
   w.EndObject();
   w.Key("shape");
-  WriteShape(w, d.shape);
+  WriteShape(w, d.shape, exact, true);
   w.Key("style");
-  WriteStyle(w, d.style);
+  WriteStyle(w, d.style, JsonStartStyle(), exact);
   w.EndObject();
 }
 
-void WriteDiagram(JsonWriter& w, const Editor& ed, const DrawnRoutes* routes) {
+void WriteDiagram(JsonWriter& w, const Editor& ed, const DrawnRoutes* routes, DumpForm form) {
+  const bool exact = form == DumpForm::Exact;
   const Store& s = ed.store;
+  const DefaultDefinition& d = ed.DefaultDef;
   // Connections name their ends by the objects' places in the chain.
   std::unordered_map<Handle, int> position;
   int count = 0;
@@ -370,26 +455,33 @@ void WriteDiagram(JsonWriter& w, const Editor& ed, const DrawnRoutes* routes) {
       auto found = routes->find(h);
       if (found != routes->end()) route = &found->second;
     }
-    WriteConnection(w, c, placeOf(c.fromObject), placeOf(c.toObject), routes != nullptr, route);
+    WriteConnection(w, c, placeOf(c.fromObject), placeOf(c.toObject), routes != nullptr, route, d.style, exact,
+                    false);
   }
   w.EndArray();
   w.Key("defaults");
-  WriteDefaults(w, ed.DefaultDef);
+  WriteDefaults(w, d, exact);
   w.Key("objects");
   w.BeginArray();
-  for (Handle h : s.Handles(ChainKind::Objects)) WriteObject(w, *s.Object(h));
+  for (Handle h : s.Handles(ChainKind::Objects)) WriteObject(w, *s.Object(h), ObjectStyleBase(d), exact, false);
   w.EndArray();
   w.Key("page");
-  WritePage(w, ed.PageDef);
+  WritePage(w, ed.PageDef, d.style, exact);
   w.Key("shapes");
   w.BeginArray();
-  for (Handle h : s.Handles(ChainKind::Shapes)) WriteShape(w, *s.Shape(h));
+  for (Handle h : s.Handles(ChainKind::Shapes)) WriteShape(w, *s.Shape(h), exact, false);
   w.EndArray();
   w.EndObject();
   w.Finish();
 }
 
 }  // namespace
+
+TextStyle JsonStartStyle() { return StartTextStyle(FontTable{}); }
+
+const TextStyle& ObjectStyleBase(const DefaultDefinition& d) {
+  return d.bUseDefaultObject ? d.object.style : d.style;
+}
 
 bool DrawRoutes(Editor& ed, DrawnRoutes* routes) {
   routes->clear();
@@ -422,16 +514,16 @@ bool DrawRoutes(Editor& ed, DrawnRoutes* routes) {
   return drawn;
 }
 
-std::string DiagramJson(const Editor& ed, const DrawnRoutes* routes) {
+std::string DiagramJson(const Editor& ed, const DrawnRoutes* routes, DumpForm form) {
   std::string text;
   JsonWriter w(&text);
-  WriteDiagram(w, ed, routes);
+  WriteDiagram(w, ed, routes, form);
   return text;
 }
 
-bool WriteDiagramJson(const Editor& ed, const DrawnRoutes* routes, std::FILE* out) {
+bool WriteDiagramJson(const Editor& ed, const DrawnRoutes* routes, std::FILE* out, DumpForm form) {
   JsonWriter w(out);
-  WriteDiagram(w, ed, routes);
+  WriteDiagram(w, ed, routes, form);
   return !w.Failed();
 }
 

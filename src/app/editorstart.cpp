@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <memory>
 #include <string>
 
@@ -16,6 +18,7 @@
 #include "platform/ansi.h"
 #include "platform/msgbox.h"
 #include "shell/mainwindow.h"
+#include "shell/settings.h"
 #include "shell/startup.h"
 
 namespace orv {
@@ -30,8 +33,15 @@ int RunEditor(int argc, char** argv) {
     return 2;
   }
   const bool quitAfterOpen = parser.isSet(quitAfterOpenOption);
-  const std::string file =
+  std::string file =
       parser.positionalArguments().isEmpty() ? std::string() : QStringToPath(parser.positionalArguments().front());
+  // Named from where the program was started: the OPEN dialog may start
+  // in another folder, the one it was left in last time.
+  if (!file.empty()) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+    if (!ec) file = absolute.string();
+  }
   if (quitAfterOpen && file.empty()) {
     std::fprintf(stderr, "Usage: orvan --quit-after-open FILE.ov1\n");
     return 2;
@@ -49,6 +59,7 @@ int RunEditor(int argc, char** argv) {
     // few seconds after it was made; ORVAN_RECOVERY_SECONDS sets that delay
     // (for tests).
     options.recoveryDir = RecoveryDirectory();
+    options.settingsFile = UserSettingsFile();
     if (const char* s = std::getenv("ORVAN_RECOVERY_SECONDS"); s && std::atoi(s) > 0)
       options.recoveryDelayMs = std::atoi(s) * 1000;
   }

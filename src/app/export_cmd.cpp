@@ -16,16 +16,12 @@ namespace orv {
 int RunExportCommand(int argc, char** argv) {
   QCommandLineParser parser;
   ToolArgs args;
-  if (!ParseToolArgs(parser, argc, argv, 2,
-                     "orvan export FILE.ov1 OUT.(bmp|png|svg|pdf) [--program-dir DIR] [--password-stdin]",
-                     args))
-    return 2;
+  constexpr const char* kUsage = "orvan export FILE.ov1 OUT.(bmp|png|svg|pdf) [--program-dir DIR] [--password-stdin]";
+  if (!ParseToolArgs(parser, argc, argv, 2, kUsage, args)) return kToolUsageError;
   const std::string& output = args.rest.front();
-  if (ExportFormatOf(output) == ExportFormat::Unknown) {
-    std::fprintf(stderr, "orvan export: %s: the output name must end in .bmp, .png, .svg or .pdf\n",
-                 output.c_str());
-    return 1;
-  }
+  if (ExportFormatOf(output) == ExportFormat::Unknown)
+    return ToolUsageError("orvan export: " + output + ": the output name must end in .bmp, .png, .svg or .pdf",
+                          kUsage);
 
   StartHeadlessApplication();
   // A headless editor: message boxes go to standard error and the work goes
@@ -33,7 +29,7 @@ int RunExportCommand(int argc, char** argv) {
   // No font table: it gives only the start values of new records' styles,
   // and nothing is added to the diagram here.
   Editor ed;
-  if (!OpenHeadless(ed, args.input, "export")) return 1;
+  if (!OpenHeadless(ed, args.input, "export")) return kToolFileError;
   // Objects placed from the toolbox take their pictures from its table.
   for (Handle h : ed.store.Handles(ChainKind::Objects)) {
     const ObjectRecord* o = std::as_const(ed.store).Object(h);
@@ -45,9 +41,9 @@ int RunExportCommand(int argc, char** argv) {
   std::string error;
   if (!ExportPage(ed, output, &error)) {
     std::fprintf(stderr, "orvan export: %s: %s\n", output.c_str(), error.c_str());
-    return 1;
+    return kToolFileError;
   }
-  return 0;
+  return kToolDone;
 }
 
 }  // namespace orv

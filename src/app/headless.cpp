@@ -5,14 +5,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <string>
 
 #include "app/installdirs.h"
+#include "app/diagrambuild.h"
 #include "diagram/definitions.h"
 #include "editor/diagramio.h"
 #include "editor/editor.h"
 #include "editor/programfiles.h"
 #include "platform/ansi.h"
 #include "platform/ascii.h"
+#include "platform/msgbox.h"
 
 namespace orv {
 
@@ -38,7 +42,16 @@ QStringList ArgumentList(int argc, char** argv) {
   return list;
 }
 
+std::string ReadPasswordLine() {
+  std::string line;
+  std::getline(std::cin, line);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
 bool OpenHeadless(Editor& ed, const ToolInput& input, const char* tool) {
+  // Every message names what it is about: a picture, or else the diagram.
+  ed.SetBoxes(std::make_shared<ConsoleBoxPresenter>(std::string("orvan ") + tool, input.file));
   ed.ApplyStartValues();
   std::string dir = input.programDir;
   bool installed = false;
@@ -63,9 +76,7 @@ bool OpenHeadless(Editor& ed, const ToolInput& input, const char* tool) {
       refusal = "password required";
       return false;
     }
-    std::string line;
-    std::getline(std::cin, line);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string line = ReadPasswordLine();
     if (AsciiUppered(line.substr(0, kPasswordMaxChars)) != DecodePassword(page)) {
       refusal = "wrong password";
       return false;
@@ -73,7 +84,8 @@ bool OpenHeadless(Editor& ed, const ToolInput& input, const char* tool) {
     return true;
   };
   const std::string path = FullPathOf(ed, input.file);
-  const OpenReport report = OpenDocument(ed, path, gate);
+  const OpenReport report =
+      IsJsonFileName(path) ? OpenJsonDocument(ed, path, input.file, tool) : OpenDocument(ed, path, gate);
   LayOutOpenedDocument(ed, report);
   if (report.opened) {
     // Named as the editor names a diagram it opened (the title of vector

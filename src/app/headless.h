@@ -29,6 +29,10 @@ struct ToolInput {
   bool passwordFromStdin = false;
 };
 
+// The first line of standard input without its line end: the password
+// that --password-stdin hands a sub-command.
+std::string ReadPasswordLine();
+
 // Opens `input.file` in `ed`: start values, the program directory (as
 // given, else the program's own directory when there is an application),
 // then the file. A diagram with a password is read only with the right

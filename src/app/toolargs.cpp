@@ -6,6 +6,12 @@
 
 namespace orv {
 
+int ToolUsageError(const std::string& what, const char* usage) {
+  if (!what.empty()) std::fprintf(stderr, "%s\n", what.c_str());
+  std::fprintf(stderr, "Usage: %s\n", usage);
+  return kToolUsageError;
+}
+
 bool ParseToolArgs(QCommandLineParser& parser, int argc, char** argv, int positionals,
                    const char* usage, ToolArgs& out) {
   QCommandLineOption programDir("program-dir", "Pictures and libraries from DIR.", "DIR");
@@ -17,8 +23,14 @@ bool ParseToolArgs(QCommandLineParser& parser, int argc, char** argv, int positi
   const bool parsed = parser.parse(ArgumentList(argc, argv));
   const QStringList args = parser.positionalArguments();
   if (!parsed || args.size() != positionals || args.front().isEmpty()) {
-    if (!parsed) std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
-    std::fprintf(stderr, "Usage: %s\n", usage);
+    std::string what;
+    if (!parsed)
+      what = parser.errorText().toStdString();
+    else if (args.size() < positionals || (!args.isEmpty() && args.front().isEmpty()))
+      what = "Missing argument.";
+    else
+      what = "Too many arguments.";
+    ToolUsageError(what, usage);
     return false;
   }
   out.input.file = QStringToPath(args.front());

@@ -8,6 +8,7 @@
 #include "canvas/connectionedit.h"
 #include "canvas/dragging.h"
 #include "canvas/inputstate.h"
+#include "canvas/nudge.h"
 #include "canvas/objectedit.h"
 #include "canvas/selection.h"
 #include "canvas/shapeedit.h"
@@ -365,6 +366,8 @@ void EndGestureStep(Editor& ed) {
 }  // namespace
 
 void CanvasProc(Editor& ed, const WindowMessage& msg) {
+  // A press ends the step of the arrow keys' moves.
+  if (msg.message != WM_MOUSEMOVE) EndNudge(ed);
   switch (msg.message) {
     case WM_MOUSEMOVE: MouseMove(ed, msg); break;
     case WM_LBUTTONDOWN:

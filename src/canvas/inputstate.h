@@ -26,6 +26,7 @@ struct CanvasInputState {
   Rect16 rcVGuide{}, rcHGuide{};  // the ruler guides last drawn, device units
   i16 xLineEnd = 0, yLineEnd = 0;  // the connection rubber line's last end, device units
   bool stepOpen = false;  // a gesture's undo step runs from press to release
+  bool nudgeStepOpen = false;  // an arrow key's undo step runs from press to release
 };
 
 // The editor's gesture state, made at its first use.

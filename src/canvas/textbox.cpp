@@ -1,5 +1,6 @@
 #include "canvas/textbox.h"
 
+#include "canvas/nudge.h"
 #include "editor/editor.h"
 #include "editor/menustate.h"
 #include "editor/pagebitmap.h"
@@ -8,6 +9,7 @@
 namespace orv {
 
 void CommitText(Editor& ed, const std::string& boxText) {
+  EndNudge(ed);  // the text is a step of its own
   ObjectRecord* o = ed.store.Object(ed.sel.hSelObject);
   if (!o) return;
   std::string text = boxText.substr(0, kTextBoxCommitChars);

@@ -1,6 +1,7 @@
 #include "diagram/definitions.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace orv {
 
@@ -92,6 +93,15 @@ void EncodePassword(PageDefinition& page, std::string_view text) {
   std::size_t n = text.size() < kPasswordMaxChars ? text.size() : kPasswordMaxChars;
   for (std::size_t i = 0; i < n; ++i) page.password[i] = static_cast<u8>(text[i]);
   page.password[n] = 0xFFFF;
+  // The words after the end would keep what is left of a longer password
+  // set before, in a file that may have none now.
+  ClearAfterPassword(page);
+}
+
+void ClearAfterPassword(PageDefinition& page) {
+  std::size_t i = 0;
+  while (i < std::size(page.password) && page.password[i] != 0xFFFF) ++i;
+  for (++i; i < std::size(page.password); ++i) page.password[i] = 0;
 }
 
 std::string DecodePassword(const PageDefinition& page) {
@@ -109,17 +119,18 @@ std::string DecodePassword(const PageDefinition& page) {
 
 bool HasPassword(const PageDefinition& page) { return page.password[0] != 0xFFFF; }
 
-const char* const kPaperNames[3] = {"Letter 8.5x11", "Legal 8.5x14", "11x17"};
+const char* const kPaperNames[kPaperChoices] = {"Letter 8.5x11", "Legal 8.5x14", "11x17", "A4 210x297",
+                                                "A3 297x420"};
 
 namespace {
 struct PaperSize {
   i16 tallWidth, tallHeight;
 };
-constexpr PaperSize kPaperSizes[3] = {{8, 10}, {8, 13}, {10, 16}};
+constexpr PaperSize kPaperSizes[kPaperChoices] = {{8, 10}, {8, 13}, {10, 16}, {7, 11}, {11, 16}};
 }  // namespace
 
 void ApplyPaperChoice(PageDefinition& page, int index, int layout) {
-  if (index < 0 || index > 2) return;
+  if (index < 0 || index >= kPaperChoices) return;
   const PaperSize& p = kPaperSizes[index];
   if (layout == 1) {
     page.width = p.tallHeight;
@@ -132,7 +143,7 @@ void ApplyPaperChoice(PageDefinition& page, int index, int layout) {
 
 int PaperChoiceOf(const PageDefinition& page) {
   // The page's size in either orientation, whatever its layout byte says.
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kPaperChoices; ++i) {
     const PaperSize& p = kPaperSizes[i];
     if ((page.width == p.tallWidth && page.height == p.tallHeight) ||
         (page.width == p.tallHeight && page.height == p.tallWidth))

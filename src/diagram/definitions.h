@@ -24,15 +24,21 @@ PageDefinition StartPageDefinition(const TextStyle& defaultStyle);
 // version, copies, text rectangle and password stay.
 void ResetPageForNew(PageDefinition& page, const TextStyle& defaultStyle);
 
-// Passwords: at most 9 characters, one per 16-bit word, ended by 0xFFFF.
+// Passwords: at most 9 characters, one per 16-bit word, ended by 0xFFFF;
+// the words after the end are 0.
 constexpr int kPasswordMaxChars = 9;
 void EncodePassword(PageDefinition& page, std::string_view text);
 std::string DecodePassword(const PageDefinition& page);
+// Sets the words after the first 0xFFFF to 0.
+void ClearAfterPassword(PageDefinition& page);
 bool HasPassword(const PageDefinition& page);
 
-// Paper choices of the PAGE dialog.
-enum PaperChoice { kPaperLetter = 0, kPaperLegal = 1, kPaper11x17 = 2 };
-extern const char* const kPaperNames[3];
+// Paper choices of the PAGE dialog. Each is the whole-inch page that the
+// paper holds with the quarter-inch origin of printing: Letter 8 x 10,
+// Legal 8 x 13, 11x17 10 x 16, A4 7 x 11, A3 11 x 16 (tall).
+enum PaperChoice { kPaperLetter = 0, kPaperLegal = 1, kPaper11x17 = 2, kPaperA4 = 3, kPaperA3 = 4 };
+constexpr int kPaperChoices = 5;
+extern const char* const kPaperNames[kPaperChoices];
 // Sets width and height for the paper and layout (0 Tall, 1 Wide); index -1
 // (or any index outside the table) leaves them unchanged.
 void ApplyPaperChoice(PageDefinition& page, int index, int layout);

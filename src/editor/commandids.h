@@ -9,6 +9,9 @@ enum CommandId : int {
   // File.
   kCmdNew = 1000,
   kCmdOpen = 1010,
+  // File > Open Recent: the diagram opened or saved k-th last (k = 0..7).
+  kCmdOpenRecent = 1011,
+  kCmdOpenRecentLast = 1018,
   kCmdSave = 1020,
   kCmdSaveAs = 1030,
   kCmdExport = 1035,

@@ -7,14 +7,15 @@
 #include <optional>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "diagram/definitions.h"
 #include "editor/editor.h"
 #include "editor/menustate.h"
 #include "editor/messages.h"
 #include "editor/pagebitmap.h"
 #include "editor/status.h"
-#include "platform/ascii.h"
 #include "platform/safefile.h"
 
 namespace orv {
@@ -30,18 +31,28 @@ struct WaitCursor {
 };
 
 // Gives each object its chain position as its number and stores the
-// numbers in the connections that end at it.
+// numbers in the connections that end at it. An end that names no object
+// keeps its number unless an object now holds it: then it gets 0, which no
+// position is, so that reading the file leaves that end unlinked as it is
+// here instead of joining it to that object.
 void NumberObjects(Store& s) {
   std::unordered_map<Handle, i16> numberOf;
+  std::vector<bool> held(65536, false);
   i16 n = 0;
   for (Handle h : s.Handles(ChainKind::Objects)) {
     s.Object(h)->number = ++n;
     numberOf[h] = n;
+    held[static_cast<u16>(n)] = true;
   }
   for (Handle h : s.Handles(ChainKind::Connections)) {
-    ConnectionRecord* c = s.Connection(h);
-    if (auto it = numberOf.find(c->fromObject); it != numberOf.end()) c->fromNumber = it->second;
-    if (auto it = numberOf.find(c->toObject); it != numberOf.end()) c->toNumber = it->second;
+    const ConnectionRecord* c = std::as_const(s).Connection(h);
+    const auto from = numberOf.find(c->fromObject), to = numberOf.find(c->toObject);
+    const i16 fromNumber = from != numberOf.end() ? from->second : held[static_cast<u16>(c->fromNumber)] ? 0 : c->fromNumber;
+    const i16 toNumber = to != numberOf.end() ? to->second : held[static_cast<u16>(c->toNumber)] ? 0 : c->toNumber;
+    if (fromNumber == c->fromNumber && toNumber == c->toNumber) continue;
+    ConnectionRecord* w = s.Connection(h);
+    w->fromNumber = fromNumber;
+    w->toNumber = toNumber;
   }
 }
 
@@ -103,7 +114,11 @@ std::string DiagramFileBytes(Document& d) {
               connections.size() * (kTagSize + sizeof(ConnectionRecord)) +
               shapes.size() * (kTagSize + sizeof(ShapeRecord)));
   AppendTag(out, kTagPage);
-  AppendRecord(out, d.PageDef);
+  // The words after the password's end go out as 0: what a program left
+  // there of a former password stays out of the file.
+  PageDefinition page = d.PageDef;
+  ClearAfterPassword(page);
+  AppendRecord(out, page);
   AppendTag(out, kTagDefault);
   AppendRecord(out, d.DefaultDef);
 
@@ -269,9 +284,14 @@ std::string FullPathOf(const Editor& ed, const std::string& name) {
 }
 
 void SetTitle(Editor& ed) {
+  // The path as the file system spells it: names differ by letter case.
   std::string title = ed.doc.szAppTitle + " - " + FullPathOf(ed, ed.doc.szFileName);
-  title = AsciiUppered(title);
-  if (title.size() > 127) title.resize(127);
+  if (title.size() > 127) {
+    // Cut before a character whose bytes would not all fit.
+    std::size_t cut = 127;
+    while (cut > 0 && (static_cast<unsigned char>(title[cut]) & 0xC0) == 0x80) --cut;
+    title.resize(cut);
+  }
   ed.doc.title = title;
   ed.Host().TitleChanged();
 }

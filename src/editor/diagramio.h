@@ -88,8 +88,9 @@ std::string CurrentDirectory(const Editor& ed);
 // directory, "/" and the name.
 std::string FullPathOf(const Editor& ed, const std::string& name);
 
-// set title: "%s - %s" of `szAppTitle` and the full path of `szFileName`,
-// upper-cased, at most 127 characters; stored in `doc.title`.
+// set title: "%s - %s" of `szAppTitle` and the full path of `szFileName`
+// as the file system spells it, at most 127 bytes (never the first bytes of
+// a character alone); stored in `doc.title`.
 void SetTitle(Editor& ed);
 
 }  // namespace orv

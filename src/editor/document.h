@@ -46,7 +46,7 @@ class Document {
 
   // The diagram differs from what its file holds (bSaved is 0): the
   // history is not at its saved mark. Nothing else writes this state.
-  bool Unsaved() const { return !history.AtSaved(); }
+  bool Unsaved() const { return !history.AtSaved() || history.StepNotedChange(); }
 };
 
 }  // namespace orv

@@ -73,6 +73,9 @@ class History {
   // no room): when its step keeps nothing, or outside a step, the saved
   // state is gone as after ForgetSaved.
   void NoteChange();
+  // The step under way noted a change (NoteChange): until it ends the
+  // diagram counts as changed.
+  bool StepNotedChange() const { return depth_ > 0 && countsAsChange_; }
   // True when the diagram is where it was last saved. The one source of
   // the document's unsaved state (Document::Unsaved).
   bool AtSaved() const { return saved_ == static_cast<long>(position_); }

@@ -26,6 +26,10 @@ BoxRequest MessageBoxFor(int number) {
 
 int ShowMessage(Editor& ed, int number) { return Present(ed, MessageBoxFor(number)); }
 
+int ShowMessageAbout(Editor& ed, int number, const std::string& subject) {
+  return ed.Boxes().PresentAbout(MessageBoxFor(number), subject);
+}
+
 int Ask(Editor& ed, int number) {
   BoxRequest box{"Prompt - " + std::to_string(number), LoadString(number), MB_YESNO | MB_ICONQUESTION};
   return Present(ed, box);

@@ -17,6 +17,8 @@ BoxRequest MessageBoxFor(int number);
 // Error form (OK, stop icon) for numbers of 5000 and above, warning form
 // (OK and Cancel) below. Returns the button.
 int ShowMessage(Editor& ed, int number);
+// The same, about the file `subject` (the command-line tools name it).
+int ShowMessageAbout(Editor& ed, int number, const std::string& subject);
 // Yes/No prompt; returns IDYES or IDNO.
 int Ask(Editor& ed, int number);
 // Yes/No/Cancel prompt; returns IDYES, IDNO or IDCANCEL.

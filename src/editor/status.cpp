@@ -1,5 +1,6 @@
 #include "editor/status.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "diagram/definitions.h"
@@ -84,5 +85,11 @@ void ShowSelectedText(Editor& ed) {
 }
 
 void DisableTextBox(Editor& ed) { ed.Host().DisableTextBox(); }
+
+void ShowRefusedCharacter(Editor& ed, char32_t c) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+  SetStatusText(ed, std::string("The character ") + code + " cannot be stored in a diagram");
+}
 
 }  // namespace orv

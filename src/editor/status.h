@@ -42,6 +42,10 @@ void ShowShapeName(Editor& ed);
 // focus. The selection was removed: the box is disabled.
 void ShowSelectedText(Editor& ed);
 void DisableTextBox(Editor& ed);
+// A text entry refused character `c`, which a diagram cannot store: "The
+// character U+2192 cannot be stored in a diagram".
+void ShowRefusedCharacter(Editor& ed, char32_t c);
+
 // The name of a shape kind as the status bar shows it ("" for none).
 std::string ShapeKindName(int kind);
 

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPalette>
 
 #include <utility>
 #include <vector>
@@ -44,6 +45,11 @@ class WaitCursor {
  private:
   bool on_ = false;
 };
+
+// The bar's colour: the style's, as its own progress bars have it.
+QColor BarColor() {
+  return HaveGui() ? QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight) : QColor(48, 140, 198);
+}
 
 void ShowPending() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
@@ -130,7 +136,7 @@ void InstallDialog::DrawBar(std::uint64_t copied, std::uint64_t total) {
   if (right != barRight_) {
     bar_.fill(Qt::white);
     QPainter p(&bar_);
-    p.fillRect(0, 0, right, kBarHeight, QColor(255, 0, 0));
+    p.fillRect(0, 0, right, kBarHeight, BarColor());
     p.end();
     SetItemImage(kProgressBar, bar_);
   }
@@ -166,6 +172,8 @@ void InstallDialog::Install() {
     if (kept.size() == 1) status += " " + Fill(kKeptChanged, {kept[0].first, kept[0].second});
     else if (kept.size() > 1) status += " " + Fill(kKeptSeveral, {std::to_string(kept.size())});
     SetItemText(kStatusText, status);
+    // Nothing is left to cancel.
+    SetItemText(kIdCancel, "&Close");
     Enable(kIdCancel, true);
     installOk_ = true;
     Register(target);

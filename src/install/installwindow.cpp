@@ -3,10 +3,14 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
+#include <QFont>
 #include <QIcon>
+#include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 
 #include "install/paths.h"
+#include "install/texts.h"
 
 namespace orv::install {
 
@@ -22,6 +26,28 @@ InstallerWindow::InstallerWindow(DialogRunner& runner, BoxPresenter& boxes, Inst
   box->setLineWidth(2);
   box->setGeometry(10, 10, 315, 160);
   box->setProperty("orvId", kShadedBox);
+  // What is installed, and what Install does: the first screen tells.
+  auto* picture = new QLabel(box);
+  picture->setObjectName(QStringLiteral("icon"));
+  picture->setGeometry(16, 16, 48, 48);
+  const QPixmap iconPixmap(icon);
+  if (!iconPixmap.isNull())
+    picture->setPixmap(iconPixmap.scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  auto* name = new QLabel(QStringLiteral("Orvanta"), box);
+  name->setObjectName(QStringLiteral("name"));
+  QFont bold = name->font();
+  bold.setBold(true);
+  bold.setPointSizeF(bold.pointSizeF() * 1.4);
+  name->setFont(bold);
+  name->setGeometry(78, 16, 225, 28);
+  auto* version = new QLabel(QStringLiteral("Version ") + QStringLiteral(ORVAN_VERSION), box);
+  version->setObjectName(QStringLiteral("version"));
+  version->setGeometry(78, 44, 225, 20);
+  auto* about = new QLabel(QString::fromLatin1(kWhatInstallDoes), box);
+  about->setObjectName(QStringLiteral("about"));
+  about->setWordWrap(true);
+  about->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  about->setGeometry(16, 78, 283, 70);
 
   auto* divider = new QFrame(this);
   divider->setFrameStyle(QFrame::HLine | QFrame::Sunken);

@@ -10,6 +10,10 @@ namespace orv::install {
 
 inline constexpr const char* kErrorCaption = "Error";
 
+// The main window's first screen: what Install does.
+inline constexpr const char* kWhatInstallDoes =
+    "Install copies the Orvanta diagram editor into a folder you choose and adds it to the desktop's menu.";
+
 // Checks of the source and target, in the order they run.
 inline constexpr const char* kInvalidSource = "Invalid source drive";
 inline constexpr const char* kInvalidTarget = "Invalid Target Drive";

@@ -352,12 +352,12 @@ int LoadBitmapFileQuietly(Editor& ed, const std::string& path, QImage* out, int*
 
 bool LoadBitmapFile(Editor& ed, const std::string& path, QImage* out, int* width, int* height) {
   const int err = LoadBitmapFileQuietly(ed, path, out, width, height);
-  if (err) ShowMessage(ed, err);
+  if (err) ShowMessageAbout(ed, err, path);
   return err == kOk;
 }
 
 void ReadBitmapSize(Editor& ed, const std::string& path, int* width, int* height) {
-  if (int err = LoadFromFile(path, nullptr, width, height)) ShowMessage(ed, err);
+  if (int err = LoadFromFile(path, nullptr, width, height)) ShowMessageAbout(ed, err, path);
 }
 
 namespace {
@@ -432,14 +432,14 @@ bool LoadProgramBitmap(Editor& ed, std::string_view name, QImage* out, int* widt
   // every object that names it.
   if (!ed.pictureCache || ed.pictureCache->depth == 0 ||
       ed.pictureCache->reported.insert(AsciiLowered(name)).second)
-    ShowMessage(ed, err);
+    ShowMessageAbout(ed, err, path ? *path : ed.doc.szProgramDir + std::string(name));
   return false;
 }
 
 void ReadProgramBitmapSize(Editor& ed, std::string_view name, int* width, int* height) {
   std::optional<std::string> path = ProgramFilePath(ed, name);
   if (!path) {
-    ShowMessage(ed, kNotFound);
+    ShowMessageAbout(ed, kNotFound, ed.doc.szProgramDir + std::string(name));
     return;
   }
   ReadBitmapSize(ed, *path, width, height);

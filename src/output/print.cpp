@@ -78,16 +78,28 @@ std::unique_ptr<PrintJob> GetPrinterDC(Editor& ed) {
     p.setOutputFormat(QPrinter::PdfFormat);
     p.setOutputFileName(job->file.fileName());
     p.setPageLayout(settings->pageLayout());
+    // A page of an A4 or A3 size asks for that paper, in its orientation;
+    // the others print on the paper the queue is set up with.
+    const int paper = PaperChoiceOf(ed.PageDef);
+    const bool ownPaper = paper == kPaperA4 || paper == kPaperA3;
+    if (ownPaper) {
+      QPageLayout layout = p.pageLayout();
+      layout.setOrientation(ed.PageDef.width > ed.PageDef.height ? QPageLayout::Landscape : QPageLayout::Portrait);
+      layout.setPageSize(QPageSize(paper == kPaperA4 ? QPageSize::A4 : QPageSize::A3), layout.minimumMargins());
+      p.setPageLayout(layout);
+    }
     // The queue's own resolution: drawing sizes follow it, never the
     // screen's.
     const int dpi = queue.resolution > 0 ? queue.resolution : settings->resolution();
     p.setResolution(dpi);
     p.setDocName(QString::fromUtf8(PrintDocumentName(ed)));
     p.setCreator(QStringLiteral("Orvanta"));
-    job->options.emplace_back("media", settings->pageLayout().pageSize().key().toStdString());
+    job->options.emplace_back("media", p.pageLayout().pageSize().key().toStdString());
     const QStringList chosen = settings->printEngine()->property(kCupsOptionsKey).toStringList();
-    for (qsizetype i = 0; i + 1 < chosen.size(); i += 2)
+    for (qsizetype i = 0; i + 1 < chosen.size(); i += 2) {
+      if (ownPaper && (chosen[i] == QLatin1String("media") || chosen[i] == QLatin1String("PageSize"))) continue;
       job->options.emplace_back(chosen[i].toStdString(), chosen[i + 1].toStdString());
+    }
     job->dc = std::make_unique<Dc>(&p, p.resolution(), p.resolution());
     job->dc->SetPrinterTarget(true);
     if (job->dc->Begin()) return job;

@@ -25,8 +25,11 @@
 #include <QFrame>
 #include <algorithm>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/ansi.h"
+#include "platform/ansientry.h"
 
 namespace orv {
 
@@ -54,6 +57,8 @@ class ParagraphEdit : public QPlainTextEdit {
     QObject::connect(this, &QPlainTextEdit::textChanged, this, [this] { Tidy(); });
   }
   int maxLength = 32767;
+  // Refuses what Windows-1252 cannot hold, telling the first refusal.
+  RefusedCharacter refused;
   QString text() const { return toPlainText(); }
   void setText(const QString& t) {
     setPlainText(t);
@@ -83,15 +88,24 @@ class ParagraphEdit : public QPlainTextEdit {
     QString clean = t;
     clean.replace(QLatin1Char('\n'), QLatin1Char(' '));
     clean.replace(QChar::ParagraphSeparator, QLatin1Char(' '));
+    int pos = textCursor().position();
+    char32_t refusedChar = 0;
+    clean = KeepAnsiCharacters(clean, &pos, &refusedChar);
+    if (refusedChar != 0 && refused && !told_) {
+      told_ = true;
+      refused(refusedChar);
+    }
     if (clean.size() > maxLength) clean.truncate(maxLength);
     if (clean == t) return;
-    int pos = std::min<int>(textCursor().position(), static_cast<int>(clean.size()));
+    pos = std::min<int>(pos, static_cast<int>(clean.size()));
     QSignalBlocker block(this);
     setPlainText(clean);
     QTextCursor c = textCursor();
     c.setPosition(pos);
     setTextCursor(c);
   }
+
+  bool told_ = false;
 };
 
 // Drops the key presses of Alt+letter (and Alt+Shift+letter) that reach a
@@ -134,14 +148,15 @@ void KeepAltLettersFromFields() {
 // keyed by control id, and the wiring of their signals to the procedure.
 class DialogWindow : public QDialog {
  public:
-  DialogWindow(DialogProc& proc, const DialogTemplate& tpl, QWidget* parent)
-      : QDialog(parent), proc_(proc) {
+  DialogWindow(DialogProc& proc, const DialogTemplate& tpl, QWidget* parent, RefusedCharacter refused)
+      : QDialog(parent), proc_(proc), refused_(std::move(refused)) {
     KeepAltLettersFromFields();
     setWindowTitle(ToQ(tpl.caption));
     setFixedSize(tpl.w, tpl.h);
     setModal(true);
     QButtonGroup* group = nullptr;
     for (const ControlDef& c : tpl.controls) Build(c, group);
+    NameByLabels(tpl);
     for (QButtonGroup* g : findChildren<QButtonGroup*>()) {
       TabStopOnChecked(g);
       QObject::connect(g, &QButtonGroup::buttonToggled, this, [this, g] { TabStopOnChecked(g); });
@@ -237,6 +252,7 @@ class DialogWindow : public QDialog {
       case ControlKind::Edit: {
         if (c.style & kMultiLine) {
           auto* e = new ParagraphEdit(this);
+          if (!(c.style & kPathText)) e->refused = refused_;
           e->setText(ToQ(c.text, c.style));
           if (c.style & kReadOnly) e->setReadOnly(true);
           QObject::connect(e, &QPlainTextEdit::textChanged, this, [this, id] { Notify(id, EN_CHANGE); });
@@ -245,6 +261,7 @@ class DialogWindow : public QDialog {
           break;
         }
         auto* e = new QLineEdit(ToQ(c.text, c.style), this);
+        if (!(c.style & kPathText)) KeepAnsiEntry(e, refused_);
         if (c.style & kPassword) e->setEchoMode(QLineEdit::Password);
         if (c.style & kReadOnly) e->setReadOnly(true);
         if (c.style & kUpperCase) {
@@ -329,6 +346,7 @@ class DialogWindow : public QDialog {
         cb->setInsertPolicy(QComboBox::NoInsert);
         QObject::connect(cb, &QComboBox::activated, this, [this, id](int) { Notify(id, CBN_SELCHANGE); });
         if (cb->lineEdit()) {
+          if (!(c.style & kPathText)) KeepAnsiEntry(cb->lineEdit(), refused_);
           QObject::connect(cb->lineEdit(), &QLineEdit::textEdited, this,
                            [this, id](const QString&) { Notify(id, EN_CHANGE); });
         }
@@ -349,10 +367,52 @@ class DialogWindow : public QDialog {
     if (c.kind == ControlKind::GroupBox || c.kind == ControlKind::Frame) w->lower();
     ctl.widget = w;
     if (id != 0 && id != -1) controls_[id] = ctl;
+    built_.emplace_back(&c, w);
+  }
+
+  // Entry fields, lists and combo boxes are named for screen readers by
+  // their labels: the label just before one in the template, beside it or
+  // right above it, or for a list or combo box the label that starts its
+  // row. The label becomes its buddy (a combo box is named by that
+  // relation, a field or list also by its accessible name); a list or
+  // combo box without a label is named by the dialog's caption.
+  void NameByLabels(const DialogTemplate& tpl) {
+    auto isLabel = [](const ControlDef* p) {
+      return (p->kind == ControlKind::Static || p->kind == ControlKind::CenterStatic) && !p->text.empty();
+    };
+    auto sameRow = [](const ControlDef* p, const ControlDef* c) { return p->y < c->y + c->h && c->y < p->y + p->h; };
+    for (std::size_t i = 0; i < built_.size(); ++i) {
+      const auto [c, w] = built_[i];
+      const bool list = c->kind == ControlKind::ListBox || c->kind == ControlKind::ComboList ||
+                        c->kind == ControlKind::ComboEdit;
+      if (!list && c->kind != ControlKind::Edit) continue;
+      QLabel* label = nullptr;
+      if (i > 0) {
+        const auto [p, pw] = built_[i - 1];
+        const bool beside = sameRow(p, c) && p->x + p->w <= c->x + 4;
+        const bool above = p->y + p->h <= c->y + 2 && c->y - (p->y + p->h) <= 12 && p->x < c->x + c->w &&
+                           c->x < p->x + p->w;
+        if (isLabel(p) && (beside || above)) label = qobject_cast<QLabel*>(pw);
+      }
+      for (std::size_t k = i; list && !label && k-- > 0 && sameRow(built_[k].first, c);)
+        if (isLabel(built_[k].first) && built_[k].first->x < c->x) label = qobject_cast<QLabel*>(built_[k].second);
+      QString name;
+      if (label) {
+        label->setBuddy(w);
+        name = label->text();
+        name.remove(QLatin1Char('&'));
+        while (name.endsWith(QLatin1Char(':')) || name.endsWith(QLatin1Char(' '))) name.chop(1);
+      } else if (list) {
+        name = ToQ(tpl.caption);
+      }
+      if (!name.isEmpty()) w->setAccessibleName(name);
+    }
   }
 
   DialogProc& proc_;
+  RefusedCharacter refused_;
   std::map<int, Control> controls_;
+  std::vector<std::pair<const ControlDef*, QWidget*>> built_;  // every control, in template order
 };
 
 namespace {
@@ -791,7 +851,7 @@ void DialogRunner::Open(DialogProc& proc, const DialogTemplate& tpl) {
   if (!owner) owner = static_cast<QWidget*>(parent_);
   auto m = std::make_shared<Modeless>();
   m->proc = &proc;
-  m->window = std::make_unique<DialogWindow>(proc, tpl, owner);
+  m->window = std::make_unique<DialogWindow>(proc, tpl, owner, onRefusedCharacter);
   m->outer = proc.window_;
   proc.window_ = m->window.get();
   proc.ended_ = false;
@@ -836,7 +896,7 @@ void DialogRunner::Close(DialogProc& proc) {
 }
 
 int DialogRunner::Run(DialogProc& proc, const DialogTemplate& tpl) {
-  DialogWindow window(proc, tpl, static_cast<QWidget*>(parent_));
+  DialogWindow window(proc, tpl, static_cast<QWidget*>(parent_), onRefusedCharacter);
   DialogWindow* outer = proc.window_;
   proc.window_ = &window;
   proc.ended_ = false;

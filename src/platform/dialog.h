@@ -216,6 +216,10 @@ class DialogRunner {
   void SetParent(void* parent) { parent_ = parent; }
   void* Parent() const { return parent_; }
 
+  // Told the first character a text entry of a dialog refuses: record text
+  // takes only what Windows-1252 holds (controls marked kPathText aside).
+  std::function<void(char32_t)> onRefusedCharacter;
+
   // Test hook: the next Run of a dialog named `name` runs `script`.
   void Script(const std::string& name, ScriptFn script);
   // Scripted runs only: a dialog without a script is an error in a test;

@@ -1,11 +1,30 @@
 #include "platform/msgbox.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace orv {
 
-int ConsoleBoxPresenter::Present(const BoxRequest& box) {
-  std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
+int ConsoleBoxPresenter::PresentAbout(const BoxRequest& box, const std::string& about) {
+  std::string line;
+  if (prefix_.empty()) {
+    line = box.caption + ": " + box.text;
+  } else {
+    const std::string& subject = about.empty() ? defaultSubject_ : about;
+    line = prefix_ + ": ";
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(subject).parent_path();
+    if (!about.empty() && !folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+      // Every file of a missing folder would be missing: the folder is
+      // said once.
+      line += folder.string() + ": no such folder; the files it should hold are not found";
+    } else {
+      if (!subject.empty()) line += subject + ": ";
+      line += box.caption + ": " + box.text;
+    }
+  }
+  if (said_.insert(line).second) std::fprintf(stderr, "%s\n", line.c_str());
   unsigned buttons = box.style & 0x0F;
   if (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) return IDYES;
   return IDOK;

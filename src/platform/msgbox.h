@@ -5,7 +5,9 @@
 #pragma once
 
 #include <deque>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -35,6 +37,9 @@ class BoxPresenter {
  public:
   virtual ~BoxPresenter() = default;
   virtual int Present(const BoxRequest& box) = 0;
+  // The box about the file `subject` (a picture not found): the windows
+  // show it as any other; the command-line tools name the file.
+  virtual int PresentAbout(const BoxRequest& box, const std::string& /*subject*/) { return Present(box); }
 };
 
 // Shows the box as a real modal QMessageBox over `owner` (a QWidget*, may be
@@ -44,6 +49,8 @@ class QtBoxPresenter : public BoxPresenter {
   explicit QtBoxPresenter(void* owner = nullptr) : owner_(owner) {}
   void SetOwner(void* owner) { owner_ = owner; }
   int Present(const BoxRequest& box) override;
+  // The file `subject` is named under the box's text.
+  int PresentAbout(const BoxRequest& box, const std::string& subject) override;
 
  private:
   void* owner_;
@@ -51,10 +58,21 @@ class QtBoxPresenter : public BoxPresenter {
 
 // For the command-line tools: writes "caption: text" to standard error and
 // answers as the first button would (OK, or Yes for a prompt) without
-// waiting.
+// waiting. With a `prefix` ("orvan export") each line starts with it and
+// names the file the message is about: the subject it was given, else
+// `defaultSubject` (the diagram the tool reads). A line is written once;
+// a file in a folder that does not exist is told as that folder, once.
 class ConsoleBoxPresenter : public BoxPresenter {
  public:
-  int Present(const BoxRequest& box) override;
+  ConsoleBoxPresenter() = default;
+  ConsoleBoxPresenter(std::string prefix, std::string defaultSubject)
+      : prefix_(std::move(prefix)), defaultSubject_(std::move(defaultSubject)) {}
+  int Present(const BoxRequest& box) override { return PresentAbout(box, std::string()); }
+  int PresentAbout(const BoxRequest& box, const std::string& subject) override;
+
+ private:
+  std::string prefix_, defaultSubject_;
+  std::set<std::string> said_;
 };
 
 // For work no one watches (a drawing made ahead of time): shows nothing

@@ -13,10 +13,14 @@
 
 namespace orv {
 
-int QtBoxPresenter::Present(const BoxRequest& box) {
+int QtBoxPresenter::Present(const BoxRequest& box) { return PresentAbout(box, std::string()); }
+
+int QtBoxPresenter::PresentAbout(const BoxRequest& box, const std::string& subject) {
   QMessageBox mb(static_cast<QWidget*>(owner_));
   mb.setWindowTitle(AnsiToQString(box.caption));
   mb.setText(AnsiToQString(box.text));
+  // The file the message is about, under its text.
+  if (!subject.empty()) mb.setInformativeText(PathToQString(subject));
   switch (box.style & 0xF0) {
     case MB_ICONSTOP: mb.setIcon(QMessageBox::Critical); break;
     case MB_ICONQUESTION: mb.setIcon(QMessageBox::Question); break;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "canvas/nudge.h"
 #include "editor/editor.h"
 #include "editor/pagebitmap.h"
 #include "platform/dc.h"
@@ -150,12 +151,42 @@ void CanvasWindow::paintEvent(QPaintEvent* e) {
 }
 
 void CanvasWindow::keyPressEvent(QKeyEvent* e) {
+  // An arrow moves what is picked; with nothing picked, it scrolls.
+  if (NudgeByKey(ed_, e)) return;
   const int vk = VirtualKey(e->key());
   if (vk != 0) {
     if (ScrollByKey(ed_, vk, (e->modifiers() & Qt::ControlModifier) != 0)) SyncScrollBars();
     return;
   }
   QWidget::keyPressEvent(e);
+}
+
+void CanvasWindow::keyReleaseEvent(QKeyEvent* e) {
+  if (NudgeKeyReleased(ed_, e)) return;
+  QWidget::keyReleaseEvent(e);
+}
+
+bool NudgeByKey(Editor& ed, const QKeyEvent* e) {
+  int dx = 0, dy = 0;
+  switch (e->key()) {
+    case Qt::Key_Left: dx = -1; break;
+    case Qt::Key_Right: dx = 1; break;
+    case Qt::Key_Up: dy = -1; break;
+    case Qt::Key_Down: dy = 1; break;
+    default: return false;
+  }
+  const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+  if ((mods & ~(Qt::AltModifier | Qt::ShiftModifier)) != 0 || !HasNudgeTarget(ed)) return false;
+  const int step = (mods & Qt::ShiftModifier) ? 10 : 1;
+  NudgeSelection(ed, dx * step, dy * step, e->isAutoRepeat());
+  return true;
+}
+
+bool NudgeKeyReleased(Editor& ed, const QKeyEvent* e) {
+  const int k = e->key();
+  if (k != Qt::Key_Left && k != Qt::Key_Right && k != Qt::Key_Up && k != Qt::Key_Down) return false;
+  if (!e->isAutoRepeat()) EndNudge(ed);
+  return true;
 }
 
 WindowMessage CanvasWindow::MessageOf(int message, QMouseEvent* e) {
@@ -189,6 +220,7 @@ bool CanvasWindow::event(QEvent* e) {
 
 void CanvasWindow::focusOutEvent(QFocusEvent* e) {
   DeliverHeldClick();
+  EndNudge(ed_);
   QWidget::focusOutEvent(e);
 }
 

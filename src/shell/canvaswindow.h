@@ -12,12 +12,20 @@
 #include "platform/winmsg.h"
 #include "shell/layout.h"
 
+class QKeyEvent;
 class QScrollBar;
 class QTimer;
 
 namespace orv {
 
 struct Editor;
+
+// The arrow keys on what is picked: Left, Right, Up and Down move it one
+// screen pixel, ten with Shift, also with Alt (which the text box leaves
+// to them). False when the key is no arrow or nothing is picked (the key
+// then does what it did). A release ends the step of a press or a burst.
+bool NudgeByKey(Editor& ed, const QKeyEvent* e);
+bool NudgeKeyReleased(Editor& ed, const QKeyEvent* e);
 
 // The canvas window ("OrvanClient"): the part of the page bitmap at the
 // scroll position, shown through its screen surface, with its scroll bars.
@@ -40,6 +48,7 @@ class CanvasWindow : public QWidget {
   // Shows the scroll bars' ranges and positions from the editor's state.
   void SyncScrollBars();
   QScrollBar* HorizontalBar() const { return hBar_; }
+  Editor& editor() const { return ed_; }
   QScrollBar* VerticalBar() const { return vBar_; }
 
   // Hands the canvas procedure a right click held back for a possible
@@ -51,6 +60,7 @@ class CanvasWindow : public QWidget {
   void focusOutEvent(QFocusEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;

@@ -185,6 +185,8 @@ void StartTerminal(Editor& ed) {
 
 namespace {
 
+void OpenRecent(Editor& ed, int id) { CommandOpenRecent(ed, id - kCmdOpenRecent); }
+
 // Whether a command is an undo step. Those that change the diagram are;
 // those that only show, store or print it, change the view or the
 // libraries, or replace the diagram are not.
@@ -201,6 +203,14 @@ constexpr CommandDef kCommands[] = {
     // File.
     {kCmdNew, kKeepsDiagram, [](Editor& ed, int) { CommandNew(ed); }},
     {kCmdOpen, kKeepsDiagram, [](Editor& ed, int) { CommandOpen(ed); }},
+    {kCmdOpenRecent + 0, kKeepsDiagram, OpenRecent},
+    {kCmdOpenRecent + 1, kKeepsDiagram, OpenRecent},
+    {kCmdOpenRecent + 2, kKeepsDiagram, OpenRecent},
+    {kCmdOpenRecent + 3, kKeepsDiagram, OpenRecent},
+    {kCmdOpenRecent + 4, kKeepsDiagram, OpenRecent},
+    {kCmdOpenRecent + 5, kKeepsDiagram, OpenRecent},
+    {kCmdOpenRecent + 6, kKeepsDiagram, OpenRecent},
+    {kCmdOpenRecent + 7, kKeepsDiagram, OpenRecent},
     {kCmdSave, kKeepsDiagram, [](Editor& ed, int) { CommandSave(ed); }},
     {kCmdSaveAs, kKeepsDiagram, [](Editor& ed, int) { CommandSaveAs(ed); }},
     {kCmdPageSetup, kChangesDiagram, [](Editor& ed, int) { CommandPage(ed, kPageFormSetup); }},

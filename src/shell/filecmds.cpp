@@ -1,6 +1,9 @@
 #include "shell/filecmds.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "canvas/opendiagram.h"
 #include "canvas/selection.h"
@@ -9,8 +12,10 @@
 #include "dialogs/pagedlg.h"
 #include "editor/diagramio.h"
 #include "editor/editor.h"
+#include "editor/messages.h"
 #include "editor/pagebitmap.h"
 #include "render/redraw.h"
+#include "shell/shellstate.h"
 
 namespace orv {
 
@@ -56,6 +61,24 @@ int CommandOpen(Editor& ed) {
   if (!SaveChangesFirst(ed)) return 0;
   const auto open = [&ed](const std::string& path) { return OpenDiagramNamed(ed, path, PasswordDialogGate(ed)); };
   return RunFileDialog(ed, FileDialogMode::Open, open).done ? 1 : 0;
+}
+
+int CommandOpenRecent(Editor& ed, int index) {
+  const std::vector<std::string>& files = Shell(ed).recentFiles;
+  if (index < 0 || index >= static_cast<int>(files.size())) return 0;
+  const std::string path = files[static_cast<std::size_t>(index)];
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    ShowMessageAbout(ed, 5296, path);
+    if (Shell(ed).forgetRecentFile) Shell(ed).forgetRecentFile(path);
+    return 0;
+  }
+  return CommandOpenFile(ed, path);
+}
+
+int CommandOpenFile(Editor& ed, const std::string& path) {
+  if (!SaveChangesFirst(ed)) return 0;
+  return OpenDiagramNamed(ed, path, PasswordDialogGate(ed)) ? 1 : 0;
 }
 
 int CommandSave(Editor& ed) {

@@ -2,6 +2,8 @@
 // the PAGE dialog in its New form), Open, Save and Save As.
 #pragma once
 
+#include <string>
+
 namespace orv {
 
 struct Editor;
@@ -20,6 +22,15 @@ int CommandPage(Editor& ed, int form);
 // File > Open, File > Save and File > Save As. Return 1 when a diagram was
 // opened or saved.
 int CommandOpen(Editor& ed);
+// Opens the diagram at `path` as File > Open opens the one chosen: the
+// unsaved-changes question first, the password prompt when it has one (a
+// file dropped on the window). Returns 1 when it was opened.
+int CommandOpenFile(Editor& ed, const std::string& path);
+
+// File > Open Recent: the `index`-th recent diagram, after the
+// unsaved-changes question; one that is gone is taken off the list with
+// 5296 naming it.
+int CommandOpenRecent(Editor& ed, int index);
 int CommandSave(Editor& ed);
 int CommandSaveAs(Editor& ed);
 

@@ -1,10 +1,14 @@
 #include "shell/mainwindow.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,11 +22,15 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QTimer>
+#include <QUrl>
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "canvas/canvasproc.h"
+#include "canvas/nudge.h"
 #include "canvas/opendiagram.h"
 #include "canvas/textbox.h"
 #include "dialogs/passworddlg.h"
@@ -39,12 +47,15 @@
 #include "platform/dialog.h"
 #include "platform/winmsg.h"
 #include "render/redraw.h"
+#include "shell/accessible.h"
 #include "shell/canvaswindow.h"
 #include "shell/commands.h"
+#include "shell/filecmds.h"
 #include "shell/menus.h"
 #include "shell/panes.h"
 #include "shell/recoverykeeper.h"
 #include "shell/ruler.h"
+#include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/toolbar.h"
 #include "shell/toolboxwindow.h"
@@ -62,15 +73,19 @@ const QString kBlockMimeType = QStringLiteral("application/x-orvanta-block");
 
 MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), options_(options) {
   setObjectName("Orvanta");
+  InstallAccessibility();
   ed_.SetHost(this);
   Shell(ed_).window = this;
   ed_.dialogs->SetParent(this);
   KeepAltLettersFromFields();
+  ed_.dialogs->onRefusedCharacter = [this](char32_t c) { ShowRefusedCharacter(ed_, c); };
   // The canvas's mouse goes to the canvas procedure.
   Shell(ed_).clientProc = [this](const WindowMessage& msg) {
     CanvasProc(ed_, msg);
     // A dialog of the gesture may have changed the picked object's text.
     if (textBox_) textBox_->Refresh();
+    ShowTitle();
+    if (msg.message != WM_MOUSEMOVE) DiagramChangedForAccessibility(canvas_);
   };
   client_ = new QWidget(this);
   client_->setAutoFillBackground(true);
@@ -80,9 +95,14 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
   client_->installEventFilter(this);
   setCentralWidget(client_);
   setWindowTitle(AnsiToQString(ed_.doc.szAppTitle));
+  setAcceptDrops(true);
 
   BuildMenu();
   BuildAccelerators();
+  // The title's mark of unsaved changes follows the diagram whatever
+  // changed it, once the events of the moment are handled.
+  if (QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance())
+    QObject::connect(events, &QAbstractEventDispatcher::aboutToBlock, this, [this] { ShowTitle(); });
   if (QClipboard* clipboard = QGuiApplication::clipboard())
     QObject::connect(clipboard, &QClipboard::dataChanged, this, [this] { ClipboardChanged(); });
 
@@ -90,6 +110,23 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
   QRect avail = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                   : QRect(0, 0, 1024, 768);
   resize(std::min(avail.width() * 9 / 10, 860), std::min(avail.height() * 9 / 10, 1040));
+  // Where the user left it last time, and the OPEN dialog's folder.
+  settings_ = std::make_unique<RememberedSettings>(options_.settingsFile);
+  // (Its client area, which comes back to the pixel whether or not a
+  // window manager frames it.)
+  if (const QRect kept = settings_->WindowRect(); kept.isValid() && QGuiApplication::screenAt(kept.center())) {
+    setGeometry(kept);
+    if (settings_->WindowMaximized()) setWindowState(windowState() | Qt::WindowMaximized);
+  }
+  if (const std::string folder = settings_->OpenFolder(); !folder.empty()) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) ed_.files.currentDir = folder;
+  }
+  Shell(ed_).recentFiles = settings_->RecentFiles();
+  Shell(ed_).forgetRecentFile = [this](const std::string& path) {
+    settings_->RemoveRecentFile(path);
+    Shell(ed_).recentFiles = settings_->RecentFiles();
+  };
 
   QApplication::setOverrideCursor(Qt::WaitCursor);
   std::string programDir = options_.programDir;
@@ -115,6 +152,7 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
 }
 
 MainWindow::~MainWindow() {
+  qApp->removeEventFilter(this);
   StopRehearsal();
   if (logo_) {
     QApplication::restoreOverrideCursor();
@@ -123,6 +161,8 @@ MainWindow::~MainWindow() {
   }
   while (waitDepth_ > 0) WaitCursor(false);
   if (ed_.dialogs->Parent() == this) ed_.dialogs->SetParent(nullptr);
+  ed_.dialogs->onRefusedCharacter = nullptr;
+  Shell(ed_).forgetRecentFile = nullptr;
   Shell(ed_).clientProc = nullptr;
   if (Shell(ed_).window == this) Shell(ed_).window = nullptr;
   ed_.SetHost(nullptr);
@@ -138,10 +178,13 @@ void MainWindow::BuildMenu() {
       } else if (item.id == 0) {
         QMenu* sub = menu->addMenu(AnsiToQString(item.text));
         QObject::connect(sub->menuAction(), &QAction::hovered, this, [this] { ShowCommandHelp(ed_, 0); });
+        if (item.text == kOpenRecentMenu)
+          QObject::connect(sub, &QMenu::aboutToShow, this, [this, sub] { FillRecentMenu(sub); });
         fill(sub, item.items);
       } else {
-        QAction* a = menu->addAction(AnsiToQString(item.text));
+        QAction* a = menu->addAction(AnsiToQString(MenuItemText(item)));
         a->setData(item.id);
+        a->setProperty("orvMenuItem", true);  // named without its keys (shell/accessible)
         const int id = item.id;
         QObject::connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
         QObject::connect(a, &QAction::hovered, this, [this, id] { ShowCommandHelp(ed_, id); });
@@ -174,6 +217,40 @@ void MainWindow::BuildAccelerators() {
   }
 }
 
+static_assert(kCmdOpenRecentLast - kCmdOpenRecent + 1 == RememberedSettings::kRecentFiles);
+
+void MainWindow::FillRecentMenu(QMenu* menu) {
+  menu->clear();
+  const std::vector<std::string>& files = Shell(ed_).recentFiles;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    // "&1 /home/user/plan.ov1": the number is the item's key.
+    QString name = PathToQString(files[i]);
+    name.replace(QLatin1Char('&'), QLatin1String("&&"));
+    QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+    const int id = kCmdOpenRecent + static_cast<int>(i);
+    a->setData(id);
+    QObject::connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
+  }
+  if (files.empty()) menu->addAction(QStringLiteral("(none)"))->setEnabled(false);
+}
+
+void MainWindow::NoteRecentFile() {
+  if (!settings_ || ed_.doc.bNamed != 1) return;
+  const std::string path = std::filesystem::path(FullPathOf(ed_, ed_.doc.szFileName)).lexically_normal().string();
+  if (path == recentNoted_) return;
+  recentNoted_ = path;
+  settings_->AddRecentFile(path);
+  Shell(ed_).recentFiles = settings_->RecentFiles();
+}
+
+void MainWindow::RememberPlaces() {
+  settings_->SetWindowPlace(isMaximized() ? normalGeometry() : geometry(), isMaximized());
+  if (toolbox_) settings_->SetToolboxPlace(toolbox_->pos());
+  settings_->SetOpenFolder(ed_.files.currentDir);
+  settings_->SetRulers(ed_.view.bRuler != 0);
+  settings_->Sync();
+}
+
 QAbstractButton* MainWindow::Button(int id) const {
   auto it = buttons_.find(id);
   return it == buttons_.end() ? nullptr : it->second;
@@ -193,9 +270,12 @@ QMenu* MainWindow::TopMenu(int index) const {
 void MainWindow::RunCommand(int id) {
   // The command works on what the user typed into the box so far.
   if (textBox_) textBox_->CommitTyped();
+  EndNudge(ed_);
   Command(ed_, id);
   SyncAction(id);
   if (textBox_) textBox_->Refresh();
+  ShowTitle();
+  DiagramChangedForAccessibility(canvas_);
 }
 
 void MainWindow::SyncAction(int id) {
@@ -208,7 +288,34 @@ void MainWindow::SyncAction(int id) {
   if (QAbstractButton* b = Button(id)) b->setEnabled(IsToolbarButtonEnabled(ed_, id));
 }
 
-void MainWindow::TitleChanged() { setWindowTitle(PathToQString(ed_.doc.title)); }
+void MainWindow::TitleChanged() { ShowTitle(); }
+
+namespace {
+
+// Changes the diagram's file does not hold: none after a save or an open,
+// nor in a new diagram nothing was done to yet (which Exit still asks
+// about, as the diagram counts as changed).
+bool UnsavedChanges(const Editor& ed) {
+  if (!ed.Unsaved()) return false;
+  const bool untouchedNew = ed.doc.bNamed == 0 && ed.history.Steps() == 0 &&
+                            ed.store.Count(ChainKind::Objects) == 0 && ed.store.Count(ChainKind::Connections) == 0 &&
+                            ed.store.Count(ChainKind::Shapes) == 0;
+  return !untouchedNew;
+}
+
+}  // namespace
+
+// The title with "*" after the program's name while the diagram has
+// changes it was not saved with.
+void MainWindow::ShowTitle() {
+  NoteRecentFile();
+  std::string title = ed_.doc.title;
+  const std::string& app = ed_.doc.szAppTitle;
+  if (UnsavedChanges(ed_) && title.compare(0, app.size(), app) == 0) title.insert(app.size(), "*");
+  if (title == shownTitle_ && !windowTitle().isEmpty()) return;
+  shownTitle_ = title;
+  setWindowTitle(PathToQString(title));
+}
 
 void MainWindow::MenuChanged(int id) { SyncAction(id); }
 
@@ -272,6 +379,8 @@ void MainWindow::showEvent(QShowEvent* e) {
     logoTimer_->setSingleShot(true);
     QObject::connect(logoTimer_, &QTimer::timeout, this, [this] { FinishLogo(); });
     logoTimer_->start(options_.logoMilliseconds);
+    // A click or a key, on the logo or the window behind it, ends it now.
+    qApp->installEventFilter(this);
     StartRehearsal();
   }
 }
@@ -305,6 +414,7 @@ void MainWindow::StopRehearsal() {
 
 void MainWindow::FinishLogo() {
   if (!logo_) return;
+  qApp->removeEventFilter(this);
   if (logoTimer_) logoTimer_->stop();
   // What the rehearsal did not reach, the real drawing does.
   StopRehearsal();
@@ -320,6 +430,8 @@ void MainWindow::FinishLogo() {
     CreateStatusBar();
     LayoutCanvas();
     canvas_->setFocus();
+    // The rulers as they were at the last Exit.
+    if (settings_->Rulers() && !ed_.view.bRuler) ToggleRuler(ed_);
   }
   if (!startFile_.empty()) {
     const std::string path = std::exchange(startFile_, std::string());
@@ -387,6 +499,14 @@ void MainWindow::ClientResized() {
 }
 
 bool MainWindow::eventFilter(QObject* obj, QEvent* e) {
+  if (logo_ && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) && obj->isWidgetType()) {
+    QWidget* window = static_cast<QWidget*>(obj)->window();
+    if (window == logo_ || window == this) {
+      // Not within the logo's own event: it is deleted as it goes.
+      QTimer::singleShot(0, this, [this] { FinishLogo(); });
+      return true;
+    }
+  }
   if (obj == client_ && e->type() == QEvent::Resize) ClientResized();
   return QMainWindow::eventFilter(obj, e);
 }
@@ -418,10 +538,13 @@ void MainWindow::ShowToolbox(bool on) {
   if (on) {
     if (!toolbox_) {
       toolbox_ = new ToolboxWindow(ed_, this);
-      toolbox_->move(geometry().topLeft() + QPoint(16, 80));
+      const std::optional<QPoint> kept = settings_->ToolboxPlace();
+      const bool onScreen = kept && QGuiApplication::screenAt(*kept) != nullptr;
+      toolbox_->move(onScreen ? *kept : geometry().topLeft() + QPoint(16, 80));
     }
     toolbox_->show();
   } else if (toolbox_) {
+    settings_->SetToolboxPlace(toolbox_->pos());
     toolbox_->hide();
     toolbox_->deleteLater();
     toolbox_ = nullptr;
@@ -514,9 +637,55 @@ void MainWindow::EnableCanvas(bool on) {
 }
 
 void MainWindow::Destroy() {
+  RememberPlaces();
   destroying_ = true;
   close();
   if (options_.quitOnDestroy) QCoreApplication::exit(0);
+}
+
+std::string MainWindow::DroppedDiagram(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) continue;
+    const QString path = url.toLocalFile();
+    if (path.endsWith(QLatin1String(".ov1"), Qt::CaseInsensitive)) return QStringToPath(path);
+  }
+  return {};
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
+  draggedDiagram_ = logo_ ? std::string() : DroppedDiagram(e->mimeData());
+  if (!draggedDiagram_.empty()) e->acceptProposedAction();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* e) {
+  if (!draggedDiagram_.empty()) e->acceptProposedAction();
+}
+
+void MainWindow::dragLeaveEvent(QDragLeaveEvent* e) {
+  draggedDiagram_.clear();
+  QMainWindow::dragLeaveEvent(e);
+}
+
+void MainWindow::dropEvent(QDropEvent* e) {
+  // The files as the drop hands them, else as the drag showed them: some
+  // programs hand their data only while the drag moves.
+  std::string path = DroppedDiagram(e->mimeData());
+  if (path.empty()) path = std::exchange(draggedDiagram_, std::string());
+  draggedDiagram_.clear();
+  if (logo_ || path.empty()) return;
+  e->acceptProposedAction();
+  // Opened once the drop has ended, so that the program it came from does
+  // not wait through the questions and dialogs the open may ask.
+  QTimer::singleShot(0, this, [this, path] {
+    if (destroying_) return;
+    if (textBox_) textBox_->CommitTyped();
+    EndNudge(ed_);
+    CommandOpenFile(ed_, path);
+    if (textBox_) textBox_->Refresh();
+    ShowTitle();
+    FocusCanvas();
+  });
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

@@ -20,6 +20,7 @@ class QAbstractButton;
 class QAction;
 class QLineEdit;
 class QMenu;
+class QMimeData;
 class QScrollBar;
 class QTimer;
 
@@ -34,6 +35,7 @@ class ToolboxWindow;
 class TextBox;
 class RecoveryKeeper;
 class DrawingRehearsal;
+class RememberedSettings;
 
 struct MainWindowOptions {
   std::string programDir;       // ends in a separator
@@ -45,6 +47,9 @@ struct MainWindowOptions {
   std::string recoveryDir;
   // How long a change may wait for its recovery copy (the keeper's default).
   int recoveryDelayMs = 2500;
+  // What is remembered between runs (recent diagrams, window places, the
+  // OPEN dialog's folder, the rulers); empty remembers nothing.
+  std::string settingsFile;
 };
 
 class MainWindow : public QMainWindow, public WindowHost {
@@ -113,6 +118,12 @@ class MainWindow : public QMainWindow, public WindowHost {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  // A diagram file (".ov1") dropped on the window opens as File > Open
+  // opens it.
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dragMoveEvent(QDragMoveEvent* e) override;
+  void dragLeaveEvent(QDragLeaveEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void moveEvent(QMoveEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -126,10 +137,19 @@ class MainWindow : public QMainWindow, public WindowHost {
   void CreateToolbar();
   void CreateStatusBar();
   void ClientResized();
+  // The first diagram file among the files a drag carries, or empty.
+  static std::string DroppedDiagram(const QMimeData* data);
   // A menu item, accelerator or toolbar button: the command, with what was
   // typed into the text box written first.
   void RunCommand(int id);
   void SyncAction(int id);
+  void ShowTitle();
+  // File > Open Recent's items, made as the menu opens.
+  void FillRecentMenu(QMenu* menu);
+  // The diagram named now goes first in the recent diagrams.
+  void NoteRecentFile();
+  // What the window remembers for the next run, written at Exit.
+  void RememberPlaces();
 
   Editor& ed_;
   MainWindowOptions options_;
@@ -150,6 +170,10 @@ class MainWindow : public QMainWindow, public WindowHost {
   std::vector<QMenu*> topMenus_;
   LayoutResult layout_;
   std::string startFile_;
+  std::string shownTitle_;  // the title shown, with its mark
+  std::unique_ptr<RememberedSettings> settings_;
+  std::string recentNoted_;  // the diagram last put first in the recent ones
+  std::string draggedDiagram_;  // the diagram a drag over the window carries
   // While the logo shows, the diagram to open after it is drawn where no
   // one sees it, a slice at each turn of the event loop, so that its fonts
   // and pictures are ready when it is opened.

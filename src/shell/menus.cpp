@@ -2,6 +2,8 @@
 
 #include <QKeySequence>
 
+#include <algorithm>
+
 
 namespace orv {
 
@@ -26,6 +28,7 @@ const std::vector<MenuItemDef>& MainMenu() {
             {
                 Item(1000, "&New...\tCtrl-N"),
                 Item(1010, "&Open..."),
+                Popup(kOpenRecentMenu, {}),
                 Item(1020, "&Save\tF3"),
                 Item(1030, "Save&As..."),
                 Separator(),
@@ -157,8 +160,58 @@ const std::vector<AcceleratorDef>& Accelerators() {
       {key(Qt::CTRL | Qt::Key_A), 5010},
       {key(Qt::CTRL | Qt::Key_F), 5015},
       {key(Qt::Key_F1), 9010},
+      // The desktop's standard keys, where the keys above leave them free.
+      {key(Qt::CTRL | Qt::Key_C), 1517},
+      {key(Qt::CTRL | Qt::Key_X), 1510},
+      {key(Qt::CTRL | Qt::Key_V), 1515},
+      {key(Qt::CTRL | Qt::Key_P), 1040},
+      {key(Qt::CTRL | Qt::Key_Q), 1080},
+      {key(Qt::CTRL | Qt::SHIFT | Qt::Key_S), 1030},
+      {key(Qt::CTRL | Qt::SHIFT | Qt::Key_O), 1010},
   };
   return table;
+}
+
+namespace {
+
+// A key as the menus write it ("Ctrl+Shift+S").
+std::string KeyText(int key) { return QKeySequence(key).toString(QKeySequence::PortableText).toStdString(); }
+
+// The keys an item's text names after its tab, each as KeyText writes it
+// ("Ctrl-N" is "Ctrl+N").
+std::vector<std::string> NamedKeys(const std::string& text) {
+  std::vector<std::string> keys;
+  const std::size_t tab = text.find('\t');
+  if (tab == std::string::npos) return keys;
+  std::string rest = text.substr(tab + 1);
+  for (const char* mod : {"Ctrl-", "Alt-", "Shift-"})
+    for (std::size_t at = rest.find(mod); at != std::string::npos; at = rest.find(mod, at + 1))
+      rest[at + std::string(mod).size() - 1] = '+';
+  std::size_t start = 0;
+  while (start <= rest.size()) {
+    std::size_t comma = rest.find(", ", start);
+    keys.push_back(rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 2;
+  }
+  return keys;
+}
+
+}  // namespace
+
+std::string MenuItemText(const MenuItemDef& item) {
+  std::string text = item.text;
+  const std::vector<std::string> named = NamedKeys(item.text);
+  bool first = named.empty();
+  for (const AcceleratorDef& acc : Accelerators()) {
+    if (acc.id != item.id) continue;
+    const std::string key = KeyText(acc.key);
+    if (std::find(named.begin(), named.end(), key) != named.end()) continue;
+    text += first ? "\t" : ", ";
+    text += key;
+    first = false;
+  }
+  return text;
 }
 
 const std::vector<ToolbarButtonDef>& ToolbarButtons() {

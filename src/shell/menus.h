@@ -16,6 +16,10 @@ struct MenuItemDef {
   std::vector<MenuItemDef> items;
 };
 
+// The popup of File > Open Recent, which the window fills with the recent
+// diagrams (commands kCmdOpenRecent...) when it opens.
+inline constexpr const char* kOpenRecentMenu = "Open &Recent";
+
 // "MainMenu": the popups of the menu bar, left to right.
 const std::vector<MenuItemDef>& MainMenu();
 // Every command item of the menu, depth first.
@@ -29,8 +33,13 @@ struct AcceleratorDef {
   int key;
   int id;
 };
-// "ORVAN".
+// "ORVAN", and after its keys the desktop's standard keys it leaves free
+// (Ctrl+C Copy, Ctrl+Q Exit, ...).
 const std::vector<AcceleratorDef>& Accelerators();
+
+// What a menu item shows: its text, with the keys of the accelerator table
+// that its text does not name added after them ("C&ut\tShift+Del, Ctrl+X").
+std::string MenuItemText(const MenuItemDef& item);
 
 // A command's name as its menu item reads, without the mnemonic, the dots
 // and the key ("Save" for 1020), and its tool tip: the name with the keys

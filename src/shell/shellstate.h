@@ -30,6 +30,12 @@ struct ShellState {
   // Empty until canvas editing is connected.
   std::function<void(const WindowMessage&)> clientProc;
 
+  // File > Open Recent: the diagrams opened or saved last, newest first
+  // (what the main window remembers between runs), and taking one off
+  // the list.
+  std::vector<std::string> recentFiles;
+  std::function<void(const std::string& path)> forgetRecentFile;
+
   // Starts a program detached from the editor. Returns false when it could
   // not be started.
   std::function<bool(const std::string& program, const std::vector<std::string>& args)> startProgram;

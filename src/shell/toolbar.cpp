@@ -11,7 +11,9 @@
 #include "editor/status.h"
 #include "editor/strings.h"
 #include "platform/ansi.h"
+#include "platform/ansientry.h"
 #include "platform/winmsg.h"
+#include "shell/canvaswindow.h"
 #include "shell/shellstate.h"
 
 namespace orv {
@@ -63,6 +65,11 @@ TextBox::TextBox(Editor& ed, QWidget* parent) : QLineEdit(parent), ed_(ed) {
   setFrame(true);
   setEnabled(false);
   setProperty("orvId", kTextBoxId);
+  // Object text is Windows-1252: what it cannot hold is refused as typed.
+  KeepAnsiEntry(this, [this](char32_t c) { ShowRefusedCharacter(ed_, c); });
+  // A refusal takes the characters out by setting the text anew, which
+  // forgets that the user typed: an edit is still an edit.
+  QObject::connect(this, &QLineEdit::textEdited, this, [this] { setModified(true); });
 }
 
 namespace {
@@ -84,11 +91,19 @@ bool IsAccelerator(const QKeyEvent* k) {
   return false;
 }
 
+// Ctrl+C, Ctrl+X and Ctrl+V while text is selected in the box are the box's
+// own keys: they copy, cut and paste that text.
+bool EditsSelectedText(const QLineEdit* box, const QKeyEvent* k) {
+  if (!box->hasSelectedText() || k->modifiers() != Qt::ControlModifier) return false;
+  return k->key() == Qt::Key_C || k->key() == Qt::Key_X || k->key() == Qt::Key_V;
+}
+
 }  // namespace
 
 void TextBox::Fill(const QString& text, Handle target) {
   target_ = target;
   emptied_ = false;
+  ResetAnsiEntry(this);
   setEnabled(true);
   setText(text);  // not typed: nothing to write back yet
   setFocus();
@@ -126,11 +141,18 @@ void TextBox::Refresh() {
 }
 
 bool TextBox::event(QEvent* e) {
-  if (e->type() == QEvent::ShortcutOverride && IsAccelerator(static_cast<QKeyEvent*>(e))) {
+  if (e->type() == QEvent::ShortcutOverride && IsAccelerator(static_cast<QKeyEvent*>(e)) &&
+      !EditsSelectedText(this, static_cast<QKeyEvent*>(e))) {
     // Left unaccepted, the key goes to the window's accelerator.
     e->ignore();
     return true;
   }
+  // Alt with an arrow moves what is picked; the arrows alone move the
+  // caret.
+  if (e->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(e)->modifiers() & Qt::AltModifier) &&
+      NudgeByKey(ed_, static_cast<QKeyEvent*>(e)))
+    return true;
+  if (e->type() == QEvent::KeyRelease) NudgeKeyReleased(ed_, static_cast<QKeyEvent*>(e));
   if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Return ||

@@ -40,7 +40,9 @@ class ToolButton : public QAbstractButton {
 // would. A menu, a dialog, a message box or another window taking the
 // focus for a while writes nothing and keeps the box as it is. The editor's
 // accelerators win over the box's own keys (Delete clears the selection,
-// Ctrl+Z is the editor's Undo).
+// Ctrl+Z is the editor's Undo, Ctrl+C copies the selected object), except
+// Ctrl+C, Ctrl+X and Ctrl+V while text is selected in the box, which copy,
+// cut and paste that text.
 class TextBox : public QLineEdit {
  public:
   TextBox(Editor& ed, QWidget* parent);

@@ -3,16 +3,24 @@
 // read back with `orvan dump`.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDrag>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QMap>
 #include <QPoint>
 #include <QRect>
 #include <QProcess>
 #include <QThread>
 #include <filesystem>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
 #include <string>
 #include <grp.h>
 #include <sys/stat.h>
@@ -29,6 +37,7 @@
 #include "editor/diagramio.h"
 #include "editor/editor.h"
 #include "diagram/fonttable.h"
+#include "support/child.h"
 #include "support/files.h"
 #include "support/testing.h"
 #include "support/xsession.h"
@@ -603,6 +612,34 @@ TEST_F(EditorEndToEnd, FileOpenOpensTheDiagramNamedInItsDialog) {
   EXPECT_EQ(objects[0].toObject()["pictureRect"].toArray(), (QJsonArray{3900, -3420, 5100, -4080}));
 }
 
+// A diagram written as JSON and built with `orvan build` opens in the
+// window like any other; after a drag and F3, the dump of the file the
+// editor saved builds that file again byte for byte.
+TEST_F(EditorEndToEnd, ADiagramBuiltFromJsonOpensAndTheFileItSavesBuildsAgainFromItsDump) {
+  const std::string dir = test::TempDir();
+  const std::string json = dir + "/fixture.json", file = dir + "/fixture.ov1";
+  test::WriteBytes(json, R"({"objects": [
+      {"name": "A", "text": "Move me", "pictureFile": "process.bmp", "pictureRect": [3000, -2250, 4200, -2910]},
+      {"name": "B", "pictureFile": "process.bmp", "pictureRect": [6750, -5250, 7950, -5910]}],
+    "connections": [{"from": 1, "to": 2, "caption": "on"}]})");
+  const test::Outcome built = test::RunOrvan({"build", QString::fromStdString(json), QString::fromStdString(file)});
+  ASSERT_EQ(built.status, 0) << built.err.toStdString();
+  ASSERT_TRUE(Open(file)) << error;
+  user.Run({At(kAx + 40, kAy + 22), {"mousedown", "1"}, At(kAx + 60, kAy + 40), At(300, 250), {"mouseup", "1"}});
+  const QJsonArray objects = SaveAndDump(file, "F3")["objects"].toArray();
+  ASSERT_EQ(objects.size(), 2);
+  EXPECT_EQ(objects[0].toObject()["pictureRect"].toArray(), (QJsonArray{3900, -3420, 5100, -4080}));
+  EXPECT_EQ(objects[0].toObject()["text"].toString(), "Move me");
+
+  const test::Outcome dump = test::RunOrvan({"dump", QString::fromStdString(file)});
+  ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
+  test::WriteBytes(json, dump.out.toStdString());
+  const std::string again = dir + "/again.ov1";
+  const test::Outcome rebuilt = test::RunOrvan({"build", QString::fromStdString(json), QString::fromStdString(again)});
+  ASSERT_EQ(rebuilt.status, 0) << rebuilt.err.toStdString();
+  EXPECT_TRUE(test::ReadBytes(again) == test::ReadBytes(file));
+}
+
 // A drag of a box whose connections run across the canvas, among other
 // boxes and connections with captions, redraws only where the box and its
 // connections were and go. The window then shows what the same diagram
@@ -1071,6 +1108,181 @@ TEST_F(EditorEndToEnd, ARightDoubleClickOnABoxFollowsItsLink) {
   editor.kill();
   editor.waitForFinished(5000);
   EXPECT_EQ(test::ReadBytes(file), before);
+}
+
+// The desktop's keys on a picked object: Alt+Right moves it one pixel,
+// Ctrl+C copies it and Ctrl+V pastes the copy over it, Ctrl+X cuts
+// another, which Ctrl+V then pastes into an area; what the file holds says
+// so.
+TEST_F(EditorEndToEnd, StandardKeysCopyCutPasteAndAltRightNudgesAPickedObject) {
+  test::TestEditor t;
+  const std::string file = SaveFixture(t, {{kAx, kAy}, {kBx, kBy}}, {"A", "B"});
+  ASSERT_TRUE(Open(file)) << error;
+  const QStringList onA = At(kAx + 40, kAy + 22), onB = At(kBx + 40, kBy + 22);
+  user.Run({onA, {"click", "1"}, {"key", "alt+Right"}, {"key", "ctrl+c"}});
+  user.Run({onA, {"click", "1"}, {"key", "ctrl+v"}});
+  user.Run({onB, {"click", "1"}, {"key", "ctrl+x"}});
+  user.Run({At(300, 300), {"mousedown", "1"}, At(360, 340), At(420, 400), {"mouseup", "1"}});
+  user.Run({{"key", "ctrl+v"}});
+  QThread::msleep(300);
+  const QJsonArray objects = SaveAndDump(file, "F3")["objects"].toArray();
+  ASSERT_EQ(objects.size(), 3);
+  // A, one pixel (15 twips) to the right; its copy at its place; B, cut
+  // and pasted at the area's top left (300, 300).
+  const QJsonArray moved{kAx * 15 + 15, -kAy * 15, (kAx + 80) * 15 + 15, -(kAy + 44) * 15};
+  EXPECT_EQ(objects[0].toObject()["text"].toString(), "A");
+  EXPECT_EQ(objects[0].toObject()["pictureRect"].toArray(), moved);
+  EXPECT_EQ(objects[1].toObject()["text"].toString(), "A");
+  EXPECT_EQ(objects[1].toObject()["pictureRect"].toArray(), moved);
+  EXPECT_EQ(objects[2].toObject()["text"].toString(), "B");
+  EXPECT_EQ(objects[2].toObject()["pictureRect"].toArray(), (QJsonArray{4500, -4500, 5700, -5160}));
+}
+
+// Typed into an object: a character the file cannot hold does not appear
+// and is never saved as "?"; the title is marked "*" while the change is
+// not saved, and the mark goes with F3. After a restart, File > Open
+// Recent opens the diagram again.
+TEST_F(EditorEndToEnd, ARefusedCharacterTheTitlesMarkAndOpenRecentAfterARestart) {
+  test::TestEditor t;
+  const std::string file = SaveFixture(t, {{kAx, kAy}, {kBx, kBy}}, {"A", "B"});
+  ASSERT_TRUE(Open(file)) << error;
+  const std::string saved = "Orvanta - " + file, changed = "Orvanta* - " + file;
+  EXPECT_EQ(user.WindowName(window), saved);
+  // "é" is Windows-1252, "→" is not.
+  user.Run({At(kAx + 40, kAy + 22), {"click", "1"}, {"type", "--delay", "60", QString::fromUtf8("\u00E9\u2192ok")}});
+  user.Run({At(100, 520), {"click", "1"}});
+  std::string name;
+  for (int i = 0; i < 50 && (name = user.WindowName(window)) != changed; ++i) QThread::msleep(100);
+  EXPECT_EQ(name, changed) << "no mark of the unsaved change";
+  const std::string before = test::ReadBytes(file);
+  user.Run({{"key", "F3"}});
+  ASSERT_TRUE(WaitForChange(file, before)) << "F3 saved nothing";
+  for (int i = 0; i < 50 && (name = user.WindowName(window)) != saved; ++i) QThread::msleep(100);
+  EXPECT_EQ(name, saved) << "the mark stayed after the save";
+  test::Outcome dump = test::RunOrvan({"dump", QString::fromStdString(file)});
+  ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
+  const QJsonArray objects = QJsonDocument::fromJson(dump.out).object()["objects"].toArray();
+  ASSERT_EQ(objects.size(), 2);
+  EXPECT_EQ(objects[0].toObject()["text"].toString(), QString::fromUtf8("A\u00E9ok"));
+
+  // Ctrl+Q ends the editor (nothing to save); the next one starts on no
+  // diagram and opens it from File > Open Recent.
+  user.Run({{"key", "ctrl+q"}});
+  ASSERT_TRUE(editor.waitForFinished(30000)) << "Ctrl+Q did not end the editor";
+  editor.setProcessEnvironment(user.env());
+  editor.start(ORVAN_BINARY, {});
+  ASSERT_TRUE(editor.waitForStarted(10000));
+  const QString untitled = user.WaitForWindow("/Untitled$", 60000);
+  ASSERT_FALSE(untitled.isEmpty());
+  QThread::msleep(500);
+  user.Xdotool({"windowfocus", "--sync", untitled});
+  user.Run({{"key", "alt+f"}, {"key", "r"}, {"key", "1"}}, 200);
+  for (int i = 0; i < 100 && (name = user.WindowName(untitled)) != saved; ++i) QThread::msleep(100);
+  EXPECT_EQ(name, saved) << "Open Recent did not open the diagram";
+  editor.kill();
+  editor.waitForFinished(5000);
+}
+
+// A window of another program that drags a file, as a file manager does.
+constexpr const char* kDragSource = "DragSource";
+constexpr const char* kDragFileVariable = "ORVAN_DRAG_FILE";
+
+class DragSourceWindow : public QWidget {
+ public:
+  explicit DragSourceWindow(QString file) : file_(std::move(file)) {
+    setWindowTitle(QStringLiteral("Drag Source"));
+    setGeometry(1040, 60, 160, 160);
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent*) override {
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(file_)});
+    QDrag drag(this);
+    drag.setMimeData(data);
+    drag.exec(Qt::CopyAction);
+  }
+
+ private:
+  QString file_;
+};
+
+int RunDragSource() {
+  DragSourceWindow window(QString::fromLocal8Bit(qgetenv(kDragFileVariable)));
+  window.show();
+  QTimer::singleShot(120000, qApp, &QCoreApplication::quit);
+  return QCoreApplication::exec();
+}
+const test::RegisterChild registerDragSource(kDragSource, RunDragSource);
+
+// A diagram dragged from another program onto the window opens there.
+TEST_F(EditorEndToEnd, ADiagramDroppedOnTheWindowOpens) {
+  test::TestEditor t;
+  const std::string file = SaveFixture(t, {{kAx, kAy}});
+  test::TestEditor other;
+  ObjectRecord o = other.ed.DefaultDef.object;
+  SetFieldText(o.pictureFile, "process.bmp");
+  SetFieldText(o.text, "Dropped");
+  o.pictureRect = o.extentRect = PictureAt(kAx, kAy, 80, 44);
+  other.ed.store.AppendNew(o);
+  other.ed.doc.szFileName = file.substr(0, file.rfind('/')) + "/dropped.ov1";
+  ASSERT_EQ(SaveDiagram(other.ed), 1);
+  ASSERT_TRUE(Open(file)) << error;
+
+  QProcess source;
+  QProcessEnvironment env = user.env();
+  env.insert(test::kChildVariable, kDragSource);
+  env.insert(kDragFileVariable, QString::fromStdString(other.ed.doc.szFileName));
+  source.setProcessEnvironment(env);
+  source.setProcessChannelMode(QProcess::MergedChannels);
+  source.start(QCoreApplication::applicationFilePath(), {});
+  ASSERT_TRUE(source.waitForStarted(10000));
+  const QString from = user.WaitForWindow("^Drag Source$", 30000);
+  ASSERT_FALSE(from.isEmpty()) << source.readAll().toStdString();
+  QThread::msleep(300);
+  const QRect at = WindowGeometry(user, from);
+  QList<QStringList> drag{{"mousemove", QString::number(at.center().x()), QString::number(at.center().y())},
+                          {"mousedown", "1"}};
+  // Across the screen onto the canvas, in steps a drag follows.
+  const QPoint to(ox + 400, oy + 300);
+  for (int i = 1; i <= 12; ++i) {
+    const QPoint p = at.center() + (to - at.center()) * i / 12;
+    drag.append(QStringList{"mousemove", QString::number(p.x()), QString::number(p.y())});
+  }
+  drag.append(QStringList{"mouseup", "1"});
+  user.Run(drag, 80);
+  const std::string expected = "Orvanta - " + other.ed.doc.szFileName;
+  std::string name;
+  for (int i = 0; i < 100 && (name = user.WindowName(window)) != expected; ++i) QThread::msleep(100);
+  EXPECT_EQ(name, expected) << "the dropped diagram did not open";
+  source.kill();
+  source.waitForFinished(5000);
+  editor.kill();
+  editor.waitForFinished(5000);
+}
+
+// A click on the start logo ends it at once: the diagram shows well before
+// the three seconds the logo stays when left alone.
+TEST_F(EditorEndToEnd, AClickOnTheLogoEndsItAtOnce) {
+  ASSERT_TRUE(ShowDisplay()) << error;
+  test::TestEditor t;
+  const std::string file = SaveFixture(t, {{kAx, kAy}});
+  user.env().insert("HOME", QString::fromStdString(file.substr(0, file.rfind('/'))));
+  editor.setProcessEnvironment(user.env());
+  editor.start(ORVAN_BINARY, {QString::fromStdString(file)});
+  ASSERT_TRUE(editor.waitForStarted(10000));
+  const QString logo = user.WaitForWindow("^Logo$", 60000);
+  ASSERT_FALSE(logo.isEmpty()) << "no logo";
+  QElapsedTimer clock;
+  clock.start();
+  const QRect at = WindowGeometry(user, logo);
+  user.Xdotool({"mousemove", QString::number(at.center().x()), QString::number(at.center().y())});
+  user.Xdotool({"click", "1"});
+  EXPECT_TRUE(user.WaitForNoWindow("^Logo$", 5000)) << "the logo stayed";
+  EXPECT_LT(clock.elapsed(), 2500) << "the logo went only when its time was up";
+  EXPECT_FALSE(user.WaitForWindow("fixture\\.ov1$", 10000).isEmpty()) << "the diagram did not open after the logo";
+  editor.kill();
+  editor.waitForFinished(5000);
 }
 
 }  // namespace

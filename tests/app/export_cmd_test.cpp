@@ -160,9 +160,10 @@ TEST(ExportCommand, FailuresWriteNothingAndReturnOne) {
                        QString::fromStdString(out)});
   EXPECT_EQ(r.status, 1);
   EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
+  // An output type it cannot write is a usage error.
   r = RunOrvan(
       {"export", QString::fromStdString(d.file), QString::fromStdString(d.dir + "/x.gif")});
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   r = RunOrvan({"export", QString::fromStdString(d.file),
                 QString::fromStdString(d.dir + "/no/such/dir/x.png")});
   EXPECT_EQ(r.status, 1);

@@ -139,12 +139,27 @@ TEST(Definitions, PasswordRules) {
   EXPECT_EQ(DecodePassword(p), "XXXXXXXXXX");
 }
 
+// Removing or shortening a password leaves nothing of the old one in the
+// page (and so in the file).
+TEST(Definitions, APasswordLeavesNothingOfTheOneBefore) {
+  PageDefinition p = ZeroRecord<PageDefinition>();
+  EncodePassword(p, "ABCDEFGHI");
+  EncodePassword(p, "");
+  const u16 none[11] = {0xFFFF};
+  EXPECT_EQ(std::memcmp(p.password, none, sizeof none), 0);
+  EncodePassword(p, "ABCDEFGHI");
+  EncodePassword(p, "XY");
+  const u16 xy[11] = {'X', 'Y', 0xFFFF};
+  EXPECT_EQ(std::memcmp(p.password, xy, sizeof xy), 0);
+}
+
 TEST(Definitions, PaperChoices) {
   struct Case {
     int index, layout;
     i16 w, h;
   };
-  const Case cases[] = {{0, 0, 8, 10}, {0, 1, 10, 8}, {1, 0, 8, 13}, {1, 1, 13, 8}, {2, 0, 10, 16}, {2, 1, 16, 10}};
+  const Case cases[] = {{0, 0, 8, 10}, {0, 1, 10, 8}, {1, 0, 8, 13}, {1, 1, 13, 8}, {2, 0, 10, 16},
+                        {2, 1, 16, 10}, {3, 0, 7, 11},  {3, 1, 11, 7},  {4, 0, 11, 16}, {4, 1, 16, 11}};
   for (const Case& c : cases) {
     PageDefinition p = ZeroRecord<PageDefinition>();
     p.layout = static_cast<u8>(c.layout);

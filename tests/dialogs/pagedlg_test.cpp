@@ -33,7 +33,8 @@ TEST_F(PageDialogTest, SetupFormDisablesLayoutAndPaperAndKeepsTheSize) {
     EXPECT_TRUE(s.Checked(page_dialog::kIdTall));
     EXPECT_EQ(s.proc().ListSel(page_dialog::kIdPaper), 2);  // 11x17
     EXPECT_EQ(s.proc().Caption(), "Page Definition");
-    EXPECT_EQ(s.Items(page_dialog::kIdPaper), (std::vector<std::string>{"Letter 8.5x11", "Legal 8.5x14", "11x17"}));
+    EXPECT_EQ(s.Items(page_dialog::kIdPaper), (std::vector<std::string>{"Letter 8.5x11", "Legal 8.5x14", "11x17",
+                                                                         "A4 210x297", "A3 297x420"}));
     s.Type(page_dialog::kIdText, "A page text");
     s.Click(1);
   });
@@ -72,6 +73,39 @@ TEST_F(PageDialogTest, WideLegalInTheNewFormIsThirteenByEight) {
   EXPECT_EQ(Page().width, 13);
   EXPECT_EQ(Page().height, 8);
   EXPECT_EQ(Page().layout, 1);
+}
+
+// A4 and A3 as the whole-inch pages that fit those sheets, in either
+// orientation; the Setup form shows the entry of such a page.
+TEST_F(PageDialogTest, A4AndA3InEitherOrientation) {
+  struct Case {
+    int paper, layoutButton;
+    i16 width, height;
+  } cases[] = {
+      {3, page_dialog::kIdTall, 7, 11},
+      {3, page_dialog::kIdWide, 11, 7},
+      {4, page_dialog::kIdTall, 11, 16},
+      {4, page_dialog::kIdWide, 16, 11},
+  };
+  for (const Case& c : cases) {
+    Script([&](DialogSession& s) {
+      s.Click(c.layoutButton);
+      s.Select(page_dialog::kIdPaper, c.paper);
+      s.Click(1);
+    });
+    ASSERT_EQ(CommandPage(t.ed, kPageFormNew), 1);
+    EXPECT_EQ(Page().width, c.width);
+    EXPECT_EQ(Page().height, c.height);
+    int shown = -2;
+    Script([&](DialogSession& s) {
+      shown = s.proc().ListSel(page_dialog::kIdPaper);
+      s.Click(1);
+    });
+    ASSERT_EQ(CommandPage(t.ed, kPageFormSetup), 1);
+    EXPECT_EQ(shown, c.paper);
+    EXPECT_EQ(Page().width, c.width);
+    EXPECT_EQ(Page().height, c.height);
+  }
 }
 
 TEST_F(PageDialogTest, TallAfterWideGoesBackToTallLetter) {
@@ -127,7 +161,7 @@ TEST_F(PageDialogTest, NewStartsAnEmptyUntitledModifiedDiagram) {
   EXPECT_EQ(t.ed.doc.szFileName, "Untitled");
   EXPECT_EQ(t.ed.doc.bNamed, 0);
   EXPECT_TRUE(t.ed.Unsaved());
-  EXPECT_EQ(t.ed.doc.title.substr(t.ed.doc.title.size() - 9), "/UNTITLED");
+  EXPECT_EQ(t.ed.doc.title.substr(t.ed.doc.title.size() - 9), "/Untitled");
 }
 
 TEST_F(PageDialogTest, CancelledNewKeepsTheDiagramAndThePageStyle) {

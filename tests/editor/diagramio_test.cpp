@@ -262,6 +262,39 @@ TEST_F(FileTest, ReLinkingMatchesNumbersOfObjectsReadSoFar) {
   EXPECT_EQ(numbers, (std::vector<i16>{30, 10, 3, 2, 2, 99}));
 }
 
+// An end that names no object keeps its number through a save unless the
+// numbering gives it to an object: then reading the file would join the
+// end to that object, so it goes out as 0.
+TEST_F(FileTest, AnUnlinkedEndStaysUnlinkedAfterASave) {
+  Handle a = AddObject(ed, "A");
+  AddObject(ed, "B");
+  const Handle h = AddConnection(ed, a, 0, "two");
+  ed.store.Connection(h)->toNumber = 2;  // B's place in the chain
+  const Handle far = AddConnection(ed, a, 0, "far");
+  ed.store.Connection(far)->toNumber = 42;
+  ASSERT_EQ(SaveAs("u.ov1"), 1);
+  ASSERT_EQ(OpenFile("u.ov1"), 1);
+  EXPECT_EQ(Links(ed), (std::vector<std::string>{"A->(none):two", "A->(none):far"}));
+  std::vector<i16> numbers;
+  for (Handle c : ed.store.Handles(ChainKind::Connections)) numbers.push_back(ed.store.Connection(c)->toNumber);
+  EXPECT_EQ(numbers, (std::vector<i16>{0, 42}));
+}
+
+// A file whose password field holds words after its end (what a program
+// left of a former password) is saved without them.
+TEST_F(FileTest, WordsAfterThePasswordAreNotSaved) {
+  PageDefinition page = ed.PageDef;
+  const u16 words[11] = {0xFFFF, 'E', 'C', 'R', 'E', 'T', 0xFFFF, 0, 0, 0, 0};
+  std::memcpy(page.password, words, sizeof words);
+  WriteBytes(Path("old.ov1"), Tag("Page Definition") + Bytes(page));
+  ASSERT_EQ(OpenFile("old.ov1"), 1);
+  ASSERT_EQ(SaveAs("new.ov1"), 1);
+  const std::string saved = ReadBytes(Path("new.ov1"));
+  const u16 none[11] = {0xFFFF};
+  EXPECT_EQ(saved.substr(20 + offsetof(PageDefinition, password), sizeof none),
+            std::string(reinterpret_cast<const char*>(none), sizeof none));
+}
+
 TEST_F(FileTest, UnknownTagsArePassedOverTwentyBytesAtATime) {
   BuildSample(ed);
   std::string clean = DiagramFileBytes(ed);
@@ -466,7 +499,7 @@ TEST_F(FileTest, FailingSaveKeepsTheOldFile) {
   EXPECT_TRUE(ed.Unsaved());
 }
 
-TEST_F(FileTest, TitleIsAppTitleAndFullPathInUpperCase) {
+TEST_F(FileTest, TitleIsAppTitleAndFullPathAsSpelled) {
   struct TitleHost : WindowHost {
     explicit TitleHost(Editor& e) : ed(e) {}
     void TitleChanged() override { titles += ed.doc.title + "|"; }
@@ -478,20 +511,27 @@ TEST_F(FileTest, TitleIsAppTitleAndFullPathInUpperCase) {
   struct Case {
     std::string name, title;
   } cases[] = {
-      {"Untitled", "ORVANTA - /HOME/USER/CHARTS/UNTITLED"},
-      {"flow.ov1", "ORVANTA - /HOME/USER/CHARTS/FLOW.OV1"},
-      {"/tmp/Other.ov1", "ORVANTA - /TMP/OTHER.OV1"},
+      {"Untitled", "Orvanta - /home/user/Charts/Untitled"},
+      {"flow.ov1", "Orvanta - /home/user/Charts/flow.ov1"},
+      {"/tmp/Other.ov1", "Orvanta - /tmp/Other.ov1"},
+      {"/tmp/\xC3\xBCn\xC3\xAF.ov1", "Orvanta - /tmp/\xC3\xBCn\xC3\xAF.ov1"},  // "\u00FCn\u00EF" in UTF-8
   };
   for (const Case& c : cases) {
     ed.doc.szFileName = c.name;
     SetTitle(ed);
     EXPECT_EQ(ed.doc.title, c.title);
   }
-  EXPECT_EQ(host.titles, "ORVANTA - /HOME/USER/CHARTS/UNTITLED|ORVANTA - /HOME/USER/CHARTS/FLOW.OV1|ORVANTA - /TMP/OTHER.OV1|");
+  EXPECT_EQ(host.titles,
+            "Orvanta - /home/user/Charts/Untitled|Orvanta - /home/user/Charts/flow.ov1|Orvanta - /tmp/Other.ov1|"
+            "Orvanta - /tmp/\xC3\xBCn\xC3\xAF.ov1|");
   ed.doc.szFileName = "/" + std::string(200, 'd') + "/x.ov1";
   SetTitle(ed);
   EXPECT_EQ(ed.doc.title.size(), 127u);
-  EXPECT_EQ(ed.doc.title.substr(0, 11), "ORVANTA - /");
+  EXPECT_EQ(ed.doc.title.substr(0, 11), "Orvanta - /");
+  // A character whose bytes would not all fit is left out whole.
+  ed.doc.szFileName = "/" + std::string(114, 'd') + "\xE2\x86\x92x.ov1";  // U+2192 at bytes 125 to 127
+  SetTitle(ed);
+  EXPECT_EQ(ed.doc.title, "Orvanta - /" + std::string(114, 'd'));
 }
 
 TEST_F(FileTest, OpenRemakesThePageAndResetsToolFlagsAndTitle) {
@@ -524,9 +564,7 @@ TEST_F(FileTest, OpenRemakesThePageAndResetsToolFlagsAndTitle) {
   EXPECT_EQ(ed.sel.hMarkerObject, 0);
   EXPECT_FALSE(ed.Unsaved());
   EXPECT_EQ(ed.doc.bNamed, 1);
-  std::string upper = Path("f.ov1");
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  EXPECT_EQ(ed.doc.title, "ORVANTA - " + upper);
+  EXPECT_EQ(ed.doc.title, "Orvanta - " + Path("f.ov1"));
 }
 
 TEST_F(FileTest, PageWithoutAreaIsNotADiagram) {

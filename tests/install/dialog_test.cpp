@@ -2,9 +2,13 @@
 // boxes of the checks, the progress, the state after the copy, a failed
 // copy and another try, and the exit timer.
 #include <QColor>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <map>
 #include <gtest/gtest.h>
 
 #include "helpers.h"
@@ -50,10 +54,13 @@ struct Fixture {
   }
 };
 
-// Width of the red part of the bar.
+// The style's colour of progress bars.
+QColor BarColor() { return QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight); }
+
+// Width of the filled part of the bar: the style's colour from its left.
 int RedWidth(const QImage& bar) {
   int x = 0;
-  while (x < bar.width() && QColor(bar.pixel(x, bar.height() / 2)) == QColor(255, 0, 0)) ++x;
+  while (x < bar.width() && QColor(bar.pixel(x, bar.height() / 2)) == BarColor()) ++x;
   return x;
 }
 
@@ -122,10 +129,13 @@ TEST(InstallDialog, OkCopiesWithAGrowingBarAndThenRegisters) {
     EXPECT_FALSE(s.Enabled(kSourceEdit));
     EXPECT_FALSE(s.Enabled(kTargetEdit));
     EXPECT_TRUE(s.Enabled(kIdCancel));
+    // Nothing is left to cancel.
+    EXPECT_EQ(s.Text(kIdCancel), "&Close");
     EXPECT_FALSE(s.Ended());
   });
   f.runner.Run(dlg, InstallDialogTemplate());
   EXPECT_TRUE(f.boxes.shown.empty()) << f.boxes.shown.front().text;
+  EXPECT_NE(BarColor(), QColor(Qt::white));
   EXPECT_TRUE(dlg.installOk());
   EXPECT_EQ(WithoutManifest(ReadTree(f.target)), ReadTree(f.source));
   EXPECT_EQ(RedWidth(dlg.bar()), dlg.bar().width());
@@ -253,6 +263,27 @@ TEST(InstallWindow, FixedWindowWithItsBoxDividerAndButtons) {
     EXPECT_EQ(button->text(), b.text);
     EXPECT_EQ(button->geometry(), b.place);
   }
+}
+
+// The first screen tells what is installed and what Install does: the
+// program's icon, name and version in the shaded box, and a line on Install.
+TEST(InstallWindow, TheShadedBoxShowsTheProgramAndWhatInstallDoes) {
+  Fixture f;
+  QImage icon(64, 64, QImage::Format_RGB32);
+  icon.fill(QColor(10, 120, 40));
+  ASSERT_TRUE(icon.save(QString::fromStdString(f.source + "/orvan.png"), "PNG"));
+  InstallerWindow w(f.runner, f.boxes, f.settings);
+  QWidget* box = w.Control(kShadedBox);
+  ASSERT_NE(box, nullptr);
+  std::map<QString, QLabel*> labels;
+  for (QLabel* l : box->findChildren<QLabel*>()) labels[l->objectName()] = l;
+  ASSERT_EQ(labels.size(), 4u);
+  EXPECT_EQ(labels["name"]->text(), "Orvanta");
+  EXPECT_EQ(labels["version"]->text(), "Version " ORVAN_VERSION);
+  EXPECT_EQ(labels["about"]->text().toStdString(), kWhatInstallDoes);
+  ASSERT_FALSE(labels["icon"]->pixmap().isNull());
+  EXPECT_EQ(labels["icon"]->pixmap().toImage().pixelColor(24, 24), QColor(10, 120, 40));
+  for (const auto& [name, label] : labels) EXPECT_TRUE(box->rect().contains(label->geometry())) << name.toStdString();
 }
 
 TEST(InstallWindow, InstallRunsTheDialogAndCancelEndsTheProgram) {

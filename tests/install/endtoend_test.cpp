@@ -1,7 +1,10 @@
 // The installer window driven as a user would, on a virtual X display of
 // its own: Install, type the target, OK; the installer copies the
 // distribution directory, registers it and ends by itself.
+#include <QImage>
+#include <QMap>
 #include <QProcess>
+#include <QSet>
 #include <csignal>
 #include <QStandardPaths>
 #include <QThread>
@@ -49,6 +52,22 @@ TEST(InstallEndToEnd, WindowInstallsTheDistributionWhenDrivenWithXdotool) {
 
   const QString main = user.WaitForWindow("^Orvanta$");
   ASSERT_FALSE(main.isEmpty());
+  // The first screen is no empty box: the icon, the name and version and
+  // the line on Install are drawn in it.
+  {
+    QMap<QString, int> at;
+    for (const QString& line : QString::fromStdString(user.Xdotool({"getwindowgeometry", "--shell", main})).split('\n'))
+      if (const int eq = line.indexOf('='); eq > 0) at[line.left(eq)] = line.mid(eq + 1).toInt();
+    QSet<QRgb> colours;
+    for (int i = 0; i < 20 && colours.size() < 20; ++i) {
+      QThread::msleep(200);
+      const QImage box = user.Screenshot().copy(at["X"] + 14, at["Y"] + 14, 307, 152);
+      colours.clear();
+      for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x) colours.insert(box.pixel(x, y));
+    }
+    EXPECT_GE(colours.size(), 20) << "the shaded box shows next to nothing";
+  }
   user.Click(main, 90 + 40, 190 + 20);  // "&Install"
 
   const QString dialog = user.WaitForWindow("^Orvanta Installation");

@@ -266,6 +266,46 @@ TEST(PrinterSetup, ChosenPaperIsUsedByTheNextPrint) {
   EXPECT_NEAR(height, 792, 1);
 }
 
+// A page of an A4 or A3 size is printed on that paper in its orientation,
+// whatever paper the queue or Printer Setup chose; the rectangle keeps its
+// place from the corner of the printable area. The queue's sheet stands
+// upright: a wide page lies on it turned a quarter to the left, as the
+// spooler prints across a sheet.
+TEST(Print, APageOfAnASizeAsksForItsPaper) {
+  struct Case {
+    i16 width, height;
+    double paperWidth, paperHeight;  // points, the sheet upright
+  } cases[] = {{7, 11, 595, 842}, {11, 7, 595, 842}, {11, 16, 842, 1191}, {16, 11, 842, 1191}};
+  for (const Case& c : cases) {
+    PdfQueue queue;
+    REQUIRE_QUEUE(queue);
+    Diagram d;
+    d.t.ed.PageDef.width = c.width;
+    d.t.ed.PageDef.height = c.height;
+    d.t.ed.PageDef.layout = c.width > c.height ? 1 : 0;
+    PrinterStateOf(d.t.ed).runSetup = [](QPrinter& printer) {
+      return printer.setPageSize(QPageSize(QPageSize::Letter));
+    };
+    PrinterSetup(d.t.ed);
+    d.Print("1");
+    EXPECT_TRUE(d.t.boxes->shown.empty());
+    const std::vector<std::string> pdfs = queue.WaitForOutput();
+    ASSERT_EQ(pdfs.size(), 1u);
+    double width = 0, height = 0;
+    ASSERT_TRUE(test::PdfPageSize(pdfs[0], &width, &height));
+    EXPECT_NEAR(width, c.paperWidth, 1) << c.width << "x" << c.height;
+    EXPECT_NEAR(height, c.paperHeight, 1) << c.width << "x" << c.height;
+    DarkBox box;
+    ASSERT_TRUE(test::PdfDarkBox(pdfs[0], 144, &box));
+    const bool wide = c.width > c.height;
+    // One inch square, one inch right of and half an inch below the
+    // page's corner; turned, its top is the page's left.
+    EXPECT_NEAR(box.left, wide ? kQuarterInch + 36 : kQuarterInch + 72, 1.5) << c.width << "x" << c.height;
+    EXPECT_NEAR(box.top, wide ? c.paperHeight - kQuarterInch - 144 : kQuarterInch + 36, 1.5)
+        << c.width << "x" << c.height;
+  }
+}
+
 // The PRINT dialog's Setup runs the set-up and the dialog stays.
 TEST(PrinterSetup, SetupButtonKeepsThePrintDialogOpen) {
   PdfQueue queue;

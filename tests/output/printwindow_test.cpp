@@ -49,7 +49,7 @@ TEST(PrintFromTheWindow, FilePrintPrintsOnTheQueueAndTheEditorLives) {
   editor.setProcessEnvironment(user.env());
   editor.start(ORVAN_BINARY, {QString::fromStdString(t.ed.doc.szFileName)});
   ASSERT_TRUE(editor.waitForStarted(10000));
-  const QString window = user.WaitForWindow("FIXTURE\\.OV1", 60000);
+  const QString window = user.WaitForWindow("fixture\\.ov1", 60000);
   ASSERT_FALSE(window.isEmpty()) << editor.readAllStandardError().toStdString();
   user.Xdotool({"windowfocus", "--sync", window});
   QThread::msleep(500);
@@ -70,7 +70,7 @@ TEST(PrintFromTheWindow, FilePrintPrintsOnTheQueueAndTheEditorLives) {
   ASSERT_EQ(editor.state(), QProcess::Running)
       << "the editor ended: exit " << editor.exitCode() << " / " << editor.exitStatus() << "\n"
       << editor.readAllStandardError().toStdString();
-  EXPECT_EQ(user.WindowName(window).find("FIXTURE.OV1") != std::string::npos, true);
+  EXPECT_EQ(user.WindowName(window).find("fixture.ov1") != std::string::npos, true);
   ASSERT_EQ(pdfs.size(), 1u) << "no PDF arrived";
   double w = 0, h = 0;
   EXPECT_TRUE(test::PdfPageSize(pdfs[0], &w, &h)) << pdfs[0];

@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -406,6 +408,109 @@ TEST_F(RealKeys, DeletingTheSelectedItemLeavesNoSelection) {
   proc.ListDelete(50, 0);
   EXPECT_EQ(proc.ListSel(50), 0);
   EXPECT_EQ(proc.ListText(50, 0), "three");
+}
+
+// Record text is Windows-1252: a character outside it, typed or pasted
+// into a text entry, does not appear, the characters with it do, and the
+// runner is told the first refusal of each entry. A path takes anything.
+const DialogTemplate& EntriesTemplate() {
+  static const DialogTemplate tpl{"ENTRIES",
+                                  "Entries",
+                                  320,
+                                  220,
+                                  {
+                                      {10, ControlKind::Edit, "", 10, 10, 200, 22},
+                                      {12, ControlKind::Edit, "", 10, 40, 200, 60, kMultiLine},
+                                      {14, ControlKind::ComboEdit, "", 10, 110, 200, 26},
+                                      {16, ControlKind::Edit, "", 10, 145, 200, 22, kPathText},
+                                      {1, ControlKind::DefButton, "OK", 220, 10, 60, 26},
+                                  }};
+  return tpl;
+}
+
+struct EntryCase {
+  const char* name;
+  int id;
+  bool paste;         // pasted from the clipboard, else typed key by key
+  const char* utf8;   // what the user gives
+  const char* stored; // the control's text as the program reads it
+  char32_t refused;   // the refusal told (0: none)
+};
+
+class Entries : public ::testing::TestWithParam<EntryCase> {
+ protected:
+  void SetUp() override {
+    t.ed.dialogs->scriptedOnly = false;
+    t.ed.dialogs->onRefusedCharacter = [this](char32_t c) { told.push_back(c); };
+    t.ed.dialogs->Open(proc, EntriesTemplate());
+    window = QApplication::activeModalWidget();
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  }
+  void TearDown() override { t.ed.dialogs->Close(proc); }
+  QWidget* Field(int id) {
+    for (QWidget* w : window->findChildren<QWidget*>())
+      if (w->property("orvId").toInt() == id) return w;
+    return nullptr;
+  }
+  // Gives `text` to the field as keys carrying their characters, or as a
+  // paste.
+  void Give(int id, const QString& text, bool paste) {
+    QWidget* field = Field(id);
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QWidget* target = QApplication::focusWidget();
+    if (paste) {
+      QApplication::clipboard()->setText(text);
+      QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+      return;
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const qsizetype n = text[i].isHighSurrogate() ? 2 : 1;
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text.mid(i, n));
+      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text.mid(i, n));
+      QApplication::sendEvent(target, &press);
+      QApplication::sendEvent(target, &release);
+      i += n - 1;
+    }
+  }
+
+  test::TestEditor t;
+  DialogProc proc;
+  QWidget* window = nullptr;
+  std::vector<char32_t> told;
+};
+
+TEST_P(Entries, KeepWhatWindows1252Holds) {
+  const EntryCase& c = GetParam();
+  Give(c.id, QString::fromUtf8(c.utf8), c.paste);
+  EXPECT_EQ(proc.ItemText(c.id), c.stored);
+  EXPECT_EQ(told, c.refused ? std::vector<char32_t>{c.refused} : std::vector<char32_t>{});
+}
+
+const EntryCase kEntryCases[] = {
+    {"LineTyped", 10, false, "Caf\u00E9 \u2192 \u65E5\u672C", "Caf\xE9  ", 0x2192},
+    {"LinePasted", 10, true, "Caf\u00E9 \u2192 \u65E5\u672C", "Caf\xE9  ", 0x2192},
+    {"ParagraphTyped", 12, false, "\u20AC5 \u2013 \U0001F600ok", "\x80" "5 \x96 ok", 0x1F600},
+    {"ParagraphPasted", 12, true, "\u20AC5 \u2013 \U0001F600ok", "\x80" "5 \x96 ok", 0x1F600},
+    {"ComboTyped", 14, false, "\u0100\u00FF1", "\xFF" "1", 0x100},
+    {"ComboPasted", 14, true, "\u0100\u00FF1", "\xFF" "1", 0x100},
+    {"StorableOnly", 10, true, "na\u00EFve \u201Cquoted\u201D", "na\xEFve \x93quoted\x94", 0},
+    {"PathTakesAnything", 16, true, "/tmp/\u65E5\u672C", "/tmp/\xE6\x97\xA5\xE6\x9C\xAC", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Refusals, Entries, ::testing::ValuesIn(kEntryCases),
+                         [](const ::testing::TestParamInfo<EntryCase>& i) { return std::string(i.param.name); });
+
+// Each entry tells its first refusal once, however many follow.
+TEST_F(Entries, EachEntryTellsItsFirstRefusalOnce) {
+  Give(10, QString::fromUtf8("\u2192a\u2190"), false);
+  Give(10, QString::fromUtf8("\u2191"), true);
+  Give(12, QString::fromUtf8("b\u2193"), false);
+  EXPECT_EQ(told, (std::vector<char32_t>{0x2192, 0x2193}));
+  EXPECT_EQ(proc.ItemText(10), "a");
+  EXPECT_EQ(proc.ItemText(12), "b");
 }
 
 }  // namespace

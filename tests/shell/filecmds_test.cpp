@@ -75,7 +75,7 @@ TEST_F(FileFlowTest, OpenShowsTheDiagramWholeWithItsOptions) {
   EXPECT_EQ(t.boxes->shown[0].caption, "Prompt - 1000");
   EXPECT_EQ(ed().store.Count(ChainKind::Objects), 1);
   EXPECT_FALSE(ed().Unsaved());
-  EXPECT_NE(Title().find("OPTS.OV1"), std::string::npos) << Title();
+  EXPECT_NE(Title().find("opts.ov1"), std::string::npos) << Title();
   EXPECT_TRUE(w->MenuAction(4028)->isChecked());
   EXPECT_TRUE(w->MenuAction(1520)->isChecked());
   EXPECT_FALSE(w->MenuAction(2010)->isEnabled());
@@ -107,7 +107,7 @@ TEST_F(FileFlowTest, SaveOfANewDiagramAsksForANameAndRetitles) {
   EXPECT_TRUE(fs::exists(dir + "/first.ov1"));
   EXPECT_FALSE(ed().Unsaved());
   EXPECT_EQ(ed().doc.bNamed, 1);
-  EXPECT_NE(Title().find("FIRST.OV1"), std::string::npos) << Title();
+  EXPECT_NE(Title().find("first.ov1"), std::string::npos) << Title();
 
   // A named diagram is saved under its name without a dialog.
   const auto runs = t.ed.dialogs->ran.size();
@@ -166,7 +166,7 @@ TEST_F(FileFlowTest, NewWithUnsavedChangesSavesOnYesThenStartsAnEmptyDiagram) {
   EXPECT_EQ(ed().store.Count(ChainKind::Objects), 0);
   EXPECT_TRUE(ed().Unsaved());
   EXPECT_EQ(ed().doc.bNamed, 0);
-  EXPECT_EQ(Title().substr(Title().size() - 9), "/UNTITLED");
+  EXPECT_EQ(Title().substr(Title().size() - 9), "/Untitled");
   // The new page is Wide Letter: 960 x 768 pixels, and the canvas follows.
   EXPECT_EQ(ed().page->width(), 960);
   EXPECT_EQ(ed().page->height(), 768);
@@ -251,7 +251,7 @@ TEST_F(FileFlowTest, StartingWithAFileOpensItAfterTheLogo) {
   w->show();
   w->FinishLogo();
   EXPECT_GE(ed().store.Count(ChainKind::Objects), 8);
-  EXPECT_NE(Title().find("SAMPLE.OV1"), std::string::npos) << Title();
+  EXPECT_NE(Title().find("sample.ov1"), std::string::npos) << Title();
   EXPECT_GT(DarkPixels(), 2000);
 }
 

@@ -1,13 +1,16 @@
 // The real main window: its menu, accelerators, zoom and ruler commands,
 // status texts, toolbar text box, logo and exit.
 #include <QAbstractButton>
+#include <QEventLoop>
 #include <QLabel>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
+#include <map>
 
 #include "canvas/textbox.h"
 #include "diagram/definitions.h"
+#include "editor/commandids.h"
 #include "editor/diagramio.h"
 #include "editor/menustate.h"
 #include "editor/pagebitmap.h"
@@ -90,6 +93,14 @@ const Expected kMenu[] = {
     {9040, "&About..."},
 };
 
+// What the menu shows after an item's own text: the other keys of the
+// command, the desktop's standard keys among them.
+const std::map<int, std::string> kAddedKeys = {
+    {1010, "\tCtrl+Shift+O"}, {1020, ", Ctrl+S"},       {1030, "\tCtrl+Shift+S"}, {1040, "\tCtrl+P"},
+    {1080, ", Ctrl+Q"},       {1503, ", Ctrl+Shift+Z"}, {1510, ", Ctrl+X"},        {1517, ", Ctrl+C"},
+    {1515, ", Ctrl+V"},
+};
+
 void CollectActions(QMenu* menu, std::vector<QAction*>& out) {
   for (QAction* a : menu->actions()) {
     if (a->menu())
@@ -111,7 +122,10 @@ TEST_F(ShellTest, MenuHasEveryItemWithItsTextAndId) {
   ASSERT_EQ(actions.size(), std::size(kMenu));
   for (std::size_t i = 0; i < actions.size(); ++i) {
     EXPECT_EQ(actions[i]->data().toInt(), kMenu[i].id) << i;
-    EXPECT_EQ(actions[i]->text().toStdString(), kMenu[i].text) << kMenu[i].id;
+    const auto added = kAddedKeys.find(kMenu[i].id);
+    EXPECT_EQ(actions[i]->text().toStdString(),
+              kMenu[i].text + (added == kAddedKeys.end() ? std::string() : added->second))
+        << kMenu[i].id;
   }
 }
 
@@ -140,10 +154,10 @@ TEST_F(ShellTest, StartUpGraysTheItemsItShould) {
   EXPECT_TRUE(w->Button(1020)->isEnabled());
   EXPECT_FALSE(w->TextBoxWidget()->isEnabled());
   EXPECT_FALSE(ed().Unsaved());
-  // The title names the current directory and UNTITLED, in upper case.
+  // The title names the current directory and Untitled.
   std::string title = w->windowTitle().toStdString();
-  EXPECT_EQ(title.rfind("ORVANTA - ", 0), 0u) << title;
-  EXPECT_EQ(title.substr(title.size() - 9), "/UNTITLED") << title;
+  EXPECT_EQ(title.rfind("Orvanta - ", 0), 0u) << title;
+  EXPECT_EQ(title.substr(title.size() - 9), "/Untitled") << title;
 }
 
 TEST_F(ShellTest, AcceleratorsReachTheirCommands) {
@@ -345,7 +359,81 @@ TEST_F(ShellTest, TextBoxTextIsWindows1252) {
 TEST_F(ShellTest, TitleShowsAUtf8PathAsItIs) {
   ed().doc.szFileName = "/tmp/Caf\xC3\xA9 plan.ov1";  // UTF-8 bytes
   SetTitle(ed());
-  EXPECT_EQ(w->windowTitle(), QString::fromUtf8("ORVANTA - /TMP/CAF\u00E9 PLAN.OV1"));
+  EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Orvanta - /tmp/Caf\u00E9 plan.ov1"));
+}
+
+// The title: the path as the file system spells it, and "*" after the
+// program's name while there are unsaved changes.
+TEST_F(ShellTest, TitleNamesThePathAndMarksUnsavedChanges) {
+  struct Case {
+    const char* name;
+    std::string file;  // empty: Untitled
+    bool changed;
+    std::string title;
+  };
+  const std::string cafe = "/tmp/Caf\xC3\xA9 \xC3\xBCN\xC3\xAF/Plan.ov1";  // UTF-8 bytes
+  const Case cases[] = {
+      {"ascii saved", "/tmp/Plan.ov1", false, "Orvanta - /tmp/Plan.ov1"},
+      {"ascii changed", "/tmp/Plan.ov1", true, "Orvanta* - /tmp/Plan.ov1"},
+      {"non-ascii saved", cafe, false, "Orvanta - " + cafe},
+      {"non-ascii changed", cafe, true, "Orvanta* - " + cafe},
+      {"untitled saved", "", false, "Orvanta - /home/user/Charts/Untitled"},
+      {"untitled changed", "", true, "Orvanta* - /home/user/Charts/Untitled"},
+  };
+  ed().files.currentDir = "/home/user/Charts";
+  for (const Case& c : cases) {
+    ed().history.Clear(ed());
+    ed().doc.szFileName = c.file.empty() ? "Untitled" : c.file;
+    ed().doc.bNamed = c.file.empty() ? 0 : 1;
+    ed().history.MarkSaved();
+    SetTitle(ed());
+    if (c.changed) w->MenuAction(kCmdTransparentText)->trigger();  // an option of the diagram
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.title)) << c.name;
+  }
+}
+
+// The mark goes with a save, an undo back to the saved state and a New,
+// and comes back with the next change.
+TEST_F(ShellTest, TheTitlesMarkGoesWithASaveAnUndoAndANew) {
+  const std::string path = TempDir() + "/marked.ov1";
+  ed().doc.szFileName = path;
+  ed().doc.bNamed = 1;
+  SetTitle(ed());
+  const QString saved = QString::fromStdString("Orvanta - " + path);
+  const QString changed = QString::fromStdString("Orvanta* - " + path);
+  auto change = [&] { w->MenuAction(kCmdTransparentText)->trigger(); };
+
+  change();
+  EXPECT_EQ(w->windowTitle(), changed);
+  Key(QKeyCombination(Qt::Key_F3));
+  EXPECT_EQ(w->windowTitle(), saved);
+  change();
+  EXPECT_EQ(w->windowTitle(), changed);
+  Key(Qt::CTRL | Qt::Key_Z);
+  EXPECT_EQ(w->windowTitle(), saved);
+
+  // A change made outside a command shows once the events are handled.
+  change();
+  Key(QKeyCombination(Qt::Key_F3));
+  ed().history.ForgetSaved();
+  ed().history.Begin(ed());
+  ed().DefaultDef.bAllowOverlap = 1;
+  ed().history.End(ed());
+  QEventLoop idle;
+  QTimer::singleShot(0, &idle, &QEventLoop::quit);
+  idle.exec();
+  EXPECT_EQ(w->windowTitle(), changed);
+
+  // New: the save question answered No, then the PAGE dialog's OK. The new
+  // diagram still counts as changed for Exit, but has no changes to show.
+  t.boxes->Answer(IDNO);
+  t.ed.dialogs->Script("PAGE", [](DialogSession& s) { s.Click(kIdOk); });
+  Key(Qt::CTRL | Qt::Key_N);
+  EXPECT_TRUE(ed().Unsaved());
+  EXPECT_TRUE(w->windowTitle().startsWith("Orvanta - ")) << w->windowTitle().toStdString();
+  EXPECT_TRUE(w->windowTitle().endsWith("/Untitled")) << w->windowTitle().toStdString();
+  change();
+  EXPECT_TRUE(w->windowTitle().startsWith("Orvanta* - ")) << w->windowTitle().toStdString();
 }
 
 TEST_F(ShellTest, LeavingTheTextBoxUnchangedChangesNothing) {
@@ -474,6 +562,35 @@ TEST_F(LogoTest, TheLogoDisablesTheWindowUntilItGoes) {
   EXPECT_EQ(w->StatusBar()->geometry(), QRect(0, w->ClientArea()->height() - 22, w->ClientArea()->width(), 22));
 }
 
+// A click or a key ends the logo at once, on the logo or on the window
+// behind it; the key or click does nothing else.
+TEST_F(LogoTest, AClickOrAKeyEndsTheLogoAtOnce) {
+  const std::function<void()> gestures[] = {
+      [&] { QTest::mouseClick(w->Logo(), Qt::LeftButton); },
+      [&] { QTest::mouseClick(w.get(), Qt::LeftButton, {}, QPoint(300, 300)); },
+      [&] { QTest::keyClick(w->Logo(), Qt::Key_Space); },
+      [&] { QTest::keyClick(w.get(), Qt::Key_N, Qt::ControlModifier); },
+  };
+  for (const auto& gesture : gestures) {
+    w.reset();
+    MainWindowOptions o;
+    o.programDir = ORVAN_PROGRAM_DIR "/";
+    o.logoMilliseconds = 60000;
+    o.quitOnDestroy = false;
+    w = std::make_unique<MainWindow>(t.ed, o);
+    w->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->LogoShown());
+    commands.clear();
+    gesture();
+    QApplication::processEvents();
+    EXPECT_FALSE(w->LogoShown());
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_NE(w->Canvas(), nullptr);
+    EXPECT_TRUE(commands.empty());
+  }
+}
+
 // While the logo shows, the diagram to open after it is drawn ahead where
 // no one sees it: no message box shows then; the one its missing picture
 // gives shows once, when the diagram opens after the logo; and the page is
@@ -567,8 +684,8 @@ TEST_F(LogoTest, TheLogoIsCentredOnTheWindowWhereverItIsPlaced) {
 // on it, and is named for screen readers; so are the canvas and text box.
 TEST_F(ShellTest, ToolbarButtonsHaveToolTipsAndNames) {
   const std::pair<int, const char*> tips[] = {
-      {1000, "New (Ctrl+N)"}, {1010, "Open"}, {1020, "Save (F3, Ctrl+S)"}, {1040, "Print"},
-      {1517, "Copy (Ctrl+Ins)"}, {1510, "Cut (Shift+Del)"}, {1515, "Paste (Shift+Ins)"},
+      {1000, "New (Ctrl+N)"}, {1010, "Open (Ctrl+Shift+O)"}, {1020, "Save (F3, Ctrl+S)"}, {1040, "Print (Ctrl+P)"},
+      {1517, "Copy (Ctrl+Ins, Ctrl+C)"}, {1510, "Cut (Shift+Del, Ctrl+X)"}, {1515, "Paste (Shift+Ins, Ctrl+V)"},
       {2020, "Ruler (Ctrl+R)"}, {5040, "100% or 50%"}, {4028, "Use Default Object Definition"},
       {4020, "Use Default Connection Definition"}, {4025, "Use Default Shape Definition"},
   };

@@ -1,6 +1,7 @@
 // The toolbar text box in the real main window: what it writes back into a
 // picked object when a menu, a dialog, a message box or another window
 // takes the focus for a while, and the editor's keys while it has the focus.
+#include <QClipboard>
 #include <QMessageBox>
 #include <QTimer>
 #include <functional>
@@ -14,10 +15,12 @@
 #include "editor/diagramio.h"
 #include "editor/editblock.h"
 #include "editor/menustate.h"
+#include "editor/status.h"
 #include "platform/msgbox.h"
 #include "render/redraw.h"
 #include "shell/shellstate.h"
 #include "shellfixture.h"
+#include "support/files.h"
 
 namespace orv::test {
 namespace {
@@ -52,11 +55,14 @@ W* Control(QWidget* dialog, int id) {
 
 class TextBoxTest : public ShellTest {
  public:
+  using ShellTest::commands;
   using ShellTest::ed;
   using ShellTest::Key;
   MainWindow* W() { return w.get(); }
 
   void SetUp() override {
+    // No block left on the clipboard by a test before.
+    QApplication::clipboard()->clear();
     ShellTest::SetUp();
     a = AddObject(kA, "A");
     b = AddObject(kB, "B");
@@ -384,6 +390,67 @@ const KeyCase kKeys[] = {
        QTest::keyClick(t.Box(), Qt::Key_Y, Qt::ControlModifier);
        EXPECT_EQ(Count(t.ed(), ChainKind::Shapes), 0);
      }},
+    // The desktop's standard keys do what the table's keys beside them do.
+    {"ObjectCtrlC", Qt::CTRL | Qt::Key_C, false,
+     [](TextBoxTest& t) {
+       EXPECT_EQ(Count(t.ed(), ChainKind::Objects), 2);
+       ASSERT_EQ(t.ed().editBlock.objects.size(), 1u);
+       EXPECT_EQ(FieldText(t.ed().editBlock.objects[0].text), "A");
+     }},
+    {"ObjectCtrlX", Qt::CTRL | Qt::Key_X, false,
+     [](TextBoxTest& t) {
+       EXPECT_EQ(Count(t.ed(), ChainKind::Objects), 1);
+       ASSERT_EQ(t.ed().editBlock.objects.size(), 1u);
+       EXPECT_EQ(FieldText(t.ed().editBlock.objects[0].text), "A");
+     }},
+    {"ObjectCtrlV", Qt::CTRL | Qt::Key_V, false,
+     [](TextBoxTest& t) {
+       EXPECT_EQ(Count(t.ed(), ChainKind::Objects), 2);  // an empty block pastes nothing
+       t.Click(kA);
+       QTest::keyClick(t.Box(), Qt::Key_C, Qt::ControlModifier);
+       t.Click(kA);
+       QTest::keyClick(t.Box(), Qt::Key_V, Qt::ControlModifier);
+       EXPECT_EQ(Count(t.ed(), ChainKind::Objects), 3);
+     }},
+    {"ObjectCtrlP", Qt::CTRL | Qt::Key_P, false,
+     [](TextBoxTest& t) {
+       EXPECT_EQ(t.commands, std::vector<int>{kCmdPrint});
+       EXPECT_EQ(t.ed().dialogs->ran.back(), "PRINT");
+     }},
+    {"ObjectCtrlShiftS", Qt::CTRL | Qt::SHIFT | Qt::Key_S, false,
+     [](TextBoxTest& t) {
+       EXPECT_EQ(t.commands, std::vector<int>{kCmdSaveAs});
+       EXPECT_EQ(t.ed().dialogs->ran.back(), "OPEN");
+     }},
+    {"ObjectCtrlShiftO", Qt::CTRL | Qt::SHIFT | Qt::Key_O, false,
+     [](TextBoxTest& t) {
+       EXPECT_EQ(t.commands, std::vector<int>{kCmdOpen});
+       EXPECT_EQ(t.ed().dialogs->ran.back(), "OPEN");
+     }},
+    {"ObjectCtrlQ", Qt::CTRL | Qt::Key_Q, false,
+     [](TextBoxTest& t) {
+       // The diagram is saved: Exit ends the window without a question.
+       EXPECT_EQ(t.commands, std::vector<int>{kCmdExit});
+       EXPECT_FALSE(t.W()->isVisible());
+     }},
+    {"ShapeCtrlC", Qt::CTRL | Qt::Key_C, true,
+     [](TextBoxTest& t) {
+       EXPECT_EQ(Count(t.ed(), ChainKind::Shapes), 1);
+       EXPECT_EQ(t.ed().editBlock.shapes.size(), 1u);
+     }},
+    {"ShapeCtrlX", Qt::CTRL | Qt::Key_X, true,
+     [](TextBoxTest& t) {
+       EXPECT_EQ(Count(t.ed(), ChainKind::Shapes), 0);
+       EXPECT_EQ(t.ed().editBlock.shapes.size(), 1u);
+     }},
+    {"ShapeCtrlV", Qt::CTRL | Qt::Key_V, true,
+     [](TextBoxTest& t) {
+       t.Click(QPoint(500 - 59, 400));
+       QTest::keyClick(t.Box(), Qt::Key_C, Qt::ControlModifier);
+       t.Click(QPoint(500 - 59, 400));
+       QTest::keyClick(t.Box(), Qt::Key_V, Qt::ControlModifier);
+       EXPECT_EQ(Count(t.ed(), ChainKind::Shapes), 2);
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Picked, PickedKeys, ::testing::ValuesIn(kKeys),
@@ -526,6 +593,93 @@ TEST_F(TextBoxTest, ClosingTheWindowWritesTheTypedTextFirst) {
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(t.boxes->Texts(), std::vector<std::string>{"File has not been saved. Save file before proceed ?"});
   EXPECT_EQ(Text(a), "Typed");
+}
+
+// Text selected in the box is the box's own for Ctrl+C, Ctrl+X and Ctrl+V:
+// they copy, cut and paste the text, and the diagram stays as it is.
+TEST_F(TextBoxTest, StandardKeysOnSelectedTextEditTheText) {
+  Click(kA);
+  Type("Typed");
+  Box()->setSelection(0, 2);
+  QTest::keyClick(Box(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), "Ty");
+  Box()->setSelection(2, 3);
+  QTest::keyClick(Box(), Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(Box()->text(), "Ty");
+  Box()->setSelection(0, 1);
+  QTest::keyClick(Box(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Box()->text(), "pedy");
+  EXPECT_TRUE(ed().editBlock.objects.empty());
+  EXPECT_EQ(Count(ed(), ChainKind::Objects), 2);
+  Click(kEmpty);
+  EXPECT_EQ(Text(a), "pedy");
+}
+
+// The box takes only what a diagram stores (Windows-1252): a character
+// outside it, typed or pasted, does not appear and the status bar says why;
+// the file holds exactly the characters that could be stored.
+struct BoxEntryCase {
+  const char* name;
+  bool paste;          // pasted over the box's text, else typed key by key
+  const char* utf8;    // what the user gives
+  const char* saved;   // the object's text in the saved file
+  const char* status;  // the status bar after it (nullptr: not a refusal)
+};
+
+class BoxEntries : public TextBoxTest, public ::testing::WithParamInterface<BoxEntryCase> {};
+
+TEST_P(BoxEntries, HoldOnlyWhatTheFileCanStore) {
+  const BoxEntryCase& c = GetParam();
+  Click(kA);
+  const QString text = QString::fromUtf8(c.utf8);
+  Box()->selectAll();
+  if (c.paste) {
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(Box(), Qt::Key_V, Qt::ControlModifier);
+  } else {
+    QTest::keyClick(Box(), Qt::Key_Backspace);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const qsizetype n = text[i].isHighSurrogate() ? 2 : 1;
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text.mid(i, n));
+      QApplication::sendEvent(Box(), &press);
+      i += n - 1;
+    }
+  }
+  if (c.status)
+    EXPECT_EQ(Status(), c.status);
+  else
+    EXPECT_EQ(Status().find("cannot be stored"), std::string::npos) << Status();
+  Click(kEmpty);
+  EXPECT_EQ(SavedTexts(), (std::vector<std::string>{c.saved, "B"}));
+  // Byte for byte: the first object's text field in the file.
+  const std::string bytes = ReadBytes(ed().doc.szFileName);
+  ASSERT_GT(bytes.size(), 1259u + 20 + 169);
+  EXPECT_EQ(std::string(bytes.c_str() + 1259 + 20 + 19), c.saved);
+}
+
+const BoxEntryCase kBoxEntryCases[] = {
+    {"Typed", false, "Caf\u00E9 \u2192 \u65E5\u672C", "Caf\xE9  ", "The character U+2192 cannot be stored in a diagram"},
+    {"Pasted", true, "Caf\u00E9 \u2192 \u65E5\u672C", "Caf\xE9  ", "The character U+2192 cannot be stored in a diagram"},
+    {"TypedOutsideTheBasicPlane", false, "\U0001F600 \u20AC5", " \x80" "5", "The character U+1F600 cannot be stored in a diagram"},
+    {"PastedStorable", true, "\u201Cna\u00EFve\u201D \u2013 \u0153", "\x93na\xEFve\x94 \x96 \x9C", nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Refusals, BoxEntries, ::testing::ValuesIn(kBoxEntryCases),
+                         [](const ::testing::TestParamInfo<BoxEntryCase>& i) { return std::string(i.param.name); });
+
+// Told once per object's text: a second refusal leaves the status bar as it
+// is; the next object picked tells again.
+TEST_F(TextBoxTest, ARefusalIsToldOncePerObject) {
+  Click(kA);
+  Box()->insert(QString::fromUtf8("\u2192"));
+  EXPECT_EQ(Status(), "The character U+2192 cannot be stored in a diagram");
+  ShowOptionsSummary(ed());
+  const std::string summary = Status();
+  Box()->insert(QString::fromUtf8("\u2190"));
+  EXPECT_EQ(Status(), summary);
+  Click(kB);
+  Box()->insert(QString::fromUtf8("\u2190"));
+  EXPECT_EQ(Status(), "The character U+2190 cannot be stored in a diagram");
 }
 
 TEST_F(TextBoxTest, UndoAndRedoHaveMnemonicsNoOtherEditItemUses) {

@@ -88,6 +88,9 @@ XUser::XUser(const QString& display) {
   env_.insert("QT_QPA_PLATFORM", "xcb");
   env_.insert("QT_SCALE_FACTOR", "1");
   env_.remove("WAYLAND_DISPLAY");
+  // What the editor remembers between runs stays with this user, never in
+  // the real user's settings.
+  env_.insert("XDG_CONFIG_HOME", QString::fromStdString(TempDir()));
 }
 
 std::string XUser::Xdotool(const QStringList& args, int timeoutMs) {
