@@ -40,7 +40,7 @@ Window& OpenWindow(Family family, int n) {
   win.ed = NewEditor();
   Editor& ed = *win.ed;
   MainWindowOptions o;
-  o.programDir = ed.doc.szProgramDir;
+  o.programDir = ed.res.szProgramDir;
   o.quitOnDestroy = false;
   win.w = std::make_unique<MainWindow>(ed, o);
   win.w->resize(1100, 860);

@@ -29,7 +29,7 @@ struct Diagram {
 
   explicit Diagram(bool pictures) {
     ed.ApplyStartValues();
-    ed.doc.szProgramDir = dir.path().toStdString() + "/";
+    ed.res.szProgramDir = dir.path().toStdString() + "/";
     QImage arrow(10, 10, QImage::Format_RGB32);
     arrow.fill(Qt::white);
     for (int r = 0; r < 10; ++r)

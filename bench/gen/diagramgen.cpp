@@ -184,7 +184,7 @@ void Grid(Builder& b, int n) {
 // differently (quality, precision). Most styles of a large diagram differ.
 TextStyle RandomStyle(Builder& b) {
   TextStyle style = b.ed.DefaultDef.style;
-  const FontTable& fonts = b.ed.fonts;
+  const FontTable& fonts = b.ed.res.fonts;
   if (fonts.faceCount == 0) return style;
   const FontTable::Face& face = fonts.faces[b.Pick(std::min(fonts.faceCount, 8))];
   const int sizes = face.SizeCount();
@@ -281,10 +281,10 @@ void Real(Builder& b, int n) {
   TextStyle step = b.ed.DefaultDef.style, decision = step, note = step;
   decision.font.lfWeight = 700;
   note.font.lfItalic = 1;
-  if (b.ed.fonts.faceCount > 0 && b.ed.fonts.faces[0].SizeCount() > 0) {
-    note.font = b.ed.fonts.faces[0].fonts[0];
+  if (b.ed.res.fonts.faceCount > 0 && b.ed.res.fonts.faces[0].SizeCount() > 0) {
+    note.font = b.ed.res.fonts.faces[0].fonts[0];
     note.font.lfItalic = 1;
-    note.pointSize = b.ed.fonts.faces[0].sizes[0];
+    note.pointSize = b.ed.res.fonts.faces[0].sizes[0];
   }
 
   // Lanes of steps from top to bottom, about as many lanes as fit the
@@ -374,7 +374,7 @@ bool GenerateDiagram(Editor& ed, int n, unsigned seed, std::string* error, Famil
   std::vector<LibraryEntry> library;
   std::vector<ConnectorEntry> connectors;
   if (!ReadLibraryFile(ed, "object.dat", &library) || !ReadConnectorLibrary(ed, &connectors)) {
-    if (error) *error = "object.dat or connect.dat missing in " + ed.doc.szProgramDir;
+    if (error) *error = "object.dat or connect.dat missing in " + ed.res.szProgramDir;
     return false;
   }
   for (const LibraryEntry& e : library) {
@@ -425,7 +425,7 @@ bool GenerateDiagram(Editor& ed, int n, unsigned seed, std::string* error, Famil
 namespace orv::bench {
 
 int GiveTextsStylesOfTheirOwn(Editor& ed) {
-  const FontTable& fonts = ed.fonts;
+  const FontTable& fonts = ed.res.fonts;
   const int faces = std::min(fonts.faceCount, 8);
   if (faces == 0) return 0;
   std::set<std::string> distinct;

@@ -50,10 +50,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   orv::Editor ed;
-  orv::BuildFontTable(ed.fonts);
+  orv::BuildFontTable(ed.res.fonts);
   ed.ApplyStartValues();
   if (programDir.back() != '/') programDir += '/';
-  ed.doc.szProgramDir = programDir;
+  ed.res.szProgramDir = programDir;
   std::string error;
   if (!orv::bench::GenerateDiagram(ed, n, seed, &error, family)) {
     std::fprintf(stderr, "orvan_gendiagram: %s\n", error.c_str());

@@ -64,9 +64,9 @@ Editor& FreshEditor(bool scratchProgramDir) {
   auto& slot = EditorSlot();
   if (!slot) {
     slot = std::make_unique<Editor>();
-    slot->SetBoxes(std::make_shared<SilentBoxes>());
+    slot->res.SetBoxes(std::make_shared<SilentBoxes>());
     slot->dialogs->scriptedOnly = true;
-    slot->fonts = fonts;
+    slot->res.fonts = fonts;
   }
   Editor& ed = *slot;
   FreeAllConnections(ed);
@@ -83,8 +83,8 @@ Editor& FreshEditor(bool scratchProgramDir) {
   ed.sel = InteractionState{};
   ed.input.reset();  // the canvas makes its gesture state anew at its next use
   ed.connDraw.FromObject = ed.connDraw.ToObject = ZeroRecord<ObjectRecord>();
-  ed.toolbox = ToolboxTable{};
-  ed.doc.szProgramDir = scratchProgramDir ? ScratchDir() : DefaultProgramDir();
+  ed.res.toolbox = ToolboxTable{};
+  ed.res.szProgramDir = scratchProgramDir ? ScratchDir() : DefaultProgramDir();
   return ed;
 }
 

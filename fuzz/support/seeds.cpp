@@ -92,9 +92,9 @@ int main(int argc, char** argv) {
     diagrams.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
   orv::Editor ed;
-  orv::BuildFontTable(ed.fonts);
+  orv::BuildFontTable(ed.res.fonts);
   ed.ApplyStartValues();
-  ed.doc.szProgramDir = programDir.string() + "/";
+  ed.res.szProgramDir = programDir.string() + "/";
   int templates = 0;
   for (int n : {2, 6, 20, 60}) {
     std::string error;

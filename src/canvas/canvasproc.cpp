@@ -427,7 +427,7 @@ void PlaceObject(Editor& ed, Point at) {
     o.kind = -1;
     o.style = ed.DefaultDef.style;
     if (tool >= 102 && tool <= 112)
-      std::memcpy(o.pictureFile, ed.toolbox.slots[tool - 101].entryBitmap, sizeof o.pictureFile);
+      std::memcpy(o.pictureFile, ed.res.toolbox.slots[tool - 101].entryBitmap, sizeof o.pictureFile);
     else
       std::memcpy(o.pictureFile, ed.sel.szCurrentBitmap, sizeof o.pictureFile);
     o.pictureFile[sizeof o.pictureFile - 1] = '\0';

@@ -14,13 +14,13 @@ std::vector<ConnectorEntry> ParseConnectorBytes(std::string_view bytes) {
   return RecordsFromBytes<ConnectorEntry>(bytes);
 }
 
-bool ReadConnectorLibrary(Editor& ed, std::vector<ConnectorEntry>* entries) {
+bool ReadConnectorLibrary(Resources& res, std::vector<ConnectorEntry>* entries) {
   entries->clear();
   // A library holds no more entries than a list can show.
   std::optional<std::string> bytes =
-      ReadProgramFile(ed, "connect.dat", std::uint64_t(kMaxListItems) * sizeof(ConnectorEntry));
+      ReadProgramFile(res, "connect.dat", std::uint64_t(kMaxListItems) * sizeof(ConnectorEntry));
   if (!bytes) {
-    ShowMessage(ed, 5295);
+    ShowMessage(res, 5295);
     return false;
   }
   *entries = ParseConnectorBytes(*bytes);
@@ -29,9 +29,9 @@ bool ReadConnectorLibrary(Editor& ed, std::vector<ConnectorEntry>* entries) {
 
 std::string ConnectorFileBytes(const std::vector<ConnectorEntry>& entries) { return RecordsToBytes(entries); }
 
-bool WriteConnectorLibrary(Editor& ed, const std::vector<ConnectorEntry>& entries) {
-  if (WriteProgramFile(ed, "connect.dat", ConnectorFileBytes(entries))) return true;
-  ShowMessage(ed, 5295);
+bool WriteConnectorLibrary(Resources& res, const std::vector<ConnectorEntry>& entries) {
+  if (WriteProgramFile(res, "connect.dat", ConnectorFileBytes(entries))) return true;
+  ShowMessage(res, 5295);
   return false;
 }
 

@@ -3,7 +3,7 @@
 #include <QImage>
 
 #include "editor/editor.h"
-#include "editor/resources.h"
+#include "editor/resbitmaps.h"
 
 namespace orv {
 

@@ -39,7 +39,7 @@ class FontProc : public DialogProc {
     LimitText(kIdDelimiter, 1);
     LimitText(kIdLines, 1);
     SetCaption(CaptionOf(kind_));
-    const FontTable& fonts = ed_.fonts;
+    const FontTable& fonts = ed_.res.fonts;
     for (int i = 0; i < fonts.faceCount; ++i) ListAdd(kIdFaces, FieldText(fonts.faces[i].name), i);
 
     const LogFont& lf = FontWork.font;
@@ -147,8 +147,8 @@ class FontProc : public DialogProc {
 
   void FillSizes(int face) {
     ListClear(kIdSizes);
-    if (face < 0 || face >= ed_.fonts.faceCount) return;
-    const FontTable::Face& f = ed_.fonts.faces[face];
+    if (face < 0 || face >= ed_.res.fonts.faceCount) return;
+    const FontTable::Face& f = ed_.res.fonts.faces[face];
     for (int k = 0; k < f.SizeCount(); ++k) ListAdd(kIdSizes, SizeText(f.sizes[k]));
     ListSetSel(kIdSizes, ListCount(kIdSizes) > 0 ? 0 : -1);
   }
@@ -163,8 +163,8 @@ class FontProc : public DialogProc {
     int sel = ListSel(kIdFaces);
     if (sel < 0) return;
     const int face = static_cast<int>(ListData(kIdFaces, sel));
-    if (face < 0 || face >= ed_.fonts.faceCount) return;
-    SetFieldText(FontWork.font.lfFaceName, FieldText(ed_.fonts.faces[face].name));
+    if (face < 0 || face >= ed_.res.fonts.faceCount) return;
+    SetFieldText(FontWork.font.lfFaceName, FieldText(ed_.res.fonts.faces[face].name));
     FillSizes(face);
     EnableStyleBoxes(true);
   }
@@ -210,8 +210,8 @@ class FontProc : public DialogProc {
       }
       const int size = std::atoi(ListText(kIdSizes, sizeSel).c_str());
       const int face = static_cast<int>(ListData(kIdFaces, faceSel));
-      if (face >= 0 && face < ed_.fonts.faceCount) {
-        const FontTable::Face& f = ed_.fonts.faces[face];
+      if (face >= 0 && face < ed_.res.fonts.faceCount) {
+        const FontTable::Face& f = ed_.res.fonts.faces[face];
         for (int k = 0; k < f.SizeCount(); ++k)
           if (f.sizes[k] == size) lf = f.fonts[k];
       }

@@ -62,14 +62,14 @@ bool DrawTemplatePreview(Editor& ed, const std::string& name, QImage& image) {
   // libraries and options of this one, so that nothing of the diagram, its
   // selection or its view changes.
   Editor preview;
-  preview.SetBoxes(std::make_shared<ForwardedBoxes>(ed.Boxes()));
-  preview.fonts = ed.fonts;
-  preview.toolbox = ed.toolbox;
+  preview.res.SetBoxes(std::make_shared<ForwardedBoxes>(ed.res.Boxes()));
+  preview.res.fonts = ed.res.fonts;
+  preview.res.toolbox = ed.res.toolbox;
   preview.DefaultDef = ed.DefaultDef;
   preview.PageDef = ed.PageDef;
-  preview.doc.szProgramDir = ed.doc.szProgramDir;
-  preview.doc.szUserDir = ed.doc.szUserDir;
-  preview.pictureCache = ed.pictureCache;
+  preview.res.szProgramDir = ed.res.szProgramDir;
+  preview.res.szUserDir = ed.res.szUserDir;
+  preview.res.pictureCache = ed.res.pictureCache;
   preview.view.nViewMode = 1;
 
   const Rect16 e = ExtentOfRecords(records.objects, records.shapes);
@@ -209,7 +209,7 @@ void StructProc::Delete() {
   // Beside a program directory the editor does not write, only the
   // user's own copies can go.
   const bool installedOnly =
-      path && !ed_.doc.szUserDir.empty() && !FindFileInDirectory(ed_.doc.szUserDir, name);
+      path && !ed_.res.szUserDir.empty() && !FindFileInDirectory(ed_.res.szUserDir, name);
   std::error_code ec;
   if (!path) {
     ShowMessage(ed_, 5296);
@@ -218,7 +218,7 @@ void StructProc::Delete() {
     ShowMessage(ed_, 5090);
     return;
   }
-  if (!ed_.doc.szUserDir.empty() && ProgramFilePath(ed_, name)) {
+  if (!ed_.res.szUserDir.empty() && ProgramFilePath(ed_, name)) {
     // The user's copy is gone; the installed template of that name shows
     // again.
     ShowPreview(name);

@@ -20,7 +20,7 @@ constexpr int kPreviewSize = 96;
 
 class ToolboxSelectProc : public DialogProc {
  public:
-  explicit ToolboxSelectProc(Editor& ed) : ed_(ed), kept_(ed.toolbox) {}
+  explicit ToolboxSelectProc(Editor& ed) : ed_(ed), kept_(ed.res.toolbox) {}
 
   const ToolboxTable& kept() const { return kept_; }
 
@@ -42,7 +42,7 @@ class ToolboxSelectProc : public DialogProc {
     } else if (id == kIdOk && code == BN_CLICKED) {
       if (WriteToolboxTable(ed_)) End(kIdOk);
     } else if (id == kIdCancel && code == BN_CLICKED) {
-      ed_.toolbox = kept_;
+      ed_.res.toolbox = kept_;
       End(kIdCancel);
     }
   }
@@ -71,7 +71,7 @@ class ToolboxSelectProc : public DialogProc {
   void Place(int id) {
     const LibraryEntry* e = SelectedEntry();
     if (!e) return;
-    ed_.toolbox.slots[id - kFirstToolButton] = *e;
+    ed_.res.toolbox.slots[id - kFirstToolButton] = *e;
     if (lastPlaced_ != 0 && lastPlaced_ != id) DrawButton(lastPlaced_, true);
     DrawButton(id, false);
     lastPlaced_ = id;
@@ -110,7 +110,7 @@ int ConfigureToolbox(Editor& ed) {
   if (!ed.dialogs) return 0;
   ToolboxSelectProc proc(ed);
   const int result = ed.dialogs->Run(proc, ToolboxSelectTemplate());
-  if (result != kIdOk) ed.toolbox = proc.kept();
+  if (result != kIdOk) ed.res.toolbox = proc.kept();
   return result == kIdOk ? 1 : 0;
 }
 

@@ -285,7 +285,7 @@ std::string FullPathOf(const Editor& ed, const std::string& name) {
 
 void SetTitle(Editor& ed) {
   // The path as the file system spells it: names differ by letter case.
-  std::string title = ed.doc.szAppTitle + " - " + FullPathOf(ed, ed.doc.szFileName);
+  std::string title = ed.res.szAppTitle + " - " + FullPathOf(ed, ed.doc.szFileName);
   if (title.size() > 127) {
     // Cut before a character whose bytes would not all fit.
     std::size_t cut = 127;

@@ -21,12 +21,6 @@ namespace orv {
 struct DocumentState {
   std::string szFileName = "Untitled";  // at most 127 characters
   i16 bNamed = 0;
-  std::string szAppTitle = "Orvanta";
-  std::string szProgramDir;  // ends in a separator
-  // The user's folder beside a program directory the editor does not
-  // write (editor/programfiles.h); ends in a separator, empty when the
-  // program directory is written itself.
-  std::string szUserDir;
   std::string title;         // the main window title last set
   // The file last opened with records the store could not hold (full
   // path); saving over it asks first. Empty when the diagram is whole.

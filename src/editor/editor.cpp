@@ -6,12 +6,12 @@
 
 namespace orv {
 
-Editor::Editor() : dialogs(std::make_shared<DialogRunner>()), boxes_(std::make_shared<ConsoleBoxPresenter>()) {}
+Editor::Editor() : dialogs(std::make_shared<DialogRunner>()) {}
 
 Editor::~Editor() = default;
 
 void Editor::ApplyStartValues() {
-  TextStyle style = StartTextStyle(fonts);
+  TextStyle style = StartTextStyle(res.fonts);
   DefaultDef = StartDefaultDefinition(style);
   GroupStyle = style;
   PageDef = StartPageDefinition(style);

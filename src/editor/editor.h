@@ -15,10 +15,11 @@
 #include "diagram/records.h"
 #include "diagram/store.h"
 #include "editor/document.h"
-#include "editor/pageparts.h"
 #include "editor/editblock.h"
 #include "editor/history.h"
 #include "editor/menumarks.h"
+#include "editor/pageparts.h"
+#include "editor/resources.h"
 #include "editor/windowhost.h"
 #include "platform/msgbox.h"
 
@@ -27,7 +28,6 @@ namespace orv {
 class DialogRunner;
 struct RoutePlan;
 class PageSurface;
-struct PictureCache;
 struct PagePixelMemo;
 struct CanvasInputState;
 struct PrinterState;
@@ -91,12 +91,6 @@ struct ConnectionDrawState {
   DrawnConnections onPage;
 };
 
-// The toolbox table: 12 slots in the library-entry layout; slot k belongs
-// to button 101 + k.
-struct ToolboxTable {
-  LibraryEntry slots[12] = {};
-};
-
 // Status bar texts.
 struct StatusState {
   std::string szStatusText;
@@ -127,8 +121,11 @@ struct Editor : Document {
   // table (which must be built first).
   void ApplyStartValues();
 
-  FontTable fonts;
-  ToolboxTable toolbox;
+  // The program directory, fonts, toolbox table, pictures and message
+  // boxes; an editor is handed where its resources are asked for.
+  Resources res;
+  operator Resources&() { return res; }
+  operator const Resources&() const { return res; }
 
   ViewState view;
   InteractionState sel;
@@ -138,11 +135,6 @@ struct Editor : Document {
   EditBlock editBlock;
   FileDialogState files;
   LibraryState library;
-
-  // Where message boxes go. The editor starts with a console presenter;
-  // the main window installs a Qt presenter, tests a scripted one.
-  BoxPresenter& Boxes() { return *boxes_; }
-  void SetBoxes(std::shared_ptr<BoxPresenter> p) { boxes_ = std::move(p); }
 
   // The window the editor shows itself in: the main window installs
   // itself; without one the requests go to a host that does nothing.
@@ -156,12 +148,10 @@ struct Editor : Document {
   std::shared_ptr<PageSurface> page;  // the page bitmap and its context
   std::shared_ptr<PagePixelMemo> pixelMemo;  // page pixels kept for undo (render/redraw)
   std::shared_ptr<CanvasInputState> input;  // a mouse gesture between messages (canvas/inputstate)
-  std::shared_ptr<PictureCache> pictureCache;  // pictures read (objects/bitmapfile)
   std::shared_ptr<PrinterState> printer;  // the print queue's settings (output/print)
   std::shared_ptr<ShellState> shellState;  // the main window's parts (shell/shellstate)
 
  private:
-  std::shared_ptr<BoxPresenter> boxes_;
   WindowHost* host_ = nullptr;
   WindowHost noWindow_;
 };

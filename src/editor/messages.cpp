@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "editor/editor.h"
+#include "editor/resources.h"
 #include "editor/strings.h"
 
 namespace orv {
 
-static int Present(Editor& ed, const BoxRequest& box) { return ed.Boxes().Present(box); }
+static int Present(Resources& res, const BoxRequest& box) { return res.Boxes().Present(box); }
 
 BoxRequest MessageBoxFor(int number) {
   BoxRequest box;
@@ -24,24 +24,24 @@ BoxRequest MessageBoxFor(int number) {
   return box;
 }
 
-int ShowMessage(Editor& ed, int number) { return Present(ed, MessageBoxFor(number)); }
+int ShowMessage(Resources& res, int number) { return Present(res, MessageBoxFor(number)); }
 
-int ShowMessageAbout(Editor& ed, int number, const std::string& subject) {
-  return ed.Boxes().PresentAbout(MessageBoxFor(number), subject);
+int ShowMessageAbout(Resources& res, int number, const std::string& subject) {
+  return res.Boxes().PresentAbout(MessageBoxFor(number), subject);
 }
 
-int Ask(Editor& ed, int number) {
+int Ask(Resources& res, int number) {
   BoxRequest box{"Prompt - " + std::to_string(number), LoadString(number), MB_YESNO | MB_ICONQUESTION};
-  return Present(ed, box);
+  return Present(res, box);
 }
 
-int AskWithCancel(Editor& ed, int number) {
+int AskWithCancel(Resources& res, int number) {
   BoxRequest box{"Prompt - " + std::to_string(number), LoadString(number),
                  MB_YESNOCANCEL | MB_ICONQUESTION};
-  return Present(ed, box);
+  return Present(res, box);
 }
 
-int ShowText(Editor& ed, int kind, const std::string& text) {
+int ShowText(Resources& res, int kind, const std::string& text) {
   BoxRequest box;
   box.text = text;
   if (kind >= 5000) {
@@ -51,26 +51,26 @@ int ShowText(Editor& ed, int kind, const std::string& text) {
     box.caption = "Warning";
     box.style = MB_OKCANCEL;
   }
-  return Present(ed, box);
+  return Present(res, box);
 }
 
-bool CheckFormat(Editor& ed, const std::string& text, int kind) {
+bool CheckFormat(Resources& res, const std::string& text, int kind) {
   if (kind != 1) return true;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (c >= '0' && c <= '9') continue;
     if (i == 0 && c == '-') continue;
-    ShowMessage(ed, 8000);
+    ShowMessage(res, 8000);
     return false;
   }
   return true;
 }
 
-bool CheckRange(Editor& ed, int value, int low, int high) {
+bool CheckRange(Resources& res, int value, int low, int high) {
   if (low <= value && value <= high) return true;
   char buf[128];
   std::snprintf(buf, sizeof buf, LoadString(8001).c_str(), low, high);
-  ShowText(ed, 8001, buf);
+  ShowText(res, 8001, buf);
   return false;
 }
 

@@ -46,7 +46,7 @@ std::string TemplateFileBytes(const Editor& ed) {
 
 int WriteTemplate(Editor& ed, const std::string& name) {
   std::optional<std::string> path = ProgramFileTarget(ed, name);
-  if (!path || ed.doc.szProgramDir.empty()) {
+  if (!path || ed.res.szProgramDir.empty()) {
     ShowMessage(ed, 5090);
     return 0;
   }
@@ -63,7 +63,7 @@ int WriteTemplate(Editor& ed, const std::string& name) {
 int ReadTemplate(Editor& ed, const std::string& name) {
   EmptyEditBlock(ed);
   std::optional<std::string> path =
-      ed.doc.szProgramDir.empty() ? std::nullopt : ProgramFilePath(ed, name);
+      ed.res.szProgramDir.empty() ? std::nullopt : ProgramFilePath(ed, name);
   FilePtr file(path ? OpenRegularFile(*path) : nullptr);
   if (!file) {
     ShowMessage(ed, 5100);

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "editor/editor.h"
+#include "editor/resources.h"
 #include "editor/messages.h"
 #include "editor/programfiles.h"
 #include "platform/ascii.h"
@@ -17,12 +17,12 @@ std::vector<LibraryEntry> ParseLibraryBytes(std::string_view bytes) {
   return RecordsFromBytes<LibraryEntry>(bytes);
 }
 
-bool ReadLibraryFile(Editor& ed, std::string_view name, std::vector<LibraryEntry>* entries) {
+bool ReadLibraryFile(Resources& res, std::string_view name, std::vector<LibraryEntry>* entries) {
   entries->clear();
   // A library holds no more entries than a list can show.
-  std::optional<std::string> bytes = ReadProgramFile(ed, name, std::uint64_t(kMaxListItems) * sizeof(LibraryEntry));
+  std::optional<std::string> bytes = ReadProgramFile(res, name, std::uint64_t(kMaxListItems) * sizeof(LibraryEntry));
   if (!bytes) {
-    ShowMessage(ed, 5140);
+    ShowMessage(res, 5140);
     return false;
   }
   *entries = ParseLibraryBytes(*bytes);
@@ -31,9 +31,9 @@ bool ReadLibraryFile(Editor& ed, std::string_view name, std::vector<LibraryEntry
 
 std::string LibraryFileBytes(const std::vector<LibraryEntry>& entries) { return RecordsToBytes(entries); }
 
-bool WriteLibraryFile(Editor& ed, std::string_view name, const std::vector<LibraryEntry>& entries) {
-  if (WriteProgramFile(ed, name, LibraryFileBytes(entries))) return true;
-  ShowMessage(ed, 5140);
+bool WriteLibraryFile(Resources& res, std::string_view name, const std::vector<LibraryEntry>& entries) {
+  if (WriteProgramFile(res, name, LibraryFileBytes(entries))) return true;
+  ShowMessage(res, 5140);
   return false;
 }
 
@@ -52,8 +52,8 @@ LibraryEntry NewLibraryEntry(std::string_view bitmap, int width, int height) {
   return e;
 }
 
-std::vector<std::string> ProgramPictureFiles(const Editor& ed) {
-  std::vector<std::string> names = ProgramFileNames(ed, [](const std::string& name) {
+std::vector<std::string> ProgramPictureFiles(const Resources& res) {
+  std::vector<std::string> names = ProgramFileNames(res, [](const std::string& name) {
     return name.size() >= 5 && name.size() <= 12 && IsPlainFileName(name) &&
            name.find_first_of(" \t\r\n\f\v") == std::string::npos &&
            EqualsIgnoringAsciiCase(name.substr(name.size() - 4), ".bmp");

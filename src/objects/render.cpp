@@ -50,7 +50,7 @@ bool DrawObjectPicture(const DrawContext& ctx, const ObjectRecord& object) {
   Dc& dc = ctx.dc;
   std::string name;
   if (object.kind >= 102 && object.kind <= 112) {
-    name = FieldText(ed.toolbox.slots[object.kind - 101].entryBitmap);
+    name = FieldText(ed.res.toolbox.slots[object.kind - 101].entryBitmap);
     if (name.empty()) return false;
   } else {
     name = FieldText(object.pictureFile);

@@ -38,14 +38,14 @@ bool ReadWord(std::FILE* f, std::string& word, std::size_t max = 255) {
 
 }  // namespace
 
-void LoadToolboxTable(Editor& ed) {
-  ToolboxTable& table = ed.toolbox;
+void LoadToolboxTable(Resources& res) {
+  ToolboxTable& table = res.toolbox;
   for (LibraryEntry& slot : table.slots) slot = ZeroRecord<LibraryEntry>();
 
-  std::optional<std::string> path = ProgramFilePath(ed, "select.dat");
+  std::optional<std::string> path = ProgramFilePath(res, "select.dat");
   std::FILE* f = path ? std::fopen(path->c_str(), "rb") : nullptr;
   if (!f) {
-    ShowMessage(ed, 5250);
+    ShowMessage(res, 5250);
     return;
   }
   int slot = 0;
@@ -76,9 +76,9 @@ std::string ToolboxFileText(ToolboxTable& table) {
   return text;
 }
 
-bool WriteToolboxTable(Editor& ed) {
-  if (WriteProgramFile(ed, "select.dat", ToolboxFileText(ed.toolbox))) return true;
-  ShowMessage(ed, 5250);
+bool WriteToolboxTable(Resources& res) {
+  if (WriteProgramFile(res, "select.dat", ToolboxFileText(res.toolbox))) return true;
+  ShowMessage(res, 5250);
   return false;
 }
 
@@ -86,11 +86,10 @@ namespace {
 
 // Fills `rect` (device pixels) with the context's current brush and draws
 // `picture` (the slot's, already read; null or empty: not readable) inside.
-void DrawToolButton(Editor& ed, Dc& dc, const Rect16& rect, int id, bool normal,
-                        const QImage* picture) {
+void DrawToolButton(Resources& res, Dc& dc, const Rect16& rect, int id, bool normal, const QImage* picture) {
   const int index = id - kFirstToolButton;
   if (index < 0 || index >= 12) return;
-  const LibraryEntry& slot = ed.toolbox.slots[index];
+  const LibraryEntry& slot = res.toolbox.slots[index];
   if (slot.entryBitmap[0] == '\0') return;
   LogPen pen = dc.SelectPen(GetStockPen(NULL_PEN));
   dc.Rectangle(rect.left, rect.top, rect.right, rect.bottom);
@@ -101,22 +100,22 @@ void DrawToolButton(Editor& ed, Dc& dc, const Rect16& rect, int id, bool normal,
 
 // The slot's picture, read once; a null image (after its error box) when it
 // cannot be read or the slot is empty.
-QImage SlotPicture(Editor& ed, int id) {
+QImage SlotPicture(Resources& res, int id) {
   const int index = id - kFirstToolButton;
   QImage picture;
-  if (index < 0 || index >= 12 || ed.toolbox.slots[index].entryBitmap[0] == '\0') return picture;
+  if (index < 0 || index >= 12 || res.toolbox.slots[index].entryBitmap[0] == '\0') return picture;
   int w = 0, h = 0;
-  if (!LoadProgramBitmap(ed, FieldText(ed.toolbox.slots[index].entryBitmap), &picture, &w, &h)) return QImage();
+  if (!LoadProgramBitmap(res, FieldText(res.toolbox.slots[index].entryBitmap), &picture, &w, &h)) return QImage();
   return picture;
 }
 
-QImage ButtonImage(Editor& ed, int id, int width, int height, bool normal, const QImage& picture) {
+QImage ButtonImage(Resources& res, int id, int width, int height, bool normal, const QImage& picture) {
   QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
   image.fill(QColor(192, 192, 192));
   Dc dc(&image);
   dc.SelectBrush(GetStockBrush(LTGRAY_BRUSH));
-  DrawToolButton(ed, dc,
-                     Rect16{0, 0, static_cast<i16>(image.width()), static_cast<i16>(image.height())}, id,
+  DrawToolButton(res, dc,
+                 Rect16{0, 0, static_cast<i16>(image.width()), static_cast<i16>(image.height())}, id,
                      normal, &picture);
   dc.Flush();
   return image;
@@ -124,23 +123,23 @@ QImage ButtonImage(Editor& ed, int id, int width, int height, bool normal, const
 
 }  // namespace
 
-QImage ToolButtonPicture(Editor& ed, int id, int width, int height, bool normal) {
-  return ButtonImage(ed, id, width, height, normal, SlotPicture(ed, id));
+QImage ToolButtonPicture(Resources& res, int id, int width, int height, bool normal) {
+  return ButtonImage(res, id, width, height, normal, SlotPicture(res, id));
 }
 
-void ToolButtonPictures(Editor& ed, int id, int width, int height, QImage* normal, QImage* selected) {
-  const QImage picture = SlotPicture(ed, id);
-  *normal = ButtonImage(ed, id, width, height, true, picture);
-  *selected = ButtonImage(ed, id, width, height, false, picture);
+void ToolButtonPictures(Resources& res, int id, int width, int height, QImage* normal, QImage* selected) {
+  const QImage picture = SlotPicture(res, id);
+  *normal = ButtonImage(res, id, width, height, true, picture);
+  *selected = ButtonImage(res, id, width, height, false, picture);
 }
 
 bool ArmTool(Editor& ed, int id) {
   const int index = id - kFirstToolButton;
-  if (index < 0 || index >= 12 || ed.toolbox.slots[index].entryBitmap[0] == '\0') {
+  if (index < 0 || index >= 12 || ed.res.toolbox.slots[index].entryBitmap[0] == '\0') {
     ed.sel.nCurrentTool = 0;
     return false;
   }
-  const LibraryEntry& slot = ed.toolbox.slots[index];
+  const LibraryEntry& slot = ed.res.toolbox.slots[index];
   ed.sel.nCurrentTool = static_cast<i16>(id);
   static_assert(sizeof ed.sel.szCurrentBitmap == sizeof slot.entryBitmap);
   std::memcpy(ed.sel.szCurrentBitmap, slot.entryBitmap, sizeof slot.entryBitmap);

@@ -178,7 +178,7 @@ PrinterState& PrinterStateOf(Editor& ed) {
 }
 
 std::string PrintDocumentName(const Editor& ed) {
-  QString name = AnsiToQString(ed.doc.szAppTitle) + QLatin1Char('-') +
+  QString name = AnsiToQString(ed.res.szAppTitle) + QLatin1Char('-') +
                  PathToQString(ed.doc.szFileName) + QStringLiteral(" - Diagram");
   if (name.size() > kJobNameLength) {
     name.truncate(kJobNameLength);

@@ -166,7 +166,7 @@ bool ExitEditor(Editor& ed) {
 }
 
 void ShowHelpIndex(Editor& ed, const char* anchor) {
-  const std::string path = ed.doc.szProgramDir + "orvan.html";
+  const std::string path = ed.res.szProgramDir + "orvan.html";
   if (!QFileInfo(PathToQString(path)).isFile() ||
       !ShowHelpWindow(static_cast<QWidget*>(ed.dialogs->Parent()), path, anchor))
     ShowMessage(ed, 5296);

@@ -39,7 +39,7 @@
 #include "editor/editor.h"
 #include "editor/menustate.h"
 #include "editor/pagebitmap.h"
-#include "editor/resources.h"
+#include "editor/resbitmaps.h"
 #include "editor/status.h"
 #include "editor/strings.h"
 #include "platform/ansi.h"
@@ -94,7 +94,7 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
   client_->setPalette(pal);
   client_->installEventFilter(this);
   setCentralWidget(client_);
-  setWindowTitle(AnsiToQString(ed_.doc.szAppTitle));
+  setWindowTitle(AnsiToQString(ed_.res.szAppTitle));
   setAcceptDrops(true);
 
   BuildMenu();
@@ -310,7 +310,7 @@ bool UnsavedChanges(const Editor& ed) {
 void MainWindow::ShowTitle() {
   NoteRecentFile();
   std::string title = ed_.doc.title;
-  const std::string& app = ed_.doc.szAppTitle;
+  const std::string& app = ed_.res.szAppTitle;
   if (UnsavedChanges(ed_) && title.compare(0, app.size(), app) == 0) title.insert(app.size(), "*");
   if (title == shownTitle_ && !windowTitle().isEmpty()) return;
   shownTitle_ = title;

@@ -7,7 +7,7 @@
 #include "canvas/textbox.h"
 #include "diagram/records.h"
 #include "editor/editor.h"
-#include "editor/resources.h"
+#include "editor/resbitmaps.h"
 #include "editor/status.h"
 #include "editor/strings.h"
 #include "platform/ansi.h"

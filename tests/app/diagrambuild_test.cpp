@@ -33,7 +33,7 @@ namespace {
 // start values, the password let through.
 std::unique_ptr<Editor> Opened(const std::string& bytes, bool* opened = nullptr) {
   auto ed = std::make_unique<Editor>();
-  ed->SetBoxes(std::make_shared<ScriptedBoxPresenter>());
+  ed->res.SetBoxes(std::make_shared<ScriptedBoxPresenter>());
   ed->ApplyStartValues();
   std::string copy = bytes;
   std::FILE* f = fmemopen(copy.empty() ? nullptr : copy.data(), copy.size(), "rb");

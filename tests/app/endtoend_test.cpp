@@ -727,10 +727,10 @@ TEST_F(EditorEndToEnd, TheDiagramOpenedAtStartShowsAsExportedAndItsMessageComesO
       SaveFixture(t, {{kAx, kAy}, {kBx, kBy}, {560, 40}, {40, 380}, {520, 230}, {330, 20}},
                   {"Plain", "Second face", "Bold italic", "Underlined", "Large", "Missing picture"});
   const std::vector<Handle> boxes = t.ed.store.Handles(ChainKind::Objects);
-  ASSERT_GE(t.ed.fonts.faceCount, 1);
+  ASSERT_GE(t.ed.res.fonts.faceCount, 1);
   for (std::size_t i = 1; i < boxes.size(); ++i) {
     ObjectRecord* o = t.ed.store.Object(boxes[i]);
-    const FontTable::Face& face = t.ed.fonts.faces[i % t.ed.fonts.faceCount];
+    const FontTable::Face& face = t.ed.res.fonts.faces[i % t.ed.res.fonts.faceCount];
     const int k = std::min<int>(face.SizeCount() - 1, static_cast<int>(i));
     if (k < 0) continue;
     o->style.font = face.fonts[k];

@@ -41,7 +41,7 @@ struct SavedDiagram {
     dir = test::TempDir();
     programDir = dir + "/prog";
     QDir().mkpath(QString::fromStdString(programDir));
-    t.ed.doc.szProgramDir = programDir + "/";
+    t.ed.res.szProgramDir = programDir + "/";
     QImage pic(8, 8, QImage::Format_RGB32);
     pic.fill(Qt::white);
     for (int i = 0; i < 8; ++i) pic.setPixel(i, 7 - i, qRgb(0, 0, 0));

@@ -173,7 +173,7 @@ TEST_P(Arrange, SizeWithNoChangeTwiceChangesNothing) {
 // A style of the font table in a readable size.
 TextStyle ReadableStyle(const Editor& ed) {
   TextStyle s = ed.DefaultDef.style;
-  for (const auto& face : ed.fonts.faces)
+  for (const auto& face : ed.res.fonts.faces)
     for (int i = 0; i < face.SizeCount(); ++i)
       if (face.sizes[i] >= 12 && face.sizes[i] <= 14) {
         s.font = face.fonts[i];

@@ -25,10 +25,10 @@ namespace orv::test {
 class CanvasTest : public ::testing::Test {
  protected:
   CanvasTest() : host(t.ed, 600, 500) {
-    ed.doc.szProgramDir = TempDir() + "/";
+    ed.res.szProgramDir = TempDir() + "/";
     QImage box(32, 32, QImage::Format_RGB32);
     box.fill(Qt::black);
-    box.save(QString::fromStdString(ed.doc.szProgramDir + "box.bmp"), "BMP");
+    box.save(QString::fromStdString(ed.res.szProgramDir + "box.bmp"), "BMP");
     EXPECT_TRUE(CreatePageBitmap(ed));
     RedrawWholePage(ed);
     host.Paint();

@@ -34,7 +34,7 @@ enum : int { kAuto = 0, kLeft = 1, kTop = 2, kRight = 3, kBottom = 4 };
 class ConnectDialogTest : public ::testing::Test {
  protected:
   ConnectDialogTest() {
-    t.ed.doc.szProgramDir = ProgramDirCopy();
+    t.ed.res.szProgramDir = ProgramDirCopy();
     t.ed.history.MarkSaved();
     // Two process boxes side by side (80 x 44 pixels), a third below.
     a = AddObject(1440, -1440);
@@ -159,7 +159,7 @@ TEST_F(ConnectDialogTest, OkChecksEdgesExtendRoundAndSelfConnectionsInOrder) {
 TEST_F(ConnectDialogTest, OkStoresEverySetting) {
   Handle h = Connect(a, b);
   ConnectorEntry arrow = ZeroRecord<ConnectorEntry>(), dot = ZeroRecord<ConnectorEntry>();
-  for (const ConnectorEntry& e : ParseConnectorBytes(ReadBytes(t.ed.doc.szProgramDir + "connect.dat"))) {
+  for (const ConnectorEntry& e : ParseConnectorBytes(ReadBytes(t.ed.res.szProgramDir + "connect.dat"))) {
     if (FieldText(e.name) == "Open Arrow") arrow = e;
     if (FieldText(e.name) == "Dot") dot = e;
   }
@@ -404,7 +404,7 @@ TEST_F(ConnectDialogTest, TheDefaultConnectionHasItsOwnCaptionAndCancelPutsItBac
 }
 
 TEST_F(ConnectDialogTest, WithoutConnectDatTheConnectorListsOfferOnlyNone) {
-  fs::remove(t.ed.doc.szProgramDir + "connect.dat");
+  fs::remove(t.ed.res.szProgramDir + "connect.dat");
   Handle h = Connect(a, b);
   Script([](DialogSession& s) {
     EXPECT_EQ(s.Items(kIdFromConnector), std::vector<std::string>{"None"});

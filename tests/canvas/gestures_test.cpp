@@ -266,8 +266,8 @@ TEST_F(CanvasTest, AClickInsideAnAreaDropsItWithoutMovingAndAZeroBandSelectsNoth
 }
 
 TEST_F(CanvasTest, PlacingAnObjectWithTheArmedTool) {
-  ed.toolbox.slots[2] = ZeroRecord<LibraryEntry>();
-  SetFieldText(ed.toolbox.slots[2].entryBitmap, "box.bmp");
+  ed.res.toolbox.slots[2] = ZeroRecord<LibraryEntry>();
+  SetFieldText(ed.res.toolbox.slots[2].entryBitmap, "box.bmp");
   for (int view : {0, 1}) {
     SCOPED_TRACE(view);
     ed.store.FreeChain(ChainKind::Objects);

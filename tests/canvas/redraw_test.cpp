@@ -19,10 +19,10 @@ namespace {
 struct Fixture {
   Fixture() {
     EXPECT_TRUE(CreatePageBitmap(t.ed));
-    t.ed.doc.szProgramDir = test::TempDir() + "/";
+    t.ed.res.szProgramDir = test::TempDir() + "/";
     QImage pic(6, 6, QImage::Format_RGB32);
     pic.fill(Qt::black);
-    EXPECT_TRUE(pic.save(QString::fromStdString(t.ed.doc.szProgramDir + "box.bmp"), "BMP"));
+    EXPECT_TRUE(pic.save(QString::fromStdString(t.ed.res.szProgramDir + "box.bmp"), "BMP"));
     host.onInvalidate = [this](const Rect16* r) { wholeInvalidations += r == nullptr; };
     host.onUpdate = [this] { ++updates; };
     t.ed.SetHost(&host);

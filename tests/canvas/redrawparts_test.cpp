@@ -27,10 +27,10 @@ class RedrawPartsTest : public CanvasTest {
     arrow.fill(Qt::white);
     for (int r = 0; r < 10; ++r)
       for (int c = r / 2; c <= 9 - r / 2; ++c) arrow.setPixel(c, r, qRgb(0, 0, 0));
-    arrow.save(QString::fromStdString(ed.doc.szProgramDir + "arrow.bmp"), "BMP");
+    arrow.save(QString::fromStdString(ed.res.szProgramDir + "arrow.bmp"), "BMP");
     QImage grey(20, 14, QImage::Format_RGB32);
     grey.fill(qRgb(128, 128, 128));
-    grey.save(QString::fromStdString(ed.doc.szProgramDir + "grey.bmp"), "BMP");
+    grey.save(QString::fromStdString(ed.res.szProgramDir + "grey.bmp"), "BMP");
   }
 
   // Objects with texts on a grid, shapes under them, and connections
@@ -173,7 +173,7 @@ TEST_F(RedrawPartsTest, UndoAndRedoRightAfterMovesPutBackWhatThePageShowed) {
   ASSERT_TRUE(RedoChange(ed));
   QImage green(20, 14, QImage::Format_RGB32);
   green.fill(qRgb(0, 160, 0));
-  green.save(QString::fromStdString(ed.doc.szProgramDir + "grey.bmp"), "BMP");
+  green.save(QString::fromStdString(ed.res.szProgramDir + "grey.bmp"), "BMP");
   RedrawWholePage(ed);
   const std::size_t before = KeptPixelRestores(ed);
   ASSERT_TRUE(UndoChange(ed));

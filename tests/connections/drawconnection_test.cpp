@@ -90,7 +90,7 @@ struct Page {
   bool lastDrawn = false;
 
   Page() {
-    ed.doc.szProgramDir = dir + "/";
+    ed.res.szProgramDir = dir + "/";
     WriteBitmap(dir + "/arrow.bmp", DownArrow());
     WriteBitmap(dir + "/black.bmp", Filled(10, '#'));
     WriteBitmap(dir + "/white.bmp", Filled(10, '.'));

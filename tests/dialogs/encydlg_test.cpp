@@ -49,7 +49,7 @@ ObjectRecord Entry(const char* name, const char* text, const char* picture, Rect
 class ReferTest : public ::testing::Test {
  protected:
   ReferTest() {
-    t.ed.doc.szProgramDir = ProgramDirCopy();
+    t.ed.res.szProgramDir = ProgramDirCopy();
     // "stop" sorts after "Big" without regard to case.
     entries = {Entry("stop", "End", "terminat.bmp", {0, 0, 1000, -400}),
                Entry("Big", "", "decision.bmp", {0, 0, 2000, -1000})};
@@ -65,7 +65,7 @@ class ReferTest : public ::testing::Test {
     object = t.ed.store.AppendNew(o);
     t.ed.sel.hSelObject = object;
   }
-  std::string EncyPath() const { return t.ed.doc.szProgramDir + "ency.dat"; }
+  std::string EncyPath() const { return t.ed.res.szProgramDir + "ency.dat"; }
   void WriteEncy(const std::vector<ObjectRecord>& list) { WriteBytes(EncyPath(), ReferFileBytes(list)); }
   void Script(std::function<void(DialogSession&)> script) { t.ed.dialogs->Script("ENCY", std::move(script)); }
   ObjectRecord& Obj() { return *t.ed.store.Object(object); }

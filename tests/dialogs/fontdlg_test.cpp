@@ -43,10 +43,10 @@ void AddFace(FontTable& t, const char* name, std::initializer_list<int> sizes) {
 class FontDialogTest : public ::testing::Test {
  protected:
   FontDialogTest() {
-    t.ed.fonts = FontTable{};
-    AddFace(t.ed.fonts, "Beta", {36, 6, 12});
-    AddFace(t.ed.fonts, "Alpha", {8, 10, 24});
-    style = StartTextStyle(t.ed.fonts);  // Beta 36
+    t.ed.res.fonts = FontTable{};
+    AddFace(t.ed.res.fonts, "Beta", {36, 6, 12});
+    AddFace(t.ed.res.fonts, "Alpha", {8, 10, 24});
+    style = StartTextStyle(t.ed.res.fonts);  // Beta 36
     t.ed.history.MarkSaved();
   }
   void Script(std::function<void(DialogSession&)> script) { t.ed.dialogs->Script("FONT", std::move(script)); }

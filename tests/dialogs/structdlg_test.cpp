@@ -29,7 +29,7 @@ struct StructDialog : ::testing::Test {
     f.Redraw();
     f.ed().history.MarkSaved();
   }
-  std::string Dir() { return f.ed().doc.szProgramDir; }
+  std::string Dir() { return f.ed().res.szProgramDir; }
   // A template of A, B and S named `name`, written as Add writes it.
   void SaveTemplate(const std::string& name) {
     f.SelectTwips(kArea);
@@ -216,7 +216,7 @@ TEST_F(StructDialog, BesideAReadOnlyInstallationDeleteRemovesOnlyTheUsersCopy) {
   SaveTemplate("flow.stp");
   const std::string installed = ReadBytes(Dir() + "flow.stp");
   const std::string user = TempDir() + "/orvanta/";
-  f.ed().doc.szUserDir = user;
+  f.ed().res.szUserDir = user;
   f.AddObject({2100, -2000, 2400, -2300});
   f.Redraw();
   SaveTemplate("flow.stp");

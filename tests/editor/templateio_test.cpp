@@ -54,7 +54,7 @@ struct TemplateTest : ::testing::Test {
   test::TestEditor t;
   Editor& ed = t.ed;
   fs::path programDir = test::TempDir();
-  void SetUp() override { ed.doc.szProgramDir = programDir.string() + "/"; }
+  void SetUp() override { ed.res.szProgramDir = programDir.string() + "/"; }
   std::vector<std::string> Texts() const { return t.boxes->Texts(); }
 };
 

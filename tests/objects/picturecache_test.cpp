@@ -108,7 +108,7 @@ TEST(PictureCache, MissingAndBadFilesShowTheirBoxAtEveryUse) {
 TEST(PictureCache, OneDrawingShowsEachFileAsItWasAtItsFirstUse) {
   test::TestEditor t;
   const std::string dir = test::TempDir();
-  t.ed.doc.szProgramDir = dir + "/";
+  t.ed.res.szProgramDir = dir + "/";
   WritePicture(dir + "/box.bmp", kRed);
   QImage img;
   int w, h;
@@ -144,7 +144,7 @@ TEST(PictureCache, ADrawingLooksANameUpAgainInAnotherProgramDirectory) {
   int w, h;
   PictureDrawing drawing(t.ed);
   for (const char* sub : {"/one/", "/two/", "/one/"}) {
-    t.ed.doc.szProgramDir = dir + sub;
+    t.ed.res.szProgramDir = dir + sub;
     ASSERT_TRUE(LoadProgramBitmap(t.ed, "box.bmp", &img, &w, &h));
     EXPECT_EQ(img.pixel(0, 0), std::string(sub) == "/two/" ? kBlue : kRed) << sub;
   }
@@ -153,7 +153,7 @@ TEST(PictureCache, ADrawingLooksANameUpAgainInAnotherProgramDirectory) {
 TEST(PictureCache, ARedrawShowsThePictureAsItIsOnDiskNow) {
   test::TestEditor t;
   const std::string dir = test::TempDir();
-  t.ed.doc.szProgramDir = dir + "/";
+  t.ed.res.szProgramDir = dir + "/";
   ASSERT_TRUE(CreatePageBitmap(t.ed));
   WritePicture(dir + "/box.bmp", qRgb(0, 0, 0), 6);
   ObjectRecord o = t.ed.DefaultDef.object;
@@ -183,7 +183,7 @@ TEST(PictureCache, AStretchedPictureShowsItsFileAsItIsNow) {
   for (const Case& c : cases) {
     test::TestEditor t;
     const std::string dir = test::TempDir();
-    t.ed.doc.szProgramDir = dir + "/";
+    t.ed.res.szProgramDir = dir + "/";
     ASSERT_TRUE(CreatePageBitmap(t.ed));
     WritePicture(dir + "/box.bmp", qRgb(0, 0, 255), 6);
     ObjectRecord o = t.ed.DefaultDef.object;
@@ -245,7 +245,7 @@ TEST(PictureCache, KeepsAtMostItsNumberOfFiles) {
 TEST(PictureCache, ARedrawShowsAMissingPictureOncePerName) {
   test::TestEditor t;
   const std::string dir = test::TempDir();
-  t.ed.doc.szProgramDir = dir + "/";
+  t.ed.res.szProgramDir = dir + "/";
   ASSERT_TRUE(CreatePageBitmap(t.ed));
   WritePicture(dir + "/box.bmp", qRgb(0, 0, 0), 6);
   ObjectRecord o = t.ed.DefaultDef.object;

@@ -34,13 +34,13 @@ TextStyle DejaVu(i16 hAlign = kAlignCenter, i16 vAlign = kAlignMiddle) {
 struct Fixture {
   Fixture() {
     EXPECT_TRUE(CreatePageBitmap(t.ed));
-    t.ed.doc.szProgramDir = test::TempDir() + "/";
+    t.ed.res.szProgramDir = test::TempDir() + "/";
   }
   Dc& dc() { return t.ed.page->dc(); }
   const QImage& image() { return t.ed.page->image(); }
   // A picture file in the program directory.
   void Picture(const std::string& name, const QImage& img) {
-    ASSERT_TRUE(img.save(QString::fromStdString(t.ed.doc.szProgramDir + name), "BMP"));
+    ASSERT_TRUE(img.save(QString::fromStdString(t.ed.res.szProgramDir + name), "BMP"));
   }
   ObjectRecord Object(const char* text, Rect16 rect, const char* picture = "text.bmp") {
     ObjectRecord o = ZeroRecord<ObjectRecord>();
@@ -103,7 +103,7 @@ TEST(DrawObjectPicture, AndsThePictureIntoItsRectangle) {
 TEST(DrawObjectPicture, ToolboxKindsTextObjectsAndMissingFiles) {
   Fixture f;
   f.Picture("tool.bmp", HalfBlack(4, 4));
-  SetFieldText(f.t.ed.toolbox.slots[3].entryBitmap, "tool.bmp");
+  SetFieldText(f.t.ed.res.toolbox.slots[3].entryBitmap, "tool.bmp");
   ObjectRecord o = f.Object("", Rect16{0, 0, 60, -60}, "missing.bmp");
   o.kind = 104;  // toolbox slot 3, whatever pictureFile says
   DrawObjectPicture(f.t.ed, f.dc(), o);

@@ -65,7 +65,7 @@ TEST_F(HelpTest, EscapeClosesTheHelpWindow) {
 
 TEST_F(HelpTest, AHelpFileThatCannotBeReadGivesItsMessage) {
   const std::string dir = TempDir();
-  ed().doc.szProgramDir = dir + "/";
+  ed().res.szProgramDir = dir + "/";
   for (int how = 0; how < 2; ++how) {
     // Missing, then a directory in its place.
     if (how == 1) std::filesystem::create_directory(dir + "/orvan.html");

@@ -599,7 +599,7 @@ TEST_F(LogoTest, TheDiagramToOpenIsDrawnAheadWithoutAMessageUntilItOpens) {
   const std::string file = TempDir() + "/ahead.ov1";
   {
     TestEditor s;
-    s.ed.doc.szProgramDir = ORVAN_PROGRAM_DIR "/";
+    s.ed.res.szProgramDir = ORVAN_PROGRAM_DIR "/";
     const Handle a = AddObject(s.ed, {PixelRect(40, 40, 80, 44), "process.bmp", "First box"});
     const Handle b = AddObject(s.ed, {PixelRect(300, 60, 80, 44), "nosuch.bmp", "Missing"});
     ObjectRecord* italic = s.ed.store.Object(a);
@@ -610,7 +610,7 @@ TEST_F(LogoTest, TheDiagramToOpenIsDrawnAheadWithoutAMessageUntilItOpens) {
     ASSERT_EQ(SaveDiagram(s.ed), 1);
   }
   TestEditor plain;
-  plain.ed.doc.szProgramDir = ORVAN_PROGRAM_DIR "/";
+  plain.ed.res.szProgramDir = ORVAN_PROGRAM_DIR "/";
   ASSERT_TRUE(OpenDocument(plain.ed, file, PasswordGate()).opened);
   ASSERT_TRUE(CreatePageBitmap(plain.ed));
   RedrawDiagram(plain.ed, plain.ed.page->dc(), 1);

@@ -198,7 +198,7 @@ void ObjectDefinition(TextBoxTest& t, const char* text, int button) {
 
 // A real message box: Exit asks whether to save, Cancel keeps the editor.
 void MessageBoxCancelled(TextBoxTest& t) {
-  t.ed().SetBoxes(std::make_shared<QtBoxPresenter>(t.W()));
+  t.ed().res.SetBoxes(std::make_shared<QtBoxPresenter>(t.W()));
   t.ed().history.ForgetSaved();
   WhenModalShows([](QWidget* box) {
     auto* mb = qobject_cast<QMessageBox*>(box);

@@ -28,13 +28,13 @@ class EditFixture {
  public:
   // zoom: 0 = 100 %, 1 = 50 %.
   explicit EditFixture(int zoom = 0) {
-    t.ed.doc.szProgramDir = TempDir() + "/";
+    t.ed.res.szProgramDir = TempDir() + "/";
     QImage black(6, 6, QImage::Format_RGB32);
     black.fill(Qt::black);
-    EXPECT_TRUE(black.save(QString::fromStdString(t.ed.doc.szProgramDir + "box.bmp"), "BMP"));
+    EXPECT_TRUE(black.save(QString::fromStdString(t.ed.res.szProgramDir + "box.bmp"), "BMP"));
     QImage white(6, 6, QImage::Format_RGB32);
     white.fill(Qt::white);
-    EXPECT_TRUE(white.save(QString::fromStdString(t.ed.doc.szProgramDir + "white.bmp"), "BMP"));
+    EXPECT_TRUE(white.save(QString::fromStdString(t.ed.res.szProgramDir + "white.bmp"), "BMP"));
     t.ed.view.nViewMode = static_cast<i16>(zoom);
     EXPECT_TRUE(CreatePageBitmap(t.ed));
     t.ed.SetHost(&host);

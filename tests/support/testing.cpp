@@ -10,11 +10,11 @@
 namespace orv::test {
 
 TestEditor::TestEditor() : boxes(std::make_shared<ScriptedBoxPresenter>()) {
-  ed.SetBoxes(boxes);
+  ed.res.SetBoxes(boxes);
   ed.dialogs->scriptedOnly = true;
-  BuildFontTable(ed.fonts);
+  BuildFontTable(ed.res.fonts);
   ed.ApplyStartValues();
-  ed.doc.szProgramDir = ORVAN_PROGRAM_DIR "/";
+  ed.res.szProgramDir = ORVAN_PROGRAM_DIR "/";
 }
 
 std::string TempDir() {

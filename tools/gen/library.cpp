@@ -188,7 +188,7 @@ bool WriteLibraries(const std::string& dir, const FontTable& fonts) {
 
 bool WriteSample(const std::string& dir, const FontTable& fonts) {
   Editor ed;
-  ed.fonts = fonts;
+  ed.res.fonts = fonts;
   ed.ApplyStartValues();
   const TextStyle text = StyleOf(fonts, "DejaVu Sans", 8);
   ed.DefaultDef.style = text;
