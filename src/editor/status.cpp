@@ -29,9 +29,8 @@ std::string OptionsSummary(const DefaultDefinition& d) {
 
 void ShowOptionsSummary(Editor& ed) { SetStatusText(ed, OptionsSummary(ed.DefaultDef)); }
 
-void ShowHelp(Editor& ed, int command) {
-  if (command == 5040) command = ed.view.nViewMode == 1 ? 5010 : 5015;
-  const char* text = LoadStringText(command + 8010);
+void ShowHelp(Editor& ed, int helpString) {
+  const char* text = helpString > 0 ? LoadStringText(helpString) : nullptr;
   if (text)
     SetStatusText(ed, text);
   else

@@ -21,11 +21,10 @@ void SetStatusText(Editor& ed, const std::string& text);
 std::string OptionsSummary(const DefaultDefinition& d);
 void ShowOptionsSummary(Editor& ed);
 
-// The help text of a command (string command + 8010); the View button's
-// 5040 reads as the zoom it will switch to. A command without a help text
-// puts back the text saved when the menu opened. The shell calls it once
-// the status bar exists.
-void ShowHelp(Editor& ed, int command);
+// The help text of a command, string `helpString` of the string table. A
+// command without a help text (0) puts back the text saved when the menu
+// opened. The shell calls it once the status bar exists.
+void ShowHelp(Editor& ed, int helpString);
 
 // A menu of the menu bar opened: keep the status text. Closing it without a
 // help text highlighted shows the kept text again (ShowHelp(ed, 0)).

@@ -695,7 +695,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
   }
   // Closing the window is the Exit command, on the text typed so far.
   e->ignore();
-  RunCommand(1080);
+  RunCommand(kCmdExit);
 }
 
 }  // namespace orv

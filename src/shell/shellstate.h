@@ -45,8 +45,8 @@ struct ShellState {
 // without looking into it.
 ShellState& Shell(Editor& ed);
 
-// The help text of a command in the status bar (ShowHelp), once the status
-// bar exists; nothing before.
+// The help text of a command in the status bar (its row's help, ShowHelp),
+// once the status bar exists; nothing before.
 void ShowCommandHelp(Editor& ed, int command);
 
 }  // namespace orv

@@ -275,11 +275,11 @@ TEST_F(ShellTest, HoldingAToolbarButtonShowsItsHelp) {
 }
 
 TEST_F(ShellTest, TheViewButtonDescribesTheZoomItWillChoose) {
-  ShowHelp(ed(), 5040);
+  ShowCommandHelp(ed(), 5040);
   EXPECT_EQ(Status(), "Show currnent diagram in 50% of actual size");
   QTest::mouseClick(w->Button(5040), Qt::LeftButton);
   EXPECT_EQ(ed().view.nViewMode, 1);
-  ShowHelp(ed(), 5040);
+  ShowCommandHelp(ed(), 5040);
   EXPECT_EQ(Status(), "Show current diagram in actual size");
 }
 
