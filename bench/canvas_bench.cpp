@@ -51,9 +51,13 @@ void Send(Editor& ed, int message, int x, int y, unsigned keys) {
   CanvasProc(ed, WindowMessage{message, keys, x, y});
 }
 
-void BM_DragStepWithPreviews(benchmark::State& state, Family family, int n) {
-  Editor& ed = DiagramEditor(family, n);
+void DragStepWithPreviews(benchmark::State& state, Family family, int n, double ratio) {
+  Editor& ed = DiagramEditor(family, n, ratio);
   const Dragged d = Prepare(ed);
+  // The canvas shown as it is after the drawing (at ratio 2 drawn from the
+  // diagram), before the drag.
+  ed.Host().InvalidateCanvas(nullptr, false);
+  ed.Host().UpdateCanvas();
   Send(ed, WM_LBUTTONDOWN, d.x, d.y, MK_LBUTTON);
   int step = 0;
   for (auto _ : state) {
@@ -63,10 +67,12 @@ void BM_DragStepWithPreviews(benchmark::State& state, Family family, int n) {
   Send(ed, WM_LBUTTONUP, d.x, d.y, 0);
 }
 
-void BM_ReleaseRedraw(benchmark::State& state, Family family, int n) {
-  Editor& ed = DiagramEditor(family, n);
+void ReleaseRedraw(benchmark::State& state, Family family, int n, double ratio) {
+  Editor& ed = DiagramEditor(family, n, ratio);
   const Dragged d = Prepare(ed);
   ed.DefaultDef.bShowConnection = 0;
+  ed.Host().InvalidateCanvas(nullptr, false);
+  ed.Host().UpdateCanvas();
   bool there = false;
   for (auto _ : state) {
     state.PauseTiming();
@@ -80,10 +86,23 @@ void BM_ReleaseRedraw(benchmark::State& state, Family family, int n) {
   }
 }
 
+void BM_DragStepWithPreviews(benchmark::State& state, Family family, int n) {
+  DragStepWithPreviews(state, family, n, 1.0);
+}
+void BM_ReleaseRedraw(benchmark::State& state, Family family, int n) { ReleaseRedraw(state, family, n, 1.0); }
+// On a screen of ratio 2: the surface holds 2 x 2 pixels per canvas pixel
+// and the canvas draws the diagram at them.
+void BM_DragStepWithPreviewsRatio2(benchmark::State& state, Family family, int n) {
+  DragStepWithPreviews(state, family, n, 2.0);
+}
+void BM_ReleaseRedrawRatio2(benchmark::State& state, Family family, int n) { ReleaseRedraw(state, family, n, 2.0); }
+
 void Microseconds(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond); }
 
 ORVAN_SIZED_BENCHMARK(BM_DragStepWithPreviews, Microseconds);
 ORVAN_SIZED_BENCHMARK(BM_ReleaseRedraw, Microseconds);
+ORVAN_SIZED_BENCHMARK(BM_DragStepWithPreviewsRatio2, Microseconds, {5000});
+ORVAN_SIZED_BENCHMARK(BM_ReleaseRedrawRatio2, Microseconds, {5000});
 
 }  // namespace
 }  // namespace orv::bench

@@ -13,12 +13,12 @@ extern char** environ;
 namespace orv::bench {
 namespace {
 
-// Runs `orvan export FILE OUT` and returns its exit status.
-int RunExport(const std::string& file, const std::string& out) {
+// Runs `orvan export FILE OUT [--dpi DPI]` and returns its exit status.
+int RunExport(const std::string& file, const std::string& out, const char* dpi = nullptr) {
   std::string binary = ORVAN_BINARY;
   std::string dir = ProgramDir();
-  const char* argv[] = {binary.c_str(),  "export",    file.c_str(), out.c_str(),
-                        "--program-dir", dir.c_str(), nullptr};
+  const char* argv[] = {binary.c_str(), "export", file.c_str(), out.c_str(), "--program-dir", dir.c_str(),
+                        dpi ? "--dpi" : nullptr, dpi, nullptr};
   pid_t pid;
   if (posix_spawn(&pid, binary.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
     return -1;
@@ -27,12 +27,12 @@ int RunExport(const std::string& file, const std::string& out) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void Export(benchmark::State& state, Family family, int n, const char* extension) {
+void Export(benchmark::State& state, Family family, int n, const char* extension, const char* dpi = nullptr) {
   const std::string file = DiagramFile(family, n);
   const std::string out = ScratchDir() + "export" + FamilyName(family) + std::to_string(n) + extension;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    int status = RunExport(file, out);
+    int status = RunExport(file, out, dpi);
     auto end = std::chrono::steady_clock::now();
     if (status != 0) state.SkipWithError("orvan export failed");
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
@@ -41,6 +41,10 @@ void Export(benchmark::State& state, Family family, int n, const char* extension
 
 void BM_ExportProcessPng(benchmark::State& state, Family family, int n) { Export(state, family, n, ".png"); }
 void BM_ExportProcessBmp(benchmark::State& state, Family family, int n) { Export(state, family, n, ".bmp"); }
+// The page drawn at 300 dpi (2550 x 3300 for Letter) and written as PNG.
+void BM_ExportProcessPng300(benchmark::State& state, Family family, int n) {
+  Export(state, family, n, "-300.png", "300");
+}
 
 void ManualMilliseconds(benchmark::internal::Benchmark* b) {
   b->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -48,6 +52,7 @@ void ManualMilliseconds(benchmark::internal::Benchmark* b) {
 
 ORVAN_SIZED_BENCHMARK(BM_ExportProcessPng, ManualMilliseconds);
 ORVAN_SIZED_BENCHMARK(BM_ExportProcessBmp, ManualMilliseconds);
+ORVAN_SIZED_BENCHMARK(BM_ExportProcessPng300, ManualMilliseconds, {5000});
 
 }  // namespace
 }  // namespace orv::bench

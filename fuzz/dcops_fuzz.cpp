@@ -1,8 +1,9 @@
 // Random sequences of device-context operations on small images: mappings
-// (modes, extents, origins), clip rectangles, pens, brushes, fonts, raster
-// operations, figures, text, pixels and blits between the images (and from
-// an image onto itself). Each image is a window into a larger buffer; a
-// pixel written outside it (past a row's end, above or below) is a finding,
+// (modes, extents, origins, device scales), clip rectangles, pens, brushes,
+// fonts, raster operations, figures, text, pixels and blits between the
+// images (and from an image onto itself). Each image is a window into a
+// larger buffer; a pixel written outside it (past a row's end, above or
+// below) is a finding,
 // as is any crash or undefined behaviour. A third context draws through a
 // painter on a paint device that is not an image (the way printing and
 // vector export draw).
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int step = 0; step < 64 && in.remaining_bytes() > 0; ++step) {
     orv::Dc& dc = *dcs[in.ConsumeIntegralInRange<std::size_t>(0, dcs.size() - 1)];
     orv::Dc& other = *dcs[in.ConsumeIntegralInRange<std::size_t>(0, dcs.size() - 1)];
-    switch (in.ConsumeIntegralInRange<int>(0, 17)) {
+    switch (in.ConsumeIntegralInRange<int>(0, 18)) {
       case 0: {
         const int modes[] = {orv::MM_TEXT, orv::MM_TWIPS, orv::MM_ANISOTROPIC};
         dc.SetMapMode(modes[in.ConsumeIntegralInRange<int>(0, 2)]);
@@ -188,6 +189,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         break;
       }
+      case 17:
+        // A device scale (a scaled screen's surface; 0 is refused) and
+        // figures set as on a larger image.
+        dc.SetDeviceScale(in.ConsumeIntegralInRange<int>(0, 13), in.ConsumeIntegralInRange<int>(0, 4));
+        dc.SetPartOfLarger(in.ConsumeBool());
+        break;
       default:
         if (in.ConsumeBool())
           dc.SaveDC();

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <tuple>
+#include <vector>
 
 #include "diagramgen.h"
 #include "editor/diagramio.h"
@@ -22,10 +24,17 @@ namespace {
 // the surface.
 class Screen : public WindowHost {
  public:
-  explicit Screen(Editor& ed) : surface(ed) { surface.Resize(1024, 768); }
+  Screen(Editor& ed, double ratio) : surface(ed) { surface.Resize(1024, 768, ratio); }
   QImage* CanvasSurface() override { return surface.Image(); }
+  double CanvasPixelRatio() const override { return surface.Ratio(); }
   void InvalidateCanvas(const Rect16* rect, bool erase) override { surface.Invalidate(rect, erase); }
   void UpdateCanvas() override { surface.Flush(); }
+  void RestoreCanvas(const Rect16& rect) override {
+    surface.Restore(rect);
+    surface.Flush();
+  }
+  void CanvasScrolled() override { surface.Scrolled(); }
+  void PageAreasDrawn(const std::vector<Rect16>& areas) override { surface.PageAreasDrawn(areas); }
   ScreenSurface surface;
 };
 
@@ -34,8 +43,8 @@ struct Held {
   std::unique_ptr<Screen> screen;
 };
 
-std::map<std::pair<Family, int>, Held>& Diagrams() {
-  static std::map<std::pair<Family, int>, Held> held;
+std::map<std::tuple<Family, int, double>, Held>& Diagrams() {
+  static std::map<std::tuple<Family, int, double>, Held> held;
   return held;
 }
 
@@ -74,12 +83,12 @@ std::unique_ptr<Editor> NewEditor() {
   return ed;
 }
 
-Editor& DiagramEditor(Family family, int n) {
-  Held& held = Diagrams()[{family, n}];
+Editor& DiagramEditor(Family family, int n, double ratio) {
+  Held& held = Diagrams()[{family, n, ratio}];
   if (held.ed) return *held.ed;
   held.ed = NewEditor();
   Editor& ed = *held.ed;
-  held.screen = std::make_unique<Screen>(ed);
+  held.screen = std::make_unique<Screen>(ed, ratio);
   ed.SetHost(held.screen.get());
   ed.view.cxClient = 1024;
   ed.view.cyClient = 768;

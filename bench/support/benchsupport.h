@@ -28,9 +28,10 @@ const std::string& ScratchDir();
 std::unique_ptr<Editor> NewEditor();
 
 // An editor holding the generated diagram of the family with n objects
-// (made once per family and n, and kept), with a 1024 x 768 screen surface
-// that the canvas repaints into as the editor's canvas window would.
-Editor& DiagramEditor(Family family, int n);
+// (made once per family, n and ratio, and kept), with a 1024 x 768 screen
+// surface of `ratio` pixels per canvas pixel that the canvas repaints into
+// as the editor's canvas window would.
+Editor& DiagramEditor(Family family, int n, double ratio = 1.0);
 
 // The generated diagram saved as a file in ScratchDir() (made once per
 // family and n); returns its path.

@@ -38,8 +38,9 @@ const SubCommand kSubCommands[] = {
      "  --program-dir DIR     look up pictures and libraries in DIR\n"
      "  --password-stdin      the diagram's password on the first line of standard input\n",
      RunDumpCommand},
-    {"export", "export FILE.ov1 OUT.(bmp|png|svg|pdf) [--program-dir DIR] [--password-stdin]",
+    {"export", "export FILE.ov1 OUT.(bmp|png|svg|pdf) [--dpi N] [--program-dir DIR] [--password-stdin]",
      "Writes the page as a bitmap (.bmp, .png) or a vector file (.svg, .pdf).\n"
+     "  --dpi N               draw a BMP or PNG at N pixels per inch (72 to 1200; 96 by default)\n"
      "  --program-dir DIR     look up pictures and libraries in DIR\n"
      "  --password-stdin      the diagram's password on the first line of standard input\n",
      RunExportCommand},

@@ -121,7 +121,12 @@ int RunBuildCommand(int argc, char** argv) {
   }
   BuildOptions options;
   if (args.input.passwordFromStdin) {
-    options.password = ReadPasswordLine();
+    std::string line;
+    if (!ReadPasswordLine(&line)) {
+      std::fprintf(stderr, "orvan build: standard input: password line longer than 256 bytes\n");
+      return 1;
+    }
+    options.password = line;
     // As typed into the PASSWORD dialog, so that the editor opens it.
     for (char c : *options.password)
       if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) {

@@ -17,6 +17,7 @@
 #include "editor/recovery.h"
 #include "platform/ansi.h"
 #include "platform/msgbox.h"
+#include "platform/progdir.h"
 #include "shell/mainwindow.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -28,6 +29,10 @@ int RunEditor(int argc, char** argv) {
   QCommandLineParser parser;
   QCommandLineOption quitAfterOpenOption("quit-after-open");
   parser.addOption(quitAfterOpenOption);
+  // An editor started by another one for a recovery copy the user chose.
+  QCommandLineOption restoreCopyOption("restore-copy", "", "COPY");
+  restoreCopyOption.setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOption(restoreCopyOption);
   if (!parser.parse(ArgumentList(argc, argv)) || parser.positionalArguments().size() > 1) {
     std::fprintf(stderr, "Usage: orvan [FILE.ov1] | orvan --quit-after-open FILE.ov1 | orvan --help\n");
     return 2;
@@ -60,8 +65,19 @@ int RunEditor(int argc, char** argv) {
     // (for tests).
     options.recoveryDir = RecoveryDirectory();
     options.settingsFile = UserSettingsFile();
+    options.legacyRecoveryDir = LegacyRecoveryDirectory();
+    options.restoreCopy = QStringToPath(parser.value(restoreCopyOption));
     if (const char* s = std::getenv("ORVAN_RECOVERY_SECONDS"); s && std::atoi(s) > 0)
       options.recoveryDelayMs = std::atoi(s) * 1000;
+  }
+  if (quitAfterOpen) {
+    // Nobody is there to answer the PASSWORD dialog: Cancel, said on
+    // standard error.
+    options.startPasswordGate = [file](const PageDefinition&) {
+      std::fprintf(stderr, "orvan: %s: the diagram has a password; the PASSWORD dialog was answered with Cancel\n",
+                   file.c_str());
+      return false;
+    };
   }
   MainWindow w(ed, options);
   if (!w.started()) return 1;

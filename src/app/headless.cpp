@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <string>
 
@@ -17,6 +16,7 @@
 #include "platform/ansi.h"
 #include "platform/ascii.h"
 #include "platform/msgbox.h"
+#include "platform/progdir.h"
 
 namespace orv {
 
@@ -38,15 +38,34 @@ void StartHeadlessApplication() {
 
 QStringList ArgumentList(int argc, char** argv) {
   QStringList list;
-  for (int i = 0; i < argc; ++i) list << QString::fromLocal8Bit(argv[i]);
+  // As path text, so that QStringToPath gives back each argument's bytes.
+  for (int i = 0; i < argc; ++i) list << PathToQString(argv[i]);
   return list;
 }
 
-std::string ReadPasswordLine() {
-  std::string line;
-  std::getline(std::cin, line);
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+// The longest line --password-stdin reads, without its line break.
+constexpr std::size_t kMaxPasswordLine = 256;
+
+bool ReadPasswordLine(std::string* line) {
+  // One line of at most kMaxPasswordLine bytes: more is refused unread, so
+  // that endless input (a device, a runaway pipe) cannot hold the tool or
+  // its memory.
+  line->clear();
+  bool ended = false;
+  while (line->size() <= kMaxPasswordLine) {
+    const int c = std::getc(stdin);
+    if (c == EOF || c == '\n') {
+      ended = true;
+      break;
+    }
+    line->push_back(static_cast<char>(c));
+  }
+  if (!ended) {
+    line->clear();
+    return false;
+  }
+  if (!line->empty() && line->back() == '\r') line->pop_back();
+  return true;
 }
 
 bool OpenHeadless(Editor& ed, const ToolInput& input, const char* tool) {
@@ -56,7 +75,7 @@ bool OpenHeadless(Editor& ed, const ToolInput& input, const char* tool) {
   std::string dir = input.programDir;
   bool installed = false;
   if (dir.empty() && QCoreApplication::instance()) {
-    const ProgramPlaces places = ProgramPlacesOf(QStringToPath(QCoreApplication::applicationDirPath()));
+    const ProgramPlaces places = ProgramPlacesOf(ExecutableDir());
     dir = places.programDir;
     installed = places.installed;
   }
@@ -76,7 +95,11 @@ bool OpenHeadless(Editor& ed, const ToolInput& input, const char* tool) {
       refusal = "password required";
       return false;
     }
-    const std::string line = ReadPasswordLine();
+    std::string line;
+    if (!ReadPasswordLine(&line)) {
+      refusal = "password line longer than 256 bytes";
+      return false;
+    }
     if (AsciiUppered(line.substr(0, kPasswordMaxChars)) != DecodePassword(page)) {
       refusal = "wrong password";
       return false;

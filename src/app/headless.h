@@ -17,8 +17,8 @@ struct Editor;
 // rest of the process, unless the process already has an application.
 void StartHeadlessApplication();
 
-// The arguments of a sub-command as Qt reads them (argv in the local 8-bit
-// encoding).
+// The arguments of a sub-command as Qt reads them: each as path text
+// (platform/ansi.h), which QStringToPath turns back into its bytes.
 QStringList ArgumentList(int argc, char** argv);
 
 // What a sub-command opens: the diagram file, the program directory for
@@ -30,14 +30,17 @@ struct ToolInput {
 };
 
 // The first line of standard input without its line end: the password
-// that --password-stdin hands a sub-command.
-std::string ReadPasswordLine();
+// that --password-stdin hands a sub-command. False, with nothing kept, when
+// the line is longer than 256 bytes (the rest is not read).
+bool ReadPasswordLine(std::string* line);
 
 // Opens `input.file` in `ed`: start values, the program directory (as
 // given, else the program's own directory when there is an application),
 // then the file. A diagram with a password is read only with the right
-// password on the first line of standard input; otherwise "password
-// required" or "wrong password" goes to standard error. Other messages go
+// password on the first line of standard input (at most 256 bytes; a
+// longer line is refused unread); otherwise "password required", "wrong
+// password" or "password line longer than 256 bytes" goes to standard
+// error. Other messages go
 // to the editor's boxes. Returns whether the file was read.
 bool OpenHeadless(Editor& ed, const ToolInput& input, const char* tool);
 

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cstdlib>
+#include <numeric>
 
 #include "diagram/rects.h"
 #include "editor/editor.h"
@@ -14,6 +15,13 @@ WindowDC::WindowDC(Editor& ed) : ed_(ed) {
   QImage* surface = ed.Host().CanvasSurface();
   drawable_ = surface != nullptr && !surface->isNull();
   dc_ = drawable_ ? std::make_unique<Dc>(surface) : std::make_unique<Dc>(96, 96);
+  // A surface of a scaled screen holds several pixels per canvas pixel:
+  // the context works in canvas pixels and draws at the finer ones.
+  if (drawable_ && ed.Host().CanvasPixelRatio() != 1.0) {
+    const int quarters = static_cast<int>(ed.Host().CanvasPixelRatio() * 4 + 0.5);
+    const int g = std::gcd(quarters, 4);
+    if (quarters > 0) dc_->SetDeviceScale(quarters / g, 4 / g);
+  }
   SetMapping(ed, *dc_);
 }
 
@@ -26,9 +34,7 @@ void WindowDC::Repaint(const Rect16& device) {
   // The surface is repainted by another context: end this one's painting
   // first.
   dc_->Flush();
-  const Rect16 r = NormalizeRect(device, false);
-  ed_.Host().InvalidateCanvas(&r, false);
-  ed_.Host().UpdateCanvas();
+  ed_.Host().RestoreCanvas(NormalizeRect(device, false));
 }
 
 void WindowDC::RepaintTwips(const Rect16& twips, int pixels) {

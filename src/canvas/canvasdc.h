@@ -13,9 +13,10 @@ namespace orv {
 struct Editor;
 
 // A window context for one message: drawing goes onto the canvas's screen
-// surface (never the page bitmap); Repaint erases feedback by repainting an
-// area from the page bitmap at once. Without a surface (no window) the
-// context draws nothing and only converts.
+// surface (never the page bitmap), at the surface's resolution, in canvas
+// pixels; Repaint erases feedback by repainting an area from what the
+// canvas shows at once. Without a surface (no window) the context draws
+// nothing and only converts.
 class WindowDC {
  public:
   explicit WindowDC(Editor& ed);

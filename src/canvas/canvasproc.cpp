@@ -415,8 +415,8 @@ void PlaceObject(Editor& ed, Point at) {
     width = ed.sel.nCurrentWidth;
     height = ed.sel.nCurrentHeight;
   }
-  const int divisor = 2 * (ed.view.nViewMode + 1);
-  const int hw = width / divisor, hh = height / divisor;
+  // Half the picture's size at the zoom.
+  const int hw = ZoomedPixels(ed, width) / 2, hh = ZoomedPixels(ed, height) / 2;
   const int x = at.x, y = at.y;
   const Rect16 device{ClampI16(x - hw), ClampI16(y - hh), ClampI16(x + hw), ClampI16(y + hh)};
   o.pictureRect = PageRectOf(ed, device);

@@ -70,8 +70,7 @@ void DrawRulerGuides(Editor& ed, WindowDC& w) {
   CanvasInputState& in = CanvasInput(ed);
   if (!IsRectEmpty(in.rcVGuide)) w.Repaint(in.rcVGuide);
   if (!IsRectEmpty(in.rcHGuide)) w.Repaint(in.rcHGuide);
-  const int divisor = ed.view.nViewMode + 1;
-  const int pageW = ed.view.ptPageSizeX / divisor, pageH = ed.view.ptPageSizeY / divisor;
+  const int pageW = PageAtZoom(ed, SB_HORZ), pageH = PageAtZoom(ed, SB_VERT);
   const int x = std::min<int>(in.xCursor, pageW), y = std::min<int>(in.yCursor, pageH);
   // A plain window context: device pixels, copying pen.
   Dc& dc = w.dc();
@@ -151,11 +150,21 @@ void ResizeStep(Editor& ed, WindowDC& w, bool shift) {
     case 7: add({6, 7, 0}, dx, 0); add({1, 5}, hx, 0); break;
   }
   Dc& dc = w.dc();
+  // At 100 % and 50 % a square moves to the pixels it covers, moved; at
+  // the other zooms, whose pixels are no whole number of twips, by the
+  // pointer's pixels in twips, so that its centre keeps to the corner.
+  const int zoom = ViewZoom(ed.view);
+  const bool onPixels = zoom == 100 || zoom == 50;
   for (const Move& m : moves) {
     Rect16& square = in.rcHandle[m.square];
     const Rect16 device = dc.LPtoDP(square);
     w.Repaint(InflateDevice(device, 1));
-    square = dc.DPtoLP(Offset(device, m.x, m.y));
+    if (onPixels) {
+      square = dc.DPtoLP(Offset(device, m.x, m.y));
+    } else {
+      const Point d = DisplacementToTwips(ed, m.x, m.y);
+      square = Offset(square, d.x, d.y);
+    }
   }
   // Every square is drawn again: the moved ones at their new places, the
   // others where repainting their neighbours may have touched them.

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <climits>
+#include <string_view>
 #include <vector>
 
 #include "diagram/records.h"
@@ -34,9 +35,11 @@ void DrawConnectionEnds(const DrawContext& ctx, ConnectionRecord& c, Point start
 // divided by the view divisor) with its top towards the line at `at`, and
 // returns in `box` the rectangle it claims: twice the picture's size around
 // its origin (with `within`, twips y up, drawn only when the box meets it).
-// Returns false (and leaves `box`) when nothing could be drawn.
+// Finer than the screen the SVG twin of the program picture `name` is
+// drawn in its place, when it has one. Returns false (and leaves `box`)
+// when nothing could be drawn.
 bool DrawConnectorPicture(const DrawContext& ctx, Point at, int side, const QImage& bitmap, int width,
-                          int height, Rect16* box, const Rect16* within = nullptr);
+                          int height, Rect16* box, const Rect16* within = nullptr, std::string_view name = {});
 
 // The picture turned 90 degrees counter-clockwise, pixel by pixel: source
 // pixel (i, j) becomes pixel (j, width - 1 - i). Only the top-left

@@ -17,10 +17,10 @@ std::vector<ConnectorEntry> ParseConnectorBytes(std::string_view bytes) {
 bool ReadConnectorLibrary(Resources& res, std::vector<ConnectorEntry>* entries) {
   entries->clear();
   // A library holds no more entries than a list can show.
-  std::optional<std::string> bytes =
-      ReadProgramFile(res, "connect.dat", std::uint64_t(kMaxListItems) * sizeof(ConnectorEntry));
+  const std::uint64_t maxBytes = std::uint64_t(kMaxListItems) * sizeof(ConnectorEntry);
+  std::optional<std::string> bytes = ReadProgramFile(res, "connect.dat", maxBytes);
   if (!bytes) {
-    ShowMessage(res, 5295);
+    ShowLibraryReadFailure(res, "connect.dat", maxBytes, 5295);
     return false;
   }
   *entries = ParseConnectorBytes(*bytes);

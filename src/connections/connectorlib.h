@@ -16,10 +16,10 @@ struct Resources;
 // the end; a short last record is kept with its missing bytes zero.
 std::vector<ConnectorEntry> ParseConnectorBytes(std::string_view bytes);
 
-// Reads connect.dat from the program directory into `entries`. A file that
-// cannot be opened, or that holds more entries than a list can show
-// (kMaxListItems), shows 5295 and gives no entries; returns whether the
-// file was read.
+// Reads connect.dat from the program directory into `entries`. A missing
+// file shows 5295; one that cannot be read, or holds more entries than a
+// list can show (kMaxListItems), says so naming it. Either gives no
+// entries; returns whether the file was read.
 bool ReadConnectorLibrary(Resources& res, std::vector<ConnectorEntry>* entries);
 
 // The bytes of connect.dat holding `entries` in order, 59 bytes each.

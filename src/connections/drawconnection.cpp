@@ -2,6 +2,7 @@
 // connector pictures, plans the route and draws it with its pen, corners and
 // end pictures, and leaves the covered area in workBox and drawnBox.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -180,7 +181,7 @@ QImage RotateBitmap(const QImage& bitmap, int keepWidth, int keepHeight) {
 }
 
 bool DrawConnectorPicture(const DrawContext& ctx, Point at, int side, const QImage& bitmap, int width,
-                          int height, Rect16* box, const Rect16* within) {
+                          int height, Rect16* box, const Rect16* within, std::string_view name) {
   Editor& ed = ctx.ed;
   Dc& dc = ctx.dc;
   // A picture of no size draws nothing and claims nothing.
@@ -209,10 +210,38 @@ bool DrawConnectorPicture(const DrawContext& ctx, Point at, int side, const QIma
                      std::int64_t(origin.x) + w, std::int64_t(origin.y) + h);
   if (within && !Meets(NormalizeRect(*box, true), *within)) return true;
 
-  if (!dc.StretchBlt(origin.x, origin.y, w * mx, h * my, *picture, 0, 0, W * divisor, H * divisor,
-                     SRCAND)) {
-    dc.StretchBlt(origin.x, origin.y, w * mx, h * my, *picture, 0, 0, W * divisor, H * divisor,
-                  NOTSRCERASE);
+  // Finer than the screen, the picture's SVG twin: the whole file drawn at
+  // the scale its declared part covers on the device (turned like the
+  // bitmap), and that part of it taken.
+  int sw = W * divisor, sh = H * divisor;
+  QImage twin;
+  if (!name.empty() && ctx.DeviceDpi() > kScreenDpi) {
+    // On an image at the pixels it covers; in a document at a fixed scale
+    // of its declared part, drawn once however often it is used.
+    const Size px = dc.Image() ? dc.PixelExtent(origin.x, origin.y, w * mx, h * my)
+                               : Size{sw * kDocumentTwinScale, sh * kDocumentTwinScale};
+    const bool turn = side == 2 || side == 3;
+    if (px.cx > 0 && px.cy > 0) {
+      const double kx = double(px.cx) / sw, ky = double(px.cy) / sh;
+      const int tw = static_cast<int>(std::lround(bitmap.width() * (turn ? ky : kx)));
+      const int th = static_cast<int>(std::lround(bitmap.height() * (turn ? kx : ky)));
+      QImage drawn = ProgramPictureTwin(ed, name, tw, th);
+      if (!drawn.isNull() && drawn.width() == tw && drawn.height() == th) {
+        if (turn)
+          drawn = DerivedPicture(ed, drawn, std::uint64_t(std::uint32_t(px.cx)) << 32 | std::uint32_t(px.cy),
+                                 [&] { return RotateBitmap(drawn, px.cx, px.cy); });
+        if (!drawn.isNull()) {
+          twin = std::move(drawn);
+          picture = &twin;
+          sw = px.cx;
+          sh = px.cy;
+        }
+      }
+    }
+  }
+
+  if (!dc.StretchBlt(origin.x, origin.y, w * mx, h * my, *picture, 0, 0, sw, sh, SRCAND)) {
+    dc.StretchBlt(origin.x, origin.y, w * mx, h * my, *picture, 0, 0, sw, sh, NOTSRCERASE);
     ShowMessage(ed, kMessageCannotDraw);
   }
   return true;
@@ -229,7 +258,8 @@ void DrawConnectionEnds(const DrawContext& ctx, ConnectionRecord& c, Point start
     int fileWidth = 0, fileHeight = 0;
     if (!LoadProgramBitmap(ed, FieldText(e.bitmapFile), &bitmap, &fileWidth, &fileHeight)) return;
     Rect16 box;
-    if (DrawConnectorPicture(ctx, at, side, bitmap, e.width / divisor, e.height / divisor, &box, within)) {
+    if (DrawConnectorPicture(ctx, at, side, bitmap, e.width / divisor, e.height / divisor, &box, within,
+                             FieldText(e.bitmapFile))) {
       c.workBox = UniteRects(c.workBox, box);
       if (boxes) boxes->push_back(InflateRect16(box, 72, 72));
     }

@@ -6,6 +6,7 @@
 #include "dialogs/cobjdefdlg.h"
 #include "dialogs/librarydlg.h"
 #include "editor/editor.h"
+#include "editor/programfiles.h"
 #include "objects/library.h"
 
 namespace orv {
@@ -31,7 +32,10 @@ class ConfigureObjectProc : public LibraryListProc<LibraryEntry> {
   }
 
  protected:
-  void ReadEntries(std::vector<LibraryEntry>* entries) override { ReadLibraryFile(ed_, "object.dat", entries); }
+  bool ReadEntries(std::vector<LibraryEntry>* entries) override {
+    return ReadLibraryFile(ed_, FileName(), entries) || !ProgramFilePath(ed_, FileName());
+  }
+  const char* FileName() const override { return "object.dat"; }
   bool WriteEntries(const std::vector<LibraryEntry>& entries) override {
     return WriteLibraryFile(ed_, "object.dat", entries);
   }
@@ -43,8 +47,9 @@ class ConfigureObjectProc : public LibraryListProc<LibraryEntry> {
  private:
   void Reset() {
     std::vector<LibraryEntry> entries;
-    ReadLibraryFile(ed_, "objdef.dat", &entries);
+    if (!ReadLibraryFile(ed_, "objdef.dat", &entries)) return;
     FillEntries(entries);
+    ListReplaced();
     Enable(kIdDelete, false);
     Enable(kIdEdit, false);
   }

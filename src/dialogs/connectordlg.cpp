@@ -7,6 +7,7 @@
 #include "dialogs/cctrdefdlg.h"
 #include "dialogs/librarydlg.h"
 #include "editor/editor.h"
+#include "editor/programfiles.h"
 
 namespace orv {
 
@@ -18,7 +19,10 @@ class ConnectorListProc : public LibraryListProc<ConnectorEntry> {
   using LibraryListProc::LibraryListProc;
 
  protected:
-  void ReadEntries(std::vector<ConnectorEntry>* entries) override { ReadConnectorLibrary(ed_, entries); }
+  bool ReadEntries(std::vector<ConnectorEntry>* entries) override {
+    return ReadConnectorLibrary(ed_, entries) || !ProgramFilePath(ed_, FileName());
+  }
+  const char* FileName() const override { return "connect.dat"; }
   bool WriteEntries(const std::vector<ConnectorEntry>& entries) override {
     return WriteConnectorLibrary(ed_, entries);
   }

@@ -211,7 +211,8 @@ void KeepReferList(Editor& ed, const ReferChoice& choice) {
     std::error_code ec;
     std::optional<std::string> path = ProgramFilePath(ed, "ency.dat");
     if (path && std::filesystem::exists(*path, ec)) {
-      if (choice.listChanged) ShowMessage(ed, 5080);
+      // Not "not found": the file is there; its entries are kept.
+      if (choice.listChanged) ShowText(ed, 5000, "Unable to load ENCY.DAT: the changes to the list were not written");
       return;
     }
   }

@@ -54,8 +54,8 @@ ReferChoice AskReferGroup(Editor& ed);
 
 // Writes the list of a refer-list run back to ency.dat, in list order. A
 // file that exists but could not be read is left as it is (its entries
-// were never shown, so writing the list would lose them); 5080 then says
-// so when the list was changed. Nothing when the dialog did not run.
+// were never shown, so writing the list would lose them); when the list was
+// changed, an error box says that the changes were not written. Nothing when the dialog did not run.
 void KeepReferList(Editor& ed, const ReferChoice& choice);
 
 }  // namespace orv

@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "editor/editor.h"
+#include "editor/messages.h"
 #include "objects/bitmapfile.h"
 #include "objects/library.h"
 #include "objects/preview.h"
+#include "platform/ascii.h"
 
 namespace orv {
 
@@ -87,7 +89,7 @@ void LibraryListProc<Entry>::Init() {
   SetItemImage(kIdFilePreview, BlankPreview(kPreviewSize, kPreviewSize));
   SetItemImage(kIdEntryPreview, BlankPreview(kPreviewSize, kPreviewSize));
   std::vector<Entry> entries;
-  ReadEntries(&entries);
+  unread_ = !ReadEntries(&entries);
   FillEntries(entries);
   for (const std::string& name : ProgramPictureFiles(ed_)) ListAdd(kIdFiles, name);
   Enable(kIdDelete, false);
@@ -212,6 +214,12 @@ void LibraryListProc<Entry>::Ok() {
   std::vector<Entry> entries;
   for (int i = 0; i < ListCount(kIdEntries); ++i)
     if (const Entry* e = EntryAt(i)) entries.push_back(*e);
+  if (unread_) {
+    // Writing the list would lose the entries the file holds.
+    ShowText(ed_, 5000,
+             "Unable to read " + AsciiUppered(FileName()) + ": the list was not written, so that its entries are kept");
+    return;
+  }
   if (!WriteEntries(entries)) return;
   End(kIdOk);
 }

@@ -63,7 +63,9 @@ const LibraryEntry* SelectedLibraryEntry(const DialogProc& proc, int listId,
 // chosen picture and opens its definition dialog; Edit (or a double click)
 // opens it on the chosen entry, which is then listed again under its name;
 // Delete takes the entry off the list. OK writes the list in list order and
-// ends the dialog, unless the write fails.
+// ends the dialog, unless the write fails. A library file that is there but
+// could not be read (its entries were never shown) is not overwritten: OK
+// says so and writes nothing, unless Reset put a whole list in its place.
 template <typename Entry>
 class LibraryListProc : public DialogProc {
  public:
@@ -73,8 +75,11 @@ class LibraryListProc : public DialogProc {
   void Command(int id, int code) override;
 
  protected:
-  // The library file's entries (none when it cannot be read).
-  virtual void ReadEntries(std::vector<Entry>* entries) = 0;
+  // The library file's entries (none when it cannot be read); false when
+  // the file is there but could not be read.
+  virtual bool ReadEntries(std::vector<Entry>* entries) = 0;
+  // The library file's name, for messages ("object.dat").
+  virtual const char* FileName() const = 0;
   // Replaces the library file with `entries`; false when that failed.
   virtual bool WriteEntries(const std::vector<Entry>& entries) = 0;
   // The entry Add makes for a picture of `width` x `height` pixels.
@@ -84,10 +89,13 @@ class LibraryListProc : public DialogProc {
 
   // Lists `entries` in place of the list's items.
   void FillEntries(const std::vector<Entry>& entries);
+  // The list now stands for the whole file (Reset): OK may write it.
+  void ListReplaced() { unread_ = false; }
 
   Editor& ed_;
 
  private:
+  bool unread_ = false;  // the file is there but was not read
   int AddEntry(const Entry& e);
   Entry* EntryAt(int index);
   void FileSelected();

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "editor/diagramio.h"
+#include "editor/drawcontext.h"
 #include "editor/editor.h"
 #include "editor/messages.h"
 #include "platform/ascii.h"
@@ -37,8 +38,9 @@ std::string ResolvedPath(const Editor& ed, const std::string& name) {
 // name without a dot, and the chosen file handed to `write`.
 class OpenProc : public DialogProc {
  public:
-  using WriteFn = std::function<bool(const std::string&)>;
-  OpenProc(Editor& ed, FileDialogMode mode, const WriteFn* write = nullptr, const WriteFn* open = nullptr)
+  using WriteFn = std::function<bool(const std::string&, int)>;
+  using OpenFn = std::function<bool(const std::string&)>;
+  OpenProc(Editor& ed, FileDialogMode mode, const WriteFn* write = nullptr, const OpenFn* open = nullptr)
       : ed_(ed), mode_(mode), write_(write), open_(open), pattern_(write ? exportPattern_ : ed.files.pattern) {}
   bool done = false;
   std::string chosen;  // the Link To name, the Open path
@@ -50,6 +52,10 @@ class OpenProc : public DialogProc {
     SetItemText(kOpenName, pattern_);
     SelectAllText(kOpenName);
     Focus(kOpenName);
+    if (write_) {
+      LimitText(kExportResolution, 4);
+      SetItemText(kExportResolution, std::to_string(ed_.files.exportDpi));
+    }
     SetCaption(write_                               ? "Export"
                : mode_ == FileDialogMode::Open ? "Open"
                : mode_ == FileDialogMode::Save ? "Save"
@@ -135,10 +141,22 @@ class OpenProc : public DialogProc {
   // replaced only after the question; the dialog closes once the writer
   // has run (it reports its own failure).
   void Export(std::string text) {
+    // The resolution first: a wrong one keeps the dialog open on it.
+    const std::string dpiText = ItemText(kExportResolution, 4);
+    if (!CheckFormat(ed_, dpiText, 1)) {
+      Focus(kExportResolution);
+      return;
+    }
+    const int dpi = ToNumber(dpiText);
+    if (!CheckRange(ed_, dpi, kMinExportDpi, kMaxExportDpi)) {
+      Focus(kExportResolution);
+      return;
+    }
+    ed_.files.exportDpi = dpi;
     if (text.find('.') == std::string::npos) text += ".bmp";
     const std::string path = ResolvedPath(ed_, text);
     if (Exists(path) && Ask(ed_, 5297) != IDYES) return;
-    done = (*write_)(path);
+    done = (*write_)(path, dpi);
     End(1);
   }
 
@@ -170,7 +188,7 @@ class OpenProc : public DialogProc {
   Editor& ed_;
   FileDialogMode mode_;
   const WriteFn* write_;
-  const WriteFn* open_;
+  const OpenFn* open_;
   std::string exportPattern_ = "*.bmp";
   std::string& pattern_;  // the list pattern: the Export form keeps its own
   std::string remembered_;
@@ -196,6 +214,17 @@ const DialogTemplate& OpenTemplate() {
   return tpl;
 }
 
+const DialogTemplate& ExportTemplate() {
+  static const DialogTemplate tpl = [] {
+    DialogTemplate t = OpenTemplate();
+    t.controls.push_back({kExportResolutionLabel, ControlKind::Static, "&Resolution", 244, 190, 84, 20});
+    t.controls.push_back({kExportResolution, ControlKind::Edit, "", 244, 212, 48, 24});
+    t.controls.push_back({-1, ControlKind::Static, "dpi", 298, 214, 30, 20});
+    return t;
+  }();
+  return tpl;
+}
+
 FileChoice RunFileDialog(Editor& ed, FileDialogMode mode, const std::function<bool(const std::string&)>& open) {
   FileChoice choice;
   if (!ed.dialogs) return choice;
@@ -206,10 +235,15 @@ FileChoice RunFileDialog(Editor& ed, FileDialogMode mode, const std::function<bo
   return choice;
 }
 
-int ExportFileDialog(Editor& ed, const std::function<bool(const std::string&)>& write) {
+int ExportFileDialog(Editor& ed, const std::function<bool(const std::string&, int)>& write) {
   if (!ed.dialogs) return 2;
   OpenProc proc(ed, FileDialogMode::Save, &write);
-  return ed.dialogs->Run(proc, OpenTemplate()) == 1 ? 1 : 2;
+  return ed.dialogs->Run(proc, ExportTemplate()) == 1 ? 1 : 2;
+}
+
+int ExportFileDialog(Editor& ed, const std::function<bool(const std::string&)>& write) {
+  return ExportFileDialog(ed, std::function<bool(const std::string&, int)>(
+                                  [&write](const std::string& path, int) { return write(path); }));
 }
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {

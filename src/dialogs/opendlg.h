@@ -21,9 +21,14 @@ enum : int {
   kOpenList = 420,
   kOpenDirectory = 430,
   kOpenName = 440,
+  // The Export form's resolution, in pixels per inch.
+  kExportResolutionLabel = 450,
+  kExportResolution = 460,
 };
 
 const DialogTemplate& OpenTemplate();
+// The OPEN template of the Export form: with the resolution field.
+const DialogTemplate& ExportTemplate();
 
 // What the OPEN dialog is for: opening a diagram in place of the current
 // one, saving it under a new name, or choosing the file an object links to.
@@ -48,7 +53,12 @@ FileChoice RunFileDialog(Editor& ed, FileDialogMode mode,
 // The OPEN dialog in its Export form (EXPORTDLGPROC): caption "Export",
 // the "*.bmp" files listed, ".bmp" added to a name without any dot, 5297
 // before replacing a file; `write` writes the chosen path (it shows its
-// own failure). 1 once a name was chosen, 2 when cancelled.
+// own failure) at the resolution typed in the Resolution field (pixels per
+// inch, 72 to 1200, kept between uses: 96 at first; a value that is not a
+// number or out of range is refused with its message and the dialog
+// stays). 1 once a name was chosen, 2 when cancelled.
+int ExportFileDialog(Editor& ed, const std::function<bool(const std::string&, int)>& write);
+// The same, writing at whatever resolution is typed.
 int ExportFileDialog(Editor& ed, const std::function<bool(const std::string&)>& write);
 
 // The unsaved-changes question (1000) of Open, New and following a link:

@@ -58,6 +58,9 @@ enum CommandId : int {
   kCmdZoom100 = 5010,
   kCmdZoom50 = 5015,
   kCmdViewToggle = 5040,
+  kCmdZoomIn = 5050,
+  kCmdZoomOut = 5055,
+  kCmdFitPage = 5060,
 
   // Options: the flags with their check marks.
   kCmdUseDefaultObject = 4028,

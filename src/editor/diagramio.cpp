@@ -1,5 +1,7 @@
 #include "editor/diagramio.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -155,10 +157,29 @@ std::string DiagramFileBytes(Document& d) {
   return out;
 }
 
+DiskStamp StampOf(const std::string& path, int fd) {
+  struct stat st {};
+  if ((fd >= 0 ? ::fstat(fd, &st) : ::stat(path.c_str(), &st)) != 0) return {};
+  DiskStamp stamp;
+  stamp.known = true;
+  stamp.path = path;
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  stamp.size = st.st_size;
+  return stamp;
+}
+
 int SaveDiagram(Editor& ed) {
   const std::string path = FullPathOf(ed, ed.doc.szFileName);
   // The file was read only in part: overwriting it loses the rest.
   if (!ed.doc.incompleteFile.empty() && path == ed.doc.incompleteFile && Ask(ed, 1005) != IDYES) return 0;
+  // Another program (or editor) wrote the file since this one opened or
+  // saved it: overwriting it drops that change unless the user wants so.
+  if (const DiskStamp& last = ed.doc.fileStamp; last.known && last.path == path) {
+    const DiskStamp now = StampOf(path);
+    if (now.known && now != last && AskNaming(ed, 1007, path) != IDYES) return 0;
+  }
   bool written;
   {
     WaitCursor wait(ed);
@@ -169,6 +190,7 @@ int SaveDiagram(Editor& ed) {
     return 0;
   }
   if (path == ed.doc.incompleteFile) ed.doc.incompleteFile.clear();
+  ed.doc.fileStamp = StampOf(path);
   ed.history.MarkSaved();
   SetTitle(ed);
   ed.doc.bNamed = 1;
@@ -251,8 +273,18 @@ int LoadDiagramStream(Editor& ed, std::FILE* file, const PasswordGate& gate) {
 
 int OpenDiagram(Editor& ed, const PasswordGate& gate) {
   const std::string path = FullPathOf(ed, ed.doc.szFileName);
-  const OpenReport report = OpenDocument(ed, path, gate);
+  FilePtr file(OpenRegularFile(path));
+  if (!file) {
+    ShowMessage(ed, 5296);
+    return 0;
+  }
+  // Two editors saving one file would overwrite each other's changes.
+  if (ed.openElsewhere && ed.openElsewhere(path) && ShowMessageNaming(ed, 1008, path) != IDOK) return 0;
+  // The file as it is read, to tell a later change on disk at the save.
+  const DiskStamp stamp = StampOf(path, ::fileno(file.get()));
+  const OpenReport report = OpenDocumentStream(ed, file.get(), gate);
   if (!report.opened) return 0;
+  ed.doc.fileStamp = stamp;
   LayOutOpenedDocument(ed, report);
   ed.doc.incompleteFile = report.incomplete ? path : std::string();
   ed.doc.bNamed = 1;

@@ -15,6 +15,7 @@
 #include "diagram/blocks.h"
 #include "diagram/records.h"
 #include "diagram/store.h"
+#include "editor/document.h"
 #include "platform/safefile.h"
 
 namespace orv {
@@ -28,7 +29,14 @@ struct Editor;
 // previous file stays as it was and so does the unsaved state. On success
 // the history marks its saved state, the title is set and `bNamed` becomes
 // 1. Returns 1 or 0.
+// When the file on disk is no longer the one the last open or save left
+// (another program or editor wrote it since), 1007 asks first; No saves
+// nothing and returns 0.
 int SaveDiagram(Editor& ed);
+
+// The identity and modification time of the file at `path` (of the open
+// descriptor `fd` when given); not known when it cannot be had.
+DiskStamp StampOf(const std::string& path, int fd = -1);
 
 // The bytes save() writes for the document (numbering first).
 std::string DiagramFileBytes(Document& d);
@@ -64,6 +72,8 @@ void LayOutOpenedDocument(Editor& ed, const OpenReport& report);
 // open(): OpenDocument on the diagram named by `szFileName`, laid out; the
 // title, flags, check marks and options summary follow the file. Returns 1
 // when a diagram was read. The page is not redrawn (the caller's part).
+// A file another running editor has open says so first (1008); Cancel
+// opens nothing.
 int OpenDiagram(Editor& ed, const PasswordGate& gate);
 // After a diagram was read in under its name: the select tool, the title,
 // the undo items, the option marks and the options summary.

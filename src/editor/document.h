@@ -7,6 +7,7 @@
 // asked for.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "diagram/definitions.h"
@@ -17,6 +18,16 @@
 
 namespace orv {
 
+// A file as an open or save last left it: which file it is and when it was
+// last written, to tell a change another program (or editor) made since.
+struct DiskStamp {
+  bool known = false;
+  std::string path;  // full path
+  std::uint64_t device = 0, inode = 0;
+  std::int64_t modifiedNs = 0, size = 0;
+  bool operator==(const DiskStamp&) const = default;
+};
+
 // The current document's file state.
 struct DocumentState {
   std::string szFileName = "Untitled";  // at most 127 characters
@@ -25,6 +36,9 @@ struct DocumentState {
   // The file last opened with records the store could not hold (full
   // path); saving over it asks first. Empty when the diagram is whole.
   std::string incompleteFile;
+  // The diagram's file as the last open or save left it (not known for a
+  // new or restored diagram).
+  DiskStamp fileStamp;
 };
 
 class Document {

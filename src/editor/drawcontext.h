@@ -27,6 +27,9 @@ enum class DrawPurpose {
 // The screen's pixels per inch at 100 %: the unit of picture sizes, pen
 // margins and the page bitmap.
 inline constexpr int kScreenDpi = 96;
+// The resolutions a bitmap export may be drawn at.
+inline constexpr int kMinExportDpi = 72;
+inline constexpr int kMaxExportDpi = 1200;
 
 struct DrawContext {
   DrawContext(Editor& e, Dc& d, DrawPurpose p) : ed(e), dc(d), purpose(p) {}

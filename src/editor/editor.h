@@ -36,6 +36,10 @@ struct ShellState;
 // Zoom, scrolling, page size in pixels and the pixel metrics.
 struct ViewState {
   i16 nViewMode = 0;  // 0 = 100 %, 1 = 50 %
+  // The zoom in percent (kMinZoom to kMaxZoom) when it is neither 100 %
+  // nor the half view; 50 only together with nViewMode 1. A view setting:
+  // no file stores it.
+  i16 nZoom = 100;
   i16 nScrollX = 0, nScrollY = 0;
   i16 nPixPerInchX = 96, nPixPerInchY = 96;
   i16 nPixPerTenthX = 9, nPixPerTenthY = 9;
@@ -101,6 +105,7 @@ struct StatusState {
 struct FileDialogState {
   std::string currentDir;         // absolute; empty = the working directory of the process
   std::string pattern = "*.ov1";
+  int exportDpi = 96;  // the Export form's resolution
 };
 
 // The object library and the toolbox window, kept between uses.
@@ -135,6 +140,9 @@ struct Editor : Document {
   EditBlock editBlock;
   FileDialogState files;
   LibraryState library;
+  // Asked with the full path of a diagram about to be opened: true when
+  // another running editor has it open (set by the recovery keeper).
+  std::function<bool(const std::string& path)> openElsewhere;
 
   // The window the editor shows itself in: the main window installs
   // itself; without one the requests go to a host that does nothing.

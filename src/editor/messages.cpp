@@ -6,6 +6,7 @@
 
 #include "editor/resources.h"
 #include "editor/strings.h"
+#include "platform/ansi.h"
 
 namespace orv {
 
@@ -38,6 +39,28 @@ int Ask(Resources& res, int number) {
 int AskWithCancel(Resources& res, int number) {
   BoxRequest box{"Prompt - " + std::to_string(number), LoadString(number),
                  MB_YESNOCANCEL | MB_ICONQUESTION};
+  return Present(res, box);
+}
+
+namespace {
+
+// The text of message `number` naming `path`.
+std::string TextNaming(int number, const std::string& path) {
+  std::string text = LoadString(number);
+  if (std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, PathToAnsi(path));
+  return text;
+}
+
+}  // namespace
+
+int ShowMessageNaming(Resources& res, int number, const std::string& path) {
+  BoxRequest box = MessageBoxFor(number);
+  box.text = TextNaming(number, path);
+  return Present(res, box);
+}
+
+int AskNaming(Resources& res, int number, const std::string& path) {
+  BoxRequest box{"Prompt - " + std::to_string(number), TextNaming(number, path), MB_YESNO | MB_ICONQUESTION};
   return Present(res, box);
 }
 

@@ -23,6 +23,11 @@ int ShowMessageAbout(Resources& res, int number, const std::string& subject);
 int Ask(Resources& res, int number);
 // Yes/No/Cancel prompt; returns IDYES, IDNO or IDCANCEL.
 int AskWithCancel(Resources& res, int number);
+// Message `number` in the box ShowMessage or Ask gives it, with the file
+// name `path` (its bytes shown as the window shows paths) in place of its
+// "%s".
+int ShowMessageNaming(Resources& res, int number, const std::string& path);
+int AskNaming(Resources& res, int number, const std::string& path);
 // A ready text: error form when kind >= 5000, warning form otherwise.
 int ShowText(Resources& res, int kind, const std::string& text);
 

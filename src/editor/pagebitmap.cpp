@@ -1,6 +1,7 @@
 #include "editor/pagebitmap.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "editor/drawcontext.h"
 #include "editor/editor.h"
@@ -22,7 +23,21 @@ void PrepareTwips(Dc& dc) {
 
 }  // namespace
 
-int ViewZoom(const ViewState& view) { return view.nViewMode == 1 ? 50 : 100; }
+int ViewZoom(const ViewState& view) {
+  if (view.nViewMode == 1) return 50;
+  if (view.nZoom == 50 || view.nZoom < kMinZoom || view.nZoom > kMaxZoom) return 100;
+  return view.nZoom;
+}
+
+int ZoomedPixelsPerInch(const Editor& ed) { return kScreenPixelsPerInch * ViewZoom(ed.view) / 100; }
+
+int ZoomedPixels(const Editor& ed, int pixels) {
+  return static_cast<int>(std::int64_t(pixels) * ZoomedPixelsPerInch(ed) / kScreenPixelsPerInch);
+}
+
+int PageAtZoom(const Editor& ed, int bar) {
+  return ZoomedPixels(ed, bar == SB_HORZ ? ed.view.ptPageSizeX : ed.view.ptPageSizeY);
+}
 
 void SetMapping(Editor& ed, Dc& dc) {
   Dc* page = ed.page ? &ed.page->dc() : nullptr;
@@ -106,8 +121,7 @@ void PaintCanvas(Editor& ed, Dc& screen, const Rect16& invalid) {
 }
 
 int ScrollRangeMax(const Editor& ed, int bar) {
-  int divisor = ed.view.nViewMode + 1;
-  int page = (bar == SB_HORZ ? ed.view.ptPageSizeX : ed.view.ptPageSizeY) / divisor;
+  int page = PageAtZoom(ed, bar);
   int client = bar == SB_HORZ ? ed.view.cxClient : ed.view.cyClient;
   return client < page ? page - client : 0;
 }
@@ -120,10 +134,9 @@ void SetScrollRanges(Editor& ed) {
 }
 
 bool Scroll(Editor& ed, int bar, int request, int thumb) {
-  int divisor = ed.view.nViewMode + 1;
   bool horz = bar == SB_HORZ;
-  int line = (horz ? ed.view.nPixPerTenthX : ed.view.nPixPerTenthY) / divisor;
-  int page = (horz ? ed.view.nPixPerInchX : ed.view.nPixPerInchY) / divisor;
+  int line = std::max(1, ZoomedPixels(ed, horz ? ed.view.nPixPerTenthX : ed.view.nPixPerTenthY));
+  int page = std::max(1, ZoomedPixels(ed, horz ? ed.view.nPixPerInchX : ed.view.nPixPerInchY));
   int max = ScrollRangeMax(ed, bar);
   int current = horz ? ed.view.nScrollX : ed.view.nScrollY;
   int pos;
@@ -140,7 +153,7 @@ bool Scroll(Editor& ed, int bar, int request, int thumb) {
   }
   pos = std::clamp(pos, 0, max);
   (horz ? ed.view.nScrollX : ed.view.nScrollY) = static_cast<i16>(pos);
-  ed.Host().InvalidateCanvas(nullptr, false);
+  ed.Host().CanvasScrolled();
   if (ed.view.bRuler) ed.Host().InvalidateRulers();
   return true;
 }

@@ -14,8 +14,21 @@ namespace orv {
 struct Editor;
 struct ViewState;
 
-// The zoom of the view in percent: 50 in the half view, else 100.
+// The zooms of the view, in percent.
+inline constexpr int kMinZoom = 25;
+inline constexpr int kMaxZoom = 400;
+
+// The zoom of the view in percent: 50 in the half view, nZoom otherwise
+// (100 when nZoom holds no other zoom).
 int ViewZoom(const ViewState& view);
+// Canvas pixels per inch of the page at the view's zoom (96 x zoom / 100,
+// towards zero; 48 in the half view), and a length of the screen at 100 %
+// (pixels) at that zoom.
+int ZoomedPixelsPerInch(const Editor& ed);
+int ZoomedPixels(const Editor& ed, int pixels);
+// The page's width or height (SB_HORZ, SB_VERT) in canvas pixels at the
+// view's zoom.
+int PageAtZoom(const Editor& ed, int bar);
 
 // Puts `dc` into page coordinates (twips, y up) for the current zoom and,
 // unless printing, the scroll origin; gives the page context the same
@@ -57,7 +70,7 @@ enum : int {
 };
 
 // The upper end of a bar's range (the lower is 0); 0 means the bar is
-// hidden. From ptPageSize, the zoom and cxClient / cyClient.
+// hidden. From the page at the zoom and cxClient / cyClient.
 int ScrollRangeMax(const Editor& ed, int bar);
 // Recomputes both ranges and clamps nScrollX and nScrollY into them.
 void SetScrollRanges(Editor& ed);

@@ -15,6 +15,12 @@ struct Resources;
 // is missing.
 QImage LoadResourceBitmap(const Resources& res, std::string_view name);
 
+// The same for a screen of `ratio` pixels per pixel: at a ratio other than
+// 1 the picture's SVG twin (NAME.svg beside NAME.bmp) drawn at the
+// bitmap's size times the ratio, its device pixel ratio set, when it has a
+// readable one; the bitmap otherwise.
+QImage LoadResourcePicture(const Resources& res, std::string_view name, double ratio);
+
 // The program icon "ORVAN".
 QIcon ProgramIcon(const Resources& res);
 

@@ -39,6 +39,9 @@ class WindowHost {
   // contexts draw into and that the canvas shows. nullptr before the canvas
   // exists.
   virtual QImage* CanvasSurface() { return nullptr; }
+  // The surface's pixels each way per canvas pixel: the screen's ratio
+  // where the canvas draws at it, else 1.
+  virtual double CanvasPixelRatio() const { return 1.0; }
   // Marks a rectangle of the canvas (device pixels; nullptr = all of it) to
   // be repainted from the page bitmap. With erase, the area is cleared to
   // the background first.
@@ -48,6 +51,18 @@ class WindowHost {
   virtual void PageAreasDrawn(const std::vector<Rect16>& /*areas*/) { InvalidateCanvas(nullptr, false); }
   // Repaints the invalid area of the canvas at once.
   virtual void UpdateCanvas() {}
+  // Erases feedback drawn on the canvas within `rect` (device pixels): the
+  // area is repainted at once from what the canvas shows, nothing of the
+  // diagram having changed there.
+  virtual void RestoreCanvas(const Rect16& rect) {
+    InvalidateCanvas(&rect, false);
+    UpdateCanvas();
+  }
+  // The most room the canvas may take in the main window (pixels); false
+  // without a window.
+  virtual bool CanvasRoom(int* /*width*/, int* /*height*/) const { return false; }
+  // The scroll position changed: the canvas is to show the page from there.
+  virtual void CanvasScrolled() { InvalidateCanvas(nullptr, false); }
   // The surface was drawn on directly (drag feedback): show it.
   virtual void SurfaceDrawn() {}
   // Shows the canvas's scroll bars as ViewState says (range and position).

@@ -29,7 +29,10 @@ class ConsoleProgress : public CopyObserver {
   void Kept(const std::string& file, const std::string& newDefault) override {
     kept_.push_back(newDefault.empty() ? Fill(kKeptOnRemoval, {file}) : Fill(kKeptChanged, {file, newDefault}));
   }
-  // The files kept, after the outcome's line.
+  void Skipped(const std::string& file, const std::string& link) override {
+    kept_.push_back(Fill(kSkippedLinked, {file, link}));
+  }
+  // The files kept or skipped, after the outcome's line.
   void ShowKept() const {
     for (const std::string& line : kept_) std::fprintf(stderr, "%s\n", line.c_str());
   }

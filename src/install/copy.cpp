@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include <QCryptographicHash>
 
+#include "install/beneath.h"
 #include "install/manifest.h"
 #include "install/paths.h"
 #include "install/texts.h"
@@ -50,17 +52,23 @@ class Copier {
  public:
   Copier(const std::string& source, const std::string& target, CopyObserver& observer, const WriteFn& write)
       : source_(source), target_(target), observer_(observer), write_(write) {}
+  ~Copier();
 
   CopyOutcome Run();
 
  private:
   bool Scan(const std::string& rel);
+  // The folders of the product that the target holds already are real
+  // folders, not links; else "Invalid Target Drive".
+  bool CheckTargetFolders();
   bool CheckSpace();
   bool CopyFile(Entry& e);
   bool WriteAll(int fd, const char* data, std::size_t size, const std::string& shownPath);
   bool Commit();
-  // Where a file of the product goes: its own place, or beside the user's
-  // changed file of that name (which is then listed in kept_).
+  // The open folder of the target that holds `rel`.
+  int FolderOf(const std::string& rel) const { return dirFds_.at(std::string(ParentOf(rel))); }
+  // The name a file of the product takes in its folder: its own, or beside
+  // the user's changed file of that name (which is then listed in kept_).
   std::string DestinationOf(const Entry& e);
   bool WriteManifest();
   void Rollback();
@@ -77,15 +85,22 @@ class Copier {
   std::vector<Entry> entries_;
   std::uint64_t total_ = 0, copied_ = 0;
   std::string staging_;
+  // The target and each folder of the product in it, open, by relative path.
+  std::map<std::string, int> dirFds_;
+  int oldFd_ = -1;  // the staging folder of the files replaced
 
-  // What Commit changed, for Rollback: files put in place (with the backup
-  // of the file each replaced, empty when none) and directories it made.
+  // What Commit changed, for Rollback: files put in place (in their
+  // folder, with the backup of the file each replaced, empty when none) and
+  // directories it made.
   struct Moved {
-    std::string dest, backup;
+    int dirFd;
+    std::string name, backup;
   };
   struct MadeDir {
-    std::string path;
+    int parentFd;
+    std::string name;
     mode_t mode;
+    int fd;
   };
   std::vector<Moved> moved_;
   std::vector<MadeDir> madeDirs_;
@@ -98,20 +113,43 @@ class Copier {
   const std::vector<std::pair<std::string, std::string>>& kept() const { return kept_; }
 };
 
+Copier::~Copier() {
+  for (const auto& [rel, fd] : dirFds_) ::close(fd);
+  if (oldFd_ >= 0) ::close(oldFd_);
+}
+
 CopyOutcome Copier::Run() {
   bool createdTarget = false;
+  struct stat st {};
   if (::mkdir(target_.c_str(), 0777) == 0) {
     createdTarget = true;
-  } else {
-    struct stat st {};
-    if (errno != EEXIST || ::stat(target_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-      observer_.Error(Fill(kCannotCreateDirectory, {target_}));
-      return CopyOutcome::kRefused;
-    }
+  } else if (errno != EEXIST || ::lstat(target_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    // A link in the target's place is not followed.
+    observer_.Error(errno == EEXIST && S_ISLNK(st.st_mode) ? std::string(kInvalidTarget)
+                                                            : Fill(kCannotCreateDirectory, {target_}));
+    return CopyOutcome::kRefused;
   }
   auto dropTarget = [&] {
     if (createdTarget) ::rmdir(target_.c_str());
   };
+  const int targetFd = OpenRealDirectory(target_);
+  if (targetFd < 0) {
+    observer_.Error(errno == ELOOP ? std::string(kInvalidTarget) : Fill(kCannotCreateDirectory, {target_}));
+    dropTarget();
+    return CopyOutcome::kRefused;
+  }
+  dirFds_[""] = targetFd;
+
+  // The source is read, and the target's folders checked, before anything
+  // is written.
+  if (!Scan("")) {
+    dropTarget();
+    return CopyOutcome::kFailed;
+  }
+  if (!CheckTargetFolders()) {
+    dropTarget();
+    return CopyOutcome::kRefused;
+  }
 
   std::string pattern = JoinPath(target_, ".orvan-install-XXXXXX");
   if (!::mkdtemp(pattern.data())) {
@@ -124,7 +162,7 @@ CopyOutcome Copier::Run() {
   ReadManifest(target_, &old_);
   bool ok = ::mkdir((staging_ + "/new").c_str(), 0700) == 0 && ::mkdir((staging_ + "/old").c_str(), 0700) == 0;
   if (!ok) observer_.Error(Fill(kCannotWriteDirectory, {target_}));
-  ok = ok && Scan("") && CheckSpace();
+  ok = ok && CheckSpace();
   for (std::size_t i = 0; ok && i < entries_.size(); ++i) {
     Entry& e = entries_[i];
     if (e.dir) {
@@ -143,10 +181,7 @@ CopyOutcome Copier::Run() {
     return CopyOutcome::kFailed;
   }
   // Make the new names durable too.
-  if (int fd = ::open(target_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
+  ::fsync(targetFd);
   return CopyOutcome::kCopied;
 }
 
@@ -201,6 +236,19 @@ bool Copier::Scan(const std::string& rel) {
   return true;
 }
 
+bool Copier::CheckTargetFolders() {
+  for (const Entry& e : entries_) {
+    if (!e.dir) continue;
+    const Beneath b = OpenBeneath(dirFds_.at(""), e.rel);
+    if (b.fd >= 0) ::close(b.fd);
+    if (!b.linked.empty()) {
+      observer_.Error(kInvalidTarget);
+      return false;
+    }
+  }
+  return true;
+}
+
 bool Copier::CheckSpace() {
   std::error_code ec;
   fs::space_info space = fs::space(staging_, ec);
@@ -236,7 +284,7 @@ bool Copier::CopyFile(Entry& e) {
     observer_.Error(Fill(kCannotOpenInput, {from}));
     return false;
   }
-  int out = ::open(StagedPath(e.rel).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  int out = ::open(StagedPath(e.rel).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (out < 0) {
     ::close(in);
     observer_.Error(Fill(kCannotOpenOutput, {shown}));
@@ -278,19 +326,22 @@ bool Copier::CopyFile(Entry& e) {
 }
 
 std::string Copier::DestinationOf(const Entry& e) {
-  const std::string dest = TargetPath(e.rel);
-  if (!IsUserFile(e.rel)) return dest;
+  const std::string name(BaseOf(e.rel));
+  if (!IsUserFile(e.rel)) return name;
+  const int dir = FolderOf(e.rel);
   struct stat st {};
-  if (::lstat(dest.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return dest;
-  const std::string now = FileSha256(dest);
-  if (now.empty() || now == e.sha) return dest;
+  if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return name;
+  // A link the user put in a library file's place is the user's too.
+  if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return name;
+  const std::string now = S_ISREG(st.st_mode) ? FileSha256At(dir, name) : std::string("link");
+  if (now.empty() || now == e.sha) return name;
   auto installed = old_.find(e.rel);
   // Unchanged since it was installed: the new one replaces it.
-  if (installed != old_.end() && installed->second == now) return dest;
+  if (installed != old_.end() && installed->second == now) return name;
   kept_.emplace_back(e.rel, NewDefaultName(e.rel));
   // The user's file stays "changed" for the next installation too.
   new_[e.rel] = installed != old_.end() ? installed->second : e.sha;
-  return TargetPath(NewDefaultName(e.rel));
+  return NewDefaultName(name);
 }
 
 bool Copier::WriteManifest() {
@@ -298,7 +349,7 @@ bool Copier::WriteManifest() {
   // stay listed, for the uninstallation.
   for (const auto& [rel, sha] : old_) new_.emplace(rel, sha);
   std::string why;
-  if (WriteFileAtomically(JoinPath(target_, kManifestName), ManifestText(new_), &why)) return true;
+  if (ReplaceFileNotFollowing(JoinPath(target_, kManifestName), ManifestText(new_), &why)) return true;
   observer_.Error(Fill(kCannotWriteOutput, {JoinPath(target_, kManifestName), why}));
   return false;
 }
@@ -314,35 +365,49 @@ bool Copier::Commit() {
   }
   if (editor) order.push_back(editor);
 
+  const int oldFd = OpenRealDirectory(staging_ + "/old");
+  if (oldFd < 0) {
+    observer_.Error(Fill(kCannotWriteDirectory, {target_}));
+    return false;
+  }
+  oldFd_ = oldFd;
   int backups = 0;
   for (const Entry* e : order) {
     struct stat st {};
+    const int parent = FolderOf(e->rel);
+    const std::string base(BaseOf(e->rel));
     if (e->dir) {
-      const std::string dest = TargetPath(e->rel);
-      if (::mkdir(dest.c_str(), 0700) == 0) {
-        madeDirs_.push_back({dest, e->mode});
-      } else if (errno != EEXIST || ::stat(dest.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        observer_.Error(Fill(kCannotCreateDirectory, {dest}));
+      // Made or opened in its folder, never through a link.
+      const bool made = ::mkdirat(parent, base.c_str(), 0700) == 0;
+      const int fd = made || errno == EEXIST ? ::openat(parent, base.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+      if (fd < 0) {
+        if (made) ::unlinkat(parent, base.c_str(), AT_REMOVEDIR);
+        observer_.Error(Fill(kCannotCreateDirectory, {TargetPath(e->rel)}));
         Rollback();
         return false;
       }
+      dirFds_[e->rel] = fd;
+      if (made) madeDirs_.push_back({parent, base, e->mode, fd});
       continue;
     }
-    const std::string dest = DestinationOf(*e);
-    if (dest == TargetPath(e->rel)) new_[e->rel] = e->sha;
+    const std::string name = DestinationOf(*e);
+    const std::string shown = TargetPath(std::string(ParentOf(e->rel)).empty()
+                                             ? name
+                                             : std::string(ParentOf(e->rel)) + "/" + name);
+    if (name == base) new_[e->rel] = e->sha;
     else new_[NewDefaultName(e->rel)] = e->sha;
-    Moved m{dest, {}};
-    if (::lstat(dest.c_str(), &st) == 0) {
-      m.backup = staging_ + "/old/" + std::to_string(backups++);
-      if (S_ISDIR(st.st_mode) || ::rename(dest.c_str(), m.backup.c_str()) != 0) {
-        observer_.Error(Fill(kCannotOpenOutput, {dest}));
+    Moved m{parent, name, {}};
+    if (::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      m.backup = std::to_string(backups++);
+      if (S_ISDIR(st.st_mode) || ::renameat(parent, name.c_str(), oldFd, m.backup.c_str()) != 0) {
+        observer_.Error(Fill(kCannotOpenOutput, {shown}));
         Rollback();
         return false;
       }
     }
-    if (::rename(StagedPath(e->rel).c_str(), dest.c_str()) != 0) {
-      if (!m.backup.empty()) ::rename(m.backup.c_str(), dest.c_str());
-      observer_.Error(Fill(kCannotOpenOutput, {dest}));
+    if (::renameat(AT_FDCWD, StagedPath(e->rel).c_str(), parent, name.c_str()) != 0) {
+      if (!m.backup.empty()) ::renameat(oldFd, m.backup.c_str(), parent, name.c_str());
+      observer_.Error(Fill(kCannotOpenOutput, {shown}));
       Rollback();
       return false;
     }
@@ -354,17 +419,19 @@ bool Copier::Commit() {
   }
   // The directories it made take the source's modes only now: a read-only
   // one would have refused the files moved into it.
-  for (const MadeDir& d : madeDirs_) ::chmod(d.path.c_str(), d.mode);
+  for (const MadeDir& d : madeDirs_) ::fchmod(d.fd, d.mode);
   return true;
 }
 
 void Copier::Rollback() {
+  const int oldFd = oldFd_;
   for (auto it = moved_.rbegin(); it != moved_.rend(); ++it) {
-    ::unlink(it->dest.c_str());
-    if (!it->backup.empty()) ::rename(it->backup.c_str(), it->dest.c_str());
+    ::unlinkat(it->dirFd, it->name.c_str(), 0);
+    if (!it->backup.empty()) ::renameat(oldFd, it->backup.c_str(), it->dirFd, it->name.c_str());
   }
   moved_.clear();
-  for (auto it = madeDirs_.rbegin(); it != madeDirs_.rend(); ++it) ::rmdir(it->path.c_str());
+  for (auto it = madeDirs_.rbegin(); it != madeDirs_.rend(); ++it)
+    ::unlinkat(it->parentFd, it->name.c_str(), AT_REMOVEDIR);
   madeDirs_.clear();
 }
 

@@ -10,6 +10,13 @@
 // does not hold are left alone. A target created by this run is removed
 // again when the copy fails.
 //
+// Nothing is written through a symbolic link: the target and every folder
+// of the product in it are reached from a descriptor of the target one
+// component at a time without following links, and a target, or a folder
+// of the product in it, that is a link is refused ("Invalid Target Drive")
+// before anything is written. A product file whose place holds a link has
+// the link replaced (a user file there is kept as the user's).
+//
 // The user's own changes survive a re-installation: the target's manifest
 // (manifest.h) tells which files were installed with which bytes. A user
 // file (a library, diagram, template or picture of the program directory)
@@ -42,6 +49,9 @@ class CopyObserver {
   // kept, and the new default is `newDefault` beside it (both relative to
   // the target).
   virtual void Kept(const std::string& /*file*/, const std::string& /*newDefault*/) {}
+  // A file left alone because a folder on its way (`link`, relative to the
+  // target) is a symbolic link: whatever it names lies outside the target.
+  virtual void Skipped(const std::string& /*file*/, const std::string& /*link*/) {}
 };
 
 // Test hook: writes the bytes of the copied files (default ::write). A hook

@@ -5,11 +5,13 @@
 #include <QDir>
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "install/cli.h"
 #include "install/installwindow.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
+#include "platform/progdir.h"
 
 int main(int argc, char** argv) {
   using namespace orv::install;
@@ -22,7 +24,10 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   InstallSettings settings;
-  settings.installerDir = QCoreApplication::applicationDirPath().toStdString();
+  // The folder's bytes, also when they are not UTF-8.
+  const std::string program = orv::OwnProgramPath();
+  const std::size_t slash = program.rfind('/');
+  settings.installerDir = slash == std::string::npos ? std::string() : slash == 0 ? "/" : program.substr(0, slash);
   settings.defaultTarget = QDir(QDir::homePath()).filePath(QStringLiteral("orvan")).toStdString();
   // Test hook: a shorter wait between the registration and the end.
   if (const char* ms = std::getenv("ORVAN_INSTALL_EXIT_MS")) settings.exitDelayMs = std::max(0, std::atoi(ms));

@@ -115,8 +115,11 @@ std::string Sha256Hex(std::string_view bytes) {
       .toStdString();
 }
 
-std::string FileSha256(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+std::string FileSha256(const std::string& path) { return FileSha256At(AT_FDCWD, path, true); }
+
+std::string FileSha256At(int dirFd, const std::string& name, bool followLink) {
+  const int fd =
+      ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (followLink ? 0 : O_NOFOLLOW));
   if (fd < 0) return {};
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -31,6 +31,9 @@ bool IsInsidePath(std::string_view rel);
 // file cannot be read).
 std::string Sha256Hex(std::string_view bytes);
 std::string FileSha256(const std::string& path);
+// The same for the file `name` in the open directory `dirFd`; a link at
+// `name` gives an empty result unless `followLink`.
+std::string FileSha256At(int dirFd, const std::string& name, bool followLink = false);
 
 // The files the editor's user changes: the libraries, diagrams, templates
 // and pictures directly in the program directory (*.dat, *.ov1, *.stp,

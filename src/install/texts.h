@@ -43,6 +43,7 @@ inline constexpr const char* kNotInstalled = "No Orvanta installation in %s (no 
 inline constexpr const char* kRemoving = "Removing %s ....";
 inline constexpr const char* kCannotRemove = "Cannot remove %s (%s)";
 inline constexpr const char* kKeptOnRemoval = "Kept your changed %s.";
+inline constexpr const char* kSkippedLinked = "Skipped %s: %s is a symbolic link.";
 inline constexpr const char* kUninstalled = "Orvanta removed from %s.";
 inline constexpr const char* kUninstallFailed = "Error found while removing Orvanta!";
 

@@ -19,6 +19,9 @@ enum class RemoveOutcome {
 // through observer.Kept(file, ""), a file the user added is not listed and
 // stays. Then the manifest goes, and the folders this left empty, the
 // target last. Each file removed is shown through observer.Status first.
+// Paths are walked from the target without following links: a file whose
+// folder in the target is a link is left alone and named through
+// observer.Skipped, and a target that is a link is refused.
 RemoveOutcome UninstallFiles(const std::string& target, CopyObserver& observer);
 
 }  // namespace orv::install

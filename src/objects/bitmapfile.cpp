@@ -3,8 +3,13 @@
 #include <sys/stat.h>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <cstring>
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <memory>
 #include <new>
 #include <unordered_map>
 #include <unordered_set>
@@ -15,6 +20,7 @@
 #include "platform/ansi.h"
 #include "platform/ascii.h"
 #include "platform/progdir.h"
+#include "platform/safefile.h"
 
 namespace orv {
 
@@ -165,9 +171,11 @@ int DecodeBlock(const unsigned char* block, std::size_t size, QImage* out, int* 
 
 // Reads the file header and the data block of the file at `path`.
 int ReadFileBlock(const std::string& path, QByteArray* block) {
-  if (path.empty() || QFileInfo(PathToQString(path)).isDir()) return kNotFound;
-  QFile file(PathToQString(path));
-  if (!file.open(QIODevice::ReadOnly)) return kNotFound;
+  // Opened by its bytes (a name that is not UTF-8 opens too); only a
+  // regular file.
+  FilePtr opened(OpenRegularFile(path));
+  QFile file;
+  if (!opened || !file.open(opened.get(), QIODevice::ReadOnly)) return kNotFound;
   unsigned char head[kFileHeaderSize];
   if (file.read(reinterpret_cast<char*>(head), kFileHeaderSize) != kFileHeaderSize) return kNotReadable;
   std::uint32_t blockSize = 0;
@@ -264,6 +272,16 @@ struct PictureCache {
   };
   std::unordered_map<std::string, Loaded, NameHash, std::equal_to<>> loaded;
   std::string loadedDir;
+  // SVG twins by path: the document read (null when it cannot be read)
+  // while the file is unchanged, and what it was drawn as, by size.
+  struct Twin {
+    FileStamp stamp;
+    std::uint64_t checked = 0;
+    std::shared_ptr<QSvgRenderer> renderer;
+    std::unordered_map<std::uint64_t, QImage> drawn;  // width << 32 | height
+  };
+  std::unordered_map<std::string, Twin> twins;
+  std::int64_t twinBytes = 0;
 };
 
 namespace {
@@ -436,6 +454,74 @@ bool LoadProgramBitmap(Resources& res, std::string_view name, QImage* out, int* 
   return false;
 }
 
+QImage ProgramPictureTwin(Resources& res, std::string_view name, int width, int height) {
+  if (width <= 0 || height <= 0) return QImage();
+  // Larger than that, drawn at the largest size of the same shape (and
+  // stretched by the caller).
+  const double over = std::max({double(width) / kMaxTwinSide, double(height) / kMaxTwinSide,
+                                std::sqrt(double(width) * height / double(kMaxTwinPixels)), 1.0});
+  if (over > 1.0) {
+    width = std::max(1, static_cast<int>(width / over));
+    height = std::max(1, static_cast<int>(height / over));
+  }
+  if (name.size() < 4 || AsciiLowered(name.substr(name.size() - 4)) != ".bmp") return QImage();
+  std::string twinName(name.substr(0, name.size() - 4));
+  twinName += ".svg";
+  const std::optional<std::string> path = ProgramPicturePath(res, twinName);
+  if (!path) return QImage();
+  PictureCache& cache = CacheOf(res);
+  const std::uint64_t drawing = cache.depth > 0 ? cache.drawing : 0;
+  PictureCache::Twin* twin = nullptr;
+  auto it = cache.twins.find(*path);
+  if (it != cache.twins.end() && drawing && it->second.checked == drawing) {
+    twin = &it->second;
+  } else {
+    FileStamp stamp;
+    if (!StampOf(*path, &stamp)) return QImage();
+    if (it != cache.twins.end() && it->second.stamp == stamp) {
+      twin = &it->second;
+    } else {
+      if (it != cache.twins.end()) {
+        for (const auto& [size, image] : it->second.drawn) cache.twinBytes -= image.sizeInBytes();
+        cache.twins.erase(it);
+      }
+      PictureCache::Twin made;
+      made.stamp = stamp;
+      // Opened by its bytes, a regular file only, as the bitmaps are.
+      FilePtr opened(OpenRegularFile(*path));
+      QFile file;
+      if (stamp.size <= kMaxTwinFileBytes && opened && file.open(opened.get(), QIODevice::ReadOnly)) {
+        auto renderer = std::make_shared<QSvgRenderer>(file.read(kMaxTwinFileBytes));
+        if (renderer->isValid()) made.renderer = std::move(renderer);
+      }
+      twin = &cache.twins.emplace(*path, std::move(made)).first->second;
+    }
+    twin->checked = drawing;
+  }
+  if (!twin->renderer) return QImage();
+  const std::uint64_t key = std::uint64_t(std::uint32_t(width)) << 32 | std::uint32_t(height);
+  if (auto d = twin->drawn.find(key); d != twin->drawn.end()) return d->second;
+  QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull()) return QImage();
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    twin->renderer->render(&painter, QRectF(0, 0, width, height));
+  }
+  const std::int64_t bytes = image.sizeInBytes();
+  if (cache.twinBytes + bytes > kTwinCacheBytes) {
+    for (auto& [twinPath, t] : cache.twins) t.drawn.clear();
+    cache.twinBytes = 0;
+  }
+  if (bytes <= kTwinCacheBytes) {
+    twin->drawn.emplace(key, image);
+    cache.twinBytes += bytes;
+  }
+  return image;
+}
+
 void ReadProgramBitmapSize(Resources& res, std::string_view name, int* width, int* height) {
   std::optional<std::string> path = ProgramFilePath(res, name);
   if (!path) {
@@ -461,6 +547,8 @@ void ClearPictureCache(Resources& res) {
     res.pictureCache->entries.clear();
     res.pictureCache->derived.clear();
     res.pictureCache->bytes = 0;
+    res.pictureCache->twins.clear();
+    res.pictureCache->twinBytes = 0;
   }
 }
 

@@ -50,13 +50,30 @@ void ReadBitmapSize(Resources& res, const std::string& path, int* width, int* he
 bool LoadProgramBitmap(Resources& res, std::string_view name, QImage* out, int* width, int* height);
 void ReadProgramBitmapSize(Resources& res, std::string_view name, int* width, int* height);
 
+// The SVG twin of the program picture `name` (NAME.svg beside NAME.bmp in
+// the program directory), drawn at `width` x `height` pixels on white with
+// smoothed edges: drawing finer than the screen uses it in place of the
+// bitmap. A null image when the picture has no twin or its twin cannot be
+// read (no message: the bitmap is drawn then). A size beyond kMaxTwinSide
+// or kMaxTwinPixels gives the largest image of its shape within them. A
+// twin is read once while its file is unchanged, and drawn once per size
+// (about kTwinCacheBytes are kept).
+inline constexpr int kMaxTwinSide = 8192;
+inline constexpr std::int64_t kMaxTwinPixels = std::int64_t(1) << 24;
+inline constexpr std::int64_t kMaxTwinFileBytes = std::int64_t(1) << 20;
+inline constexpr std::int64_t kTwinCacheBytes = std::int64_t(32) << 20;
+QImage ProgramPictureTwin(Resources& res, std::string_view name, int width, int height);
+// The size, in bitmap pixels each way, at which a document (PDF, SVG, a
+// printed copy) holds a picture's twin: one drawing per picture.
+inline constexpr int kDocumentTwinScale = 4;
+
 // The reader without message boxes, on the bytes of a whole file: returns 0
 // on success or the number of the message the file deserves. `out` may be
 // null to read only the size (the header steps).
 int DecodeBitmapBytes(std::string_view file, QImage* out, int* width, int* height);
 
 // The pictures remembered by LoadBitmapFile; the editor owns one
-// (Editor::pictureCache). At most kPictureCacheEntries files and about
+// (Resources::pictureCache). At most kPictureCacheEntries files and about
 // kPictureCacheBytes of pixels are kept.
 inline constexpr int kPictureCacheEntries = 512;
 inline constexpr std::int64_t kPictureCacheBytes = std::int64_t(32) << 20;

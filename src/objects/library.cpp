@@ -1,5 +1,7 @@
 #include "objects/library.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -20,13 +22,27 @@ std::vector<LibraryEntry> ParseLibraryBytes(std::string_view bytes) {
 bool ReadLibraryFile(Resources& res, std::string_view name, std::vector<LibraryEntry>* entries) {
   entries->clear();
   // A library holds no more entries than a list can show.
-  std::optional<std::string> bytes = ReadProgramFile(res, name, std::uint64_t(kMaxListItems) * sizeof(LibraryEntry));
+  const std::uint64_t maxBytes = std::uint64_t(kMaxListItems) * sizeof(LibraryEntry);
+  std::optional<std::string> bytes = ReadProgramFile(res, name, maxBytes);
   if (!bytes) {
-    ShowMessage(res, 5140);
+    ShowLibraryReadFailure(res, name, maxBytes, 5140);
     return false;
   }
   *entries = ParseLibraryBytes(*bytes);
   return true;
+}
+
+void ShowLibraryReadFailure(Resources& res, std::string_view name, std::uint64_t maxBytes, int notFound) {
+  std::optional<std::string> path = ProgramFilePath(res, name);
+  if (!path) {
+    ShowMessage(res, notFound);
+    return;
+  }
+  struct stat st {};
+  const bool large = ::stat(path->c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) > maxBytes;
+  ShowText(res, 5000,
+           "Unable to read " + AsciiUppered(name) +
+               (large ? ": it holds more than " + std::to_string(kMaxListItems) + " entries" : std::string()));
 }
 
 std::string LibraryFileBytes(const std::vector<LibraryEntry>& entries) { return RecordsToBytes(entries); }

@@ -3,6 +3,7 @@
 // directory.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +19,17 @@ struct Resources;
 std::vector<LibraryEntry> ParseLibraryBytes(std::string_view bytes);
 
 // Reads object.dat or objdef.dat (`name`, looked up in the program directory
-// without regard to case) into `entries`. A file that cannot be opened, or
-// that holds more entries than a list can show (kMaxListItems), shows 5140
-// and gives no entries; returns whether the file was read.
+// without regard to case) into `entries`. A missing file shows 5140; one
+// that is there but cannot be read, or holds more entries than a list can
+// show (kMaxListItems), says so naming it (ShowLibraryReadFailure). Either
+// gives no entries; returns whether the file was read.
 bool ReadLibraryFile(Resources& res, std::string_view name, std::vector<LibraryEntry>* entries);
+
+// The message of a library file `name` of the program directory that could
+// not be read: `notFound` (the file's own message) when it is missing;
+// else "Unable to read NAME", with ": it holds more than 32767 entries"
+// when it is larger than `maxBytes`.
+void ShowLibraryReadFailure(Resources& res, std::string_view name, std::uint64_t maxBytes, int notFound);
 
 // The bytes of a library file holding `entries` in order, 51 bytes each.
 std::string LibraryFileBytes(const std::vector<LibraryEntry>& entries);

@@ -60,6 +60,17 @@ bool DrawObjectPicture(const DrawContext& ctx, const ObjectRecord& object) {
   int w = 0, h = 0;
   if (!LoadProgramBitmap(ed, name, &picture, &w, &h)) return false;
   const Rect16& r = object.pictureRect;
+  // Finer than the screen, the picture's SVG twin drawn at the size it
+  // covers on the device, where it has one.
+  if (ctx.DeviceDpi() > kScreenDpi) {
+    // On an image at the pixels it covers; a document (PDF, SVG, a printed
+    // copy) holds one drawing of each picture, at kDocumentTwinScale times
+    // the bitmap's size, however often and at whatever size it is drawn.
+    const Size px = dc.Image() ? dc.PixelExtent(r.left, r.top, r.right - r.left, r.bottom - r.top)
+                               : Size{picture.width() * kDocumentTwinScale, picture.height() * kDocumentTwinScale};
+    QImage twin = ProgramPictureTwin(ed, name, px.cx, px.cy);
+    if (!twin.isNull()) picture = std::move(twin);
+  }
   int pw = picture.width(), ph = picture.height();
   if (!dc.StretchBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, picture, 0, 0, pw, ph,
                      SRCAND)) {

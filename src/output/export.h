@@ -6,16 +6,16 @@
 #include <QImage>
 #include <string>
 
+#include "editor/drawcontext.h"
+
 namespace orv {
 
 struct Editor;
 
 enum class ExportFormat { Unknown, Bmp, Png, Svg, Pdf };
 
-// The resolutions a bitmap export may be drawn at (pixels per inch), and
-// the longest side of a page drawn at one of them.
-inline constexpr int kMinExportDpi = 72;
-inline constexpr int kMaxExportDpi = 1200;
+// The longest side of a page drawn at an export's resolution (the
+// resolutions themselves: kMinExportDpi to kMaxExportDpi).
 inline constexpr int kMaxExportSide = 32767;
 
 // The format named by the file's extension (letter case ignored).

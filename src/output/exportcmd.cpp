@@ -6,7 +6,9 @@
 namespace orv {
 
 int ExportCommand(Editor& ed) {
-  return ExportFileDialog(ed, [&ed](const std::string& path) { return ExportCurrentPage(ed, path); });
+  return ExportFileDialog(ed, std::function<bool(const std::string&, int)>([&ed](const std::string& path, int dpi) {
+                            return ExportCurrentPage(ed, path, dpi);
+                          }));
 }
 
 }  // namespace orv

@@ -527,10 +527,18 @@ bool Dc::LineTo(int x, int y) {
   // higher one, as the painter draws it. A styled line's pattern starts at
   // the first pixel from its start point on (the start point itself when
   // it is the lower end, the pixel before it when it is the higher one).
-  const std::span<const int> dashes = PenDashes(state_.pen.style);
+  // The pattern is in screen pixels: stretched on a finer image, as the
+  // painter's is.
+  std::span<const int> dashes = PenDashes(state_.pen.style);
+  int stretched[6];
+  if (!dashes.empty() && PixelsPerInchX() != 96) {
+    const int ppi = PixelsPerInchX();
+    for (std::size_t i = 0; i < dashes.size(); ++i)
+      stretched[i] = std::max(1, static_cast<int>(std::lround(dashes[i] * ppi / 96.0)));
+    dashes = std::span<const int>(stretched, dashes.size());
+  }
   if (image_ && (a.x == b.x || a.y == b.y) && a != b && state_.rop2 == R2_COPYPEN &&
-      (state_.pen.style == PS_SOLID || (!dashes.empty() && PixelsPerInchX() == 96)) &&
-      DeviceLength(state_.pen.width) <= 1) {
+      (state_.pen.style == PS_SOLID || !dashes.empty()) && DeviceLength(state_.pen.width) <= 1) {
     int cx0, cy0, cx1, cy1;
     DeviceClip(&cx0, &cy0, &cx1, &cy1);
     const QRgb ink = ToQRgb(state_.pen.color) | 0xFF000000u;
@@ -599,8 +607,8 @@ bool Dc::LineTo(int x, int y) {
     const int along = down ? image_->height() : image_->width();
     const int across = down ? image_->width() : image_->height();
     const WideLine& line = WideLinePixels(w, down, to < from);
-    if (high - low >= line.length && low >= pad && high + pad <= along && fixed >= pad &&
-        fixed + pad < across) {
+    if (high - low >= line.length &&
+        (partOfLarger_ || (low >= pad && high + pad <= along && fixed >= pad && fixed + pad < across))) {
       int cx0, cy0, cx1, cy1;
       DeviceClip(&cx0, &cy0, &cx1, &cy1);
       const int alongMin = down ? cy0 : cx0, alongMax = down ? cy1 : cx1;
@@ -808,8 +816,9 @@ bool Dc::Arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
   const int w = d.x1 - d.x0, h = d.y1 - d.y0;
   // Only an arc well inside the image: the painter cuts one that crosses the
   // image's edges at those edges, which moves some of its pixels.
-  if (thinSolid && w <= kMaxKeptArc && h <= kMaxKeptArc && d.x0 >= kArcPad && d.y0 >= kArcPad &&
-      d.x1 + kArcPad <= image_->width() && d.y1 + kArcPad <= image_->height()) {
+  if (thinSolid && w <= kMaxKeptArc && h <= kMaxKeptArc &&
+      (partOfLarger_ || (d.x0 >= kArcPad && d.y0 >= kArcPad && d.x1 + kArcPad <= image_->width() &&
+                         d.y1 + kArcPad <= image_->height()))) {
     int cx0, cy0, cx1, cy1;
     DeviceClip(&cx0, &cy0, &cx1, &cy1);
     const QRgb ink = ToQRgb(state_.pen.color) | 0xFF000000u;

@@ -211,6 +211,11 @@ class Dc {
   // The image pixels a drawing of the logical box (x, y, w, h) covers: its
   // width and height (positive).
   Size PixelExtent(int x, int y, int w, int h) const;
+  // The image is a part of a larger drawing (what the canvas shows of the
+  // page): arcs and wide lines that cross its edges are set pixel for pixel
+  // as on an image holding them whole, not as the painter cuts them there.
+  // Off by default, so that a page keeps the pixels it always had.
+  void SetPartOfLarger(bool on) { partOfLarger_ = on; }
 
   // A context for a printed (or printer-like) page: drawing code that must
   // convert screen pixel sizes asks this.
@@ -384,10 +389,19 @@ class Dc {
   mutable bool written_ = true;
   int logPixelsX_, logPixelsY_;
   int scaleNum_ = 1, scaleDen_ = 1;
+  bool partOfLarger_ = false;
   bool printer_ = false;
   State state_;
   std::vector<State> saved_;
   std::unique_ptr<Impl> impl_;
 };
+
+// What the fonts realised for every context keep over all, for tests: the
+// texts kept with their widths (and the bytes of those texts), the faces
+// measured and the cell heights (a face at a size) kept.
+struct FontCacheUse {
+  std::size_t texts = 0, textBytes = 0, faces = 0, cellHeights = 0;
+};
+FontCacheUse FontCacheInUse();
 
 }  // namespace orv

@@ -101,23 +101,31 @@ bool Dc::BlitFromImage(int dl, int dt, int dw, int dh, const QImage& src, int sl
     const int fromLeft = flipX ? sl + sw - (inside.x() + inside.width()) : inside.x() - sl;
     const int fromTop = flipY ? st + sh - (inside.y() + inside.height()) : inside.y() - st;
     const QRectF target(dl + fromLeft * kx, dt + fromTop * ky, inside.width() * kx, inside.height() * ky);
-    QImage part = src.copy(inside).convertToFormat(QImage::Format_ARGB32);
-    if (flipX || flipY) part = part.mirrored(flipX, flipY);
-    if (code == 0x33) {
-      part.invertPixels(QImage::InvertRgb);
-    } else if (code == 0x88) {
-      // AND with the page: white source pixels leave it as it was.
-      for (int y = 0; y < part.height(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(part.scanLine(y));
-        for (int x = 0; x < part.width(); ++x)
-          if ((row[x] & 0xFFFFFF) == 0xFFFFFF) row[x] = 0;
+    if (code != 0x33 && code != 0x88 && code != 0xCC) return false;
+    // The part as drawn is kept, so that a picture drawn again is the same
+    // image, which a document holds once.
+    const PreparedPictures::Key key{src.cacheKey(), inside.x(), inside.y(), inside.width(), inside.height(),
+                                    -1 - static_cast<int>(code), -1, flipX, flipY};
+    PreparedPictures& pictures = PreparedPictures::Instance();
+    const QImage* kept = pictures.Find(key);
+    if (!kept) {
+      QImage part = src.copy(inside).convertToFormat(QImage::Format_ARGB32);
+      if (flipX || flipY) part = part.mirrored(flipX, flipY);
+      if (code == 0x33) {
+        part.invertPixels(QImage::InvertRgb);
+      } else if (code == 0x88) {
+        // AND with the page: white source pixels leave it as it was.
+        for (int y = 0; y < part.height(); ++y) {
+          QRgb* row = reinterpret_cast<QRgb*>(part.scanLine(y));
+          for (int x = 0; x < part.width(); ++x)
+            if ((row[x] & 0xFFFFFF) == 0xFFFFFF) row[x] = 0;
+        }
       }
-    } else if (code != 0xCC) {
-      return false;
+      kept = pictures.Keep(key, std::move(part));
     }
     ApplyClip(*p);
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p->drawImage(target, part);
+    p->drawImage(target, *kept);
     return true;
   }
 

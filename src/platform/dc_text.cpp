@@ -63,6 +63,8 @@ FontCache& FontCache::Instance() {
   return *cache;
 }
 
+FontCacheUse FontCacheInUse() { return FontCache::Instance().Use(); }
+
 void FontCache::Clear() {
   resolved_ = TextTable<RealFont*>();
   fonts_.clear();
@@ -72,6 +74,7 @@ void FontCache::Clear() {
   spare_.reset();
   spareWidths_.clear();
   widthCount_ = 0;
+  textBytes_ = 0;
   maskBytes_ = 0;
   ++generation_;
   cleanupRegistered_ = false;
@@ -92,23 +95,38 @@ int FontCache::CellHeight(const QFont& f, int pixelSize) {
   // A scalable face is measured on its raw font scaled to the size: the
   // metrics of the font realised at that size, without matching and
   // loading a font for every size tried. Other faces (bitmap strikes may
-  // differ from size to size) are realised at the size.
+  // differ from size to size) are realised at the size. Past the bounds
+  // (a file naming thousands of faces) a face's raw font and its heights
+  // are made for the one question and not kept.
   auto raw = rawFaces_.find(face);
-  if (raw == rawFaces_.end()) {
+  QRawFont single;
+  QRawFont* rawFont = nullptr;
+  if (raw != rawFaces_.end()) {
+    rawFont = &raw->second;
+  } else {
     QRawFont r = QRawFont::fromFont(f);
     if (!r.isValid() || !QFontDatabase::isSmoothlyScalable(r.familyName(), r.styleName())) r = QRawFont();
-    raw = rawFaces_.emplace(face, r).first;
+    if (rawFaces_.size() < kMaxKeptFaces) {
+      rawFont = &rawFaces_.emplace(face, r).first->second;
+    } else {
+      single = r;
+      rawFont = &single;
+    }
   }
   int height;
-  if (raw->second.isValid()) {
-    raw->second.setPixelSize(pixelSize);
-    height = qRound(raw->second.ascent()) + qRound(raw->second.descent());
+  if (rawFont->isValid()) {
+    rawFont->setPixelSize(pixelSize);
+    height = qRound(rawFont->ascent()) + qRound(rawFont->descent());
   } else {
     QFont sized(f);
     sized.setPixelSize(pixelSize);
     height = QFontMetrics(sized).height();
   }
-  if (pixelSize >= 4) cellRatio_[face] = double(height) / pixelSize;
+  // The ratio is only where the search for a size starts: a face past the
+  // bound starts from the usual one.
+  if (pixelSize >= 4 && (cellRatio_.size() < kMaxKeptFaces || cellRatio_.count(face)))
+    cellRatio_[face] = double(height) / pixelSize;
+  if (cellHeight_.size() >= kMaxKeptCellHeights) return height;
   return cellHeight_.emplace(std::move(key), height).first->second;
 }
 
@@ -232,10 +250,11 @@ int FontCache::Measure(const RealFont& rf, std::string_view text) {
 
 TextEntry* FontCache::Entry(RealFont& rf, std::string_view text) {
   if (TextEntry* kept = rf.texts.Find(text)) return kept;
-  if (widthCount_ >= kMaxKeptWidths || &rf == spare_.get()) return nullptr;
+  if (!RoomForText(text) || &rf == spare_.get()) return nullptr;
   TextEntry entry;
   entry.width = Measure(rf, text);
   ++widthCount_;
+  textBytes_ += text.size() + kKeptTextOverhead;
   return &rf.texts.Insert(text, std::move(entry));
 }
 
@@ -265,7 +284,8 @@ std::vector<int>* FontCache::PrefixWidths(RealFont& rf, std::string_view text, s
   std::vector<int>* kept = rf.prefixes.Find(text);
   if (!kept) {
     // Past the bounds nothing more is kept: measured for this question only.
-    const bool keep = widthCount_ < kMaxKeptWidths && &rf != spare_.get();
+    const bool keep = RoomForText(text) && &rf != spare_.get();
+    if (keep) textBytes_ += text.size() + kKeptTextOverhead;
     std::vector<int>& widths =
         keep ? rf.prefixes.Insert(text, std::vector<int>()) : spareWidths_;
     if (!keep) spareWidths_.clear();
@@ -384,9 +404,11 @@ static FontRequest RequestFor(const Font& f, int logPixelsY, int vpY, int winY) 
 }
 
 bool Dc::TextOut(int x, int y, std::string_view text) {
-  if (state_.region) return InEachClipRect([&] { return TextOut(x, y, text); });
   if (!device_) return false;
   if (IsScaled()) return ScaledTextOut(x, y, text);
+  // The font, the text's entry and its place do not depend on the clip:
+  // under a clip region they are found once and the text is set under
+  // each of its rectangles.
   FontRequest req = RequestFor(state_.font, logPixelsY_, state_.vpExt.cy, state_.winExt.cy);
   RealFont& rf =
       impl_->Realise(state_.font, req.deviceHeight, req.cell, req.weight, image_ == nullptr);
@@ -405,33 +427,37 @@ bool Dc::TextOut(int x, int y, std::string_view text) {
     top = d.y - rf.ascent;
   else if (v == TA_BOTTOM)
     top = d.y - rf.height;
-  if (image_) {
-    // Under an empty clip (a drawing made only to measure) nothing shows:
-    // the text is neither rendered nor given a mask.
-    if (ClippedAway(0, 0, image_->width(), image_->height())) return true;
-    // Nor is a text whose cell, with the margin its mask is rendered with
-    // around it, lies wholly outside the clip.
-    const int margin = rf.height + 8;
-    if (ClippedAway(left - margin, top - margin, left + std::max(w, 0) + margin, top + rf.height + margin))
-      return true;
-    const TextMask& mask = FontCache::Instance().Mask(rf, entry, text);
-    if (!mask.direct) {
-      DrawTextMask(mask, left, top, w, rf.height);
-      return true;
+  auto paint = [&]() -> bool {
+    if (image_) {
+      // Under an empty clip (a drawing made only to measure) nothing shows:
+      // the text is neither rendered nor given a mask.
+      if (ClippedAway(0, 0, image_->width(), image_->height())) return true;
+      // Nor is a text whose cell, with the margin its mask is rendered with
+      // around it, lies wholly outside the clip.
+      const int margin = rf.height + 8;
+      if (ClippedAway(left - margin, top - margin, left + std::max(w, 0) + margin, top + rf.height + margin))
+        return true;
+      const TextMask& mask = FontCache::Instance().Mask(rf, entry, text);
+      if (!mask.direct) {
+        DrawTextMask(mask, left, top, w, rf.height);
+        return true;
+      }
     }
-  }
-  QPainter* p = Painter();
-  if (!p) return false;
-  QString s = AnsiToQString(text);
-  ApplyClip(*p);
-  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  p->setBackgroundMode(Qt::TransparentMode);
-  if (state_.bkMode == OPAQUE && w > 0)
-    p->fillRect(QRect(left, top, w, rf.height), ToQColor(state_.bkColor));
-  p->setFont(rf.font);
-  p->setPen(QPen(ToQColor(state_.textColor)));
-  p->drawText(QPoint(left, top + rf.ascent), s);
-  return true;
+    QPainter* p = Painter();
+    if (!p) return false;
+    QString s = AnsiToQString(text);
+    ApplyClip(*p);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->setBackgroundMode(Qt::TransparentMode);
+    if (state_.bkMode == OPAQUE && w > 0)
+      p->fillRect(QRect(left, top, w, rf.height), ToQColor(state_.bkColor));
+    p->setFont(rf.font);
+    p->setPen(QPen(ToQColor(state_.textColor)));
+    p->drawText(QPoint(left, top + rf.ascent), s);
+    return true;
+  };
+  if (state_.region) return InEachClipRect(paint);
+  return paint();
 }
 
 bool Dc::ScaledTextOut(int x, int y, std::string_view text) {
@@ -444,9 +470,11 @@ bool Dc::ScaledTextOut(int x, int y, std::string_view text) {
   const int cellW = Scaled(unscaledWidth), cellH = Scaled(unscaled.height);
   const int cellAscent = Scaled(unscaled.ascent);
   // The text itself in the font realised at the finer height.
-  RealFont& rf = impl_->Realise(state_.font, std::max(1, Scaled(req.deviceHeight)), req.cell, req.weight, vector);
+  if (!impl_->scaled) impl_->scaled = std::make_unique<Impl>();
+  Impl& fine = *impl_->scaled;
+  RealFont& rf = fine.Realise(state_.font, std::max(1, Scaled(req.deviceHeight)), req.cell, req.weight, vector);
   int w = 0;
-  TextEntry* entry = impl_->Text(rf, text, &w);
+  TextEntry* entry = fine.Text(rf, text, &w);
   const Point d = ToDevice(Point{x, y});
   const unsigned h = state_.textAlign & 6, v = state_.textAlign & 24;
   const int cellLeft = h == TA_CENTER ? d.x - cellW / 2 : h == TA_RIGHT ? d.x - cellW : d.x;
@@ -455,62 +483,67 @@ bool Dc::ScaledTextOut(int x, int y, std::string_view text) {
   const int top = cellTop + cellAscent - rf.ascent;
 
   // Drawn within its cell and a pixel of the unscaled device around it, so
-  // that it never leaves the box it was laid out in.
-  const State outer = state_;
-  const int margin = Scaled(1);
-  int x0 = cellLeft - margin, y0 = cellTop - margin, x1 = cellLeft + std::max(cellW, 0) + margin,
-      y1 = cellTop + cellH + margin;
-  if (state_.clipped) {
-    x0 = std::max(x0, state_.clipL);
-    y0 = std::max(y0, state_.clipT);
-    x1 = std::max(x0, std::min(x1, state_.clipR));
-    y1 = std::max(y0, std::min(y1, state_.clipB));
-  }
-  state_.clipped = true;
-  state_.clipL = x0, state_.clipT = y0, state_.clipR = x1, state_.clipB = y1;
-  auto restore = [&] {
-    state_.clipped = outer.clipped;
-    state_.clipL = outer.clipL, state_.clipT = outer.clipT, state_.clipR = outer.clipR, state_.clipB = outer.clipB;
-    state_.bkMode = outer.bkMode;
-  };
+  // that it never leaves the box it was laid out in; under a clip region
+  // once under each of its rectangles.
+  auto paint = [&]() -> bool {
+    const State outer = state_;
+    const int margin = Scaled(1);
+    int x0 = cellLeft - margin, y0 = cellTop - margin, x1 = cellLeft + std::max(cellW, 0) + margin,
+        y1 = cellTop + cellH + margin;
+    if (state_.clipped) {
+      x0 = std::max(x0, state_.clipL);
+      y0 = std::max(y0, state_.clipT);
+      x1 = std::max(x0, std::min(x1, state_.clipR));
+      y1 = std::max(y0, std::min(y1, state_.clipB));
+    }
+    state_.clipped = true;
+    state_.clipL = x0, state_.clipT = y0, state_.clipR = x1, state_.clipB = y1;
+    auto restore = [&] {
+      state_.clipped = outer.clipped;
+      state_.clipL = outer.clipL, state_.clipT = outer.clipT, state_.clipR = outer.clipR, state_.clipB = outer.clipB;
+      state_.bkMode = outer.bkMode;
+    };
 
-  if (image_) {
-    if (ClippedAway(0, 0, image_->width(), image_->height())) {
+    if (image_) {
+      if (ClippedAway(0, 0, image_->width(), image_->height())) {
+        restore();
+        return true;
+      }
+      if (state_.bkMode == OPAQUE && cellW > 0) {
+        int cx0, cy0, cx1, cy1;
+        DeviceClip(&cx0, &cy0, &cx1, &cy1);
+        const QRgb bk = ToQRgb(state_.bkColor) | 0xFF000000u;
+        const int xa = std::max(cellLeft, cx0), xb = std::min(cellLeft + cellW, cx1);
+        const int ya = std::max(cellTop, cy0), yb = std::min(cellTop + cellH, cy1);
+        for (int yy = ya; xa < xb && yy < yb; ++yy)
+          FillPixels(reinterpret_cast<QRgb*>(image_->scanLine(yy)) + xa, xb - xa, bk);
+      }
+      state_.bkMode = TRANSPARENT;
+      const TextMask& mask = FontCache::Instance().Mask(rf, entry, text);
+      if (!mask.direct) {
+        DrawTextMask(mask, left, top, w, rf.height);
+        restore();
+        return true;
+      }
+    }
+    QPainter* p = Painter();
+    if (!p) {
       restore();
-      return true;
+      return false;
     }
-    if (state_.bkMode == OPAQUE && cellW > 0) {
-      int cx0, cy0, cx1, cy1;
-      DeviceClip(&cx0, &cy0, &cx1, &cy1);
-      const QRgb bk = ToQRgb(state_.bkColor) | 0xFF000000u;
-      const int xa = std::max(cellLeft, cx0), xb = std::min(cellLeft + cellW, cx1);
-      const int ya = std::max(cellTop, cy0), yb = std::min(cellTop + cellH, cy1);
-      for (int yy = ya; xa < xb && yy < yb; ++yy)
-        FillPixels(reinterpret_cast<QRgb*>(image_->scanLine(yy)) + xa, xb - xa, bk);
-    }
-    state_.bkMode = TRANSPARENT;
-    const TextMask& mask = FontCache::Instance().Mask(rf, entry, text);
-    if (!mask.direct) {
-      DrawTextMask(mask, left, top, w, rf.height);
-      restore();
-      return true;
-    }
-  }
-  QPainter* p = Painter();
-  if (!p) {
+    ApplyClip(*p);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->setBackgroundMode(Qt::TransparentMode);
+    if (!image_ && outer.bkMode == OPAQUE && cellW > 0)
+      p->fillRect(QRect(cellLeft, cellTop, cellW, cellH), ToQColor(state_.bkColor));
+    p->setFont(rf.font);
+    p->setPen(QPen(ToQColor(state_.textColor)));
+    p->drawText(QPoint(left, top + rf.ascent), AnsiToQString(text));
     restore();
-    return false;
-  }
-  ApplyClip(*p);
-  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  p->setBackgroundMode(Qt::TransparentMode);
-  if (!image_ && outer.bkMode == OPAQUE && cellW > 0)
-    p->fillRect(QRect(cellLeft, cellTop, cellW, cellH), ToQColor(state_.bkColor));
-  p->setFont(rf.font);
-  p->setPen(QPen(ToQColor(state_.textColor)));
-  p->drawText(QPoint(left, top + rf.ascent), AnsiToQString(text));
-  restore();
-  return true;
+    return true;
+  };
+  if (state_.region) return InEachClipRect(paint);
+  return paint();
 }
 
 void Dc::DeviceClip(int* x0, int* y0, int* x1, int* y1) const {

@@ -257,6 +257,10 @@ struct RealFont {
 // Bounds on what the fonts keep over all: past them new texts are measured
 // and drawn afresh each time (what is kept stays).
 constexpr std::size_t kMaxKeptWidths = std::size_t(1) << 20;
+// The texts kept (their bytes, and about what keeping one costs besides):
+// a file of endless distinct texts stops being kept there.
+constexpr std::size_t kMaxKeptTextBytes = std::size_t(32) << 20;
+constexpr std::size_t kKeptTextOverhead = 128;
 constexpr std::size_t kMaxMaskBytes = std::size_t(64) << 20;
 // The tallest font realised, in device pixels (more than a page at 600 dpi).
 constexpr int kMaxFontPixels = 16384;
@@ -264,6 +268,10 @@ constexpr int kMaxFontPixels = 16384;
 // resolved; a file asking for more has the rest realised at each use.
 constexpr std::size_t kMaxRealFonts = 4096;
 constexpr std::size_t kMaxResolvedFonts = std::size_t(1) << 18;
+// Faces whose raw font and cell ratio are kept, and cell heights (a face
+// at a size) kept; past them they are measured at each question.
+constexpr std::size_t kMaxKeptFaces = 256;
+constexpr std::size_t kMaxKeptCellHeights = std::size_t(1) << 16;
 // The largest canvas (in pixels) a mask is rendered on.
 constexpr std::int64_t kMaxMaskCanvas = std::int64_t(1) << 20;
 
@@ -294,6 +302,10 @@ class FontCache {
                           std::size_t count, bool kept);
   const std::vector<int>& SpareWidths() const { return spareWidths_; }
 
+  FontCacheUse Use() const {
+    return FontCacheUse{widthCount_, textBytes_, std::max(rawFaces_.size(), cellRatio_.size()), cellHeight_.size()};
+  }
+
   // Changes whenever the cache is emptied: a realised font of an older
   // generation is gone.
   std::uint64_t Generation() const { return generation_; }
@@ -311,7 +323,10 @@ class FontCache {
   std::unordered_map<std::string, QRawFont> rawFaces_;  // per face; invalid: not scalable
   std::unique_ptr<RealFont> spare_;  // a font past kMaxRealFonts, realised for one use
   std::vector<int> spareWidths_;     // prefix advances not kept
-  std::size_t widthCount_ = 0, maskBytes_ = 0;
+  std::size_t widthCount_ = 0, maskBytes_ = 0, textBytes_ = 0;
+  bool RoomForText(std::string_view text) const {
+    return widthCount_ < kMaxKeptWidths && textBytes_ + text.size() + kKeptTextOverhead <= kMaxKeptTextBytes;
+  }
   TextMask drawDirect_{0, 0, 0, 0, 0, true, false, true, {}};
   std::uint64_t generation_ = 1;
   bool cleanupRegistered_ = false;
@@ -449,6 +464,9 @@ struct Dc::Impl {
   RealFont& Realise(const Font& f, int deviceHeight, bool cellHeight, int weight, bool vector);
   // The entry of `text` (null when not kept) and its advance in `*width`.
   TextEntry* Text(RealFont& rf, std::string_view text, int* width);
+  // Under a device scale: the same remembered lookups for the fonts
+  // realised at the finer height, apart from those of the layout's.
+  std::unique_ptr<Impl> scaled;
 };
 
 template <typename Draw>

@@ -1,13 +1,14 @@
 #include "platform/progdir.h"
 
-#include <QFile>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
-#include "platform/ansi.h"
 #include "platform/ascii.h"
+#include "platform/safefile.h"
 
 namespace orv {
 
@@ -77,14 +78,15 @@ std::optional<std::string> ReadFileInDirectory(const std::string& dir, std::stri
                                                std::uint64_t maxBytes) {
   std::optional<std::string> path = FindFileInDirectory(dir, name);
   if (!path) return std::nullopt;
-  QFile file(PathToQString(*path));
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  // Too large is refused at once, before reading.
-  if (static_cast<std::uint64_t>(file.size()) > maxBytes) return std::nullopt;
-  QByteArray bytes = file.readAll();
-  if (static_cast<std::uint64_t>(bytes.size()) > maxBytes) return std::nullopt;
-  if (file.error() != QFileDevice::NoError) return std::nullopt;
-  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  return ReadRegularFile(*path, maxBytes);
+}
+
+std::string OwnProgramPath() {
+  std::string path(4096, '\0');
+  const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+  if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) return {};
+  path.resize(static_cast<std::size_t>(n));
+  return path;
 }
 
 }  // namespace orv

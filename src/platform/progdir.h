@@ -32,4 +32,9 @@ std::optional<std::string> FileTargetInDirectory(const std::string& dir, std::st
 std::optional<std::string> ReadFileInDirectory(const std::string& dir, std::string_view name,
                                                std::uint64_t maxBytes = UINT64_MAX);
 
+// The full path of the running program, as the file system's bytes (Qt's
+// own answer is text, which loses bytes that are not UTF-8); empty when it
+// cannot be had.
+std::string OwnProgramPath();
+
 }  // namespace orv

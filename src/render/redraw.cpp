@@ -605,47 +605,72 @@ void RedrawDiagram(const DrawContext& ctx, int whole, std::vector<Rect16>* drawn
 }
 
 void DrawDiagramArea(const DrawContext& ctx, const Rect16& area) {
+  DrawDiagramPieces(ctx, {NormalizeRect(ctx.dc.LPtoDP(area), false)});
+}
+
+void DrawDiagramPieces(const DrawContext& ctx, const std::vector<Rect16>& pieces) {
   Editor& ed = ctx.ed;
   Dc& dc = ctx.dc;
+  if (pieces.empty()) return;
   PictureDrawing pictures(ed);
-  const Rect16 a = NormalizeRect(area, true);
+  // The pieces in twips (a pixel wider, for the tests only).
+  std::vector<Rect16> areas;
+  for (const Rect16& p : pieces) {
+    const Rect16 wider{ClampI16(p.left - 1), ClampI16(p.top - 1), ClampI16(p.right + 1), ClampI16(p.bottom + 1)};
+    areas.push_back(NormalizeRect(dc.DPtoLP(wider), true));
+  }
+  // Each piece erased.
   dc.SaveDC();
-  dc.IntersectClipRect(a.left, a.top, a.right, a.bottom);
+  dc.IntersectClipRects(pieces);
   LogBrush previousBrush = dc.SelectBrush(GetStockBrush(WHITE_BRUSH));
-  dc.PatBlt(a.left, a.top, a.right - a.left, a.bottom - a.top, PATCOPY);
+  for (const Rect16& a : areas) dc.PatBlt(a.left, a.top, a.right - a.left, a.bottom - a.top, PATCOPY);
   dc.SelectBrush(previousBrush);
-  // Records are tested in twips against the area grown by two pixels of
-  // the 96-dpi page (where their boxes were laid out) and of the drawing.
-  const int slack = TwoPixels(100) + TwoPixels(std::max(1, ctx.DeviceDpi() * 100 / kScreenDpi));
-  const Rect16 near = NormalizeRect(InflateRect16(a, slack, slack), true);
-  auto meets = [&](const Rect16& r) {
-    const Rect16 t = NormalizeRect(r, true);
-    return !(t.right < near.left || t.left > near.right || t.top < near.bottom || t.bottom > near.top);
+  dc.RestoreDC(-1);
+  // Then every element that meets one of them, once, in the order of a
+  // whole redraw, clipped to the pieces it meets. Records are tested in
+  // twips against the pieces grown by four pixels of the 96-dpi page,
+  // where their boxes were laid out.
+  AreaIndex index(areas, 2 * TwoPixels(100));
+  std::vector<int> met;
+  std::vector<Rect16> region;
+  auto meet = [&](int i) { met.push_back(i); };
+  auto within = [&](auto draw) {
+    if (met.empty()) return;
+    std::sort(met.begin(), met.end());
+    met.erase(std::unique(met.begin(), met.end()), met.end());
+    region.clear();
+    for (int i : met) region.push_back(pieces[static_cast<std::size_t>(i)]);
+    dc.SaveDC();
+    dc.IntersectClipRects(region);
+    draw();
+    dc.RestoreDC(-1);
+    met.clear();
   };
-  for (Handle h : ed.store.Handles(ChainKind::Shapes)) {
-    const ShapeRecord* s = std::as_const(ed.store).Shape(h);
-    if (s && meets(InflateRect16(s->rect, 40, 40))) DrawShape(ctx, *s);
-  }
-  for (Handle h : ed.store.Handles(ChainKind::Objects)) {
-    const ObjectRecord* o = std::as_const(ed.store).Object(h);
-    if (o && meets(o->extentRect)) DrawObjectAt(ctx, h);
-  }
+  for (Handle h : ed.store.Handles(ChainKind::Shapes))
+    if (const ShapeRecord* s = std::as_const(ed.store).Shape(h)) {
+      index.ForEachMeeting(InflateRect16(s->rect, 40, 40), meet);
+      within([&] { DrawShape(ctx, *s); });
+    }
+  for (Handle h : ed.store.Handles(ChainKind::Objects))
+    if (const ObjectRecord* o = std::as_const(ed.store).Object(h)) {
+      index.ForEachMeeting(o->extentRect, meet);
+      within([&] { DrawObjectAt(ctx, h); });
+    }
   for (Handle h : ed.store.Handles(ChainKind::Connections)) {
     const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
     if (!c) continue;
-    bool any = false;
     // Where it lies on the page; its box when that is not known.
-    if (const DrawnConnection* onPage = ed.connDraw.onPage.Find(h)) {
-      for (const Rect16& r : onPage->rects)
-        if ((any = meets(r))) break;
-    } else {
-      any = meets(c->drawnBox);
-    }
-    if (any) DrawConnectionAt(ctx, h);
+    if (const DrawnConnection* onPage = ed.connDraw.onPage.Find(h))
+      for (const Rect16& r : onPage->rects) index.ForEachMeeting(r, meet);
+    else
+      index.ForEachMeeting(c->drawnBox, meet);
+    within([&] { DrawConnectionAt(ctx, h); });
   }
-  Rect16 pageText{};
-  DrawPageText(ctx, pageText);
-  dc.RestoreDC(-1);
+  for (std::size_t i = 0; i < pieces.size(); ++i) met.push_back(static_cast<int>(i));
+  within([&] {
+    Rect16 pageText{};
+    DrawPageText(ctx, pageText);
+  });
 }
 
 void RedrawDiagram(Editor& ed, Dc& dc, int whole) {

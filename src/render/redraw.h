@@ -29,10 +29,13 @@ void RedrawDiagram(const DrawContext& ctx, int whole, std::vector<Rect16>* drawn
 // bitmap it is then shown on the canvas as RedrawPage shows it.
 void RedrawDiagram(Editor& ed, Dc& dc, int whole);
 
-// What the canvas shows within `area` (twips): the area erased and every
-// element that meets it drawn there, in the order of a whole redraw. The
-// screen's drawing at its own resolution; the records are left as they
-// are.
+// What the canvas shows within `pieces` (device rectangles of ctx.dc, no
+// two overlapping): they are erased and every element that meets one is
+// drawn, in the order of a whole redraw, clipped to the pieces it meets.
+// The screen's drawing at its own resolution; the records are left as
+// they are.
+void DrawDiagramPieces(const DrawContext& ctx, const std::vector<Rect16>& pieces);
+// The same within one area (twips).
 void DrawDiagramArea(const DrawContext& ctx, const Rect16& area);
 
 // The context of the editor's page bitmap (which it must have), mapped for

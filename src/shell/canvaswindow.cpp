@@ -8,11 +8,13 @@
 #include <QStyle>
 #include <QStyleHints>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <utility>
 
 #include "canvas/nudge.h"
 #include "editor/editor.h"
+#include "canvas/zoom.h"
 #include "editor/pagebitmap.h"
 #include "platform/dc.h"
 #include "platform/winmsg.h"
@@ -88,11 +90,27 @@ void CanvasWindow::Flush() {
   if (surface_.Flush()) update(ClientPart(&area));
 }
 
+void CanvasWindow::Restore(const Rect16& rect) {
+  surface_.Restore(rect);
+  Flush();
+}
+
+void CanvasWindow::Scrolled() {
+  surface_.Scrolled();
+  update(ClientPart(nullptr));
+}
+
+void CanvasWindow::PageAreasDrawn(const std::vector<Rect16>& areas) {
+  surface_.PageAreasDrawn(areas);
+  const Rect16 area = surface_.Invalid();
+  if (surface_.HasInvalid()) update(ClientPart(&area));
+}
+
 void CanvasWindow::Place(const LayoutResult& layout) {
   setGeometry(layout.canvas.x, layout.canvas.y, std::max(0, layout.canvas.w), std::max(0, layout.canvas.h));
   clientW_ = std::max(0, layout.cxClient);
   clientH_ = std::max(0, layout.cyClient);
-  surface_.Resize(clientW_, clientH_);
+  surface_.Resize(clientW_, clientH_, devicePixelRatioF());
   update();
   // The bars go into the room the layout made for them; a bar the layout
   // made no room for covers the edge of the client area.
@@ -116,8 +134,8 @@ void CanvasWindow::SyncScrollBars() {
     QSignalBlocker block(a.bar);
     a.bar->setRange(0, max);
     a.bar->setPageStep(std::max(1, a.page));
-    a.bar->setSingleStep(std::max(1, (a.which == SB_HORZ ? ed_.view.nPixPerTenthX : ed_.view.nPixPerTenthY) /
-                                          (ed_.view.nViewMode + 1)));
+    a.bar->setSingleStep(
+        std::max(1, ZoomedPixels(ed_, a.which == SB_HORZ ? ed_.view.nPixPerTenthX : ed_.view.nPixPerTenthY)));
     a.bar->setValue(a.pos);
     a.bar->setVisible(max > 0);
   }
@@ -141,10 +159,16 @@ void CanvasWindow::OnBarAction(int bar, int action) {
 }
 
 void CanvasWindow::paintEvent(QPaintEvent* e) {
+  // Moved to a screen of another ratio: the surface follows.
+  surface_.Resize(clientW_, clientH_, devicePixelRatioF());
   Flush();
   QPainter p(this);
   const QRect client(0, 0, clientW_, clientH_);
-  p.drawImage(e->rect() & client, *surface_.Image(), e->rect() & client);
+  const QRect part = e->rect() & client;
+  const QImage& image = *surface_.Image();
+  const qreal ratio = surface_.Ratio();
+  p.drawImage(QRectF(part), image,
+              QRectF(part.x() * ratio, part.y() * ratio, part.width() * ratio, part.height() * ratio));
   // The square between the two scroll bars.
   QRegion rest = QRegion(e->rect()) - QRegion(client);
   for (const QRect& r : rest) p.fillRect(r, palette().window());
@@ -281,6 +305,59 @@ void CanvasWindow::mouseMoveEvent(QMouseEvent* e) {
   // A move between the two clicks of a double click leaves them waiting.
   if (secondPress_) DeliverHeldClick();
   Send(WM_MOUSEMOVE, e);
+}
+
+void CanvasWindow::wheelEvent(QWheelEvent* e) {
+  constexpr int kNotch = 120;  // one wheel step, in eighths of a degree
+  const bool ctrl = (e->modifiers() & Qt::ControlModifier) != 0;
+  const bool shift = (e->modifiers() & Qt::ShiftModifier) != 0;
+  const QPoint pixels = e->pixelDelta();
+  const QPoint angle = e->angleDelta();
+  e->accept();
+  if (ctrl) {
+    // One zoom step per notch (a touchpad's small steps add up to one).
+    wheelZoom_ += angle.y() != 0 ? angle.y() : angle.x();
+    const QPoint at = e->position().toPoint();
+    const Point about{at.x(), at.y()};
+    while (wheelZoom_ >= kNotch) {
+      wheelZoom_ -= kNotch;
+      ZoomIn(ed_, &about);
+    }
+    while (wheelZoom_ <= -kNotch) {
+      wheelZoom_ += kNotch;
+      ZoomOut(ed_, &about);
+    }
+    SyncScrollBars();
+    return;
+  }
+  // Down the page, or across it with Shift (or a sideways wheel).
+  int bar = SB_VERT, thumbFrom = ed_.view.nScrollY;
+  int pixelStep = 0, notches = 0;
+  if (!pixels.isNull()) {
+    const int along = shift ? (pixels.x() != 0 ? pixels.x() : pixels.y()) : pixels.y();
+    if (shift || (pixels.y() == 0 && pixels.x() != 0)) bar = SB_HORZ;
+    pixelStep = bar == SB_HORZ && !shift ? -pixels.x() : -along;
+  } else {
+    int delta = angle.y();
+    if (shift || (angle.y() == 0 && angle.x() != 0)) {
+      bar = SB_HORZ;
+      delta = angle.y() != 0 ? angle.y() : angle.x();
+    }
+    wheelLines_ += delta;
+    notches = wheelLines_ / kNotch;
+    wheelLines_ -= notches * kNotch;
+  }
+  if (bar == SB_HORZ) thumbFrom = ed_.view.nScrollX;
+  if (ScrollRangeMax(ed_, bar) == 0) return;
+  bool moved = false;
+  if (pixelStep != 0) {
+    moved = Scroll(ed_, bar, SB_THUMBPOSITION, thumbFrom + pixelStep);
+  } else {
+    // Three lines a notch, as desktop scrolling goes.
+    for (int k = 0; k < 3 * std::abs(notches); ++k)
+      moved = Scroll(ed_, bar, notches > 0 ? SB_LINEUP : SB_LINEDOWN) || moved;
+  }
+  if (moved) SyncScrollBars();
 }
 
 }  // namespace orv

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 #include "shell/screensurface.h"
 #include "platform/types.h"
@@ -36,8 +37,14 @@ class CanvasWindow : public QWidget {
   // The screen surface: a QImage of the client size. Window contexts draw
   // into it; invalidated areas are repainted into it from the page bitmap.
   QImage* Surface() { return surface_.Image(); }
+  double SurfaceRatio() const { return surface_.Ratio(); }
   // Marks an area (device pixels; nullptr = all) for repainting.
   void Invalidate(const Rect16* rect, bool erase);
+  // Repaints an area from what the canvas shows (feedback erased), now.
+  void Restore(const Rect16& rect);
+  // The scroll position changed; the page bitmap was drawn within `areas`.
+  void Scrolled();
+  void PageAreasDrawn(const std::vector<Rect16>& areas);
   // Repaints the marked area into the surface now and shows it.
   void Flush();
   // Shows the surface as it is (after drawing into it directly).
@@ -65,6 +72,10 @@ class CanvasWindow : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
+  // The wheel scrolls down the page, with Shift across it, with Ctrl it
+  // zooms about the point under the mouse; a touchpad's pixel steps
+  // scroll by as many pixels.
+  void wheelEvent(QWheelEvent* e) override;
 
  private:
   // The part of the client area (all of it for nullptr) a device rectangle
@@ -92,6 +103,9 @@ class CanvasWindow : public QWidget {
   QPoint rightPressAt_;
   bool afterRightDoubleClick_ = false;
   QTimer* rightTimer_ = nullptr;
+  // Wheel steps not yet turned into a line or a zoom step (eighths of a
+  // degree), and touchpad pixels not yet scrolled.
+  int wheelLines_ = 0, wheelZoom_ = 0;
 };
 
 }  // namespace orv

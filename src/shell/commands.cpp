@@ -1,6 +1,7 @@
 #include "shell/commands.h"
 
-#include <QFileInfo>
+#include <sys/stat.h>
+
 #include <QProcess>
 #include <QWidget>
 #include <cstdlib>
@@ -168,8 +169,14 @@ bool ExitEditor(Editor& ed) {
 
 void ShowHelpIndex(Editor& ed, const char* anchor) {
   const std::string path = ed.res.szProgramDir + "orvan.html";
-  if (!QFileInfo(PathToQString(path)).isFile() ||
-      !ShowHelpWindow(static_cast<QWidget*>(ed.dialogs->Parent()), path, anchor))
+  // A web link of the help starts the browser only when the user says so.
+  HelpLinkHandlers links;
+  links.confirm = [&ed](const std::string& url) { return AskNaming(ed, 1011, url) == IDYES; };
+  if (Shell(ed).startProgram)
+    links.open = [&ed](const std::string& url) { Shell(ed).startProgram("xdg-open", {url}); };
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      !ShowHelpWindow(static_cast<QWidget*>(ed.dialogs->Parent()), path, anchor, links))
     ShowMessage(ed, 5296);
 }
 
@@ -329,6 +336,13 @@ constexpr CommandRow kCommands[] = {
     // The toolbar's view button: its help is that of the zoom it switches to.
     {kCmdViewToggle, nullptr, "100% or 50%", false, K{}, {302, 6018}, kKeepsDiagram,
      [](Editor& ed, int) { SetViewMode(ed, ed.view.nViewMode == 1 ? 0 : 1); }, kHelpOfNextZoom},
+    {kCmdZoomIn, "&View", "Zoom &In\tCtrl++", true, K{Key(Qt::CTRL | Qt::Key_Plus)}, kNoButton, kKeepsDiagram,
+     [](Editor& ed, int) { ZoomIn(ed); }, Help(kCmdZoomIn),
+     {Key(Qt::CTRL | Qt::Key_Equal), Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus)}},
+    {kCmdZoomOut, "&View", "Zoom O&ut\tCtrl+-", false, K{Key(Qt::CTRL | Qt::Key_Minus)}, kNoButton, kKeepsDiagram,
+     [](Editor& ed, int) { ZoomOut(ed); }, Help(kCmdZoomOut)},
+    {kCmdFitPage, "&View", "&Fit Page", false, K{}, kNoButton, kKeepsDiagram, [](Editor& ed, int) { FitPage(ed); },
+     Help(kCmdFitPage)},
 
     // Configuration.
     {kCmdConnectionDefault, "&Configuration", "&Connection Default...", false, K{}, kNoButton, kChangesDiagram,

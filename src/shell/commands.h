@@ -41,6 +41,9 @@ struct CommandRow {
   Effect effect;
   void (*run)(Editor& ed, int id);  // nullptr: nothing runs
   int help;  // the string number of its status help (0: none)
+  // Keys that only stand in for one of `keys` on some keyboards (Ctrl+=
+  // for Ctrl++): they run the command but are not shown beside its item.
+  std::array<int, 2> standIns{};
 };
 
 // Every row, in the order of the menu.

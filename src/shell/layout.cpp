@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/editor.h"
+#include "editor/pagebitmap.h"
 #include "shell/menus.h"
 
 namespace orv {
@@ -19,9 +20,11 @@ LayoutResult ComputeLayout(const LayoutInput& in) {
 
   const int availW = in.clientW - left - reserve;
   const int availH = in.clientH - kToolbarHeight - reserve;
-  const int zoom = in.viewMode + 1;
-  const int pageW = in.pageW / zoom;
-  const int pageH = in.pageH / zoom;
+  // The page at the zoom, as the canvas maps it (96 x zoom / 100 pixels
+  // per inch of the 96 at 100 %).
+  const int perInch = in.zoom > 0 ? 96 * in.zoom / 100 : 96 / (in.viewMode + 1);
+  const int pageW = in.pageW * perInch / 96;
+  const int pageH = in.pageH * perInch / 96;
 
   const int hb = pageW - in.scrollX > availW ? in.hScrollHeight : 0;
   const int vb = pageH - in.scrollY > availH ? in.vScrollWidth : 0;
@@ -40,6 +43,8 @@ LayoutResult ComputeLayout(const LayoutInput& in) {
   out.statusBar = Box{0, in.clientH - kStatusBarHeight, in.clientW, kStatusBarHeight};
   out.cxClient = w - vb;
   out.cyClient = h - hb;
+  out.roomW = availW;
+  out.roomH = availH;
   return out;
 }
 
@@ -51,6 +56,7 @@ LayoutInput LayoutInputFor(const Editor& ed, int clientW, int clientH, int hScro
   in.pageW = ed.view.ptPageSizeX;
   in.pageH = ed.view.ptPageSizeY;
   in.viewMode = ed.view.nViewMode;
+  in.zoom = ViewZoom(ed.view);
   in.scrollX = ed.view.nScrollX;
   in.scrollY = ed.view.nScrollY;
   in.rulers = ed.view.bRuler != 0;

@@ -20,6 +20,7 @@ struct LayoutInput {
   int clientW = 0, clientH = 0;      // the main window's client area
   int pageW = 0, pageH = 0;          // page size in pixels at 100 % (ptPageSize)
   int viewMode = 0;                  // 0 = 100 %, 1 = 50 %
+  int zoom = 0;                      // percent; 0: as viewMode says
   int scrollX = 0, scrollY = 0;
   bool rulers = false;
   bool startupFinished = false;      // room for the status bar
@@ -33,6 +34,7 @@ struct LayoutResult {
   Box statusBar;
   bool hBar = false, vBar = false;   // room for the scroll bars was made
   int cxClient = 0, cyClient = 0;    // the canvas area that shows the page
+  int roomW = 0, roomH = 0;          // the most the canvas may take (Fit Page)
 };
 
 LayoutResult ComputeLayout(const LayoutInput& in);

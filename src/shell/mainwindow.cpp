@@ -133,7 +133,8 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
   started_ = StartEditor(ed_, programDir, options_.userDir);
   setWindowIcon(ProgramIcon(ed_));
   if (started_ && !options_.recoveryDir.empty())
-    recovery_ = std::make_unique<RecoveryKeeper>(ed_, options_.recoveryDir, options_.recoveryDelayMs, this);
+    recovery_ = std::make_unique<RecoveryKeeper>(ed_, options_.recoveryDir, options_.recoveryDelayMs, this,
+                                                 options_.legacyRecoveryDir);
 
   // The logo, shown at the first paint; its picture lies in the program
   // directory, known from here on.
@@ -288,7 +289,11 @@ void MainWindow::SyncAction(int id) {
   if (QAbstractButton* b = Button(id)) b->setEnabled(IsToolbarButtonEnabled(ed_, id));
 }
 
-void MainWindow::TitleChanged() { ShowTitle(); }
+void MainWindow::TitleChanged() {
+  ShowTitle();
+  // The title follows the file name: so does what other editors are told.
+  if (recovery_) recovery_->PublishOpenFile();
+}
 
 namespace {
 
@@ -435,10 +440,12 @@ void MainWindow::FinishLogo() {
   }
   if (!startFile_.empty()) {
     const std::string path = std::exchange(startFile_, std::string());
-    OpenDiagramNamed(ed_, path, PasswordDialogGate(ed_));
+    OpenDiagramNamed(ed_, path, options_.startPasswordGate ? options_.startPasswordGate : PasswordDialogGate(ed_));
   }
-  // Work an editor lost when it ended without saving is offered now.
-  if (recovery_) recovery_->OfferOrphans();
+  // Work an editor lost when it ended without saving is offered now (or
+  // the copy this editor was started for is restored).
+  if (recovery_ && !options_.restoreCopy.empty()) recovery_->RestoreCopy(options_.restoreCopy);
+  else if (recovery_) recovery_->OfferOrphans();
 }
 
 void MainWindow::CreateToolbar() {
@@ -553,12 +560,33 @@ void MainWindow::ShowToolbox(bool on) {
 
 QImage* MainWindow::CanvasSurface() { return canvas_ ? canvas_->Surface() : nullptr; }
 
+double MainWindow::CanvasPixelRatio() const { return canvas_ ? canvas_->SurfaceRatio() : 1.0; }
+
 void MainWindow::InvalidateCanvas(const Rect16* rect, bool erase) {
   if (canvas_) canvas_->Invalidate(rect, erase);
 }
 
 void MainWindow::UpdateCanvas() {
   if (canvas_) canvas_->Flush();
+}
+
+void MainWindow::RestoreCanvas(const Rect16& rect) {
+  if (canvas_) canvas_->Restore(rect);
+}
+
+void MainWindow::CanvasScrolled() {
+  if (canvas_) canvas_->Scrolled();
+}
+
+void MainWindow::PageAreasDrawn(const std::vector<Rect16>& areas) {
+  if (canvas_) canvas_->PageAreasDrawn(areas);
+}
+
+bool MainWindow::CanvasRoom(int* width, int* height) const {
+  if (!canvas_) return false;
+  *width = layout_.roomW;
+  *height = layout_.roomH;
+  return true;
 }
 
 void MainWindow::ScrollBarsChanged() {

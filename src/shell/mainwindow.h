@@ -8,11 +8,13 @@
 #include <QImage>
 #include <QMainWindow>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "diagram/definitions.h"
 #include "editor/windowhost.h"
 #include "shell/layout.h"
 
@@ -45,6 +47,13 @@ struct MainWindowOptions {
   // Where recovery copies of unsaved work go; empty keeps none (and offers
   // none at start).
   std::string recoveryDir;
+  // A folder where older editors kept their copies: offered too.
+  std::string legacyRecoveryDir;
+  // A recovery copy to restore at start in place of the list of copies
+  // (an editor started by another one for that copy).
+  std::string restoreCopy;
+  // The gate of the start file's password (the PASSWORD dialog when empty).
+  std::function<bool(const PageDefinition&)> startPasswordGate;
   // How long a change may wait for its recovery copy (the keeper's default).
   int recoveryDelayMs = 2500;
   // What is remembered between runs (recent diagrams, window places, the
@@ -92,8 +101,13 @@ class MainWindow : public QMainWindow, public WindowHost {
   void InvalidateRulers() override;
   void ShowToolbox(bool on) override;
   QImage* CanvasSurface() override;
+  double CanvasPixelRatio() const override;
   void InvalidateCanvas(const Rect16* rect, bool erase) override;
   void UpdateCanvas() override;
+  void RestoreCanvas(const Rect16& rect) override;
+  void CanvasScrolled() override;
+  void PageAreasDrawn(const std::vector<Rect16>& areas) override;
+  bool CanvasRoom(int* width, int* height) const override;
   void ScrollBarsChanged() override;
   void EditSelectedText(const char* text, Handle object) override;
   void DisableTextBox() override;

@@ -66,6 +66,9 @@ const std::vector<AcceleratorDef>& Accelerators() {
     for (const CommandRow& row : CommandRows())
       for (int key : row.keys)
         if (key != 0) keys.push_back(AcceleratorDef{key, row.id});
+    for (const CommandRow& row : CommandRows())
+      for (int key : row.standIns)
+        if (key != 0) keys.push_back(AcceleratorDef{key, row.id, false});
     return keys;
   }();
   return table;
@@ -103,7 +106,7 @@ std::string MenuItemText(const MenuItemDef& item) {
   const std::vector<std::string> named = NamedKeys(item.text);
   bool first = named.empty();
   for (const AcceleratorDef& acc : Accelerators()) {
-    if (acc.id != item.id) continue;
+    if (acc.id != item.id || !acc.shown) continue;
     const std::string key = KeyText(acc.key);
     if (std::find(named.begin(), named.end(), key) != named.end()) continue;
     text += first ? "\t" : ", ";

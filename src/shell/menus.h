@@ -32,6 +32,9 @@ const MenuItemDef* FindMenuItem(int id);
 struct AcceleratorDef {
   int key;
   int id;
+  // Shown beside its menu item; false for a key that only stands in for
+  // another on some keyboards (Ctrl+= for Ctrl++).
+  bool shown = true;
 };
 // "ORVAN", and after its keys the desktop's standard keys it leaves free
 // (Ctrl+C Copy, Ctrl+Q Exit, ...).

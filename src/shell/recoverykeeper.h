@@ -16,24 +16,36 @@
 #include <memory>
 #include <string>
 
+#include "editor/recovery.h"
+
 namespace orv {
 
 struct Editor;
-class RecoverySession;
 
 class RecoveryKeeper {
  public:
   // How long a copy may lag behind a change, by default.
   static constexpr int kDefaultDelayMs = 2500;
 
-  RecoveryKeeper(Editor& ed, const std::string& dir, int delayMs, QObject* owner);
+  // `legacyDir`, when given, is a folder of older editors whose copies are
+  // offered too (no copy is written there).
+  RecoveryKeeper(Editor& ed, const std::string& dir, int delayMs, QObject* owner,
+                 const std::string& legacyDir = std::string());
   ~RecoveryKeeper();
 
-  // The copies of editors that are gone: each is offered (Yes opens it as
-  // a changed diagram under the name it had; No deletes it; a copy that is
-  // not restored, as when its password is not given, stays for the next
-  // start). One restored copy ends the offers. True when one was restored.
+  // The copies of editors that are gone, in one list (the RECOVER dialog):
+  // the first copy chosen opens here as a changed diagram under the name
+  // it had, each further one in an editor of its own (started with
+  // --restore-copy); those discarded are deleted; the others, and one not
+  // restored (its password was not given), stay for the next start. True
+  // when one was restored here.
   bool OfferOrphans();
+  // Restores the copy at `path` (one of a recovery folder's) here, as an
+  // editor started for it does. True when it was restored.
+  bool RestoreCopy(const std::string& path);
+  // Names the diagram this editor has open in its lock file, when it
+  // changed (each Tick does it too).
+  void PublishOpenFile();
   // One look (the timer's): notes a change, starts a copy that is due,
   // takes the outcome of one that ended, removes the copy of a saved
   // diagram.
@@ -47,11 +59,17 @@ class RecoveryKeeper {
 
  private:
   void StartWrite();
+  // Opens `orphan` here; true when it was restored (and then discarded).
+  bool Restore(RecoverySession::Orphan& orphan);
+  void KeepRestoredAtOnce();
+  void TellFolderRefused();
   void TakeOutcome();
   void ReportFailure();
 
   Editor& ed_;
-  std::string dir_;
+  std::string dir_, legacyDir_;
+  std::string published_;  // the open file named in the lock file
+  bool folderTold_ = false;
   std::unique_ptr<RecoverySession> session_;
   QTimer timer_;
   int delayMs_, quietMs_;

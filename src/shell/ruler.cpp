@@ -1,6 +1,10 @@
 #include "shell/ruler.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "editor/editor.h"
+#include "editor/pagebitmap.h"
 #include "platform/dc.h"
 
 namespace orv {
@@ -21,11 +25,15 @@ int PixelsToTwips(const Editor& ed, int pixels, bool horizontal) {
 
 std::vector<RulerTick> RulerTicks(const Editor& ed, bool horizontal, int lengthPx) {
   std::vector<RulerTick> ticks;
-  const int zoom = ed.view.nViewMode + 1;
+  // The page's inch is `perInch` canvas pixels at the zoom, of the `ppi` of
+  // the screen at 100 %.
+  int ppi = horizontal ? ed.view.nPixPerInchX : ed.view.nPixPerInchY;
+  if (ppi <= 0) ppi = 96;
+  const int perInch = std::max(1, ppi * ViewZoom(ed.view) / 100);
   const int scroll = horizontal ? ed.view.nScrollX : ed.view.nScrollY;
-  const int before = PixelsToTwips(ed, scroll * zoom, horizontal);
+  const int before = PixelsToTwips(ed, static_cast<int>(std::int64_t(scroll) * ppi / perInch), horizontal);
   const int first = before / kTwipsPerTenth;
-  const int step = kTwipsPerTenth / zoom;
+  const int step = std::max(1, kTwipsPerTenth * perInch / ppi);
   const int end = PixelsToTwips(ed, lengthPx, horizontal);
   const int lastTenth = (horizontal ? ed.PageDef.width : ed.PageDef.height) * 10;
   for (int k = 0;; ++k) {

@@ -32,10 +32,17 @@ ToolButton::ToolButton(Editor& ed, const ToolbarButtonDef& def, QWidget* parent)
 }
 
 void ToolButton::paintEvent(QPaintEvent*) {
+  // On a scaled screen the pictures come from their twins, at its pixels.
+  if (devicePixelRatioF() != pictureRatio_) {
+    pictureRatio_ = devicePixelRatioF();
+    normal_ = LoadResourcePicture(ed_, LoadString(def_.offName), pictureRatio_);
+    pressed_ = LoadResourcePicture(ed_, LoadString(def_.offName - 1), pictureRatio_);
+  }
   QPainter p(this);
   const QImage& img = (isDown() || hasFocus()) ? pressed_ : normal_;
   if (!img.isNull()) {
-    p.drawImage(QPoint(0, 0), img, QRect(0, 0, width(), height()));
+    const qreal r = img.devicePixelRatio();
+    p.drawImage(QRectF(0, 0, width(), height()), img, QRectF(0, 0, width() * r, height() * r));
   } else {
     // Without its bitmap the button still shows what it does.
     p.fillRect(rect(), QColor(192, 192, 192));

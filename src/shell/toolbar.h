@@ -30,6 +30,7 @@ class ToolButton : public QAbstractButton {
   Editor& ed_;
   ToolbarButtonDef def_;
   QImage normal_, pressed_;
+  double pictureRatio_ = 1.0;  // the screen ratio the pictures were made for
 };
 
 // The toolbar's text box (6000). It holds the text of one object (its

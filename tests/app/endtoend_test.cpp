@@ -64,18 +64,20 @@ QPoint Centre(const DialogTemplate& tpl, int id) {
 
 // The canvas's top left on the screen: found by the first object's picture,
 // whose top row is 80 black pixels with white above and to the left, and
-// whose sides are black halfway down (a line of a connection is not).
+// whose sides are black halfway down (a line of a connection is not). On a
+// screen scaled `scale` times each of those is `scale` screen pixels.
 // Anywhere on the screen: a window manager places the window where it likes.
-bool FindCanvas(const QImage& screen, int* ox, int* oy) {
+bool FindCanvas(const QImage& screen, int* ox, int* oy, int scale = 1) {
   auto black = [&](int x, int y) { return (screen.pixel(x, y) & 0xFFFFFF) == 0; };
-  for (int y = 0; y < screen.height() - kAy; ++y)
-    for (int x = 0; x < screen.width() - kAx; ++x) {
-      const int px = x + kAx, py = y + kAy;
-      if (py + 1 >= screen.height() || px + 80 >= screen.width()) continue;
-      if (!black(px, py) || !black(px + 79, py) || black(px - 1, py) || black(px, py - 1)) continue;
-      if (py + 22 >= screen.height() || !black(px, py + 22) || !black(px + 79, py + 22)) continue;
+  const int w = 80 * scale, half = 22 * scale;
+  for (int y = 0; y < screen.height() - kAy * scale; ++y)
+    for (int x = 0; x < screen.width() - kAx * scale; ++x) {
+      const int px = x + kAx * scale, py = y + kAy * scale;
+      if (py + 1 >= screen.height() || px + w >= screen.width()) continue;
+      if (!black(px, py) || !black(px + w - 1, py) || black(px - 1, py) || black(px, py - 1)) continue;
+      if (py + half >= screen.height() || !black(px, py + half) || !black(px + w - 1, py + half)) continue;
       bool row = true;
-      for (int i = 0; i < 80 && row; i += 8) row = black(px + i, py);
+      for (int i = 0; i < w && row; i += 8) row = black(px + i, py);
       if (!row) continue;
       *ox = x;
       *oy = y;
@@ -86,11 +88,11 @@ bool FindCanvas(const QImage& screen, int* ox, int* oy) {
 
 // Focuses the editor's window and waits (up to 10 s) until its canvas is
 // on the screen; false when it does not show.
-bool FocusCanvas(test::XUser& user, const QString& window, int* ox, int* oy) {
+bool FocusCanvas(test::XUser& user, const QString& window, int* ox, int* oy, int scale = 1) {
   user.Xdotool({"windowfocus", "--sync", window});
   QThread::msleep(500);
   for (int i = 0; i < 20; ++i) {
-    if (FindCanvas(user.Screenshot(), ox, oy)) return true;
+    if (FindCanvas(user.Screenshot(), ox, oy, scale)) return true;
     QThread::msleep(500);
   }
   return false;
@@ -98,10 +100,10 @@ bool FocusCanvas(test::XUser& user, const QString& window, int* ox, int* oy) {
 
 // Starts the editor (`program`) on `file` as `user` and waits (up to a
 // minute) for its window, named by the file, and for its canvas on the
-// screen (its top left in *ox, *oy). The window's id, or empty (the reason
-// reported) when it did not show.
+// screen (its top left in *ox, *oy; on a screen scaled `scale` times). The
+// window's id, or empty (the reason reported) when it did not show.
 QString StartOnFixture(test::XUser& user, QProcess& editor, const std::string& file, int* ox, int* oy,
-                       const QString& program = ORVAN_BINARY) {
+                       const QString& program = ORVAN_BINARY, int scale = 1) {
   editor.setProcessEnvironment(user.env());
   editor.start(program, {QString::fromStdString(file)});
   if (!editor.waitForStarted(10000)) {
@@ -114,7 +116,7 @@ QString StartOnFixture(test::XUser& user, QProcess& editor, const std::string& f
     ADD_FAILURE() << "no window for the fixture: " << editor.readAllStandardError().toStdString();
     return {};
   }
-  if (!FocusCanvas(user, window, ox, oy)) {
+  if (!FocusCanvas(user, window, ox, oy, scale)) {
     ADD_FAILURE() << "the fixture's first object is not on the screen";
     return {};
   }
@@ -184,8 +186,8 @@ class EditorEndToEnd : public ::testing::Test {
   // xdotool or Xvfb.
   // Under the window manager the run names (ORVAN_TEST_WINDOW_MANAGER), if
   // any.
-  bool ShowDisplay() {
-    if (!test::HaveXdotool(&error) || !display.Start(&error)) return false;
+  bool ShowDisplay(const QString& screen = "1280x1024x24") {
+    if (!test::HaveXdotool(&error) || !display.Start(&error, screen)) return false;
     if (const QString wm = test::WindowManagerToTest(); !wm.isEmpty() && !display.StartWindowManager(wm, &error))
       return false;
     user.env().insert("DISPLAY", display.display());
@@ -196,9 +198,10 @@ class EditorEndToEnd : public ::testing::Test {
   // file's folder, its window focused and its canvas found; false (the
   // reason reported) when one of them does not come.
   bool Open(const std::string& file) {
-    if (!ShowDisplay()) return false;
+    if (!ShowDisplay(scale == 1 ? "1280x1024x24" : "2560x2048x24")) return false;
     user.env().insert("HOME", QString::fromStdString(file.substr(0, file.rfind('/'))));
-    window = StartOnFixture(user, editor, file, &ox, &oy);
+    if (scale != 1) user.env().insert("QT_SCALE_FACTOR", QString::number(scale));
+    window = StartOnFixture(user, editor, file, &ox, &oy, ORVAN_BINARY, scale);
     return !window.isEmpty();
   }
 
@@ -212,12 +215,12 @@ class EditorEndToEnd : public ::testing::Test {
     return Black(screen, 260, 228) && Black(screen, 300, 228) && Black(screen, 339, 228);
   }
   bool Black(const QImage& screen, int cx, int cy) const {
-    return (screen.pixel(ox + cx, oy + cy) & 0xFFFFFF) == 0;
+    return (screen.pixel(ox + cx * scale, oy + cy * scale) & 0xFFFFFF) == 0;
   }
 
   // The mouse moved to the canvas pixel (cx, cy).
   QStringList At(int cx, int cy) const {
-    return QStringList{"mousemove", QString::number(ox + cx), QString::number(oy + cy)};
+    return QStringList{"mousemove", QString::number(ox + cx * scale), QString::number(oy + cy * scale)};
   }
 
   // Saves with `key` (F3 or Ctrl+S, the diagram named), waits (up to 30 s)
@@ -244,6 +247,7 @@ class EditorEndToEnd : public ::testing::Test {
   test::XUser user{QString()};  // on the display once it is shown
   QProcess editor;              // ended before the display goes
   int ox = 0, oy = 0;
+  int scale = 1;  // the screen's scale (QT_SCALE_FACTOR) for Open
   QString window;
 };
 
@@ -315,6 +319,55 @@ TEST_F(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
   ASSERT_EQ(shapes.size(), 1);
   EXPECT_EQ(shapes[0].toObject()["shapeKind"].toInt(), 1800);
   EXPECT_EQ(shapes[0].toObject()["rect"].toArray(), (QJsonArray{900, -6300, 2400, -7800}));
+}
+
+// On a screen scaled 2 the canvas draws at the screen's pixels, not the
+// page bitmap as 2 x 2 copies; the wheel scrolls it and Ctrl+wheel zooms
+// about the mouse; and a drag (back at 100 %) puts the box at the same page
+// coordinates as on a screen of scale 1 (DragConnectAndFrameThenSaveWithF3).
+TEST_F(EditorEndToEnd, OnAScreenScaledTwoTheCanvasIsSharpAndGesturesKeepThePage) {
+  test::TestEditor t;
+  const std::string file = SaveFixture(t, {{kAx, kAy}, {kBx, kBy}}, {"Sharp text", "More text"});
+  scale = 2;
+  ASSERT_TRUE(Open(file)) << error;
+  QImage screen = user.Screenshot();
+  // A 2 x 2 copy of a pixel is four equal pixels at even places from the
+  // canvas's corner; the box's text and its neighbours' lines are not.
+  int mixed = 0;
+  for (int y = 0; y + 1 < 500 * 2; y += 2)
+    for (int x = 0; x + 1 < 600 * 2; x += 2) {
+      const QRgb a = screen.pixel(ox + x, oy + y);
+      mixed += screen.pixel(ox + x + 1, oy + y) != a || screen.pixel(ox + x, oy + y + 1) != a ||
+               screen.pixel(ox + x + 1, oy + y + 1) != a;
+    }
+  EXPECT_GT(mixed, 100) << "the canvas shows 2 x 2 copies";
+  // The box's frame is two canvas pixels, four screen pixels, drawn at the
+  // screen's resolution: black from its top edge down.
+  EXPECT_TRUE(Black(screen, kAx + 40, kAy));
+
+  // The wheel scrolls down: the box moves up by three lines of 9 pixels.
+  user.Run({At(400, 300), {"click", "5"}}, 400);
+  screen = user.Screenshot();
+  EXPECT_TRUE(Black(screen, kAx + 40, kAy - 27) && !Black(screen, kAx + 40, kAy - 28)) << "the wheel did not scroll";
+  // Ctrl+wheel zooms in (150 %) about the point under the mouse, which
+  // stays where it is: the box grows from 80 to 120 canvas pixels wide,
+  // away from (400, 300).
+  user.Run({At(400, 300), {"keydown", "ctrl"}, {"click", "4"}, {"keyup", "ctrl"}}, 400);
+  screen = user.Screenshot();
+  const int left = 400 - (400 - kAx) * 3 / 2, top = 300 - (300 - (kAy - 27)) * 3 / 2;
+  EXPECT_TRUE(Black(screen, left + 2, top + 1) && Black(screen, left + 117, top + 1)) << "Ctrl+wheel did not zoom";
+  EXPECT_FALSE(Black(screen, left + 124, top + 1));
+  // Back to 100 % (the scroll position at the top) and drag the box by its
+  // centre to (300, 250).
+  user.Run({{"key", "ctrl+a"}}, 400);
+  user.Run({At(kAx + 40, kAy + 22), {"mousedown", "1"}, At(kAx + 60, kAy + 40), At(260, 200), At(300, 250),
+            {"mouseup", "1"}});
+  QThread::msleep(300);
+  EXPECT_TRUE(BoxAtDropPlace(user.Screenshot()));
+  const QJsonObject root = SaveAndDump(file, "F3");
+  const QJsonArray objects = root["objects"].toArray();
+  ASSERT_EQ(objects.size(), 2);
+  EXPECT_EQ(objects[0].toObject()["pictureRect"].toArray(), (QJsonArray{3900, -3420, 5100, -4080}));
 }
 
 // Without the default shape and connection, a new frame and a new
@@ -424,7 +477,7 @@ void EditorEndToEnd::KilledEditorsChangeIsOffered(bool defaultDelay) {
   test::TestEditor t;
   const std::string file = SaveFixture(t, {{kAx, kAy}});
   const std::string dir = file.substr(0, file.rfind('/'));
-  const std::string recovery = dir + "/data/orvan/recovery";
+  const std::string recovery = dir + "/data/orvanta/recovery";
   auto copies = [&] {
     int n = 0;
     QDir d(QString::fromStdString(recovery));
@@ -460,7 +513,7 @@ void EditorEndToEnd::KilledEditorsChangeIsOffered(bool defaultDelay) {
   second.setProcessEnvironment(user.env());
   second.start(ORVAN_BINARY, {});
   ASSERT_TRUE(second.waitForStarted(10000));
-  const QString prompt = user.WaitForWindow("Prompt - 1006", 60000);
+  const QString prompt = user.WaitForWindow("^Restore Unsaved Diagrams$", 60000);
   if (prompt.isEmpty()) second.waitForFinished(1000);
   ASSERT_FALSE(prompt.isEmpty()) << "recovery folder: "
                                  << QDir(QString::fromStdString(recovery)).entryList(QDir::Files).join(' ').toStdString()
@@ -491,6 +544,105 @@ TEST_F(EditorEndToEnd, AKilledEditorsChangesAreOfferedAtTheNextStart) { KilledEd
 // The default settings: a change made 5 s before the editor is killed is
 // in the copy offered at the next start.
 TEST_F(EditorEndToEnd, AChangeFiveSecondsBeforeAKillIsOfferedAtTheNextStart) { KilledEditorsChangeIsOffered(true); }
+
+// Two editors on one file: the second says the file is open in the first;
+// the first moves a box and saves; the second's save then asks before it
+// overwrites that change, and No keeps it.
+TEST_F(EditorEndToEnd, TwoEditorsOnOneFileNeverLoseAChangeUnasked) {
+  ASSERT_TRUE(ShowDisplay()) << error;
+  test::TestEditor t;
+  const std::string file = SaveFixture(t, {{kAx, kAy}});
+  const std::string dir = file.substr(0, file.rfind('/'));
+  user.env().insert("HOME", QString::fromStdString(dir));
+  user.env().insert("XDG_DATA_HOME", QString::fromStdString(dir + "/data"));
+  window = StartOnFixture(user, editor, file, &ox, &oy);
+  ASSERT_FALSE(window.isEmpty());
+
+  QProcess second;
+  second.setProcessEnvironment(user.env());
+  second.start(ORVAN_BINARY, {QString::fromStdString(file)});
+  ASSERT_TRUE(second.waitForStarted(10000));
+  const QString warning = user.WaitForWindow("^Warning - 1008$", 60000);
+  ASSERT_FALSE(warning.isEmpty()) << "the second editor did not say the file is open elsewhere: "
+                                  << second.readAllStandardError().toStdString();
+  user.Xdotool({"windowfocus", "--sync", warning});
+  user.Run({{"key", "Return"}});  // OK: open it here too
+  QString other;
+  for (int i = 0; i < 120 && other.isEmpty(); ++i) {
+    const QStringList ids = QString::fromStdString(user.Xdotool({"search", "--onlyvisible", "--name", "FIXTURE\\.OV1"}))
+                                .split('\n', Qt::SkipEmptyParts);
+    for (const QString& id : ids)
+      if (id != window) other = id;
+    if (other.isEmpty()) QThread::msleep(500);
+  }
+  ASSERT_FALSE(other.isEmpty()) << "the second editor did not open the file";
+
+  // The first editor (the second one's window out of the way): a drag, F3.
+  user.Xdotool({"windowunmap", "--sync", other});
+  ASSERT_TRUE(FocusCanvas(user, window, &ox, &oy));
+  user.Run({At(kAx + 40, kAy + 22), {"mousedown", "1"}, At(kAx + 60, kAy + 40), At(300, 250), {"mouseup", "1"}});
+  for (int i = 0; i < 60 && !BoxAtDropPlace(user.Screenshot()); ++i) QThread::msleep(500);
+  const std::string before = test::ReadBytes(file);
+  user.Run({{"key", "F3"}});
+  ASSERT_TRUE(WaitForChange(file, before)) << "the first editor saved nothing";
+  const std::string firstSaved = test::ReadBytes(file);
+
+  // The second editor saves the file it read before that change.
+  user.Xdotool({"windowmap", "--sync", other});
+  user.Xdotool({"windowfocus", "--sync", other});
+  QThread::msleep(300);
+  user.Run({{"key", "F3"}});
+  const QString prompt = user.WaitForWindow("^Prompt - 1007$", 30000);
+  ASSERT_FALSE(prompt.isEmpty()) << "the second editor's save did not ask";
+  user.Xdotool({"windowfocus", "--sync", prompt});
+  user.Run({{"key", "Escape"}});  // No
+  EXPECT_TRUE(user.WaitForNoWindow("^Prompt - 1007$", 10000));
+  QThread::msleep(500);
+  EXPECT_EQ(test::ReadBytes(file), firstSaved);
+  test::Outcome dump = test::RunOrvan({"dump", QString::fromStdString(file)});
+  ASSERT_EQ(dump.status, 0);
+  const QJsonArray objects = QJsonDocument::fromJson(dump.out).object()["objects"].toArray();
+  ASSERT_EQ(objects.size(), 1);
+  EXPECT_EQ(objects[0].toObject()["pictureRect"].toArray(), (QJsonArray{3900, -3420, 5100, -4080}));
+  EXPECT_EQ(second.state(), QProcess::Running);
+  second.kill();
+  second.waitForFinished(5000);
+  editor.kill();
+  editor.waitForFinished(5000);
+}
+
+// A diagram whose name is not UTF-8 (Windows-1252 bytes from an old disk):
+// it opens, its title shows the byte escaped, and F3 saves it back under
+// the same bytes.
+TEST_F(EditorEndToEnd, ANameFromAnOldDiskOpensShowsAndSavesUnderItsBytes) {
+  ASSERT_TRUE(ShowDisplay()) << error;
+  test::TestEditor t;
+  const std::string fixture = SaveFixture(t, {{kAx, kAy}});
+  const std::string dir = fixture.substr(0, fixture.rfind('/'));
+  const std::string file = dir + "/fixt\xE9re.ov1";
+  std::filesystem::rename(fixture, file);
+  user.env().insert("HOME", QString::fromStdString(dir));
+  editor.setProcessEnvironment(user.env());
+  editor.start("/bin/sh", {"-c", "exec \"$0\" \"$1/$(printf 'fixt\\351re.ov1')\"", ORVAN_BINARY,
+                           QString::fromStdString(dir)});
+  ASSERT_TRUE(editor.waitForStarted(10000));
+  window = user.WaitForWindow("fixt\\\\xE9re\\.ov1", 60000);
+  ASSERT_FALSE(window.isEmpty()) << "no window titled with the escaped name: "
+                                 << editor.readAllStandardError().toStdString();
+  EXPECT_NE(user.WindowName(window).find("/fixt\\xE9re.ov1"), std::string::npos) << user.WindowName(window);
+  ASSERT_TRUE(FocusCanvas(user, window, &ox, &oy)) << "the diagram did not show";
+  user.Run({At(kAx + 40, kAy + 22), {"mousedown", "1"}, At(kAx + 60, kAy + 40), At(300, 250), {"mouseup", "1"}});
+  for (int i = 0; i < 60 && !BoxAtDropPlace(user.Screenshot()); ++i) QThread::msleep(500);
+  const std::string before = test::ReadBytes(file);
+  user.Run({{"key", "F3"}});
+  EXPECT_TRUE(WaitForChange(file, before)) << "F3 saved nothing under the name's bytes";
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().extension() == ".ov1") names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"fixt\xE9re.ov1"});
+  editor.kill();
+  editor.waitForFinished(5000);
+}
 
 // F1 shows the help in the editor's own window, on any machine (there is
 // no web browser here).

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <filesystem>
 #include <string>
 
 #include <sys/stat.h>
@@ -74,6 +75,86 @@ TEST(ExportCommand, BmpAndPngAreThePageBitmap) {
     ASSERT_FALSE(decoded.isNull()) << name;
     EXPECT_EQ(decoded.size(), QSize(768, 960)) << name;
     EXPECT_TRUE(decoded.convertToFormat(QImage::Format_RGB32) == page) << name;
+  }
+}
+
+// A page with a one-inch square (thin lines, square corners) and a text.
+struct SquarePage {
+  SquarePage() {
+    dir = test::TempDir();
+    ShapeRecord s = t.ed.DefaultDef.shape;
+    s.shapeKind = kShapeRectangle;
+    s.corners = kCornersSquare;
+    s.outerStyle = kOuterSolid;
+    s.outerWidth = kOuterThin;
+    s.frameLines = 0;
+    s.rect = Rect16{1440, -1440, 2880, -2880};
+    t.ed.store.AppendNew(s);
+    SetFieldText(t.ed.PageDef.text, "Crisp");
+    file = dir + "/square.ov1";
+    t.ed.doc.szFileName = file;
+    EXPECT_EQ(SaveDiagram(t.ed), 1);
+  }
+  test::TestEditor t;
+  std::string dir, file;
+};
+
+bool Dark(const QImage& i, int x, int y) { return qGray(i.pixel(x, y)) < 128; }
+
+// At N dpi the page is drawn at N dpi: a Letter page at 288 dpi is 2304 x
+// 2880 with the inch square 288 pixels wide and its lines one pixel thin,
+// not the 96-dpi page enlarged three times.
+TEST(ExportCommand, DpiDrawsThePageAtThatResolution) {
+  ASSERT_TRUE(test::HaveImageMagick()) << "ImageMagick is missing (scripts/bootstrap.sh installs it)";
+  SquarePage d;
+  const std::string at96 = d.dir + "/at96.png", plain = d.dir + "/plain.png";
+  for (const auto& [out, dpi] : {std::pair{at96, "96"}, std::pair{d.dir + "/at288.png", "288"},
+                                 std::pair{d.dir + "/at288.bmp", "288"}}) {
+    Result r = RunOrvan({"export", QString::fromStdString(d.file), QString::fromStdString(out), "--dpi", dpi});
+    ASSERT_EQ(r.status, 0) << out << r.err;
+  }
+  ASSERT_EQ(RunOrvan({"export", QString::fromStdString(d.file), QString::fromStdString(plain)}).status, 0);
+  // 96 dpi is what the export always wrote.
+  EXPECT_EQ(test::ReadBytes(at96), test::ReadBytes(plain));
+  for (const char* name : {"/at288.png", "/at288.bmp"}) {
+    const QImage img = test::DecodeWithImageMagick(d.dir + name).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(img.size(), QSize(2304, 2880)) << name;
+    // The square's left and right lines at 288 and 288 + 287, one pixel
+    // wide each; its top line likewise.
+    const int y = 288 + 144;
+    EXPECT_TRUE(Dark(img, 288, y)) << name;
+    EXPECT_FALSE(Dark(img, 287, y)) << name;
+    EXPECT_FALSE(Dark(img, 289, y)) << name;
+    EXPECT_TRUE(Dark(img, 575, y)) << name;
+    EXPECT_FALSE(Dark(img, 574, y)) << name;
+    EXPECT_FALSE(Dark(img, 576, y)) << name;
+    EXPECT_TRUE(Dark(img, 432, 288)) << name;
+    EXPECT_FALSE(Dark(img, 432, 289)) << name;
+    // Not the page at 96 dpi enlarged: that would hold 3 x 3 blocks.
+    const QImage page = QImage(QString::fromStdString(plain)).convertToFormat(QImage::Format_RGB32);
+    EXPECT_FALSE(img == page.scaled(2304, 2880, Qt::IgnoreAspectRatio, Qt::FastTransformation)) << name;
+  }
+}
+
+TEST(ExportCommand, AWrongResolutionIsAUsageError) {
+  SquarePage d;
+  const struct {
+    const char* out;
+    const char* dpi;
+    const char* err;
+  } cases[] = {
+      {"/x.png", "71", "--dpi 71: the resolution must be a whole number from 72 to 1200"},
+      {"/x.png", "1201", "--dpi 1201: the resolution must be a whole number from 72 to 1200"},
+      {"/x.bmp", "3oo", "--dpi 3oo: the resolution must be a whole number from 72 to 1200"},
+      {"/x.svg", "300", "--dpi applies to .bmp and .png"},
+      {"/x.pdf", "96", "--dpi applies to .bmp and .png"},
+  };
+  for (const auto& c : cases) {
+    const std::string out = d.dir + c.out;
+    Result r = RunOrvan({"export", QString::fromStdString(d.file), QString::fromStdString(out), "--dpi", c.dpi});
+    EXPECT_EQ(r.status, 2) << c.dpi;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(out))) << c.out;
   }
 }
 
@@ -215,6 +296,31 @@ TEST(ExportCommand, ANamedPipeIsNoDiagram) {
 
 // The diagram's password is its gate for the tools too: only the right one,
 // on standard input, lets them read it.
+// File names from old disks (bytes that are not UTF-8) on the command line:
+// the diagram, the program directory and the output are taken byte for
+// byte, and the output is written under exactly the bytes given.
+TEST(ExportCommand, PathsThatAreNotUtf8AreTakenByteForByte) {
+  SavedDiagram d;
+  const std::string oddDir = d.dir + "/Pr\xF6g", oddFile = d.dir + "/Pl\xE4n.ov1";
+  std::filesystem::rename(d.programDir, oddDir);
+  std::filesystem::copy_file(d.file, oddFile);
+  QProcess p;
+  p.start("/bin/sh", {"-c",
+                      "exec \"$0\" export \"$1/$(printf 'Pl\\344n.ov1')\" \"$1/$(printf 'out\\377.png')\" "
+                      "--program-dir \"$1/$(printf 'Pr\\366g')\"",
+                      ORVAN_BINARY, QString::fromStdString(d.dir)});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QByteArray err = p.readAllStandardError();
+  EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
+  EXPECT_FALSE(err.contains("Error")) << err.toStdString();  // the picture was found
+  const std::string out = d.dir + "/out\xFF.png";
+  ASSERT_TRUE(std::filesystem::exists(out));
+  const std::string bytes = test::ReadBytes(out);
+  QImage png;
+  ASSERT_TRUE(png.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "PNG"));
+  EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), d.t.ed.page->image());
+}
+
 TEST(ExportCommand, APasswordComesOnStandardInputOnly) {
   SavedDiagram d;
   EncodePassword(d.t.ed.PageDef, "SECRET");
@@ -230,6 +336,10 @@ TEST(ExportCommand, APasswordComesOnStandardInputOnly) {
       {true, "", 1, "wrong password"},
       {true, "SECRE\n", 1, "wrong password"},
       {true, "secret\r\n", 0, ""},
+      {true, "secret\n" + QByteArray(100000, 'x'), 0, ""},  // only the first line is read
+      {true, "secret" + QByteArray(250, ' ') + "\n", 1, "wrong password"},  // 256 bytes: read
+      {true, QByteArray(257, 'x') + "\n", 1, "password line longer than 256 bytes"},
+      {true, QByteArray(1 << 20, '\0'), 1, "password line longer than 256 bytes"},
   };
   for (const Case& c : cases) {
     for (const char* tool : {"export", "dump"}) {
@@ -245,6 +355,16 @@ TEST(ExportCommand, APasswordComesOnStandardInputOnly) {
       EXPECT_FALSE(o.out.contains("SECRET"));
     }
   }
+  // Endless input is refused at once, not read to its end.
+  QProcess endless;
+  endless.setStandardInputFile("/dev/zero");
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  endless.setProcessEnvironment(env);
+  endless.start(ORVAN_BINARY, {"dump", file, "--password-stdin"});
+  ASSERT_TRUE(endless.waitForFinished(60000)) << "still reading /dev/zero";
+  EXPECT_EQ(endless.exitCode(), 1);
+  EXPECT_TRUE(endless.readAllStandardError().contains("password line longer than 256 bytes"));
 }
 
 }  // namespace

@@ -164,6 +164,19 @@ TEST_F(ReferTest, AnEncyDatThatCannotBeReadIsNotOverwritten) {
   EXPECT_TRUE(fs::is_directory(EncyPath()));
 }
 
+// An ency.dat too large to read: its read message, then, for the change
+// that could not be kept, not "not found" (it is there) but that the
+// change was not written; its entries stay.
+TEST_F(ReferTest, AnEncyDatTooLargeToReadKeepsItsEntries) {
+  const std::string big = ReferFileBytes(std::vector<ObjectRecord>(kMaxListItems + 1, Obj()));
+  WriteBytes(EncyPath(), big);
+  Script([&](DialogSession& s) { s.Click(kIdAdd); });
+  Refer("Mine");
+  EXPECT_EQ(t.boxes->Texts(), (std::vector<std::string>{"Unable to load ENCY.DAT",
+                                                         "Unable to load ENCY.DAT: the changes to the list were not written"}));
+  EXPECT_EQ(ReadBytes(EncyPath()), big);
+}
+
 TEST_F(ReferTest, AFailedWriteShowsItsMessageAndKeepsTheOldFile) {
   const std::string old = ReadBytes(EncyPath());
   {

@@ -120,5 +120,48 @@ TEST_F(ExportDialogTest, ExistingFileIsReplacedOnlyAfterYes) {
   EXPECT_EQ(written, std::vector<std::string>{(dir / "old.bmp").string()});
 }
 
+// The resolution field: 96 at first, checked as a number from 72 to 1200
+// (the dialog stays on a wrong one), handed to the writer and kept for the
+// next export.
+TEST_F(ExportDialogTest, TheResolutionIsCheckedHandedOnAndKept) {
+  std::vector<int> dpis;
+  auto run = [&](std::function<void(DialogSession&)> script) {
+    t.ed.dialogs->Script("OPEN", std::move(script));
+    return ExportFileDialog(t.ed, std::function<bool(const std::string&, int)>([&](const std::string& path, int dpi) {
+                              written.push_back(path);
+                              dpis.push_back(dpi);
+                              return true;
+                            }));
+  };
+  std::string first;
+  EXPECT_EQ(run([&](DialogSession& s) {
+              first = s.Text(kExportResolution);
+              s.Type(kOpenName, "hires.png");
+              for (const char* wrong : {"3x0", "71", "1201", ""}) {
+                s.Type(kExportResolution, wrong);
+                s.Click(kIdOk);
+                EXPECT_FALSE(s.Ended()) << wrong;
+              }
+              s.Type(kExportResolution, "300");
+              s.Click(kIdOk);
+            }),
+            1);
+  EXPECT_EQ(first, "96");
+  // 8000 for what is no number, the range (8001, with its bounds) for the rest.
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error - 8000", "Error", "Error", "Error"}));
+  ASSERT_EQ(t.boxes->Texts().size(), 4u);
+  EXPECT_NE(t.boxes->Texts()[1].find("72"), std::string::npos) << t.boxes->Texts()[1];
+  EXPECT_NE(t.boxes->Texts()[1].find("1200"), std::string::npos) << t.boxes->Texts()[1];
+  EXPECT_EQ(written, std::vector<std::string>{(dir / "hires.png").string()});
+  EXPECT_EQ(dpis, std::vector<int>{300});
+  std::string again;
+  EXPECT_EQ(run([&](DialogSession& s) {
+              again = s.Text(kExportResolution);
+              s.Click(kIdCancel);
+            }),
+            2);
+  EXPECT_EQ(again, "300");
+}
+
 }  // namespace
 }  // namespace orv

@@ -253,6 +253,36 @@ TEST_F(ConfigureObjectTest, AFailedWriteKeepsTheOldFileAndTheDialogOpen) {
   EXPECT_EQ(Objects(), old);
 }
 
+// A library file that is there but could not be read (here: more entries
+// than a list can show) says why when the dialog opens, and OK does not
+// write the short list over it, which would lose every entry it holds;
+// Reset then OK (the user's choice of the factory list) replaces it.
+TEST_F(ConfigureObjectTest, AFileThatCouldNotBeReadIsNotOverwritten) {
+  const std::string big = LibraryFileBytes(std::vector<LibraryEntry>(kMaxListItems + 1, Lib("Many", "data.bmp", "")));
+  WriteBytes(dir + "object.dat", big);
+  t.ed.dialogs->Script("COBJLST", [&](DialogSession& s) {
+    EXPECT_EQ(s.proc().ListCount(library_list::kIdEntries), 0);
+    s.Select(library_list::kIdFiles, FileIndex(s, "process.bmp"));
+    t.ed.dialogs->Script("COBJDEF", [](DialogSession& d) { d.Click(1); });
+    s.Click(library_list::kIdAdd);
+    s.Click(1);
+    EXPECT_FALSE(s.Ended());
+    s.Click(2);
+  });
+  EXPECT_EQ(ConfigureObjects(t.ed), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Unable to read OBJECT.DAT: it holds more than 32767 entries",
+                                               "Unable to read OBJECT.DAT: the list was not written, so that its "
+                                               "entries are kept"}));
+  EXPECT_EQ(Objects(), big);
+
+  t.ed.dialogs->Script("COBJLST", [](DialogSession& s) {
+    s.Click(object_library::kIdReset);
+    s.Click(1);
+  });
+  EXPECT_EQ(ConfigureObjects(t.ed), 1);
+  EXPECT_EQ(ParseLibraryBytes(Objects()).size(), ParseLibraryBytes(ReadBytes(dir + "objdef.dat")).size());
+}
+
 // --- Configure Object Definition -----------------------------------------
 
 using ObjectDefinitionTest = LibraryDialogTest;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "editor/diagramio.h"
 #include "editor/editor.h"
 #include "editor/pagebitmap.h"
+#include "platform/ansi.h"
 #include "platform/dialog.h"
 #include "platform/pagesurface.h"
 #include "shell/filecmds.h"
@@ -297,6 +299,49 @@ TEST_F(OpenDialogTest, FileCommands) {
   EXPECT_EQ(CommandOpen(ed), 0);
   EXPECT_EQ(ed.dialogs->ran.size(), 3u);  // only the Save dialog ran
   EXPECT_TRUE(ed.Unsaved());
+}
+
+// Names copied from old disks (Windows-1252 bytes, not UTF-8): a diagram
+// of such a name is listed, opens, shows in the title with the byte
+// escaped, and saves back to the same name; its picture of such a name is
+// found and drawn.
+TEST_F(OpenDialogTest, NamesThatAreNotUtf8OpenAndSaveToTheSameBytes) {
+  const std::string diagram = "Pl\xE4n \x80.ov1", picture = "caf\xE9.bmp";
+  fs::copy_file(std::string(ORVAN_PROGRAM_DIR) + "/process.bmp", dir / picture);
+  {
+    test::TestEditor maker;
+    ObjectRecord o = maker.ed.DefaultDef.object;
+    o.kind = -1;
+    SetFieldText(o.name, "old disk");
+    SetFieldText(o.pictureFile, picture);
+    o.pictureRect = o.extentRect = Rect16{0, 0, 1200, -660};
+    maker.ed.store.AppendNew(o);
+    maker.ed.doc.szFileName = (dir / diagram).string();
+    ASSERT_EQ(SaveDiagram(maker.ed), 1);
+  }
+  ed.res.szProgramDir = dir.string() + "/";
+  ASSERT_TRUE(CreatePageBitmap(ed));
+  std::vector<std::string> items;
+  EXPECT_EQ(Run(0, [&](DialogSession& s) {
+              items = s.Items(kOpenList);
+              s.DoubleClick(kOpenList, 0);
+            }),
+            1);
+  ASSERT_FALSE(items.empty());
+  EXPECT_EQ(items[0], diagram);
+  EXPECT_EQ(ed.doc.szFileName, (dir / diagram).string());
+  EXPECT_EQ(FirstObjectName(), "old disk");
+  EXPECT_TRUE(Texts().empty()) << Texts().front();  // the picture was found
+  EXPECT_EQ(ed.page->image().pixel(0, 0), qRgb(0, 0, 0));  // and drawn: its black frame
+  EXPECT_TRUE(PathToQString(ed.doc.title).endsWith("/Pl\\xE4n \\x80.ov1")) << PathToQString(ed.doc.title).toStdString();
+
+  ed.history.ForgetSaved();
+  ASSERT_EQ(SaveDiagram(ed), 1);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().extension() == ".ov1" || e.path().extension() == ".OV1") names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".secret.ov1", diagram}));
 }
 
 }  // namespace

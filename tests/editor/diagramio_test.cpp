@@ -6,7 +6,9 @@
 #include <sys/resource.h>
 #include <csignal>
 #include <cstring>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -497,6 +499,99 @@ TEST_F(FileTest, FailingSaveKeepsTheOldFile) {
   EXPECT_EQ(SaveDiagram(ed), 0);
   EXPECT_EQ(Texts(), std::vector<std::string>{"Unable to write to file"});
   EXPECT_TRUE(ed.Unsaved());
+}
+
+// Two editors on one file: a save over a file that changed on disk since
+// this editor opened or saved it asks first (1007, naming the file); No
+// keeps the other change and leaves the diagram unsaved. A file as this
+// editor left it, or one gone since, is saved without asking.
+TEST_F(FileTest, SaveAsksBeforeOverwritingAChangeMadeOnDisk) {
+  struct Case {
+    const char* how;
+    std::function<void(const std::string& path)> change;  // null: no change
+    bool asks;
+  };
+  const std::string other = "another editor's diagram, longer than ours or not";
+  const Case cases[] = {
+      {"unchanged", nullptr, false},
+      {"written in place", [&](const std::string& p) { std::ofstream(p, std::ios::trunc) << other; }, true},
+      {"replaced by a rename (a safe save elsewhere)",
+       [&](const std::string& p) {
+         WriteBytes(p + ".new", other);
+         fs::rename(p + ".new", p);
+       },
+       true},
+      {"touched: the same bytes, a later time",
+       [](const std::string& p) { fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(2)); }, true},
+      {"deleted", [](const std::string& p) { fs::remove(p); }, false},
+  };
+  for (bool opened : {true, false}) {
+    for (const Case& c : cases) {
+      for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(std::string(c.how) + (opened ? ", after an open" : ", after a save") +
+                     (answer == IDYES ? ", Yes" : ", No"));
+        test::TestEditor fresh;
+        Editor& e = fresh.ed;
+        const std::string path = Path("shared.ov1");
+        AddObject(e, "A");
+        e.doc.szFileName = path;
+        ASSERT_EQ(SaveDiagram(e), 1);
+        if (opened) ASSERT_EQ(OpenDiagram(e, PasswordDialogGate(e)), 1);
+        if (c.change) c.change(path);
+        const std::string before = fs::exists(path) ? ReadBytes(path) : std::string();
+        AddObject(e, "B");
+        e.history.ForgetSaved();
+        fresh.boxes->Answer(answer);
+        const int saved = SaveDiagram(e);
+        if (!c.asks) {
+          EXPECT_TRUE(fresh.boxes->shown.empty());
+          EXPECT_EQ(saved, 1);
+          EXPECT_EQ(ReadBytes(path), DiagramFileBytes(e));
+          continue;
+        }
+        ASSERT_EQ(fresh.boxes->Captions(), std::vector<std::string>{"Prompt - 1007"});
+        EXPECT_EQ(fresh.boxes->Texts(),
+                  std::vector<std::string>{path + " was changed on disk since it was opened or saved here. "
+                                                  "Overwrite that change ?"});
+        if (answer == IDNO) {
+          EXPECT_EQ(saved, 0);
+          EXPECT_EQ(ReadBytes(path), before);
+          EXPECT_TRUE(e.Unsaved());
+        } else {
+          EXPECT_EQ(saved, 1);
+          EXPECT_EQ(ReadBytes(path), DiagramFileBytes(e));
+          // Saved: the next save over its own file asks nothing.
+          fresh.boxes->shown.clear();
+          EXPECT_EQ(SaveDiagram(e), 1);
+          EXPECT_TRUE(fresh.boxes->shown.empty());
+        }
+      }
+    }
+  }
+}
+
+// A file another running editor has open: opening it says so (1008, a
+// warning naming it); Cancel opens nothing, OK opens it.
+TEST_F(FileTest, OpeningAFileOpenElsewhereSaysSo) {
+  AddObject(ed, "A");
+  ASSERT_EQ(SaveAs("shared.ov1"), 1);
+  test::TestEditor second;
+  std::vector<std::string> asked;
+  second.ed.openElsewhere = [&](const std::string& path) {
+    asked.push_back(path);
+    return true;
+  };
+  second.boxes->Answer(IDCANCEL);
+  second.ed.doc.szFileName = Path("shared.ov1");
+  EXPECT_EQ(OpenDiagram(second.ed, PasswordDialogGate(second.ed)), 0);
+  EXPECT_EQ(asked, std::vector<std::string>{Path("shared.ov1")});
+  EXPECT_EQ(second.boxes->Captions(), std::vector<std::string>{"Warning - 1008"});
+  EXPECT_EQ(second.boxes->Texts(),
+            std::vector<std::string>{Path("shared.ov1") + " is open in another Orvanta window. Open it here too ?"});
+  EXPECT_EQ(second.ed.store.Count(ChainKind::Objects), 0);
+  second.boxes->Answer(IDOK);
+  EXPECT_EQ(OpenDiagram(second.ed, PasswordDialogGate(second.ed)), 1);
+  EXPECT_EQ(second.ed.store.Count(ChainKind::Objects), 1);
 }
 
 TEST_F(FileTest, TitleIsAppTitleAndFullPathAsSpelled) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "helpers.h"
+#include "install/manifest.h"
 
 namespace orv::install {
 namespace {
@@ -217,6 +218,33 @@ TEST(InstallCommandLine, UninstallRemovesTheFilesAndTheRegistration) {
     r = RunInstaller(args, UserEnvironment(home));
     EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
   }
+}
+
+// The attack of a planted link: TARGET/res swapped for a link to another
+// folder and a line for a file there added to the manifest. Uninstall
+// deletes nothing there and names what it skipped; install refuses the
+// target before it writes anything.
+TEST(InstallCommandLine, APlantedLinkedFolderIsNeverFollowed) {
+  const std::string root = OpenTempDir(), target = root + "/orvan", victim = root + "/victim";
+  Outcome r = RunInstaller({"--source", ORVAN_DIST_DIR, "--target", QString::fromStdString(target), "--no-desktop"},
+                           UserEnvironment(root + "/home"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  WriteTree(victim, {{"secret.txt", {"secret", 0644}}, {"logo.bmp", {"the victim's logo", 0644}}});
+  fs::remove_all(target + "/res");
+  fs::create_directory_symlink(victim, target + "/res");
+
+  r = RunInstaller({"--source", ORVAN_DIST_DIR, "--target", QString::fromStdString(target), "--no-desktop"},
+                   UserEnvironment(root + "/home"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Error: Invalid Target Drive\n"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFile(victim + "/logo.bmp"), "the victim's logo");
+
+  std::ofstream(target + "/manifest.sha256", std::ios::app) << Sha256Hex("secret") << "  res/secret.txt\n";
+  r = RunInstaller({"--uninstall", "--target", QString::fromStdString(target), "--no-desktop"},
+                   UserEnvironment(root + "/home"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("Skipped res/secret.txt: res is a symbolic link.\n"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadTree(victim), (Tree{{"secret.txt", {"secret", 0644}}, {"logo.bmp", {"the victim's logo", 0644}}}));
 }
 
 // A target whose bytes are not UTF-8 is refused as it was given: nothing

@@ -311,6 +311,127 @@ TEST(InstallRemove, ATargetWithoutAManifestIsRefused) {
   EXPECT_EQ(ReadTree(target), before);
 }
 
+// Links planted in the target never make the copy write, or the removal
+// delete, anything outside it: a link at a file's place, a linked folder
+// deep in the product or at its top (res), and a target that is itself a
+// link, each met by a first installation, a re-installation and an
+// uninstallation whose manifest names a file of the folder outside.
+TEST(InstallLinks, NothingOutsideTheTargetIsWrittenOrRemoved) {
+  enum Op { kInstall, kReinstall, kUninstall };
+  enum Plant { kLastComponent, kMiddle, kLinkedRes, kTargetItself };
+  const char* opNames[] = {"install", "reinstall", "uninstall"};
+  const char* plantNames[] = {"link at the last component", "link in the middle", "linked res",
+                              "link as the target itself"};
+  const std::string secret = "the victim's own bytes";
+  for (Op op : {kInstall, kReinstall, kUninstall}) {
+    for (Plant plant : {kLastComponent, kMiddle, kLinkedRes, kTargetItself}) {
+      SCOPED_TRACE(std::string(opNames[op]) + ", " + plantNames[plant]);
+      const std::string root = OpenTempDir(), source = root + "/dist", target = root + "/orvan",
+                        outside = root + "/outside";
+      WriteTree(source, SmallProduct());
+      // What the links point at: files named as the product's are.
+      WriteTree(outside, {{"secret.txt", {secret, 0644}},
+                          {"logo.bmp", {"the victim's picture", 0644}},
+                          {"helper", {"the victim's helper", 0755}},
+                          {"lib.dat", {"the victim's library", 0644}}});
+      const Tree outsideBefore = ReadTree(outside);
+      if (op != kInstall) {
+        RecordingObserver first;
+        ASSERT_EQ(InstallFiles(source, target, first), CopyOutcome::kCopied);
+      }
+      std::string relThroughLink;  // the manifest's extra line, for the uninstallation
+      switch (plant) {
+        case kLastComponent:
+          fs::create_directories(target);
+          fs::remove(target + "/readonly.txt");
+          fs::create_symlink(outside + "/secret.txt", target + "/readonly.txt");
+          fs::remove(target + "/object.dat");
+          fs::create_symlink(outside + "/lib.dat", target + "/object.dat");
+          if (op != kUninstall) {
+            // The manifest, which the copy writes last.
+            fs::remove(target + "/" + kManifestName);
+            fs::create_symlink(outside + "/secret.txt", target + "/" + kManifestName);
+          }
+          break;
+        case kMiddle:
+          fs::create_directories(target + "/res");
+          fs::remove_all(target + "/res/tools");
+          fs::create_directory_symlink(outside, target + "/res/tools");
+          relThroughLink = "res/tools/secret.txt";
+          break;
+        case kLinkedRes:
+          fs::create_directories(target);
+          fs::remove_all(target + "/res");
+          fs::create_directory_symlink(outside, target + "/res");
+          relThroughLink = "res/secret.txt";
+          break;
+        case kTargetItself:
+          if (op != kInstall) fs::rename(target, root + "/moved");
+          fs::create_directory_symlink(outside, target);
+          relThroughLink = "secret.txt";
+          break;
+      }
+      if (op == kUninstall) {
+        Manifest manifest;
+        ReadManifest(plant == kTargetItself ? root + "/moved" : target, &manifest);
+        if (plant == kLastComponent) manifest["readonly.txt"] = Sha256Hex(secret);
+        else manifest[relThroughLink] = Sha256Hex(secret);
+        WriteTree(plant == kTargetItself ? outside : target,
+                  {{kManifestName, {ManifestText(manifest), 0644}}});
+      }
+      const Tree targetBefore = ReadTree(plant == kTargetItself ? outside : target);
+
+      RecordingObserver seen;
+      if (op == kUninstall) {
+        const RemoveOutcome outcome = UninstallFiles(target, seen);
+        if (plant == kTargetItself) {
+          EXPECT_EQ(outcome, RemoveOutcome::kRefused);
+          EXPECT_EQ(seen.errors, std::vector<std::string>{kInvalidTarget});
+        } else {
+          EXPECT_EQ(outcome, RemoveOutcome::kRemoved);
+          EXPECT_TRUE(seen.errors.empty()) << seen.errors.front();
+        }
+        if (plant == kMiddle)
+          EXPECT_EQ(seen.skipped, (std::vector<std::pair<std::string, std::string>>{
+                                      {"res/tools/helper", "res/tools"}, {"res/tools/secret.txt", "res/tools"}}));
+        if (plant == kLinkedRes)
+          EXPECT_EQ(seen.skipped, (std::vector<std::pair<std::string, std::string>>{{"res/logo.bmp", "res"},
+                                                                                   {"res/secret.txt", "res"},
+                                                                                   {"res/tools/helper", "res"}}));
+        if (plant == kLastComponent) {
+          // The links stay as the user's; nothing they name goes.
+          EXPECT_TRUE(fs::is_symlink(target + "/readonly.txt"));
+          EXPECT_TRUE(fs::is_symlink(target + "/object.dat"));
+          EXPECT_FALSE(fs::exists(target + "/orvan"));
+        }
+      } else {
+        const CopyOutcome outcome = InstallFiles(source, target, seen);
+        if (plant == kLastComponent) {
+          // The product's file replaces the link; the user's library link
+          // stays, with the new default beside it.
+          ASSERT_EQ(outcome, CopyOutcome::kCopied) << seen.errors.front();
+          const Tree now = ReadTree(target);
+          EXPECT_FALSE(fs::is_symlink(target + "/readonly.txt"));
+          EXPECT_EQ(now.at("readonly.txt"), SmallProduct().at("readonly.txt"));
+          EXPECT_TRUE(fs::is_symlink(target + "/object.dat"));
+          ASSERT_TRUE(now.count("object.dat.new"));
+          EXPECT_EQ(now.at("object.dat.new").bytes, SmallProduct().at("object.dat").bytes);
+          EXPECT_EQ(seen.kept, (std::vector<std::pair<std::string, std::string>>{{"object.dat", "object.dat.new"}}));
+          EXPECT_FALSE(fs::is_symlink(target + "/" + kManifestName));
+        } else {
+          EXPECT_EQ(outcome, CopyOutcome::kRefused);
+          EXPECT_EQ(seen.errors, std::vector<std::string>{kInvalidTarget});
+          EXPECT_TRUE(seen.statuses.empty());
+          EXPECT_EQ(ReadTree(plant == kTargetItself ? outside : target), targetBefore);
+          EXPECT_TRUE(Leftovers(target).empty());
+        }
+      }
+      EXPECT_EQ(ReadTree(outside), plant == kTargetItself ? targetBefore : outsideBefore);
+      if (plant == kTargetItself) EXPECT_EQ(WithoutManifest(ReadTree(outside)), outsideBefore);
+    }
+  }
+}
+
 TEST(InstallChecks, EachCheckShowsItsMessage) {
   const std::string root = OpenTempDir(), source = root + "/dist";
   WriteTree(source, SmallProduct());

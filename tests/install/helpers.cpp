@@ -59,7 +59,10 @@ Tree ReadTree(const std::string& root) {
     FileSpec file;
     file.mode = st.st_mode & 07777;
     file.dir = S_ISDIR(st.st_mode);
-    if (!file.dir) {
+    if (S_ISLNK(st.st_mode)) {
+      // A link is what it names, not followed.
+      file.bytes = "-> " + fs::read_symlink(it->path(), ec).string();
+    } else if (!file.dir) {
       std::ifstream in(it->path(), std::ios::binary);
       file.bytes.assign(std::istreambuf_iterator<char>(in), {});
     }

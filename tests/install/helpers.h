@@ -30,7 +30,8 @@ std::string OpenTempDir();
 
 // Writes `tree` under `root` (made when missing), with exactly its modes.
 void WriteTree(const std::string& root, const Tree& tree);
-// Reads every file and directory under `root`.
+// Reads every file and directory under `root` (a symbolic link as "-> "
+// and what it names, not followed).
 Tree ReadTree(const std::string& root);
 // An installed tree without its manifest (manifest.sha256), to compare
 // with the product it was installed from.
@@ -55,7 +56,9 @@ class RecordingObserver : public CopyObserver {
   void Progress(std::uint64_t copied, std::uint64_t total) override;
   void Error(const std::string& text) override { errors.push_back(text); }
   void Kept(const std::string& file, const std::string& newDefault) override { kept.emplace_back(file, newDefault); }
+  void Skipped(const std::string& file, const std::string& link) override { skipped.emplace_back(file, link); }
   std::vector<std::string> statuses, errors;
+  std::vector<std::pair<std::string, std::string>> skipped;
   std::vector<std::pair<std::string, std::string>> kept;
   std::vector<std::uint64_t> copied;
   std::uint64_t total = 0;

@@ -93,17 +93,17 @@ TEST(LibraryFiles, AFileWithMoreEntriesThanAListCanShowIsRefused) {
     const char* message;
     std::function<int(Editor&)> read;  // entries read, -1 when refused
   } kinds[] = {
-      {"object.dat", sizeof(LibraryEntry), "OBJECT.DAT not found",
+      {"object.dat", sizeof(LibraryEntry), "Unable to read OBJECT.DAT: it holds more than 32767 entries",
        [](Editor& ed) {
          std::vector<LibraryEntry> e;
          return ReadLibraryFile(ed, "object.dat", &e) ? static_cast<int>(e.size()) : -1;
        }},
-      {"objdef.dat", sizeof(LibraryEntry), "OBJECT.DAT not found",
+      {"objdef.dat", sizeof(LibraryEntry), "Unable to read OBJDEF.DAT: it holds more than 32767 entries",
        [](Editor& ed) {
          std::vector<LibraryEntry> e;
          return ReadLibraryFile(ed, "objdef.dat", &e) ? static_cast<int>(e.size()) : -1;
        }},
-      {"connect.dat", sizeof(ConnectorEntry), "CONNECT.DAT not Found",
+      {"connect.dat", sizeof(ConnectorEntry), "Unable to read CONNECT.DAT: it holds more than 32767 entries",
        [](Editor& ed) {
          std::vector<ConnectorEntry> e;
          return ReadConnectorLibrary(ed, &e) ? static_cast<int>(e.size()) : -1;

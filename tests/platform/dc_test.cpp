@@ -1037,5 +1037,44 @@ TEST(DcState, CopiesOfTheImageKeepTheirPixels) {
   EXPECT_EQ(image.pixel(9, 0), qRgb(0, 0, 0));
 }
 
+// The fonts every context shares keep what they measured within bounds: a
+// file of endless distinct texts or face names (a fuzzed refer list) stops
+// being kept, and what is measured past the bounds measures the same.
+TEST(DcText, WhatTheFontsKeepStaysWithinItsBounds) {
+  Canvas c(64, 64);
+  LogFont lf = ZeroRecord<LogFont>();
+  lf.lfHeight = 20;  // a cell height: each face is measured at its sizes
+  std::strcpy(lf.lfFaceName, "DejaVu Sans");
+  c.dc.SelectFont(Font{lf, false});
+  const std::string first(4000, 'a');
+  const int firstWidth = c.dc.GetTextExtent(first).cx;
+  for (int i = 0; i < 9000; ++i) {
+    std::string text = first;
+    std::snprintf(text.data(), 16, "%09d", i);
+    c.dc.GetTextExtent(text);
+  }
+  const FontCacheUse texts = FontCacheInUse();
+  EXPECT_LE(texts.textBytes, std::size_t(32) << 20);
+  EXPECT_LT(texts.texts, 9000u);
+  std::string late = first;
+  late[0] = 'z';
+  EXPECT_EQ(c.dc.GetTextExtent(late).cx, c.dc.GetTextExtent(late).cx);
+  EXPECT_EQ(c.dc.GetTextExtent(first).cx, firstWidth);
+
+  Size past{};
+  for (int i = 0; i < 600; ++i) {
+    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "No Such Face %d", i);
+    c.dc.SelectFont(Font{lf, false});
+    past = c.dc.GetTextExtent("Face");
+  }
+  const FontCacheUse faces = FontCacheInUse();
+  EXPECT_LE(faces.faces, 256u);
+  EXPECT_LE(faces.cellHeights, std::size_t(1) << 16);
+  // A face past the bound measures as it did.
+  c.dc.SelectFont(Font{lf, false});
+  EXPECT_EQ(c.dc.GetTextExtent("Face").cx, past.cx);
+  EXPECT_EQ(c.dc.GetTextExtent("Face").cy, past.cy);
+}
+
 }  // namespace
 }  // namespace orv

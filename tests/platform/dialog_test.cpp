@@ -2,6 +2,8 @@
 // procedure sees the notifications a user causes, and scripts play the user.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -294,6 +296,45 @@ TEST(Dialog, TextsAreWindows1252AndPathsLocal8Bit) {
   EXPECT_EQ(QStringToAnsi(QString::fromUtf8("\u20AC\u00E9\u0081")), "\x80\xE9\x81");
   EXPECT_EQ(QStringToAnsi(QString::fromUtf8("\u4E2D")), "?");
   EXPECT_EQ(PathToQString("/tmp/caf\xC3\xA9"), QString::fromUtf8("/tmp/caf\u00E9"));
+}
+
+
+// Paths are bytes: their text shows UTF-8 as it is and every other byte (a
+// name from an old disk in Windows-1252, a control character) as \xHH, and
+// goes back to exactly the bytes it came from.
+TEST(PathText, ShowsUndecodableBytesEscapedAndGivesBackEveryByte) {
+  struct Case {
+    std::string bytes;
+    QString shown;
+  };
+  const Case cases[] = {
+      {"/tmp/caf\xC3\xA9.ov1", QString::fromUtf8("/tmp/caf\u00E9.ov1")},
+      {"/tmp/caf\xE9.ov1", "/tmp/caf\\xE9.ov1"},                   // Windows-1252 e acute
+      {"/old/\x80\x9F\xFF.bmp", "/old/\\x80\\x9F\\xFF.bmp"},
+      {"tab\there\nline", "tab\\x09here\\x0Aline"},
+      {"a\\xE9", "a\\x5CxE9"},                                      // a backslash that would read as an escape
+      {"a\\x", "a\\x"},                                             // one that would not
+      {"C:\\ORVAN\\x1", "C:\\ORVAN\\x1"},
+      {"\xC0\xAF", "\\xC0\\xAF"},                                  // an overlong '/'
+      {"\xED\xA0\x80", "\\xED\\xA0\\x80"},                         // a surrogate
+      {"\xF0\x9F\x98\x80", QString::fromUtf8("\U0001F600")},
+      {"\xE2\x82", "\\xE2\\x82"},                                  // a cut sequence
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PathToQString(c.bytes), c.shown) << c.bytes;
+    EXPECT_EQ(QStringToPath(PathToQString(c.bytes)), c.bytes) << c.bytes;
+  }
+  // Typed escapes, in either case, are the bytes.
+  EXPECT_EQ(QStringToPath("caf\\xe9"), "caf\xE9");
+  EXPECT_EQ(QStringToPath(QString::fromUtf8("caf\u00E9")), "caf\xC3\xA9");
+  // Any bytes at all.
+  std::mt19937 random(33);
+  for (int i = 0; i < 2000; ++i) {
+    std::string bytes(random() % 24, '\0');
+    for (char& b : bytes) b = static_cast<char>(random() % 4 == 0 ? "\\x9Ac"[random() % 5] : random() % 256);
+    ASSERT_EQ(QStringToPath(PathToQString(bytes)), bytes);
+  }
 }
 
 

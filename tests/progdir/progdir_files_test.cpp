@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -174,6 +176,49 @@ TEST(ProgramDirectory, ShellPicturesAreThere) {
   EXPECT_EQ(Header(kDir + "res/hand.bmp").width, 32);
   EXPECT_EQ(Header(kDir + "res/handmsk.bmp").width, 32);
   EXPECT_FALSE(ReadAll(kDir + "orvan.html").empty());
+}
+
+// Every library, connector and toolbar picture has its SVG twin beside
+// it: the same drawing on the same grid, so that drawn at the bitmap's own
+// size each of its pixels is the bitmap's there or beside it (edges fall
+// a pixel either way).
+TEST(ProgramDirectory, PicturesHaveTheirTwins) {
+  std::vector<std::string> pictures;
+  for (const LibraryEntry& e : Records<LibraryEntry>("object.dat")) pictures.push_back(FieldText(e.entryBitmap));
+  for (const ConnectorEntry& c : Records<ConnectorEntry>("connect.dat"))
+    if (FieldText(c.name) != "None") pictures.push_back(FieldText(c.bitmapFile));
+  for (const char* name : {"new", "open", "save", "prt", "copy", "cut", "paste", "ruler", "view", "dobj", "dctr",
+                           "dshp"})
+    for (const char* state : {"off", "on"}) pictures.push_back(std::string("res/") + name + state + ".bmp");
+  ASSERT_GT(pictures.size(), 30u);
+  for (const std::string& bmp : pictures) {
+    const std::string svg = bmp.substr(0, bmp.size() - 4) + ".svg";
+    const QImage bitmap = QImage(QString::fromStdString(kDir + bmp)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(bitmap.isNull()) << bmp;
+    QSvgRenderer twin(QString::fromStdString(kDir + svg));
+    ASSERT_TRUE(twin.isValid()) << svg;
+    EXPECT_EQ(twin.viewBox(), QRect(QPoint(0, 0), bitmap.size())) << svg;
+    QImage drawn(bitmap.size(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+      QPainter p(&drawn);
+      twin.render(&p, QRectF(QPointF(0, 0), QSizeF(bitmap.size())));
+    }
+    auto dark = [](const QImage& i, int x, int y) { return qGray(i.pixel(x, y)) < 128; };
+    int differ = 0;
+    for (int y = 0; y < bitmap.height(); ++y)
+      for (int x = 0; x < bitmap.width(); ++x) {
+        bool near = false;
+        for (int dy = -1; dy <= 1 && !near; ++dy)
+          for (int dx = -1; dx <= 1 && !near; ++dx) {
+            const int bx = x + dx, by = y + dy;
+            near = bx >= 0 && by >= 0 && bx < bitmap.width() && by < bitmap.height() &&
+                   dark(bitmap, bx, by) == dark(drawn, x, y);
+          }
+        differ += !near;
+      }
+    EXPECT_EQ(differ, 0) << svg;
+  }
 }
 
 TEST(ProgramDirectory, SampleDiagramHoldsEveryKindOfElement) {

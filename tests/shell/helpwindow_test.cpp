@@ -3,9 +3,13 @@
 // that cannot be read gives its message and no window.
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <filesystem>
 
 #include "shellfixture.h"
+#include "shell/shellstate.h"
+#include "support/files.h"
 
 namespace orv::test {
 namespace {
@@ -74,6 +78,80 @@ TEST_F(HelpTest, AHelpFileThatCannotBeReadGivesItsMessage) {
     EXPECT_EQ(Browser(), nullptr);
     EXPECT_EQ(t.boxes->Texts(), std::vector<std::string>{"File not found"});
   }
+}
+
+// The help shows its own page and the pages beside it, nothing else: a
+// link that leaves the folder, names another kind of file or goes through
+// a link is not followed, nothing is loaded from elsewhere, and a web link
+// starts the browser only after the user agreed.
+TEST_F(HelpTest, TheHelpReachesOnlyItsOwnPagesAndAsksBeforeTheWeb) {
+  namespace fs = std::filesystem;
+  const std::string root = TempDir(), dir = root + "/prog";
+  fs::create_directories(dir + "/sub");
+  WriteBytes(root + "/secret.html", "<p>SECRET outside</p>");
+  WriteBytes(dir + "/orvan.html",
+             "<h1>Orvanta Help</h1><p><a href=\"../secret.html\">outside</a></p>"
+             "<p><a href=\"https://example.com/orvanta\">website</a></p><p><a href=\"other.html\">other</a></p>");
+  WriteBytes(dir + "/other.html", "<p>The other page</p>");
+  WriteBytes(dir + "/notes.txt", "SECRET notes");
+  WriteBytes(dir + "/sub/deep.html", "<p>SECRET deep</p>");
+  WriteBytes(dir + "/pic.png", "picture bytes");
+  fs::create_symlink(root + "/secret.html", dir + "/linked.html");
+  ed().res.szProgramDir = dir + "/";
+  std::vector<std::vector<std::string>> started;
+  Shell(ed()).startProgram = [&](const std::string& program, const std::vector<std::string>& args) {
+    std::vector<std::string> call{program};
+    call.insert(call.end(), args.begin(), args.end());
+    started.push_back(call);
+    return true;
+  };
+  Command(ed(), 9010);
+  QTextBrowser* help = Browser();
+  ASSERT_NE(help, nullptr);
+
+  // Clicked with the mouse: the link out of the folder stays unfollowed,
+  // the web link asks (No), the page beside opens.
+  auto click = [&](const char* text) {
+    QTextCursor at = help->document()->find(QString::fromLatin1(text));
+    ASSERT_FALSE(at.isNull()) << text;
+    at.setPosition(at.selectionStart() + 1);
+    const QPoint p = help->cursorRect(at).center();
+    QTest::mouseClick(help->viewport(), Qt::LeftButton, {}, p);
+    QApplication::processEvents();
+  };
+  click("outside");
+  EXPECT_EQ(help->source().fileName(), "orvan.html");
+  EXPECT_FALSE(help->toPlainText().contains("SECRET"));
+  t.boxes->Answer(IDNO);
+  click("website");
+  EXPECT_EQ(t.boxes->Captions(), std::vector<std::string>{"Prompt - 1011"});
+  EXPECT_TRUE(started.empty());
+  t.boxes->shown.clear();
+  click("other");
+  EXPECT_EQ(help->source().fileName(), "other.html");
+  EXPECT_TRUE(help->toPlainText().contains("The other page"));
+  for (const char* link : {"../secret.html", "/etc/passwd", "file:///etc/passwd", "sub/deep.html", "notes.txt",
+                           "linked.html", "missing.html", "ftp://example.com/x.html", "javascript:alert(1)"}) {
+    Q_EMIT help->anchorClicked(QUrl(link));
+    EXPECT_EQ(help->source().fileName(), "other.html") << link;
+    EXPECT_FALSE(help->toPlainText().contains("SECRET")) << link;
+  }
+  EXPECT_TRUE(help->loadResource(QTextDocument::ImageResource, QUrl("pic.png")).isValid());
+  for (const char* resource : {"http://127.0.0.1:9/x.png", "https://example.com/x.png", "file:///etc/passwd",
+                               "../secret.html", "sub/deep.html"})
+    EXPECT_FALSE(help->loadResource(QTextDocument::ImageResource, QUrl(resource)).isValid()) << resource;
+  EXPECT_TRUE(t.boxes->shown.empty());
+
+  // A web link: asked first; No starts nothing, Yes the browser.
+  t.boxes->Answer(IDNO);
+  Q_EMIT help->anchorClicked(QUrl("https://example.com/orvanta"));
+  EXPECT_TRUE(started.empty());
+  t.boxes->Answer(IDYES);
+  Q_EMIT help->anchorClicked(QUrl("https://example.com/orvanta"));
+  EXPECT_EQ(started, (std::vector<std::vector<std::string>>{{"xdg-open", "https://example.com/orvanta"}}));
+  EXPECT_EQ(t.boxes->Captions(), (std::vector<std::string>{"Prompt - 1011", "Prompt - 1011"}));
+  EXPECT_EQ(t.boxes->Texts().front(), "Open https://example.com/orvanta in the web browser ?");
+  EXPECT_EQ(help->source().fileName(), "other.html");
 }
 
 }  // namespace

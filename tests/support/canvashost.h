@@ -14,12 +14,20 @@ namespace orv::test {
 
 class CanvasHost : public WindowHost {
  public:
-  CanvasHost(Editor& ed, int width, int height);
+  // A surface of width x height canvas pixels at `ratio` pixels each.
+  CanvasHost(Editor& ed, int width, int height, double ratio = 1.0);
   ~CanvasHost() override;
 
   QImage* CanvasSurface() override { return surface_.Image(); }
+  double CanvasPixelRatio() const override { return surface_.Ratio(); }
   void InvalidateCanvas(const Rect16* rect, bool erase) override { surface_.Invalidate(rect, erase); }
   void UpdateCanvas() override { surface_.Flush(); }
+  void RestoreCanvas(const Rect16& rect) override {
+    surface_.Restore(rect);
+    surface_.Flush();
+  }
+  void CanvasScrolled() override { surface_.Scrolled(); }
+  void PageAreasDrawn(const std::vector<Rect16>& areas) override { surface_.PageAreasDrawn(areas); }
   void SetCanvasCursor(Cursor cursor) override { this->cursor = cursor; }
   void CaptureMouse(bool on) override { captured = on; }
   void MenuChanged(int) override {}

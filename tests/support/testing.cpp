@@ -1,5 +1,8 @@
 #include "support/testing.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <list>
@@ -17,10 +20,24 @@ TestEditor::TestEditor() : boxes(std::make_shared<ScriptedBoxPresenter>()) {
   ed.res.szProgramDir = ORVAN_PROGRAM_DIR "/";
 }
 
+namespace {
+
+// A temporary directory removed by its bytes (Qt's own removal reads names
+// as text and misses those that are not UTF-8).
+struct ByteRemovedDir {
+  QTemporaryDir dir;
+  ~ByteRemovedDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir.path().toStdString(), ec);
+  }
+};
+
+}  // namespace
+
 std::string TempDir() {
-  static std::list<QTemporaryDir> dirs;
+  static std::list<ByteRemovedDir> dirs;
   dirs.emplace_back();
-  return dirs.back().path().toStdString();
+  return dirs.back().dir.path().toStdString();
 }
 
 int HostSpy::Count(const std::string& call) const {

@@ -1,8 +1,10 @@
 // orvan_gen DIR: writes the default program directory into DIR: the library
-// pictures and connector pictures, the library files, the sample diagram,
-// in DIR/res the toolbar bitmaps, the logo, the icon and the cursor, and in
-// DIR/icons the desktop icons.
+// pictures and connector pictures (each NAME.bmp with its SVG twin
+// NAME.svg), the library files, the sample diagram,
+// in DIR/res the toolbar bitmaps (with their twins), the logo, the icon and
+// the cursor, and in DIR/icons the desktop icons.
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +34,14 @@ int main(int argc, char** argv) {
     for (const gen::Picture& p : pictures) {
       if (!gen::WriteBmp(p.image, p.bits, into + "/" + p.file)) {
         std::fprintf(stderr, "orvan_gen: cannot write %s/%s\n", into.c_str(), p.file.c_str());
+        ok = false;
+      }
+      if (p.svg.isEmpty()) continue;
+      const std::string twin = into + "/" + p.file.substr(0, p.file.rfind('.')) + ".svg";
+      QFile file(QString::fromStdString(twin));
+      if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(p.svg) != p.svg.size() ||
+          !file.flush()) {
+        std::fprintf(stderr, "orvan_gen: cannot write %s\n", twin.c_str());
         ok = false;
       }
     }

@@ -1,9 +1,11 @@
 #include "pictures.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QSvgGenerator>
 #include <functional>
 
 #include "bmpout.h"
@@ -15,7 +17,7 @@ namespace {
 
 // A painter for crisp pictures: no antialiasing anywhere.
 struct Pen {
-  explicit Pen(QImage& img) : p(&img) {
+  explicit Pen(QPaintDevice* device) : p(device) {
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -46,21 +48,47 @@ struct Pen {
   }
 };
 
+// A picture of w x h pixels on `fill`, drawn by `draw` twice: into the
+// bitmap, and into its SVG twin with the same coordinates (one unit a
+// pixel), so that the twin drawn at any size is the bitmap's drawing.
+Picture Drawn(const std::string& file, int w, int h, int bits, const std::function<void(Pen&)>& draw,
+              QRgb fill = 0xFFFFFFFF) {
+  QImage img = Blank(w, h, fill);
+  {
+    Pen pen(&img);
+    draw(pen);
+  }
+  QByteArray svg;
+  {
+    QBuffer buffer(&svg);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(w, h));
+    generator.setViewBox(QRect(0, 0, w, h));
+    generator.setResolution(96);
+    generator.setTitle(QString::fromStdString(file));
+    Pen pen(&generator);
+    pen.p.fillRect(0, 0, w, h, QColor(fill));
+    draw(pen);
+  }
+  return {file, img, bits, svg};
+}
+
 // A flowchart symbol: its outline path drawn 2 pixels wide (so it keeps a
 // one-pixel line when the view halves it), white inside.
 Picture Symbol(const std::string& file, const std::function<void(QPainterPath&, double, double)>& outline,
                const std::function<void(Pen&, int, int)>& extra = {}) {
   const SymbolDef& def = SymbolOf(file.c_str());
   const int w = def.w, h = def.h;
-  QImage img = Blank(w, h);
-  Pen pen(img);
-  QPainterPath path;
-  outline(path, w, h);
-  pen.Line(2);
-  pen.Fill(kWhite);
-  pen.p.drawPath(path);
-  if (extra) extra(pen, w, h);
-  return {file, img, 1};
+  return Drawn(file, w, h, 1, [&](Pen& pen) {
+    QPainterPath path;
+    outline(path, w, h);
+    pen.Line(2);
+    pen.Fill(kWhite);
+    pen.p.drawPath(path);
+    if (extra) extra(pen, w, h);
+  });
 }
 
 QPolygonF Poly(std::initializer_list<QPointF> pts) { return QPolygonF(QList<QPointF>(pts)); }
@@ -137,20 +165,15 @@ std::vector<Picture> LibraryPictures() {
 
   // The text object's picture (never drawn for the object itself; the lists
   // and the toolbox show it).
-  {
-    QImage img = Blank(32, 32);
-    Pen pen(img);
+  out.push_back(Drawn("text.bmp", 32, 32, 4, [](Pen& pen) {
     pen.Box(5, 4, 26, 7, kNavy);
     pen.Box(14, 4, 17, 22, kNavy);
     pen.Box(11, 22, 20, 23, kNavy);
     pen.Box(4, 27, 27, 27, kGray);
     pen.Box(4, 30, 20, 30, kGray);
-    out.push_back({"text.bmp", img, 4});
-  }
+  }));
   // The connection tool: two boxes joined by a bent arrow.
-  {
-    QImage img = Blank(32, 32);
-    Pen pen(img);
+  out.push_back(Drawn("connect.bmp", 32, 32, 4, [](Pen& pen) {
     pen.Line(2);
     pen.Fill(kWhite);
     pen.p.drawRect(2, 2, 10, 8);
@@ -160,18 +183,14 @@ std::vector<Picture> LibraryPictures() {
     pen.NoLine();
     pen.Fill(kBlack);
     pen.p.drawPolygon(Poly({{19, 15}, {29, 15}, {24, 21}}));
-    out.push_back({"connect.bmp", img, 4});
-  }
+  }));
   return out;
 }
 
 std::vector<Picture> ConnectorPictures() {
   std::vector<Picture> out;
   auto make = [&](const std::string& file, int size, const std::function<void(Pen&, int)>& draw) {
-    QImage img = Blank(size, size);
-    Pen pen(img);
-    draw(pen, size);
-    out.push_back({file, img, 1});
+    out.push_back(Drawn(file, size, size, 1, [&](Pen& pen) { draw(pen, size); }));
   };
   // Filled arrowhead: base across the top, point at the bottom centre.
   auto filled = [](Pen& pen, int s) {
@@ -218,10 +237,7 @@ namespace {
 
 // One toolbar button face, 35 x 25: raised when normal, sunk when pressed,
 // with its icon moved by one pixel when pressed.
-QImage ButtonFace(bool pressed, const std::function<void(Pen&, int, int)>& icon) {
-  const int w = 35, h = 25;
-  QImage img = Blank(w, h, VgaColor(kSilver).rgb());
-  Pen pen(img);
+void DrawFace(Pen& pen, int w, int h, bool pressed, const std::function<void(Pen&, int, int)>& icon) {
   pen.Box(0, 0, w - 1, 0, kBlack);
   pen.Box(0, h - 1, w - 1, h - 1, kBlack);
   pen.Box(0, 0, 0, h - 1, kBlack);
@@ -242,7 +258,11 @@ QImage ButtonFace(bool pressed, const std::function<void(Pen&, int, int)>& icon)
   pen.p.translate(9 + d, 4 + d);
   icon(pen, 0, 0);
   pen.p.restore();
-  return img;
+}
+
+Picture ButtonFace(const std::string& file, bool pressed, const std::function<void(Pen&, int, int)>& icon) {
+  const int w = 35, h = 25;
+  return Drawn(file, w, h, 4, [&](Pen& pen) { DrawFace(pen, w, h, pressed, icon); }, VgaColor(kSilver).rgb());
 }
 
 void Letter(Pen& pen, int x, int y, const char* letter, int colour = kNavy) {
@@ -375,8 +395,8 @@ std::vector<Picture> ToolbarPictures() {
   };
   std::vector<Picture> out;
   for (const Icon& icon : icons) {
-    out.push_back({std::string(icon.name) + "off.bmp", ButtonFace(false, icon.draw), 4});
-    out.push_back({std::string(icon.name) + "on.bmp", ButtonFace(true, icon.draw), 4});
+    out.push_back(ButtonFace(std::string(icon.name) + "off.bmp", false, icon.draw));
+    out.push_back(ButtonFace(std::string(icon.name) + "on.bmp", true, icon.draw));
   }
   return out;
 }
@@ -387,7 +407,7 @@ std::vector<Picture> ShellPictures() {
   {
     const int w = 400, h = 240;
     QImage img = Blank(w, h);
-    Pen pen(img);
+    Pen pen(&img);
     pen.Box(0, 0, w - 1, h - 1, kNavy);
     pen.Box(3, 3, w - 4, h - 4, kWhite);
     pen.Box(3, h - 40, w - 4, h - 4, kSilver);
@@ -415,7 +435,7 @@ std::vector<Picture> ShellPictures() {
   // The program icon.
   {
     QImage img = Blank(32, 32, VgaColor(kWhite).rgb());
-    Pen pen(img);
+    Pen pen(&img);
     pen.Line(1);
     pen.Fill(kCyan);
     pen.p.drawRect(5, 1, 21, 9);
@@ -430,7 +450,7 @@ std::vector<Picture> ShellPictures() {
   {
     QImage mask = Blank(32, 32);
     {
-      Pen pen(mask);
+      Pen pen(&mask);
       pen.NoLine();
       pen.Fill(kBlack);
       pen.p.drawRoundedRect(QRectF(9, 1, 5, 18), 2, 2);
@@ -449,7 +469,7 @@ std::vector<Picture> ShellPictures() {
         if (inside(x, y) && !(inside(x - 1, y) && inside(x + 1, y) && inside(x, y - 1) && inside(x, y + 1)))
           pic.setPixel(x, y, qRgb(0, 0, 0));
     {
-      Pen pen(pic);
+      Pen pen(&pic);
       pen.Box(13, 5, 13, 16, kBlack);
       pen.Box(17, 6, 17, 16, kBlack);
       pen.Box(21, 9, 21, 17, kBlack);

@@ -1,6 +1,7 @@
 // The pictures of the default program directory, drawn with QPainter.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <string>
 #include <vector>
@@ -11,9 +12,14 @@ struct Picture {
   std::string file;  // 8.3 file name
   QImage image;
   int bits;          // 1 or 4 bits per pixel when written
+  // The same drawing as an SVG document on the picture's pixel grid, its
+  // twin for drawing finer than the screen (NAME.svg beside NAME.bmp);
+  // empty for pictures made pixel by pixel.
+  QByteArray svg = {};
 };
 
-// Flowchart symbols of the object library, plus text.bmp and connect.bmp.
+// Flowchart symbols of the object library, plus text.bmp and connect.bmp,
+// each with its SVG twin; so are the connector and toolbar pictures.
 std::vector<Picture> LibraryPictures();
 // Connector pictures, drawn as they look above an object's top side: the
 // top row faces the line, the bottom row touches the object.
