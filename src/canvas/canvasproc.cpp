@@ -94,9 +94,7 @@ void FinishConnection(Editor& ed, Point at) {
   if (ed.sel.bToPicked) {
     const int existed = FindConnection(ed);
     if (existed || ed.DefaultDef.bUseDefaultConnection == 0 || ed.sel.hFromObject == ed.sel.hToObject)
-      OpenConnectionList(ed, 0, existed, [&ed](int mode, int existing, int pairCount) {
-        return ConnectionDialog(ed, mode, existing, pairCount);
-      });
+      OpenConnectionList(ed, 0, existed);
     RedrawPage(ed, false);
   }
   ed.sel.bFromPicked = 0;

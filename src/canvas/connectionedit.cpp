@@ -1,10 +1,12 @@
 #include "canvas/connectionedit.h"
 
 #include <utility>
+#include <vector>
 
 #include "connections/upkeep.h"
 #include "diagram/rects.h"
 #include "dialogs/connectdlg.h"
+#include "dialogs/connectlistdlg.h"
 #include "editor/editor.h"
 #include "render/redraw.h"
 
@@ -21,7 +23,10 @@ int RunConnectionDialog(Editor& ed, int defaultMode, int existing, int pairCount
   const ConnectionRecord* shown =
       defaultMode ? &ed.DefaultDef.connection : std::as_const(ed.store).Connection(connection);
   if (!shown || !ed.dialogs) return 0;
-  const ConnectionChoice choice = AskConnection(ed, *shown, defaultMode != 0, existing, pairCount);
+  const ConnectionChoice choice =
+      AskConnection(ed, *shown, ed.DefaultDef.connection, defaultMode != 0, existing, pairCount);
+  // A caption's font chosen with OK counts as a change whatever follows.
+  if (choice.fontOk) ed.history.NoteChange();
   ConnectionRecord* c = defaultMode ? &ed.DefaultDef.connection : ed.store.Connection(connection);
   if (!c) return choice.button;
   // A caption set through Text counts the connection's area as changed.
@@ -90,5 +95,26 @@ int EditConnection(Editor& ed, Handle connection) {
 }
 
 int ConnectionDefault(Editor& ed) { return RunConnectionDialog(ed, 1, 0, 1) == kIdOk ? 1 : 0; }
+
+void OpenConnectionList(Editor& ed, int defaultMode, int existed, const ConnectionDialogFn& connectionDialog) {
+  // The connections between the gesture's two objects, as many as the list
+  // holds.
+  std::vector<ListedConnection> between;
+  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
+    if (!c || !ConnectionJoins(*c, ed.sel.hFromObject, ed.sel.hToObject)) continue;
+    if (between.size() == kMaxListedConnections) break;
+    between.push_back(ListedConnection{h, *c});
+  }
+  const ConnectionListChoice choice = AskConnectionFromList(ed, between);
+  ed.sel.hSelConnection = choice.connection;
+  if (choice.connection == 0) return;
+  int pairCount = static_cast<int>(between.size());
+  auto dialog = [&](int count) {
+    return connectionDialog ? connectionDialog(defaultMode, existed, count)
+                            : ConnectionDialog(ed, defaultMode, existed, count);
+  };
+  while (dialog(pairCount) == 1) ++pairCount;
+}
 
 }  // namespace orv

@@ -3,6 +3,8 @@
 // connection) and redraws what changed.
 #pragma once
 
+#include <functional>
+
 #include "platform/types.h"
 
 namespace orv {
@@ -23,6 +25,19 @@ int ConnectionDialog(Editor& ed, int defaultMode, int existing, int pairCount);
 // again on each connection "&Add" makes, with the pair count one higher
 // each time. Nothing is drawn; the caller redraws rcUpdate afterwards.
 void ConnectionDialogLoop(Editor& ed, int defaultMode, int existing, int pairCount);
+
+// The connection dialog as the loop after the Connection List runs it:
+// default mode, existing flag and pair count; it returns 1 when it made a
+// new connection (Add) to be edited next.
+using ConnectionDialogFn = std::function<int(int defaultMode, int existed, int pairCount)>;
+
+// The Connection List for hFromObject and hToObject (closed at once when
+// there is at most one connection between them): the connection chosen
+// becomes hSelConnection; then, while one is chosen, `connectionDialog` on
+// it (ConnectionDialog when not given), again for as long as it returns 1
+// (with the pair count one higher each time). Nothing is drawn; the caller
+// redraws rcUpdate.
+void OpenConnectionList(Editor& ed, int defaultMode, int existed, const ConnectionDialogFn& connectionDialog = {});
 
 // How EditConnection ended.
 enum ConnectionDialogEnd : int {

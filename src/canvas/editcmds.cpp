@@ -262,13 +262,14 @@ void EditPaste(Editor& ed) {
 
 int EditTemplate(Editor& ed) {
   if (!ed.sel.bGroupSelected) return 0;
-  StructProc proc(ed);
+  StructProc proc(ed.res, ed.DefaultDef, ed.PageDef);
   const int result = ed.dialogs->Run(proc, StructTemplate());
   if (result == struct_dialog::kIdAdd) {
     CopySelection(ed);
     WriteTemplate(ed, proc.addedFile());
   }
   if (result == kIdOk) {
+    ReadTemplate(ed, proc.chosenFile());
     PasteEditBlock(ed);
     RedrawWholePage(ed);
   }

@@ -1,5 +1,6 @@
 #include "canvas/objectedit.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,22 +11,49 @@
 #include "diagram/rects.h"
 #include "dialogs/encydlg.h"
 #include "dialogs/objectdlg.h"
+#include "dialogs/objlistdlg.h"
 #include "editor/editor.h"
 #include "editor/menustate.h"
 #include "editor/pagebitmap.h"
 #include "editor/status.h"
 #include "objects/referlist.h"
+#include "objects/render.h"
+#include "platform/ascii.h"
 #include "platform/dc.h"
+#include "platform/pagesurface.h"
 #include "render/redraw.h"
 
 namespace orv {
+
+namespace {
+
+// The box the object's text takes when laid out from its picture on the
+// page, without drawing it.
+Rect16 TextBoxOf(Editor& ed, ObjectRecord object) {
+  std::unique_ptr<Dc> info;
+  Dc* dc = nullptr;
+  if (ed.page) {
+    dc = &ed.page->dc();
+  } else {
+    info = NewCanvasContext(ed);
+    dc = info.get();
+  }
+  Rect16 box = object.pictureRect;
+  DrawObjectText(ed, *dc, object, box, 0);
+  return box;
+}
+
+}  // namespace
 
 int EditObject(Editor& ed, Handle object) {
   const ObjectRecord* o = std::as_const(ed.store).Object(object);
   if (!o || !ed.dialogs) return kObjectNone;
   ed.sel.hSelObject = object;
   ed.sel.rcUpdate = o->pictureRect;
-  const ObjectChoice choice = AskObject(ed, *o);
+  const ObjectChoice choice =
+      AskObject(ed, ed.files, *o, [&ed](const ObjectRecord& record) { return TextBoxOf(ed, record); });
+  // A font chosen with OK counts as a change, whatever the dialog ended with.
+  if (choice.fontOk) ed.history.NoteChange();
 
   if (choice.defaultObject) ed.DefaultDef.object = *choice.defaultObject;
   // What to redraw: the area of the refer-list entry applied last, with the
@@ -96,8 +124,29 @@ int ReferGroup(Editor& ed) {
     ed.Host().InvalidateCanvas(nullptr, false);
     DropGroupSelection(ed);
   }
-  KeepReferList(ed, choice);
+  KeepReferList(ed.res, choice);
   return applied ? 1 : 0;
+}
+
+int ChooseObject(Editor& ed) {
+  const ObjectListChoice choice = AskObjectFromList(ed, FieldText(ed.DefaultDef.category), ed.library.szLastObject);
+  SetFieldText(ed.DefaultDef.category, choice.category);
+  if (!choice.chosen) return kChoseNothing;
+  const LibraryEntry& e = choice.entry;
+  ed.sel.nCurrentTool = -1;
+  std::memcpy(ed.sel.szCurrentBitmap, e.entryBitmap, sizeof e.entryBitmap);
+  ed.sel.szCurrentBitmap[sizeof ed.sel.szCurrentBitmap - 1] = '\0';
+  ed.sel.nCurrentWidth = e.entryWidth;
+  ed.sel.nCurrentHeight = e.entryHeight;
+  ed.library.szLastObject = FieldText(e.entryName);
+  if (EqualsIgnoringAsciiCase(FieldText(ed.sel.szCurrentBitmap), "connect.bmp")) {
+    ed.sel.nCurrentTool = 101;
+    return kChoseConnection;
+  }
+  ed.sel.bPlaceFromList = 1;
+  // The picture chosen counts as a change of the diagram.
+  ed.history.NoteChange();
+  return kChosePicture;
 }
 
 }  // namespace orv

@@ -1,6 +1,7 @@
 // Editing an object through the Object Definition dialog (a double click
-// on it), following an object's link, and Edit > Refer: the commands that
-// apply what the OBJECT and ENCY dialogs return and redraw the page.
+// on it), following an object's link, Edit > Refer and choosing the next
+// object's picture in the Object List: the commands that apply what the
+// OBJECT, ENCY and OBJLIST dialogs return and redraw the page.
 #pragma once
 
 #include "platform/types.h"
@@ -44,5 +45,23 @@ int FollowLink(Editor& ed, Handle object);
 // list is written back afterwards. Returns 1 when an entry was applied,
 // else 0.
 int ReferGroup(Editor& ed);
+
+// What ChooseObject chose.
+enum ChooseObjectResult : int {
+  kChoseNothing = 0,     // Cancel: nothing changed
+  kChosePicture = 1,     // place an object: nCurrentTool is -1, szCurrentBitmap
+                         // and nCurrentWidth / nCurrentHeight name the picture
+                         // and its size, bPlaceFromList is 1 and the diagram
+                         // counts as changed; the caller places the object at
+                         // (xCursor, yCursor)
+  kChoseConnection = 2,  // the entry of "connect.bmp": nCurrentTool is 101
+                         // (the connection tool), nothing is to be placed
+};
+
+// ChooseObject: the Object List (from View > Objects or a double click on
+// empty canvas). The category it showed last goes into the
+// DefaultDefinition and the name of the entry chosen into the editor, for
+// the next opening. Returns what was chosen (above).
+int ChooseObject(Editor& ed);
 
 }  // namespace orv

@@ -44,4 +44,29 @@ int FollowLinkFile(Editor& ed, std::string_view linkFile) {
   return OpenDiagramNamed(ed, path, PasswordDialogGate(ed)) ? 1 : 0;
 }
 
+bool SaveDiagramUnder(Editor& ed, const std::string& path) {
+  const std::string before = ed.doc.szFileName;
+  ed.doc.szFileName = path;
+  if (SaveDiagram(ed)) return true;
+  ed.doc.szFileName = before;
+  return false;
+}
+
+int SaveDiagramAs(Editor& ed) {
+  const auto save = [&ed](const std::string& path) { return SaveDiagramUnder(ed, path); };
+  const std::string current = ed.doc.bNamed == 1 ? ed.doc.szFileName : std::string();
+  return RunFileDialog(ed, ed.files, FileDialogMode::Save, save, current).done ? 1 : 0;
+}
+
+bool SaveChangesFirst(Editor& ed) {
+  if (!ed.Unsaved()) return true;
+  if (Ask(ed, 1000) != IDYES) return true;
+  if (ed.doc.bNamed == 1) {
+    SaveDiagram(ed);
+  } else {
+    SaveDiagramAs(ed);
+  }
+  return !ed.Unsaved();
+}
+
 }  // namespace orv

@@ -303,17 +303,21 @@ void ShowLoadedDiagram(Editor& ed) {
 
 // --- Names and the title -------------------------------------------------
 
-std::string CurrentDirectory(const Editor& ed) {
-  if (!ed.files.currentDir.empty()) return ed.files.currentDir;
+std::string CurrentDirectory(const FileDialogState& files) {
+  if (!files.currentDir.empty()) return files.currentDir;
   std::error_code ec;
   fs::path p = fs::current_path(ec);
   return ec ? std::string("/") : p.string();
 }
 
-std::string FullPathOf(const Editor& ed, const std::string& name) {
+std::string FullPathOf(const FileDialogState& files, const std::string& name) {
   if (!name.empty() && name.front() == '/') return name;
-  return CurrentDirectory(ed) + "/" + name;
+  return CurrentDirectory(files) + "/" + name;
 }
+
+std::string CurrentDirectory(const Editor& ed) { return CurrentDirectory(ed.files); }
+
+std::string FullPathOf(const Editor& ed, const std::string& name) { return FullPathOf(ed.files, name); }
 
 void SetTitle(Editor& ed) {
   // The path as the file system spells it: names differ by letter case.

@@ -15,6 +15,7 @@
 #include "diagram/blocks.h"
 #include "diagram/records.h"
 #include "diagram/store.h"
+#include "editor/filedialogstate.h"
 #include "editor/document.h"
 #include "platform/safefile.h"
 
@@ -91,11 +92,9 @@ int LoadDiagramStream(Editor& ed, std::FILE* file, const PasswordGate& gate);
 // holds 0 there: it is kept and saved, but neither routed nor drawn.
 bool ConnectionIsLinked(const Store& store, const ConnectionRecord& c);
 
-// The directory relative file names are taken from: the one the OPEN
-// dialog last listed, else the working directory of the process.
+// CurrentDirectory and FullPathOf (editor/filedialogstate.h) of the
+// editor's OPEN dialog.
 std::string CurrentDirectory(const Editor& ed);
-// `name` as a full path: as it is when absolute, else the current
-// directory, "/" and the name.
 std::string FullPathOf(const Editor& ed, const std::string& name);
 
 // set title: "%s - %s" of `szAppTitle` and the full path of `szFileName`

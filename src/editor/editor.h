@@ -14,8 +14,10 @@
 #include "diagram/fonttable.h"
 #include "diagram/records.h"
 #include "diagram/store.h"
+#include "editor/dialogcontext.h"
 #include "editor/document.h"
 #include "editor/editblock.h"
+#include "editor/filedialogstate.h"
 #include "editor/history.h"
 #include "editor/menumarks.h"
 #include "editor/pageparts.h"
@@ -101,13 +103,6 @@ struct StatusState {
   std::string szStatusSaved;
 };
 
-// The OPEN dialog's directory and file pattern, kept between uses.
-struct FileDialogState {
-  std::string currentDir;         // absolute; empty = the working directory of the process
-  std::string pattern = "*.ov1";
-  int exportDpi = 96;  // the Export form's resolution
-};
-
 // The object library and the toolbox window, kept between uses.
 struct LibraryState {
   std::string szLastObject;   // name of the entry last chosen in the Object List
@@ -153,6 +148,8 @@ struct Editor : Document {
 
   // Platform pieces, created by the subsystems that own them.
   std::shared_ptr<DialogRunner> dialogs;
+  // What the dialogs are shown with: the resources and the runner.
+  operator DialogContext() { return DialogContext{res, *dialogs}; }
   std::shared_ptr<PageSurface> page;  // the page bitmap and its context
   std::shared_ptr<PagePixelMemo> pixelMemo;  // page pixels kept for undo (render/redraw)
   std::shared_ptr<CanvasInputState> input;  // a mouse gesture between messages (canvas/inputstate)

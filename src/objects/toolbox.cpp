@@ -76,61 +76,70 @@ std::string ToolboxFileText(ToolboxTable& table) {
   return text;
 }
 
-bool WriteToolboxTable(Resources& res) {
-  if (WriteProgramFile(res, "select.dat", ToolboxFileText(res.toolbox))) return true;
+bool WriteToolboxFile(Resources& res, ToolboxTable& table) {
+  if (WriteProgramFile(res, "select.dat", ToolboxFileText(table))) return true;
   ShowMessage(res, 5250);
   return false;
 }
 
+bool WriteToolboxTable(Resources& res) { return WriteToolboxFile(res, res.toolbox); }
+
 namespace {
+
+// The slot of button `id` in `table`, or nullptr for an id of no button.
+const LibraryEntry* SlotOf(const ToolboxTable& table, int id) {
+  const int index = id - kFirstToolButton;
+  return index < 0 || index >= 12 ? nullptr : &table.slots[index];
+}
 
 // Fills `rect` (device pixels) with the context's current brush and draws
 // `picture` (the slot's, already read; null or empty: not readable) inside.
-void DrawToolButton(Resources& res, Dc& dc, const Rect16& rect, int id, bool normal, const QImage* picture) {
-  const int index = id - kFirstToolButton;
-  if (index < 0 || index >= 12) return;
-  const LibraryEntry& slot = res.toolbox.slots[index];
-  if (slot.entryBitmap[0] == '\0') return;
+void DrawToolButton(const LibraryEntry* slot, Dc& dc, const Rect16& rect, bool normal, const QImage* picture) {
+  if (!slot || slot->entryBitmap[0] == '\0') return;
   LogPen pen = dc.SelectPen(GetStockPen(NULL_PEN));
   dc.Rectangle(rect.left, rect.top, rect.right, rect.bottom);
   dc.SelectPen(pen);
   if (!picture || picture->isNull()) return;
-  DrawScaledPicture(dc, rect, slot.entryWidth, slot.entryHeight, *picture, normal ? SRCCOPY : NOTSRCCOPY);
+  DrawScaledPicture(dc, rect, slot->entryWidth, slot->entryHeight, *picture, normal ? SRCCOPY : NOTSRCCOPY);
 }
 
 // The slot's picture, read once; a null image (after its error box) when it
 // cannot be read or the slot is empty.
-QImage SlotPicture(Resources& res, int id) {
-  const int index = id - kFirstToolButton;
+QImage SlotPicture(Resources& res, const LibraryEntry* slot) {
   QImage picture;
-  if (index < 0 || index >= 12 || res.toolbox.slots[index].entryBitmap[0] == '\0') return picture;
+  if (!slot || slot->entryBitmap[0] == '\0') return picture;
   int w = 0, h = 0;
-  if (!LoadProgramBitmap(res, FieldText(res.toolbox.slots[index].entryBitmap), &picture, &w, &h)) return QImage();
+  if (!LoadProgramBitmap(res, FieldText(slot->entryBitmap), &picture, &w, &h)) return QImage();
   return picture;
 }
 
-QImage ButtonImage(Resources& res, int id, int width, int height, bool normal, const QImage& picture) {
+QImage ButtonImage(const LibraryEntry* slot, int width, int height, bool normal, const QImage& picture) {
   QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
   image.fill(QColor(192, 192, 192));
   Dc dc(&image);
   dc.SelectBrush(GetStockBrush(LTGRAY_BRUSH));
-  DrawToolButton(res, dc,
-                 Rect16{0, 0, static_cast<i16>(image.width()), static_cast<i16>(image.height())}, id,
-                     normal, &picture);
+  DrawToolButton(slot, dc, Rect16{0, 0, static_cast<i16>(image.width()), static_cast<i16>(image.height())}, normal,
+                 &picture);
   dc.Flush();
   return image;
 }
 
 }  // namespace
 
+QImage ToolButtonPicture(Resources& res, const ToolboxTable& table, int id, int width, int height, bool normal) {
+  const LibraryEntry* slot = SlotOf(table, id);
+  return ButtonImage(slot, width, height, normal, SlotPicture(res, slot));
+}
+
 QImage ToolButtonPicture(Resources& res, int id, int width, int height, bool normal) {
-  return ButtonImage(res, id, width, height, normal, SlotPicture(res, id));
+  return ToolButtonPicture(res, res.toolbox, id, width, height, normal);
 }
 
 void ToolButtonPictures(Resources& res, int id, int width, int height, QImage* normal, QImage* selected) {
-  const QImage picture = SlotPicture(res, id);
-  *normal = ButtonImage(res, id, width, height, true, picture);
-  *selected = ButtonImage(res, id, width, height, false, picture);
+  const LibraryEntry* slot = SlotOf(res.toolbox, id);
+  const QImage picture = SlotPicture(res, slot);
+  *normal = ButtonImage(slot, width, height, true, picture);
+  *selected = ButtonImage(slot, width, height, false, picture);
 }
 
 bool ArmTool(Editor& ed, int id) {

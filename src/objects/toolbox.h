@@ -22,7 +22,7 @@ constexpr int kLastToolButton = 112;
 constexpr int kToolButtonWidth = 42;
 constexpr int kToolButtonHeight = 20;
 
-// Reads select.dat into ed.res.toolbox: four words per slot (name, bitmap,
+// Reads select.dat into the resources' toolbox table: four words per slot (name, bitmap,
 // width, height), from slot 0 on; the slots after the last line are
 // emptied. A missing file shows 5250 and leaves every slot empty. Words
 // longer than their fields are cut; lines beyond the twelfth are ignored.
@@ -35,8 +35,10 @@ void LoadToolboxTable(Resources& res);
 // so that the slots after it keep their places.
 std::string ToolboxFileText(ToolboxTable& table);
 
-// Writes ed.res.toolbox to select.dat safely; when that fails, 5250 is shown
-// and the old file stays whole. Returns success.
+// Writes `table` to select.dat safely (its names as ToolboxFileText leaves
+// them); when that fails, 5250 is shown and the old file stays whole.
+// Returns success. WriteToolboxTable writes the resources' table.
+bool WriteToolboxFile(Resources& res, ToolboxTable& table);
 bool WriteToolboxTable(Resources& res);
 
 // A light gray button of the given size, as an image, with the picture of
@@ -44,6 +46,8 @@ bool WriteToolboxTable(Resources& res);
 // inverted when `normal` is false. Plain for an empty slot or a picture
 // that cannot be read.
 QImage ToolButtonPicture(Resources& res, int id, int width, int height, bool normal);
+// The same for the slots of `table` (a table being edited).
+QImage ToolButtonPicture(Resources& res, const ToolboxTable& table, int id, int width, int height, bool normal);
 // Both images of a button from one reading of its picture.
 void ToolButtonPictures(Resources& res, int id, int width, int height, QImage* normal, QImage* selected);
 

@@ -196,7 +196,7 @@ bool PrintOneCopy(Editor& ed) {
   ed.Host().WaitCursor(true);
   bool drawn = false;
   {
-    PrintProgress progress(ed);
+    PrintProgress progress(*ed.dialogs, ed.doc.szFileName);
     ed.Host().EnableCanvas(false);
     Dc& dc = *job->dc;
     // At actual size at the printer's resolution, the page's corner a
@@ -244,6 +244,15 @@ void PrinterSetup(Editor& ed) {
   } else {
     RunPrinterSetupDialog(*settings, ed.dialogs ? ed.dialogs->Parent() : nullptr);
   }
+}
+
+int PrintDialog(Editor& ed, const std::function<void()>& printOneCopy, const std::function<void()>& setup) {
+  const PrintChoice choice = AskPrint(ed, ed.PageDef.copies, setup);
+  if (choice.result != 1) return 2;
+  ed.PageDef.copies = choice.copies;
+  for (int i = 0; i < ed.PageDef.copies; ++i)
+    if (printOneCopy) printOneCopy();
+  return 1;
 }
 
 void PrintCommand(Editor& ed) {

@@ -26,10 +26,16 @@ struct PrinterState {
 };
 PrinterState& PrinterStateOf(Editor& ed);
 
-// Command 1040: the PRINT dialog, then a whole redraw of the page.
+// The PRINT dialog on the PageDefinition's copies count: after OK the count
+// typed is stored there and `printOneCopy` called that many times (none
+// for 0 or less); Setup calls `setup` while the dialog stays. Returns 1
+// after OK, 2 after Cancel.
+int PrintDialog(Editor& ed, const std::function<void()>& printOneCopy, const std::function<void()>& setup);
+
+// File > Print: the PRINT dialog, then a whole redraw of the page.
 void PrintCommand(Editor& ed);
 
-// Command 1050 and the PRINT dialog's Setup: the set-up of the default
+// File > Printer Setup and the PRINT dialog's Setup: the set-up of the default
 // queue; returns when it closes. Without a default queue 5230; when its
 // settings cannot be read 5220.
 void PrinterSetup(Editor& ed);

@@ -11,6 +11,7 @@
 #include "canvas/canvasproc.h"
 #include "canvas/connectionedit.h"
 #include "canvas/editcmds.h"
+#include "canvas/fontedit.h"
 #include "canvas/objectedit.h"
 #include "canvas/shapeedit.h"
 #include "canvas/undo.h"
@@ -178,6 +179,13 @@ void ShowHelpIndex(Editor& ed, const char* anchor) {
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
       !ShowHelpWindow(static_cast<QWidget*>(ed.dialogs->Parent()), path, anchor, links))
     ShowMessage(ed, 5296);
+}
+
+int ConfigureToolbox(Editor& ed) {
+  const ToolboxChoice choice = AskToolbox(ed, ed.res.toolbox);
+  if (choice.result != 1) return 0;
+  ed.res.toolbox = choice.table;
+  return 1;
 }
 
 void StartTerminal(Editor& ed) {

@@ -81,6 +81,12 @@ void DestroyEditor(Editor& ed);
 // read.
 void ShowHelpIndex(Editor& ed, const char* anchor = nullptr);
 
+// Configuration > ToolBox: the toolbox selection on a copy of the toolbox
+// table, which becomes the table after OK (select.dat written). (The item
+// is grayed while the TOOLBOX window shows the table.) Returns 1 after OK,
+// 0 after Cancel.
+int ConfigureToolbox(Editor& ed);
+
 // File > Dos: starts the user's terminal emulator.
 void StartTerminal(Editor& ed);
 

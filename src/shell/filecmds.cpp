@@ -29,7 +29,10 @@ int CommandNew(Editor& ed) {
 int CommandPage(Editor& ed, int form) {
   const Rect16 oldText = ed.PageDef.textRect;
   PageDefinition page;
-  const int result = AskPage(ed, form, &page);
+  bool fontOk = false;
+  const int result = AskPage(ed, form, ed.PageDef, ed.DefaultDef.style, &page, &fontOk);
+  // Its font chosen with OK counts as a change, whatever the dialog ended with.
+  if (fontOk) ed.history.NoteChange();
   if (result == kIdOk) {
     ed.PageDef = page;
     if (form == kPageFormNew) {
@@ -60,7 +63,7 @@ int CommandPage(Editor& ed, int form) {
 int CommandOpen(Editor& ed) {
   if (!SaveChangesFirst(ed)) return 0;
   const auto open = [&ed](const std::string& path) { return OpenDiagramNamed(ed, path, PasswordDialogGate(ed)); };
-  return RunFileDialog(ed, FileDialogMode::Open, open).done ? 1 : 0;
+  return RunFileDialog(ed, ed.files, FileDialogMode::Open, open).done ? 1 : 0;
 }
 
 int CommandOpenRecent(Editor& ed, int index) {
@@ -86,8 +89,6 @@ int CommandSave(Editor& ed) {
   return CommandSaveAs(ed);
 }
 
-int CommandSaveAs(Editor& ed) {
-  return RunFileDialog(ed, FileDialogMode::Save).done ? 1 : 0;
-}
+int CommandSaveAs(Editor& ed) { return SaveDiagramAs(ed); }
 
 }  // namespace orv

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "canvas/fontedit.h"
 #include "diagram/definitions.h"
 #include "dialogs/fontdlg.h"
 #include "dialogs/pagedlg.h"

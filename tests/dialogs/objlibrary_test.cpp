@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "canvas/objectedit.h"
 #include "dialogs/cobjdefdlg.h"
 #include "dialogs/cobjlistdlg.h"
 #include "dialogs/libraryfixture.h"

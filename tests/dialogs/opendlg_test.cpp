@@ -77,9 +77,14 @@ struct OpenDialogTest : ::testing::Test {
 
   int Run(int mode, DialogRunner::ScriptFn script) {
     ed.dialogs->Script("OPEN", std::move(script));
-    // The Open form opens the chosen path as File > Open does.
+    // The Open form opens the chosen path as File > Open does, the Save
+    // form saves under it as Save As does.
     const auto open = [&](const std::string& path) { return OpenDiagramNamed(ed, path, PasswordDialogGate(ed)); };
-    FileChoice choice = RunFileDialog(ed, static_cast<FileDialogMode>(mode), open);
+    const auto save = [&](const std::string& path) { return SaveDiagramUnder(ed, path); };
+    const FileDialogMode form = static_cast<FileDialogMode>(mode);
+    FileChoice choice = form == FileDialogMode::Save
+                            ? RunFileDialog(ed, ed.files, form, save, ed.doc.bNamed == 1 ? ed.doc.szFileName : "")
+                            : RunFileDialog(ed, ed.files, form, open);
     chosen = choice.name;
     return choice.result;
   }

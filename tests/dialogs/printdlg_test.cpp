@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dialogs/printdlg.h"
+#include "output/print.h"
 #include "editor/editor.h"
 #include "platform/dialog.h"
 #include "support/testing.h"
@@ -88,7 +89,7 @@ TEST(PrintProgress, ShowsTheFileAndCancelStopsTheCopy) {
     file = s.Text(kPrintFileName);
     if (++pumps == 2) s.Click(kIdCancel);
   });
-  PrintProgress progress(t.ed);
+  PrintProgress progress(*t.ed.dialogs, t.ed.doc.szFileName);
   progress.SetLine("Diagram - Object 1 . . . . .");
   EXPECT_TRUE(progress.Continue());
   EXPECT_FALSE(progress.Continue());

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "canvas/connectionedit.h"
 #include "dialogs/connectlistdlg.h"
 #include "dialogs/shapedlg.h"
 #include "editor/editor.h"

@@ -244,7 +244,7 @@ TEST_F(StructDialog, PreviewDrawsAtHalfSizeFromItsCornerAndLeavesTheDiagramAlone
   f.ed().doc.szFileName = "/some/diagram.ov1";
   const Handle head = f.ed().store.Head(ChainKind::Objects);
   QImage image(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32);
-  ASSERT_TRUE(DrawTemplatePreview(f.ed(), "flow.stp", image));
+  ASSERT_TRUE(DrawTemplatePreview(f.ed().res, f.ed().DefaultDef, f.ed().PageDef, "flow.stp", image));
   // The shape's top and A's left are put 500 twips (17 pixels at 50 %)
   // from the corner; A is 480 twips (16 pixels) square and B 48 pixels
   // further right.
@@ -257,7 +257,7 @@ TEST_F(StructDialog, PreviewDrawsAtHalfSizeFromItsCornerAndLeavesTheDiagramAlone
   EXPECT_EQ(f.ed().store.Head(ChainKind::Objects), head);
   EXPECT_EQ(f.ed().store.Count(ChainKind::Objects), 3);
 
-  EXPECT_FALSE(DrawTemplatePreview(f.ed(), "missing.stp", image));
+  EXPECT_FALSE(DrawTemplatePreview(f.ed().res, f.ed().DefaultDef, f.ed().PageDef, "missing.stp", image));
   EXPECT_EQ(f.Messages(), std::vector<std::string>{"File not found"});
   EXPECT_EQ(DarkPixels(image), 0);
 }
