@@ -30,7 +30,6 @@ i16 Cut16(int v) { return static_cast<i16>(v); }
 // The group items grayed and the group gone, as after every command on a
 // selection.
 void EndGroupCommand(Editor& ed) {
-  UpdateGroupItems(ed, true);
   ed.sel.bGroupSelected = 0;
 }
 
@@ -111,7 +110,6 @@ void AlignObjects(Editor& ed, int mode) {
     }
   }
   ed.sel.hMarkerObject = 0;
-  EnableMenuItem(ed, kCmdAlignMarker, false);
   EndArrangeCommand(ed);
 }
 
@@ -270,7 +268,6 @@ int EditSize(Editor& ed) {
   SizingChoice width = kSizeWidthKeep, height = kSizeHeightKeep;
   const int result = AskSize(ed, &width, &height);
   if (result == kIdOk) SizeObjects(ed, width, height);
-  UpdateGroupItems(ed, true);
   ed.sel.bGroupSelected = 0;
   return result;
 }

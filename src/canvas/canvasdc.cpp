@@ -17,8 +17,9 @@ WindowDC::WindowDC(Editor& ed) : ed_(ed) {
   dc_ = drawable_ ? std::make_unique<Dc>(surface) : std::make_unique<Dc>(96, 96);
   // A surface of a scaled screen holds several pixels per canvas pixel:
   // the context works in canvas pixels and draws at the finer ones.
-  if (drawable_ && ed.Host().CanvasPixelRatio() != 1.0) {
-    const int quarters = static_cast<int>(ed.Host().CanvasPixelRatio() * 4 + 0.5);
+  const double ratio = drawable_ ? ed.Host().CanvasPixelRatio() : 1.0;
+  if (ratio != 1.0) {
+    const int quarters = static_cast<int>(ratio * 4 + 0.5);
     const int g = std::gcd(quarters, 4);
     if (quarters > 0) dc_->SetDeviceScale(quarters / g, 4 / g);
   }

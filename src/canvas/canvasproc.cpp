@@ -114,7 +114,7 @@ void MouseMove(Editor& ed, const WindowMessage& m) {
   // Handles become hot only under a free pointer: with a button held the
   // press has already chosen the gesture, and a drag that passes over a
   // handle of the item it picked moves the item rather than resizing it.
-  if (!held && in.nHotHandle == -1 && in.bHandlesShown) HitHandle(ed, m.x, m.y);
+  if (!held && in.nHotHandle == -1 && ed.sel.bHandlesShown) HitHandle(ed, m.x, m.y);
   const bool shift = (m.wParam & MK_SHIFT) != 0;
   if (!held) return;
 
@@ -171,18 +171,17 @@ void LeftDown(Editor& ed, const WindowMessage& m) {
   in.xResizeLast = in.xCursor;
   in.yResizeLast = in.yCursor;
   const int tool = ed.sel.nCurrentTool;
-  {
-    WindowDC w(ed);
-    if (in.nHotHandle != -1) {
-      HitHandle(ed, m.x, m.y);
-      if (in.nHotHandle != -1) return;  // a resize begins
-    }
-    ClearHandles(ed, w);
+  // One context on the canvas for what the press shows there: the handles
+  // it clears and those of what it picks.
+  WindowDC w(ed);
+  if (in.nHotHandle != -1) {
+    HitHandle(ed, m.x, m.y);
+    if (in.nHotHandle != -1) return;  // a resize begins
   }
+  ClearHandles(ed, w);
   ed.sel.rcUpdate = Rect16{};
 
   if (tool == 0) {
-    WindowDC w(ed);
     if (ed.sel.bGroupSelected || ed.DefaultDef.bLockPosition) {
       const Rect16& s = ed.sel.rcSelection;
       const bool inside = m.x >= s.left && m.x <= s.right && m.y >= s.top && m.y <= s.bottom;
@@ -202,11 +201,11 @@ void LeftDown(Editor& ed, const WindowMessage& m) {
       }
     }
   } else if (tool == 101) {
-    if (!ed.sel.bGroupSelected) {
-      WindowDC w(ed);
-      PickItem(ed, w, at);
-    }
+    if (!ed.sel.bGroupSelected) PickItem(ed, w, at);
   } else {
+    // A new object: drawn into the page, or a message over the canvas when
+    // it may not go there.
+    w.Release();
     ed.sel.bObjectPicked = 0;
     ed.sel.hSelShape = 0;
     if (!TestOverlap(ed, OverlapFor::NewObject, at))
@@ -223,7 +222,7 @@ void LeftUp(Editor& ed, const WindowMessage& m) {
   const Point at = StorePointer(ed, m);
   ed.Host().SetCanvasCursor(Cursor::Arrow);
 
-  if (in.bHandlesShown && in.nHotHandle != -1) {
+  if (ed.sel.bHandlesShown && in.nHotHandle != -1) {
     WindowDC w(ed);
     FinishResize(ed, w);
     return;
@@ -249,7 +248,6 @@ void LeftUp(Editor& ed, const WindowMessage& m) {
     ed.sel.bBandShown = 0;
     ed.sel.bGroupSelected = 0;
     ed.sel.rcSelection = Rect16{};
-    UpdateGroupItems(ed, true);
     ed.sel.nCurrentTool = 0;
   } else if (ed.sel.bBandShown && !ed.sel.bGroupSelected) {
     // A rubber band was drawn: it becomes the area selection, its outline
@@ -258,8 +256,7 @@ void LeftUp(Editor& ed, const WindowMessage& m) {
     ed.sel.rcSelection = band;
     in.rcBand = band;
     ed.sel.bGroupSelected = 1;
-    UpdateGroupItems(ed, false);
-  } else if (ed.sel.hSelShape != 0 && !in.bHandlesShown) {
+  } else if (ed.sel.hSelShape != 0 && !ed.sel.bHandlesShown) {
     // A shape was dragged.
     FinishShapeMove(ed);
     RedrawPage(ed, false);
@@ -350,7 +347,6 @@ void BeginGestureStep(Editor& ed) {
   if (open) ed.history.End(ed);
   ed.history.Begin(ed, PageWriteStamp(ed));
   open = true;
-  UpdateUndoItems(ed);
 }
 
 void EndGestureStep(Editor& ed) {
@@ -358,7 +354,6 @@ void EndGestureStep(Editor& ed) {
   if (!open) return;
   open = false;
   ed.history.End(ed);
-  UpdateUndoItems(ed);
 }
 
 }  // namespace
@@ -484,7 +479,6 @@ void ShapeFromSelection(Editor& ed, int kind) {
   ed.sel.hSelShape = 0;
   ed.sel.bBandShown = 0;
   ed.sel.bGroupSelected = 0;
-  UpdateGroupItems(ed, true);
 }
 
 void AutoScroll(Editor& ed) {

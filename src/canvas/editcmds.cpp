@@ -231,7 +231,7 @@ void EditDelete(Editor& ed, int cut) {
   else
     RepaintSelectionArea(ed);
   ed.sel.rcUpdate = Rect16{};
-  DropGroupSelection(ed);
+  DropGroupSelection(ed.sel);
 }
 
 }  // namespace
@@ -245,7 +245,7 @@ void EditCopy(Editor& ed) {
   CopySelection(ed);
   RepaintSelectionArea(ed);
   ed.sel.rcUpdate = Rect16{};
-  DropGroupSelection(ed);
+  DropGroupSelection(ed.sel);
 }
 
 void EditPaste(Editor& ed) {
@@ -257,7 +257,7 @@ void EditPaste(Editor& ed) {
   // A paste counts as a change also when the block found no room.
   ed.history.NoteChange();
   RedrawWholePage(ed);
-  DropGroupSelection(ed);
+  DropGroupSelection(ed.sel);
 }
 
 int EditTemplate(Editor& ed) {
@@ -277,7 +277,7 @@ int EditTemplate(Editor& ed) {
   ed.Host().InvalidateCanvas(&area, false);
   ed.Host().UpdateCanvas();
   ed.sel.rcUpdate = Rect16{};
-  DropGroupSelection(ed);
+  DropGroupSelection(ed.sel);
   return result;
 }
 

@@ -18,7 +18,6 @@ struct CanvasInputState {
   i16 xDragStart = 0, yDragStart = 0;
   i16 xResizeLast = 0, yResizeLast = 0;
   i16 nHotHandle = 0;     // handle under the pointer, 0..7, or -1
-  i16 bHandlesShown = 0;
   Rect16 rcBand{};        // device units
   Rect16 rcHandle[8] = {};  // twips
   i16 bOutlineShown = 0;  // the object drag outline is on the canvas

@@ -28,7 +28,7 @@ enum class Target { None, Object, Shape, Area };
 Target NudgeTarget(Editor& ed) {
   const CanvasInputState& in = CanvasInput(ed);
   if (in.stepOpen || ed.sel.nCurrentTool != 0) return Target::None;  // a gesture is under way
-  if (in.bHandlesShown) {
+  if (ed.sel.bHandlesShown) {
     if (ed.sel.hSelShape != 0 && std::as_const(ed.store).Shape(ed.sel.hSelShape)) return Target::Shape;
     if (ed.sel.hSelObject != 0 && std::as_const(ed.store).Object(ed.sel.hSelObject)) return Target::Object;
     return Target::None;
@@ -55,7 +55,7 @@ bool NudgeObject(Editor& ed, int dx, int dy, Point d) {
   const Rect16 device = DeviceRectOf(ed, seen->pictureRect);
   const Point centre{(device.left + device.right) / 2 + dx, (device.top + device.bottom) / 2 + dy};
   if (TestOverlap(ed, OverlapFor::PickedObject, centre)) {
-    SetStatusText(ed, LoadString(5160));
+    ShowNotice(ed.sel, 5160);
     return false;
   }
   {
@@ -180,7 +180,6 @@ void EndNudge(Editor& ed) {
   if (!in.nudgeStepOpen) return;
   in.nudgeStepOpen = false;
   ed.history.End(ed);
-  UpdateUndoItems(ed);
 }
 
 }  // namespace orv

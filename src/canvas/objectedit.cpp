@@ -77,7 +77,7 @@ int EditObject(Editor& ed, Handle object) {
     // The selection went with the object: its handles and the text box too.
     DropSelection(ed);
     RedrawPage(ed, false);
-    ShowOptionsSummary(ed);
+    ShowOptionsSummary(ed.sel);
     return kObjectDeleted;
   }
   if (choice.end == kIdOk) {
@@ -90,7 +90,7 @@ int EditObject(Editor& ed, Handle object) {
   }
   RedrawPage(ed, false);
   ed.sel.nCurrentTool = 0;
-  ShowOptionsSummary(ed);
+  ShowOptionsSummary(ed.sel);
   return choice.end == kIdOk ? kObjectOk : kObjectCancel;
 }
 
@@ -119,10 +119,10 @@ int ReferGroup(Editor& ed) {
     canvas.reset();
     ed.sel.nCurrentTool = 0;
     RedrawWholePage(ed);
-    DropGroupSelection(ed);
+    DropGroupSelection(ed.sel);
   } else if (choice.result == kIdCancel) {
     ed.Host().InvalidateCanvas(nullptr, false);
-    DropGroupSelection(ed);
+    DropGroupSelection(ed.sel);
   }
   KeepReferList(ed.res, choice);
   return applied ? 1 : 0;

@@ -82,8 +82,7 @@ void PickItem(Editor& ed, WindowDC& w, Point at) {
     ed.sel.nCurrentTool = o->kind;
     std::memcpy(ed.sel.szCurrentBitmap, o->pictureFile, sizeof ed.sel.szCurrentBitmap);
     DrawHandles(ed, w, o->pictureRect);
-    EnableMenuItem(ed, kCmdAlignMarker, true);
-    ShowObjectInfo(ed);
+    ShowObjectInfo(ed.sel);
     return;
   }
 
@@ -92,7 +91,7 @@ void PickItem(Editor& ed, WindowDC& w, Point at) {
     if (!s || !PointInRect(dc.LPtoDP(s->rect), x, y)) continue;
     ed.sel.hSelShape = h;
     DrawHandles(ed, w, s->rect);
-    ShowShapeName(ed);
+    ShowShapeName(ed.sel);
     return;
   }
 }
@@ -102,11 +101,10 @@ void DrawHandles(Editor& ed, WindowDC& w, const Rect16& r) {
   HandleSquares(r, in.rcHandle);
   Dc& dc = w.dc();
   for (const Rect16& h : in.rcHandle) DrawHandleSquare(dc, h);
-  in.bHandlesShown = 1;
+  ed.sel.bHandlesShown = 1;
   ed.sel.bGroupSelected = 1;
   ed.sel.rcSelection = dc.LPtoDP(r);
-  UpdateGroupItems(ed, false);
-  ShowSelectedText(ed);
+  ShowSelectedText(ed.sel);
 }
 
 void ClearHandles(Editor& ed, WindowDC& w) {
@@ -114,15 +112,13 @@ void ClearHandles(Editor& ed, WindowDC& w) {
   const Rect16* h = in.rcHandle;
   w.RepaintTwips(Rect16{h[0].left, h[0].top, h[4].right, h[4].bottom}, 1);
   in.nHotHandle = -1;
-  if (in.bHandlesShown) {
+  if (ed.sel.bHandlesShown) {
     ed.sel.bGroupSelected = 0;
     ed.sel.rcSelection = Rect16{};
   }
-  in.bHandlesShown = 0;
-  UpdateGroupItems(ed, true);
-  DisableTextBox(ed);
-  ShowOptionsSummary(ed);
-  EnableMenuItem(ed, kCmdAlignMarker, false);
+  ed.sel.bHandlesShown = 0;
+  DisableTextBox(ed.sel);
+  ShowOptionsSummary(ed.sel);
 }
 
 void DropSelection(Editor& ed) {
@@ -134,14 +130,12 @@ void DropSelection(Editor& ed) {
   ed.sel.bBandShown = 0;
   ed.sel.rcSelection = Rect16{};
   CanvasInputState& in = CanvasInput(ed);
-  in.bHandlesShown = 0;
+  ed.sel.bHandlesShown = 0;
   in.nHotHandle = -1;
   ed.sel.bObjectPicked = 0;
   ed.sel.bFromPicked = 0;
   ed.sel.bToPicked = 0;
-  UpdateGroupItems(ed, true);
-  EnableMenuItem(ed, kCmdAlignMarker, false);
-  DisableTextBox(ed);
+  DisableTextBox(ed.sel);
 }
 
 void HitHandle(Editor& ed, int x, int y) {
@@ -201,7 +195,6 @@ void DropAreaSelection(Editor& ed, WindowDC& w) {
   ed.sel.bBandShown = 0;
   ed.sel.bGroupSelected = 0;
   ed.sel.rcSelection = Rect16{};
-  UpdateGroupItems(ed, true);
   ed.sel.hSelShape = 0;
 }
 

@@ -21,7 +21,6 @@ void CommitText(Editor& ed, const std::string& boxText) {
   ed.sel.rcUpdate = o->extentRect;
   RedrawPage(ed, false);
   ed.history.End(ed);
-  UpdateUndoItems(ed);
 }
 
 }  // namespace orv

@@ -23,8 +23,7 @@ void Show(Editor& ed, const HistoryStep& step, bool after) {
       step.pageChanged && (was.width != ed.PageDef.width || was.height != ed.PageDef.height);
   if (sizeChanged && CreatePageBitmap(ed)) ed.Host().PageChanged();
   if (step.defaultsChanged) {
-    SyncOptionMenu(ed);
-    ShowOptionsSummary(ed);
+    ShowOptionsSummary(ed.sel);
   }
   if (step.pageChanged || step.defaultsChanged) {
     RedrawWholePage(ed);
@@ -43,7 +42,6 @@ void Show(Editor& ed, const HistoryStep& step, bool after) {
 
 bool UndoChange(Editor& ed) {
   const HistoryStep* step = ed.history.Undo(ed);
-  UpdateUndoItems(ed);
   if (!step) return false;
   Show(ed, *step, false);
   return true;
@@ -51,7 +49,6 @@ bool UndoChange(Editor& ed) {
 
 bool RedoChange(Editor& ed) {
   const HistoryStep* step = ed.history.Redo(ed);
-  UpdateUndoItems(ed);
   if (!step) return false;
   Show(ed, *step, true);
   return true;

@@ -11,14 +11,6 @@
 
 namespace orv {
 
-void UpdateZoomItems(Editor& ed) {
-  const int zoom = ViewZoom(ed.view);
-  EnableMenuItem(ed, kCmdZoom100, zoom != 100);
-  EnableMenuItem(ed, kCmdZoom50, zoom != 50);
-  EnableMenuItem(ed, kCmdZoomIn, zoom < kMaxZoom);
-  EnableMenuItem(ed, kCmdZoomOut, zoom > kMinZoom);
-}
-
 void SetViewMode(Editor& ed, int mode) {
   ed.view.nScrollX = 0;
   ed.view.nScrollY = 0;
@@ -27,7 +19,6 @@ void SetViewMode(Editor& ed, int mode) {
   ed.Host().LayoutCanvas();
   ed.Host().ScrollBarsChanged();
   RedrawWholePage(ed);
-  UpdateZoomItems(ed);
   ed.Host().InvalidateRulers();
 }
 
@@ -56,7 +47,6 @@ void SetZoom(Editor& ed, int percent, const Point* about) {
     RedrawWholePage(ed);
   else
     ed.Host().InvalidateCanvas(nullptr, false);
-  UpdateZoomItems(ed);
   ed.Host().InvalidateRulers();
 }
 

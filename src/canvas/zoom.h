@@ -10,7 +10,7 @@ struct Editor;
 struct Point;
 
 // Zoom change to 0 (100 %) or 1 (50 %): scroll positions 0, layout, whole
-// redraw, the chosen View Mode item grayed and the other enabled.
+// redraw (the chosen View Mode item shows grayed and the other enabled).
 void SetViewMode(Editor& ed, int mode);
 
 // The zoom steps, smallest first.
@@ -28,7 +28,5 @@ void ZoomOut(Editor& ed, const Point* about = nullptr);
 // The zoom at which the whole page fits the canvas's room, within the
 // steps' range.
 void FitPage(Editor& ed);
-// The gray marks of the zoom items for the current zoom.
-void UpdateZoomItems(Editor& ed);
 
 }  // namespace orv

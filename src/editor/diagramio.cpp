@@ -296,9 +296,7 @@ int OpenDiagram(Editor& ed, const PasswordGate& gate) {
 void ShowLoadedDiagram(Editor& ed) {
   ed.sel.nCurrentTool = 0;
   SetTitle(ed);
-  UpdateUndoItems(ed);
-  SyncOptionMenu(ed);
-  ShowOptionsSummary(ed);
+  ShowOptionsSummary(ed.sel);
 }
 
 // --- Names and the title -------------------------------------------------

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,7 +20,6 @@
 #include "editor/editblock.h"
 #include "editor/filedialogstate.h"
 #include "editor/history.h"
-#include "editor/menumarks.h"
 #include "editor/pageparts.h"
 #include "editor/resources.h"
 #include "editor/windowhost.h"
@@ -54,6 +54,25 @@ struct ViewState {
   bool startupFinished = false;
 };
 
+// What the status bar reports, as the selection and the commands last set
+// it (editor/status.h): the options summary, the selected object's style
+// and link, the selected shape's kind, or a message. Each setting counts,
+// so that the same subject shows again over what the shell wrote since.
+enum class StatusKind : std::uint8_t { Options, Object, Shape, Notice };
+struct StatusSubject {
+  StatusKind kind = StatusKind::Options;
+  int notice = 0;  // the string number of a Notice
+  std::uint64_t serial = 0;
+};
+
+// Whether the toolbar text box edits the selection (the text of the object
+// selected last), and how often it was given the selection: each time it
+// is filled and takes the focus again.
+struct TextBoxSubject {
+  bool shown = false;
+  std::uint64_t serial = 0;
+};
+
 // Tool, selection and update area.
 struct InteractionState {
   i16 nCurrentTool = 0;  // 0 select, 101 connection, -1 default object, 102..112 toolbox
@@ -78,6 +97,10 @@ struct InteractionState {
   i16 bFromPicked = 0, bToPicked = 0;
   Handle hFromObject = 0, hToObject = 0;
   ObjectRecord PickedObject = ZeroRecord<ObjectRecord>();
+  // The selection handles are on the canvas (around hSelObject or hSelShape).
+  i16 bHandlesShown = 0;
+  StatusSubject status;
+  TextBoxSubject textBox;
 };
 
 // Connection drawing.
@@ -95,12 +118,6 @@ struct ConnectionDrawState {
   // these when the connection moves. Emptied when the page is made or
   // wholly redrawn.
   DrawnConnections onPage;
-};
-
-// Status bar texts.
-struct StatusState {
-  std::string szStatusText;
-  std::string szStatusSaved;
 };
 
 // The object library and the toolbox window, kept between uses.
@@ -130,8 +147,6 @@ struct Editor : Document {
   ViewState view;
   InteractionState sel;
   ConnectionDrawState connDraw;
-  StatusState status;
-  MenuMarks marks;
   EditBlock editBlock;
   FileDialogState files;
   LibraryState library;

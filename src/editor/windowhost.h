@@ -20,10 +20,6 @@ class WindowHost {
 
   // The title (ed.doc.title) changed.
   virtual void TitleChanged() {}
-  // The gray or check state of menu item or toolbar button `id` changed.
-  virtual void MenuChanged(int /*id*/) {}
-  // The status text changed: repaint the status bar.
-  virtual void StatusChanged() {}
 
   // The page bitmap was made anew (a diagram was opened or started): lay
   // the canvas out, set the scroll ranges, repaint it with erasing.
@@ -73,12 +69,6 @@ class WindowHost {
   // Mouse capture: while set, the canvas gets every mouse message, also
   // from outside its window.
   virtual void CaptureMouse(bool /*on*/) {}
-
-  // The toolbar text box: enables it with `text` and the focus, or empties
-  // and disables it. What the user types there is written back into
-  // `object` only (0: the text of a picked shape, which nothing takes).
-  virtual void EditSelectedText(const char* /*text*/, Handle /*object*/) {}
-  virtual void DisableTextBox() {}
 
   // Shows the wait cursor while `on`.
   virtual void WaitCursor(bool /*on*/) {}

@@ -161,9 +161,6 @@ bool ArmTool(Editor& ed, int id) {
 void ToggleToolbox(Editor& ed) {
   const bool show = !ed.library.bToolboxShown;
   ed.library.bToolboxShown = show;
-  CheckMenuItem(ed, kCmdToolBox, show);
-  EnableMenuItem(ed, kCmdConfigureToolBox, !show);
-  EnableMenuItem(ed, kCmdUseDefaultObject, !show);
   ed.Host().ShowToolbox(show);
 }
 

@@ -82,7 +82,7 @@ void GroupFont(Editor& ed) {
     return;
   }
   ed.Host().InvalidateCanvas(nullptr, false);
-  DropGroupSelection(ed);
+  DropGroupSelection(ed.sel);
 }
 
 // Align and Space work on an area selection; 1 across, 0 down.
@@ -105,20 +105,18 @@ void ToggleOption(Editor& ed, int id) {
   i16* flag = OptionFlag(ed, id);
   if (!flag) return;
   *flag = *flag ? 0 : 1;
-  CheckMenuItem(ed, id, *flag != 0);
   switch (id) {
     case kCmdUseDefaultObject:
-      EnableMenuItem(ed, kCmdToolBox, *flag == 0);
-      ShowOptionsSummary(ed);
+      ShowOptionsSummary(ed.sel);
       break;
     case kCmdUseDefaultConnection:
     case kCmdUseDefaultShape:
     case kCmdLockPosition:
-      ShowOptionsSummary(ed);
+      ShowOptionsSummary(ed.sel);
       break;
     case kCmdTransparentText:
       RedrawWholePage(ed);
-      ShowOptionsSummary(ed);
+      ShowOptionsSummary(ed.sel);
       break;
     default:
       break;
@@ -127,13 +125,9 @@ void ToggleOption(Editor& ed, int id) {
 
 void ToggleRuler(Editor& ed) {
   if (ed.view.bRuler) {
-    CheckMenuItem(ed, kCmdRuler, false);
-    EnableMenuItem(ed, kCmdRulerGuide, false);
     ed.view.bRuler = 0;
     if (MainWindow* w = Shell(ed).window) w->ShowRulers(false);
   } else {
-    CheckMenuItem(ed, kCmdRuler, true);
-    EnableMenuItem(ed, kCmdRulerGuide, true);
     ed.view.bRuler = 1;
     if (MainWindow* w = Shell(ed).window) w->ShowRulers(true);
   }
@@ -246,13 +240,13 @@ constexpr CommandRow kCommands[] = {
     // Edit. Undo and Redo move through the steps the others make.
     {kCmdUndo, "&Edit", "U&ndo\tCtrl+Z", false, K{Key(Qt::CTRL | Qt::Key_Z)}, kNoButton, kKeepsDiagram,
      [](Editor& ed, int) {
-       if (UndoChange(ed)) ShowOptionsSummary(ed);
+       if (UndoChange(ed)) ShowOptionsSummary(ed.sel);
      },
      Help(kCmdUndo)},
     {kCmdRedo, "&Edit", "Re&do\tCtrl+Y", false, K{Key(Qt::CTRL | Qt::Key_Y), Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
      kNoButton, kKeepsDiagram,
      [](Editor& ed, int) {
-       if (RedoChange(ed)) ShowOptionsSummary(ed);
+       if (RedoChange(ed)) ShowOptionsSummary(ed.sel);
      },
      Help(kCmdRedo)},
     {kCmdCut, "&Edit", "C&ut\tShift+Del", true, K{Key(Qt::SHIFT | Qt::Key_Delete), Key(Qt::CTRL | Qt::Key_X)},
@@ -282,7 +276,6 @@ constexpr CommandRow kCommands[] = {
     {kCmdRefer, "&Edit", "Re&fer...", true, K{}, kNoButton, kChangesDiagram,
      [](Editor& ed, int) {
        ReferGroup(ed);
-       UpdateGroupItems(ed, true);
        ed.sel.bGroupSelected = 0;
      },
      Help(kCmdRefer)},
@@ -411,9 +404,13 @@ void Command(Editor& ed, int id) {
   if (step) ed.history.Begin(ed, PageWriteStamp(ed));
   if (command) command->run(ed, id);
   if (step) ed.history.End(ed);
-  UpdateUndoItems(ed);
-  if (!Shell(ed).exitRequested)
-    if (MainWindow* w = Shell(ed).window) w->FocusCanvas();
+  if (Shell(ed).exitRequested) return;
+  if (MainWindow* w = Shell(ed).window) {
+    // What the command changed shows; a selection it gave the text box
+    // keeps the focus there.
+    w->ApplyChrome();
+    w->FocusCanvas();
+  }
 }
 
 }  // namespace orv

@@ -29,17 +29,7 @@ bool StartEditor(Editor& ed, const std::string& programDir, const std::string& u
   ed.view.bPrinting = 0;
   ed.ApplyStartValues();
 
-  UpdateGroupItems(ed, true);
-  UpdateUndoItems(ed);
-  CheckMenuItem(ed, kCmdTransparentText, false);
-  SyncOptionMenu(ed);
-
   if (!CreatePageBitmap(ed)) return false;
-
-  EnableMenuItem(ed, kCmdZoom100, false);
-  EnableMenuItem(ed, kCmdZoom50, true);
-  EnableMenuItem(ed, kCmdRulerGuide, false);
-  EnableMenuItem(ed, kCmdAlignMarker, false);
 
   // The program directory first: the toolbox table is read from it.
   ed.res.szProgramDir = programDir;

@@ -28,7 +28,7 @@ ToolButton::ToolButton(Editor& ed, const ToolbarButtonDef& def, QWidget* parent)
   pressed_ = LoadResourceBitmap(ed, LoadString(def.offName - 1));
   setProperty("orvId", def.id);
   QObject::connect(this, &QAbstractButton::pressed, this, [this] { ShowCommandHelp(ed_, def_.id); });
-  QObject::connect(this, &QAbstractButton::released, this, [this] { ShowOptionsSummary(ed_); });
+  QObject::connect(this, &QAbstractButton::released, this, [this] { ShowStatusSummary(ed_); });
 }
 
 void ToolButton::paintEvent(QPaintEvent*) {
@@ -60,7 +60,7 @@ void ToolButton::focusInEvent(QFocusEvent* e) {
 
 void ToolButton::focusOutEvent(QFocusEvent* e) {
   QAbstractButton::focusOutEvent(e);
-  ShowOptionsSummary(ed_);
+  ShowStatusSummary(ed_);
   update();
 }
 

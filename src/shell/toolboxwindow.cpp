@@ -8,6 +8,7 @@
 #include "objects/toolbox.h"
 #include "platform/ansi.h"
 #include "platform/caption.h"
+#include "shell/shellstate.h"
 
 namespace orv {
 
@@ -72,6 +73,7 @@ ToolboxButton* ToolboxWindow::Button(int id) const {
 void ToolboxWindow::closeEvent(QCloseEvent* e) {
   e->ignore();
   if (ed_.library.bToolboxShown) ToggleToolbox(ed_);
+  ShowChrome(ed_);
 }
 
 }  // namespace orv

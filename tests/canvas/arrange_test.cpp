@@ -71,7 +71,6 @@ TEST_P(Arrange, AlignHorizontalOnAMarkerOutsideTheAreaLeavesTheMarker) {
   const Handle b = f.AddObject(R(1200, -1300, 1320, -1500));
   f.SelectTwips(R(300, -800, 1500, -1600));
   f.ed().sel.hMarkerObject = marker;
-  EnableMenuItem(f.ed(), kCmdAlignMarker, true);
   AsStep(f.ed(), [&] { return AlignObjects(f.ed(), 1); });
   EXPECT_EQ(CentreY(f.Obj(a).pictureRect), -3000);
   EXPECT_EQ(CentreY(f.Obj(b).pictureRect), -3000);

@@ -31,7 +31,7 @@ TEST_F(CanvasTest, APickShowsHandlesAndChangesNothing) {
 
   Click(116, 116);
   EXPECT_EQ(ed.sel.hSelObject, a);
-  EXPECT_EQ(CanvasInput(ed).bHandlesShown, 1);
+  EXPECT_EQ(ed.sel.bHandlesShown, 1);
   EXPECT_EQ(ed.sel.bGroupSelected, 1);
   EXPECT_FALSE(IsMenuItemGrayed(ed, kCmdCut));
   EXPECT_FALSE(IsMenuItemGrayed(ed, kCmdAlignMarker));
@@ -47,7 +47,7 @@ TEST_F(CanvasTest, APickShowsHandlesAndChangesNothing) {
   // A press elsewhere drops the pick and its handles.
   Click(400, 400);
   EXPECT_EQ(ed.sel.hSelObject, 0);
-  EXPECT_EQ(CanvasInput(ed).bHandlesShown, 0);
+  EXPECT_EQ(ed.sel.bHandlesShown, 0);
   EXPECT_EQ(Screen(97, 97), kWhite);
   EXPECT_TRUE(IsMenuItemGrayed(ed, kCmdCut));
   EXPECT_TRUE(IsMenuItemGrayed(ed, kCmdAlignMarker));
@@ -162,7 +162,7 @@ TEST_F(CanvasTest, ResizingByAHandle) {
     EXPECT_EQ(Object(a).pictureRect, c.expected);
     EXPECT_EQ(Object(a).extentRect, c.expected);
     EXPECT_TRUE(ed.Unsaved());
-    EXPECT_EQ(CanvasInput(ed).bHandlesShown, 1);  // still selected
+    EXPECT_EQ(ed.sel.bHandlesShown, 1);  // still selected
     Click(500, 450);
   }
 }

@@ -54,7 +54,7 @@ TEST_P(ZoomSteps, PickingIsExactToThePixel) {
   EXPECT_EQ(ed.sel.hSelObject, 0);
   Click(left, (left + right) / 2);
   EXPECT_EQ(ed.sel.hSelObject, a);
-  EXPECT_EQ(CanvasInput(ed).bHandlesShown, 1);
+  EXPECT_EQ(ed.sel.bHandlesShown, 1);
   Click(right, (left + right) / 2);  // right edge exclusive
   EXPECT_EQ(ed.sel.hSelObject, 0);
   Click(right - 1, right - 1);

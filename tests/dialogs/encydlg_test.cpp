@@ -303,7 +303,6 @@ TEST_F(ReferTest, GroupReferAppliesToTheObjectsOfTheAreaAndDropsIt) {
   // The area covers the first object only: 1000..2000 twips are 66..133 px.
   t.ed.sel.rcSelection = {60, 60, 140, 120};
   t.ed.sel.bGroupSelected = 1;
-  UpdateGroupItems(t.ed, false);
   t.ed.history.MarkSaved();
   t.boxes->Answer(IDYES);
   Script([&](DialogSession& s) {

@@ -390,7 +390,7 @@ TEST_F(FileTest, FileWithoutDefaultBlockKeepsDefaultsAndOptions) {
   EXPECT_EQ(Links(other.ed), Links(ed));
   // The check marks and the options summary follow the options kept.
   EXPECT_TRUE(IsMenuItemChecked(other.ed, kCmdLockPosition));
-  EXPECT_EQ(other.ed.status.szStatusText, OptionsSummary(other.ed.DefaultDef));
+  EXPECT_EQ(StatusTextOf(other.ed, other.ed.sel), OptionsSummary(other.ed.DefaultDef));
 }
 
 TEST_F(FileTest, FilesThatCannotBeOpenedLeaveTheDiagram) {
@@ -649,9 +649,12 @@ TEST_F(FileTest, OpenRemakesThePageAndResetsToolFlagsAndTitle) {
   ed.history.ForgetSaved();
   ed.doc.bNamed = 0;
   ASSERT_EQ(OpenFile("f.ov1"), 1);
-  // The window follows: the new page, then the title, then the options
-  // summary in the status bar.
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"page", "title", "status"}));
+  // The window follows: the new page, then the title; the status bar shows
+  // the options summary anew.
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"page", "title"}));
+  EXPECT_EQ(ed.sel.status.kind, StatusKind::Options);
+  EXPECT_NE(ed.sel.status.serial, 0u);
+  EXPECT_EQ(StatusTextOf(ed, ed.sel), OptionsSummary(ed.DefaultDef));
   EXPECT_EQ(ed.view.ptPageSizeX, 13 * 96);
   EXPECT_EQ(ed.view.ptPageSizeY, 8 * 96);
   EXPECT_EQ(ed.sel.nCurrentTool, 0);

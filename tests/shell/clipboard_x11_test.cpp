@@ -75,7 +75,6 @@ int HoldTheCopiedArea() {
   ed.sel.rcSelection = DeviceRectOf(ed, {1200, -1200, 4000, -2400});
   ed.sel.bGroupSelected = 1;
   ed.sel.bBandShown = 1;
-  UpdateGroupItems(ed, false);
   const Rect16 area = ed.sel.rcSelection;
   if (!ed.page->image().save(QString::fromStdString(out + "page.png"), "PNG")) {
     std::fprintf(stderr, "cannot write %spage.png\n", out.c_str());

@@ -9,6 +9,7 @@
 #include "editor/commandids.h"
 #include "editor/editblock.h"
 #include "editor/menustate.h"
+#include "editor/status.h"
 #include "platform/dialog.h"
 #include "platform/pagesurface.h"
 #include "render/redraw.h"
@@ -25,7 +26,7 @@ class EditCommands : public ShellTest {
     ed().sel.rcSelection = DeviceRectOf(ed(), twips);
     ed().sel.bGroupSelected = 1;
     ed().sel.bBandShown = 1;
-    UpdateGroupItems(ed(), false);
+    w->ApplyChrome();  // as after the band's release
   }
   int Objects() { return ed().store.Count(ChainKind::Objects); }
 };
@@ -76,7 +77,8 @@ TEST_F(EditCommands, CutTakesTheTextTypedIntoTheBoxWithTheObject) {
   ed().sel.hSelObject = h;
   ed().sel.PickedObject = *ed().store.Object(h);
   SelectTwips(ed().store.Object(h)->pictureRect);
-  w->EditSelectedText("Step", h);
+  ShowSelectedText(ed().sel);
+  w->ApplyChrome();
   ASSERT_TRUE(w->TextBoxHasFocus());
   w->TextBoxWidget()->selectAll();
   w->TextBoxWidget()->insert("Typed before the cut");
@@ -125,7 +127,6 @@ TEST_F(EditCommands, ABlockCopiedInOneWindowPastesInAnother) {
     e.sel.rcSelection = DeviceRectOf(e, twips);
     e.sel.bGroupSelected = 1;
     e.sel.bBandShown = 1;
-    UpdateGroupItems(e, false);
   };
 
   // Copied here, pasted there: the second window's block is empty.

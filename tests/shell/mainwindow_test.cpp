@@ -306,15 +306,15 @@ TEST_F(ShellTest, ObjectInfoAndShapeNameTexts) {
   Handle h = ed().store.AppendNew(o);
   ed().sel.hSelObject = h;
   const std::string before = Status();
-  ShowObjectInfo(ed());
+  ShowObjectInfo(ed().sel);
   EXPECT_EQ(Status(), "Font = Default, Size = Default ,Center Aligned at center ,Auto Line Break ,Line=1. Link to = next.ov1");
-  EXPECT_EQ(ed().status.szStatusSaved, before);
+  EXPECT_EQ(Shell(ed()).status.szStatusSaved, before);
 
   ShapeRecord s = ed().DefaultDef.shape;
   s.shapeKind = 1810;
   Handle hs = ed().store.AppendNew(s);
   ed().sel.hSelShape = hs;
-  ShowShapeName(ed());
+  ShowShapeName(ed().sel);
   EXPECT_EQ(Status(), "Elipse");
 }
 
@@ -324,7 +324,8 @@ TEST_F(ShellTest, TextBoxStoresAtMost149Characters) {
   Handle h = ed().store.AppendNew(o);
   ed().sel.hSelObject = h;
   ed().sel.PickedObject = o;
-  ShowSelectedText(ed());
+  ShowSelectedText(ed().sel);
+  w->ApplyChrome();
   QLineEdit* box = w->TextBoxWidget();
   ASSERT_TRUE(box->isEnabled());
   EXPECT_TRUE(box->hasFocus());
@@ -348,7 +349,8 @@ TEST_F(ShellTest, TextBoxTextIsWindows1252) {
   SetFieldText(o.text, "caf\xE9");
   Handle h = ed().store.AppendNew(o);
   ed().sel.hSelObject = h;
-  ShowSelectedText(ed());
+  ShowSelectedText(ed().sel);
+  w->ApplyChrome();
   QLineEdit* box = w->TextBoxWidget();
   EXPECT_EQ(box->text(), QString::fromUtf8("caf\u00E9"));
   box->selectAll();
@@ -445,7 +447,8 @@ TEST_F(ShellTest, LeavingTheTextBoxUnchangedChangesNothing) {
   o.extentRect = Rect16{100, -100, 500, -400};
   Handle h = ed().store.AppendNew(o);
   ed().sel.hSelObject = h;
-  ShowSelectedText(ed());
+  ShowSelectedText(ed().sel);
+  w->ApplyChrome();
   ed().sel.rcUpdate = Rect16{};
   w->Canvas()->setFocus();
   QApplication::processEvents();
@@ -459,7 +462,8 @@ TEST_F(ShellTest, TabInTheTextBoxClicksTheCanvasAtItsOrigin) {
   ObjectRecord o = ZeroRecord<ObjectRecord>();
   Handle h = ed().store.AppendNew(o);
   ed().sel.hSelObject = h;
-  ShowSelectedText(ed());
+  ShowSelectedText(ed().sel);
+  w->ApplyChrome();
   QTest::keyClick(w->TextBoxWidget(), Qt::Key_Tab);
   QTest::keyClick(w->TextBoxWidget(), Qt::Key_Return);
   ASSERT_EQ(messages.size(), 2u);
@@ -476,7 +480,8 @@ TEST_F(ShellTest, ACommandLeavesTheFocusInTheTextBox) {
   ObjectRecord o = ZeroRecord<ObjectRecord>();
   Handle h = ed().store.AppendNew(o);
   ed().sel.hSelObject = h;
-  ShowSelectedText(ed());
+  ShowSelectedText(ed().sel);
+  w->ApplyChrome();
   Command(ed(), 1518);
   EXPECT_TRUE(w->TextBoxWidget()->hasFocus());
 }

@@ -673,7 +673,7 @@ TEST_F(TextBoxTest, ARefusalIsToldOncePerObject) {
   Click(kA);
   Box()->insert(QString::fromUtf8("\u2192"));
   EXPECT_EQ(Status(), "The character U+2192 cannot be stored in a diagram");
-  ShowOptionsSummary(ed());
+  ShowStatusSummary(ed());
   const std::string summary = Status();
   Box()->insert(QString::fromUtf8("\u2190"));
   EXPECT_EQ(Status(), summary);

@@ -76,7 +76,6 @@ class EditFixture {
     t.ed.sel.bBandShown = 1;
     t.ed.sel.hSelObject = 0;
     t.ed.sel.hSelShape = 0;
-    UpdateGroupItems(t.ed, false);
   }
   // The same over a page rectangle (twips).
   void SelectTwips(Rect16 twips) { SelectArea(DeviceRectOf(t.ed, twips)); }

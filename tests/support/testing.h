@@ -7,9 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "editor/chrome.h"
 #include "editor/editor.h"
 #include "editor/pagebitmap.h"
 #include "platform/msgbox.h"
+
+namespace orv {
+
+// The window's chrome as the editor's state computes it (editor/chrome.h),
+// and its marks: what the main window would show.
+ChromeState ChromeOf(const Editor& ed);
+bool IsMenuItemGrayed(const Editor& ed, int id);
+bool IsMenuItemChecked(const Editor& ed, int id);
+bool IsToolbarButtonEnabled(const Editor& ed, int id);
+
+}  // namespace orv
 
 namespace orv::test {
 
@@ -30,7 +42,6 @@ struct HostSpy : WindowHost {
   std::function<void()> onUpdate;
 
   void TitleChanged() override { calls.push_back("title"); }
-  void StatusChanged() override { calls.push_back("status"); }
   void PageChanged() override { calls.push_back("page"); }
   void LayoutCanvas() override { calls.push_back("layout"); }
   void ScrollBarsChanged() override { calls.push_back("scrollbars"); }
