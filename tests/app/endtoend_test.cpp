@@ -1290,6 +1290,31 @@ TEST_F(EditorEndToEnd, StandardKeysCopyCutPasteAndAltRightNudgesAPickedObject) {
   EXPECT_EQ(objects[2].toObject()["pictureRect"].toArray(), (QJsonArray{4500, -4500, 5700, -5160}));
 }
 
+// The Edit menu's items follow the selection the canvas leaves, as the
+// window shows them after each message: grayed while nothing is selected,
+// and with an area selected Copy and Paste run from their letters in the
+// open menu (a grayed item's letter does nothing).
+TEST_F(EditorEndToEnd, TheEditMenusItemsFollowTheSelection) {
+  test::TestEditor t;
+  const std::string file = SaveFixture(t, {{kAx, kAy}}, {"A"});
+  ASSERT_TRUE(Open(file)) << error;
+  const QStringList empty = At(700, 700);
+  // Nothing selected: Copy (its letter "o") and Paste ("p") grayed.
+  user.Run({empty, {"click", "1"}, {"key", "alt+e"}, {"key", "o"}, {"key", "p"}, {"key", "Escape"},
+            {"key", "Escape"}});
+  // An area around A: Copy from the menu; another area: Paste from it.
+  user.Run({At(kAx - 10, kAy - 10), {"mousedown", "1"}, At(kAx + 40, kAy + 30), At(kAx + 90, kAy + 54),
+            {"mouseup", "1"}});
+  user.Run({{"key", "alt+e"}, {"key", "o"}});
+  user.Run({At(300, 300), {"mousedown", "1"}, At(360, 340), At(420, 400), {"mouseup", "1"}});
+  user.Run({{"key", "alt+e"}, {"key", "p"}});
+  QThread::msleep(300);
+  const QJsonArray objects = SaveAndDump(file, "F3")["objects"].toArray();
+  ASSERT_EQ(objects.size(), 2);
+  EXPECT_EQ(objects[1].toObject()["text"].toString(), "A");
+  EXPECT_EQ(objects[1].toObject()["pictureRect"].toArray(), (QJsonArray{4500, -4500, 5700, -5160}));
+}
+
 // Typed into an object: a character the file cannot hold does not appear
 // and is never saved as "?"; the title is marked "*" while the change is
 // not saved, and the mark goes with F3. After a restart, File > Open
