@@ -5,8 +5,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <chrono>
+#include <memory>
+#include <string>
 
 #include "benchsupport.h"
+#include "editor/diagramio.h"
 
 extern char** environ;
 
@@ -49,6 +52,38 @@ void BM_ExportProcessPng300(benchmark::State& state, Family family, int n) {
 void ManualMilliseconds(benchmark::internal::Benchmark* b) {
   b->UseManualTime()->Unit(benchmark::kMillisecond);
 }
+
+// The grid diagram of 20,000 objects with its texts in one style, and with
+// every text in a font no other text has (GiveTextsFontsOfTheirOwn).
+void BM_ExportProcessFonts(benchmark::State& state, bool ownFonts) {
+  static std::string files[2];
+  std::string& file = files[ownFonts];
+  if (file.empty()) {
+    std::unique_ptr<Editor> ed = NewEditor();
+    std::string error;
+    if (!GenerateDiagram(*ed, 20000, 1, &error, Family::Grid)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    if (ownFonts) state.counters["fonts"] = GiveTextsFontsOfTheirOwn(*ed);
+    ed->doc.szFileName = ScratchDir() + (ownFonts ? "ownfonts.ov1" : "onefont.ov1");
+    if (SaveDiagram(*ed) != 1) {
+      state.SkipWithError("cannot save the diagram");
+      return;
+    }
+    file = ed->doc.szFileName;
+  }
+  const std::string out = ScratchDir() + "fonts.png";
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    int status = RunExport(file, out);
+    auto end = std::chrono::steady_clock::now();
+    if (status != 0) state.SkipWithError("orvan export failed");
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+}
+BENCHMARK_CAPTURE(BM_ExportProcessFonts, one, false)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExportProcessFonts, own, true)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 ORVAN_SIZED_BENCHMARK(BM_ExportProcessPng, ManualMilliseconds);
 ORVAN_SIZED_BENCHMARK(BM_ExportProcessBmp, ManualMilliseconds);

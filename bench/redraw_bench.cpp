@@ -3,6 +3,8 @@
 // connection.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,6 +150,47 @@ void BM_RouteAll(benchmark::State& state, Family family, int n) {
   state.counters["connections"] = static_cast<double>(pairs.size());
 }
 
+// The page drawn as K bands of rows one after the other, each clipped to
+// itself (DrawDiagramArea): the time of the largest band and of all of
+// them, as counters (milliseconds). What a band costs its thread when the
+// whole drawing is shared out to K threads.
+void BM_PageInBands(benchmark::State& state, Family family, int n) {
+  Editor& ed = DiagramEditor(family, n);
+  SetMapping(ed, ed.page->dc());
+  RedrawDiagram(ed, ed.page->dc(), 1);
+  const int bands = static_cast<int>(state.range(0));
+  const int height = ed.PageDef.height * 1440;
+  double largest = 0, sum = 0;
+  for (auto _ : state) {
+    largest = sum = 0;
+    for (int b = 0; b < bands; ++b) {
+      const int top = -height * b / bands, bottom = -height * (b + 1) / bands;
+      const auto start = std::chrono::steady_clock::now();
+      DrawDiagramArea(PageDrawing(ed), Rect16{0, ClampI16(top), ClampI16(ed.PageDef.width * 1440), ClampI16(bottom)});
+      ed.page->image();
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      largest = std::max(largest, ms);
+      sum += ms;
+    }
+  }
+  state.counters["largest_ms"] = largest;
+  state.counters["sum_ms"] = sum;
+}
+
+// The first, second and third whole drawing of a diagram in a process of
+// its own, just opened (fonts, texts and pictures new to it at the first):
+// the three times as counters (milliseconds), the iteration the whole
+// process.
+void BM_DrawingsInANewProcess(benchmark::State& state, Family family, int n) {
+  const std::string& file = DiagramFile(family, n);
+  double ms[3] = {0, 0, 0};
+  for (auto _ : state)
+    if (!DrawingsInANewProcess(file, ms)) state.SkipWithError("the drawing process failed");
+  state.counters["first_ms"] = ms[0];
+  state.counters["second_ms"] = ms[1];
+  state.counters["third_ms"] = ms[2];
+}
+
 void Milliseconds(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); }
 
 ORVAN_SIZED_BENCHMARK(BM_WholeRedraw100, Milliseconds);
@@ -155,6 +198,10 @@ ORVAN_SIZED_BENCHMARK(BM_WholeRedraw50, Milliseconds);
 ORVAN_SIZED_BENCHMARK(BM_FirstWholeRedraw, Milliseconds);
 ORVAN_SIZED_BENCHMARK(BM_PartialRedrawAfterMove, Milliseconds);
 ORVAN_SIZED_BENCHMARK(BM_RouteAll, Milliseconds);
+ORVAN_SIZED_BENCHMARK(BM_DrawingsInANewProcess, Milliseconds, {1000, 5000, 20000});
+ORVAN_SIZED_BENCHMARK(
+    BM_PageInBands, [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Arg(2)->Arg(4); },
+    {5000});
 
 }  // namespace
 }  // namespace orv::bench

@@ -7,7 +7,15 @@
 # the figure is the time from the event to its last growth (the clock of
 # the CPU time counts in 10 ms steps).
 #
-#   bench/xvfb_idle.sh [N] [FAMILY]      (defaults: 5000 random)
+#   bench/xvfb_idle.sh [N] [FAMILY]        (defaults: 5000 random)
+#   bench/xvfb_idle.sh N FAMILY open       File > Open in a new editor
+#
+# With "open" the editor starts without a diagram; once it is idle after
+# the logo, File > Open opens the generated diagram (typed into the OPEN
+# dialog) and the figure is how long the editor is busy after the name was
+# entered; then the same diagram is opened again in the same editor.
+#
+# GENFLAGS passes more options to the generator (--fonts-of-their-own).
 #
 # Needs Xvfb, xdotool and ImageMagick's import; uses build/bin/orvan and
 # build/bench/orvan_gendiagram (cmake -DORVAN_BENCH=ON).
@@ -15,6 +23,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 n="${1:-5000}"
 family="${2:-random}"
+mode="${3:-start}"
 work=$(mktemp -d)
 display=":$((90 + RANDOM % 100))"
 cleanup() {
@@ -24,7 +33,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-build/bench/orvan_gendiagram "$n" "$work/diagram.ov1" --family "$family" --allow-overlap 2>/dev/null
+# shellcheck disable=SC2086
+build/bench/orvan_gendiagram "$n" "$work/diagram.ov1" --family "$family" --allow-overlap ${GENFLAGS:-} 2>/dev/null
 build/bin/orvan dump "$work/diagram.ov1" >"$work/dump.json"
 
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
@@ -51,7 +61,11 @@ idle_after() {
   echo $((changed - since))
 }
 
-HOME="$work" build/bin/orvan "$work/diagram.ov1" &
+if [ "$mode" = open ]; then
+  HOME="$work" build/bin/orvan &
+else
+  HOME="$work" build/bin/orvan "$work/diagram.ov1" &
+fi
 editor=$!
 # The logo shows, then goes.
 for _ in $(seq 600); do xdotool search --name '^Logo$' >/dev/null 2>&1 && break; sleep 0.05; done
@@ -67,6 +81,38 @@ window=$(xdotool search --name "^ORVANTA - " | head -1)
 xdotool windowmove --sync "$window" 0 0
 xdotool windowfocus --sync "$window"
 sleep 0.5
+
+# File > Open of the diagram, typed into the OPEN dialog's name field (it
+# has the focus), timed from the Return that opens it.
+open_diagram() {
+  xdotool windowfocus --sync "$window"
+  xdotool key alt+f
+  sleep 0.2
+  xdotool key o
+  local dialog=""
+  for _ in $(seq 300); do
+    dialog=$(xdotool search --name '^Open$' 2>/dev/null | head -1) && [ -n "$dialog" ] && break
+    sleep 0.05
+  done
+  [ -n "$dialog" ] || { echo "no OPEN dialog" >&2; exit 1; }
+  xdotool windowfocus --sync "$dialog"
+  sleep 0.3
+  xdotool key ctrl+a
+  xdotool type "$work/diagram.ov1"
+  sleep 0.2
+  local entered
+  entered=$(now_ms)
+  xdotool key Return
+  echo "idle after File > Open ($1): $(idle_after "$entered") ms"
+  for _ in $(seq 300); do xdotool search --name '^Open$' >/dev/null 2>&1 || break; sleep 0.05; done
+}
+if [ "$mode" = open ]; then
+  open_diagram "new editor"
+  sleep 0.5
+  open_diagram "again"
+  echo "peak memory: $(awk '/VmHWM/ {print $2, $3}' "/proc/$editor/status")"
+  exit 0
+fi
 # The canvas's top: below the menu bar (its last row is the first at the
 # window's left edge that is not the menu's grey) and the 25-pixel toolbar.
 import -window root "$work/screen.png"
@@ -96,3 +142,4 @@ done
 released=$(now_ms)
 xdotool mouseup 1
 echo "idle after the release of a drag: $(idle_after "$released") ms"
+echo "peak memory: $(awk '/VmHWM/ {print $2, $3}' "/proc/$editor/status")"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <random>
 #include <set>
 #include <string>
@@ -342,10 +344,190 @@ void Real(Builder& b, int n) {
   }
 }
 
+// The faces the styles of old diagrams name, as Windows 3.x wrote them
+// (its own raster faces, the first TrueType ones, the vector ones), with
+// the pitch and family byte it filled in and how often diagrams used each.
+struct LegacyFace {
+  const char* name;
+  u8 pitchAndFamily;
+  bool raster;  // enumerated with a width and the draft quality
+  int weight;
+};
+const LegacyFace kLegacyFaces[] = {
+    {"Arial", 0x22, false, 30},        {"Times New Roman", 0x12, false, 14},
+    {"MS Sans Serif", 0x22, true, 14}, {"Helv", 0x22, true, 8},
+    {"Courier New", 0x31, false, 8},   {"Tms Rmn", 0x12, true, 6},
+    {"MS Serif", 0x12, true, 4},       {"Courier", 0x31, true, 4},
+    {"System", 0x22, true, 3},         {"Small Fonts", 0x22, true, 3},
+    {"Arial Narrow", 0x22, false, 2},  {"Modern", 0x30, false, 2},
+    {"Roman", 0x10, false, 1},         {"Script", 0x40, false, 1},
+};
+// Point sizes and how often each was chosen.
+const int kLegacySizes[][2] = {{8, 12}, {9, 6}, {10, 30}, {11, 6}, {12, 20},
+                               {14, 10}, {16, 3}, {18, 6}, {24, 4}, {36, 1}};
+// Words of the texts, some with the accented letters of Windows-1252.
+const char* const kLegacyWords[] = {
+    "Auftrag",  "pr\xFC" "fen",   "Rechnung", "Best\xE4tigung", "Lager", "Kunde",
+    "Commande", "re\xE7" "ue",    "Livraison", "Contr\xF4le",   "Order", "entry",
+    "Invoice",  "check",          "Stock",    "report",          "\xDC" "bergabe", "Ende",
+    "Start",    "Pr\xFC" "fung",  "Archiv",   "Druck",           "Fax",   "Versand"};
+
+// A weighted pick: `table` holds {value, weight} pairs.
+template <std::size_t N, typename Row, typename Weight>
+std::size_t PickWeighted(Builder& b, const Row (&table)[N], Weight weight) {
+  int total = 0;
+  for (const Row& r : table) total += weight(r);
+  int roll = b.Pick(total);
+  for (std::size_t i = 0; i < N; ++i) {
+    roll -= weight(table[i]);
+    if (roll < 0) return i;
+  }
+  return N - 1;
+}
+
+// A style as one of the machines a diagram went through wrote it: each
+// machine had its own heights for a size (its fonts' leading), precision
+// and quality bytes; some styles came from a font dialog (the height as
+// the character's, negative), raster faces carry their average width.
+// A caption (`small`) takes one of the sizes up to 12 points.
+TextStyle LegacyStyle(Builder& b, bool small = false) {
+  TextStyle style = b.ed.DefaultDef.style;
+  const LegacyFace& face = kLegacyFaces[PickWeighted(b, kLegacyFaces, [](const LegacyFace& f) { return f.weight; })];
+  const int pt = kLegacySizes[PickWeighted(b, kLegacySizes, [small](const int (&r)[2]) {
+    return small && r[0] > 12 ? 0 : r[1];
+  })][0];
+  const int machine = b.Pick(5);
+  LogFont& lf = style.font;
+  std::memset(&lf, 0, sizeof lf);
+  const int leading = pt * 20 * (10 + 3 * machine + (face.raster ? 4 : 0)) / 100;
+  lf.lfHeight = static_cast<i16>(machine == 4 && !face.raster ? -20 * pt : 20 * pt + leading);
+  lf.lfWidth = static_cast<i16>(face.raster ? pt * 20 * (40 + machine) / 100 : 0);
+  const int w = b.Pick(100);
+  lf.lfWeight = static_cast<i16>(w < 70 ? 400 : w < 97 ? 700 : 0);
+  lf.lfItalic = b.Pick(7) == 0;
+  lf.lfUnderline = b.Pick(20) == 0;
+  lf.lfCharSet = 0;
+  static const u8 kOut[] = {0, 1, 3, 3, 7};
+  lf.lfOutPrecision = face.raster ? 1 : kOut[machine];
+  lf.lfClipPrecision = face.raster ? 0 : 2;
+  lf.lfQuality = face.raster ? 1 : static_cast<u8>(machine % 3);
+  lf.lfPitchAndFamily = machine == 2 ? 0 : face.pitchAndFamily;
+  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face.name);
+  style.pointSize = static_cast<i16>(pt);
+  static const i16 kH[] = {kAlignLeft, kAlignCenter, kAlignCenter, kAlignRight};
+  static const i16 kV[] = {kAlignTop, kAlignMiddle, kAlignBottom, kAlignBottom};
+  style.hAlign = kH[b.Pick(4)];
+  style.vAlign = kV[b.Pick(4)];
+  return style;
+}
+
+// A text of one to four lines (one line, delimited by ';' or '|', or
+// broken automatically into two to four), within the 149 characters.
+void LegacyText(Builder& b, int i, ObjectRecord& o) {
+  auto word = [&] { return std::string(kLegacyWords[b.Pick(static_cast<int>(std::size(kLegacyWords)))]); };
+  std::string text;
+  const int kind = i % 4;
+  TextStyle& s = o.style;
+  s.delimiter[0] = '\0';
+  if (kind == 0) {
+    text = word() + " " + std::to_string(i + 1);
+    s.lineCount = 1;
+    s.autoBreak = 0;
+  } else if (kind == 1 || kind == 3) {
+    const char delim = kind == 1 ? ';' : '|';
+    const int lines = 2 + b.Pick(3);
+    for (int k = 0; k < lines; ++k) {
+      if (k) text += delim;
+      text += word();
+      if (k == lines - 1) text += " " + std::to_string(i + 1);
+    }
+    s.lineCount = static_cast<i16>(lines);
+    s.autoBreak = 0;
+    s.delimiter[0] = delim;
+  } else {
+    const int lines = 2 + b.Pick(3);
+    const int words = lines + 1 + b.Pick(3);
+    for (int k = 0; k < words; ++k) text += (k ? " " : "") + word();
+    text += " " + std::to_string(i + 1);
+    s.lineCount = static_cast<i16>(lines);
+    s.autoBreak = 1;
+  }
+  if (text.size() > 149) text.resize(149);
+  SetFieldText(o.text, text);
+}
+
+void Legacy(Builder& b, int n) {
+  const int pageW = b.pageW, pageH = b.pageH;
+  const int cols = std::max(1, static_cast<int>(std::ceil(std::sqrt(n * double(pageW) / pageH))));
+  const int rows = std::max(1, (n + cols - 1) / cols);
+  const int cellW = pageW * 1440 / cols, cellH = pageH * 1440 / rows;
+  const std::vector<LibraryEntry>& pictures = b.sources.pictures;
+  b.ed.DefaultDef.bAllowOverlap = 1;
+
+  // Frames first, around blocks of cells, so that they lie under the steps.
+  for (int s = 0; s < n / 20; ++s) {
+    ShapeRecord r = b.ed.DefaultDef.shape;
+    r.shapeKind = s % 6 == 0 ? kShapeEllipse : s % 6 == 1 ? kShapeDiamond : kShapeRectangle;
+    if (s % 4 == 1) r.corners = kCornersRound;
+    if (s % 5 == 2) r.frameLines = kFrameDouble;
+    const int col = b.Pick(std::max(1, cols - 3)), row = b.Pick(std::max(1, rows - 2));
+    const long left = col * long(cellW), top = -(row * long(cellH));
+    b.AddShape(r, left, top, left + (2 + b.Pick(3)) * long(cellW), top - (1 + b.Pick(3)) * long(cellH));
+  }
+
+  // Steps on a loose grid, their pictures mostly at the library's size.
+  for (int i = 0; i < n; ++i) {
+    const LibraryEntry& e = pictures[b.Pick(static_cast<int>(pictures.size()))];
+    ObjectRecord o = b.NewObject(i, e);
+    o.style = LegacyStyle(b);
+    LegacyText(b, i, o);
+    if (b.Pick(12) == 0) SetFieldText(o.linkFile, "other.ov1");
+    static const int kScale[] = {75, 100, 100, 100, 100, 100, 150, 200};
+    const int scale = kScale[b.Pick(8)];
+    const long pw = e.entryWidth * kTwipsPerPixel * scale / 100;
+    const long ph = e.entryHeight * kTwipsPerPixel * scale / 100;
+    const int col = i % cols, row = i / cols;
+    const long left = col * long(cellW) + (cellW - pw) / 2 + b.Pick(201) - 100;
+    const long top = -(row * long(cellH) + (cellH - ph) / 2 + b.Pick(201) - 100);
+    if (!b.Add(o, left, top, pw, ph)) break;
+  }
+
+  // Each step to its right-hand neighbour, most to the one below, now and
+  // then to a step anywhere on the page; arrows, captions in the styles of
+  // the time, rounded corners and pens now and then.
+  const int count = static_cast<int>(b.objects.size());
+  auto connect = [&](int from, int to) {
+    ConnectionRecord c = b.NewConnection(from, to);
+    if (b.Pick(3) == 0) {
+      c.routing = kRoutingCustom;
+      c.fromEdge = static_cast<i16>(1 + b.Pick(4));
+      c.toEdge = static_cast<i16>(1 + b.Pick(4));
+    }
+    if (b.Pick(4) != 0) c.toConnector = b.Arrow();
+    if (b.Pick(10) == 0) c.fromConnector = b.Arrow();
+    if (b.Pick(3) == 0) b.Caption(c, LegacyStyle(b, true));
+    c.rounding = static_cast<i16>(b.Pick(4) == 0);
+    c.lineStyle = static_cast<i16>(b.Pick(8) == 0 ? 1 + b.Pick(4) : 0);
+    c.thickness = static_cast<i16>(b.Pick(10) == 0 ? 1 : 0);
+    c.color = static_cast<i16>(b.Pick(10) == 0 ? 1 + b.Pick(4) : 0);
+    b.ed.store.AppendNew(c);
+    ++b.connections;
+  };
+  for (int i = 0; i < count; ++i) {
+    if ((i + 1) % cols != 0 && i + 1 < count) connect(i, i + 1);
+    if (i % 3 != 2 && i + cols < count) connect(i, i + cols);
+    if (b.Pick(25) == 0 && count > 1) {
+      int to = b.Pick(count - 1);
+      if (to >= i) ++to;
+      connect(i, to);
+    }
+  }
+}
+
 }  // namespace
 
 bool FamilyFromName(std::string_view name, Family* family) {
-  for (Family f : {Family::Grid, Family::Random, Family::Real})
+  for (Family f : {Family::Grid, Family::Random, Family::Real, Family::Legacy})
     if (name == FamilyName(f)) {
       *family = f;
       return true;
@@ -357,6 +539,7 @@ const char* FamilyName(Family family) {
   switch (family) {
     case Family::Random: return "random";
     case Family::Real: return "real";
+    case Family::Legacy: return "legacy";
     default: return "grid";
   }
 }
@@ -409,6 +592,7 @@ bool GenerateDiagram(Editor& ed, int n, unsigned seed, std::string* error, Famil
     case Family::Grid: Grid(b, n); break;
     case Family::Random: Random(b, n); break;
     case Family::Real: Real(b, n); break;
+    case Family::Legacy: Legacy(b, n); break;
   }
 
   // One whole redraw fills in the extents and drawn boxes.
@@ -450,6 +634,37 @@ int GiveTextsStylesOfTheirOwn(Editor& ed) {
     if (ObjectRecord* o = ed.store.Object(h)) restyle(o->style);
   for (Handle h : ed.store.Handles(ChainKind::Connections))
     if (ConnectionRecord* c = ed.store.Connection(h); c && c->caption[0]) restyle(c->style);
+  RedrawDiagram(ed, ed.page->dc(), 1);
+  return static_cast<int>(distinct.size());
+}
+
+int GiveTextsFontsOfTheirOwn(Editor& ed) {
+  const FontTable& fonts = ed.res.fonts;
+  const int faces = std::min(fonts.faceCount, 8);
+  if (faces == 0) return 0;
+  std::set<std::string> distinct;
+  int i = 0;
+  auto refont = [&](TextStyle& style) {
+    const FontTable::Face& face = fonts.faces[i % faces];
+    if (face.SizeCount() == 0) return;
+    const int variant = i / faces;
+    const int px = 8 + variant % 20;
+    style.font = face.fonts[0];
+    // A character height in twips (negative); up to 7 twips more is still
+    // the same pixel size at 96 dpi.
+    style.font.lfHeight = static_cast<i16>(-(15 * px + (variant / 320) % 8));
+    style.font.lfWeight = (variant / 20) % 2 ? 700 : 400;
+    style.font.lfItalic = static_cast<u8>((variant / 40) % 2);
+    style.font.lfUnderline = static_cast<u8>((variant / 80) % 2);
+    style.font.lfStrikeOut = static_cast<u8>((variant / 160) % 2);
+    style.pointSize = static_cast<i16>(px * 3 / 4);
+    distinct.emplace(reinterpret_cast<const char*>(&style.font), sizeof style.font);
+    ++i;
+  };
+  for (Handle h : ed.store.Handles(ChainKind::Objects))
+    if (ObjectRecord* o = ed.store.Object(h)) refont(o->style);
+  for (Handle h : ed.store.Handles(ChainKind::Connections))
+    if (ConnectionRecord* c = ed.store.Connection(h); c && c->caption[0]) refont(c->style);
   RedrawDiagram(ed, ed.page->dc(), 1);
   return static_cast<int>(distinct.size());
 }

@@ -14,7 +14,14 @@
 //           large shapes under the objects;
 //   real    a flowchart as users draw one: lanes of steps in three text
 //           styles and a handful of pictures, each step joined to the next
-//           and some to the neighbouring lane, shapes framing groups.
+//           and some to the neighbouring lane, shapes framing groups;
+//   legacy  a diagram kept since the days of Windows 3.x: its styles name
+//           the faces of that time (Arial, Times New Roman, MS Sans Serif,
+//           Courier New, Helv, Tms Rmn, ...) that this machine may not
+//           have, with the heights and bytes several machines wrote over
+//           the years; texts of one to four lines, some with accented
+//           letters; pictures of the default library; steps on a loose
+//           grid joined to their neighbours, now and then across the page.
 //
 // The same family, n and seed always give the same diagram.
 #pragma once
@@ -28,9 +35,9 @@ struct Editor;
 
 namespace orv::bench {
 
-enum class Family { Grid, Random, Real };
+enum class Family { Grid, Random, Real, Legacy };
 
-// "grid", "random" or "real"; false for any other name.
+// "grid", "random", "real" or "legacy"; false for any other name.
 bool FamilyFromName(std::string_view name, Family* family);
 const char* FamilyName(Family family);
 
@@ -51,5 +58,13 @@ bool GenerateDiagram(Editor& ed, int n, unsigned seed = 1, std::string* error = 
 // weights, slants and underlines in turn) and redraws it; returns the number of distinct
 // LOGFONTs.
 int GiveTextsStylesOfTheirOwn(Editor& ed);
+
+// Gives every object text and connection caption a font that no other
+// text has, in the sizes of ordinary text: eight faces of the font table,
+// character heights of 8 to 27 pixels, bold, slanted, underlined and
+// struck out or not (2,560 fonts to realise), past those the heights a few
+// twips apart; redraws the diagram and returns the number of distinct
+// LOGFONTs.
+int GiveTextsFontsOfTheirOwn(Editor& ed);
 
 }  // namespace orv::bench

@@ -1,7 +1,8 @@
-// orvan_gendiagram N OUT.ov1 [--family grid|random|real] [--seed S]
-// [--program-dir DIR] [--allow-overlap]: writes a generated diagram of N objects (pictures
+// orvan_gendiagram N OUT.ov1 [--family grid|random|real|legacy] [--seed S]
+// [--program-dir DIR] [--allow-overlap] [--fonts-of-their-own]: writes a generated diagram of N objects (pictures
 // from the program directory's library) as a diagram file; N = 0 gives an
-// empty diagram. --allow-overlap lets objects be dropped on others.
+// empty diagram. --allow-overlap lets objects be dropped on others;
+// --fonts-of-their-own gives every text a font no other text has.
 #include <QApplication>
 #include <algorithm>
 #include <cstdio>
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
   int n = -1;
   unsigned seed = 1;
   orv::bench::Family family = orv::bench::Family::Grid;
-  bool usage = false, allowOverlap = false;
+  bool usage = false, allowOverlap = false, ownFonts = false;
   std::string out, programDir = ORVAN_PROGRAM_DIR;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
       usage = usage || !orv::bench::FamilyFromName(argv[++i], &family);
     } else if (std::strcmp(argv[i], "--allow-overlap") == 0) {
       allowOverlap = true;
+    } else if (std::strcmp(argv[i], "--fonts-of-their-own") == 0) {
+      ownFonts = true;
     } else if (std::strcmp(argv[i], "--program-dir") == 0 && i + 1 < argc) {
       programDir = argv[++i];
     } else if (n < 0) {
@@ -45,8 +48,8 @@ int main(int argc, char** argv) {
   }
   if (usage || n < 0 || n > 20000 || out.empty()) {
     std::fprintf(stderr,
-                 "Usage: orvan_gendiagram N OUT.ov1 [--family grid|random|real] [--seed S] "
-                 "[--program-dir DIR] [--allow-overlap]\n");
+                 "Usage: orvan_gendiagram N OUT.ov1 [--family grid|random|real|legacy] [--seed S] "
+                 "[--program-dir DIR] [--allow-overlap] [--fonts-of-their-own]\n");
     return 2;
   }
   orv::Editor ed;
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orvan_gendiagram: %s\n", error.c_str());
     return 1;
   }
+  if (ownFonts) orv::bench::GiveTextsFontsOfTheirOwn(ed);
   if (allowOverlap) ed.DefaultDef.bAllowOverlap = 1;
   ed.doc.szFileName = out;
   return orv::SaveDiagram(ed) == 1 ? 0 : 1;

@@ -1,6 +1,9 @@
 #include "benchsupport.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QProcess>
+#include <chrono>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,8 @@
 #include "diagramgen.h"
 #include "editor/diagramio.h"
 #include "editor/pagebitmap.h"
+#include "platform/pagesurface.h"
+#include "render/redraw.h"
 #include "shell/screensurface.h"
 #include "editor/windowhost.h"
 #include "objects/fonttable.h"
@@ -130,6 +135,38 @@ int RegisterSized(const char* name, SizedRun run,
     }
   }
   return count;
+}
+
+int DrawingsOfANewProcess(const char* file) {
+  std::unique_ptr<Editor> ed = NewEditor();
+  Screen screen(*ed, 1.0);
+  ed->SetHost(&screen);
+  ed->view.cxClient = 1024;
+  ed->view.cyClient = 768;
+  const OpenReport report = OpenDocument(*ed, file, PasswordGate());
+  if (!report.opened) return 1;
+  ed->doc.szFileName = file;
+  LayOutOpenedDocument(*ed, report);
+  if (!ed->page && !CreatePageBitmap(*ed)) return 1;
+  double ms[3];
+  for (double& m : ms) {
+    const auto start = std::chrono::steady_clock::now();
+    RedrawWholePage(*ed);
+    ed->page->image();
+    m = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  std::printf("%.3f %.3f %.3f\n", ms[0], ms[1], ms[2]);
+  return 0;
+}
+
+bool DrawingsInANewProcess(const std::string& file, double ms[3]) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("ORVAN_BENCH_DRAWINGS", QString::fromStdString(file));
+  p.setProcessEnvironment(env);
+  p.start(QCoreApplication::applicationFilePath(), {});
+  if (!p.waitForFinished(300000) || p.exitCode() != 0) return false;
+  return std::sscanf(p.readAllStandardOutput().constData(), "%lf %lf %lf", &ms[0], &ms[1], &ms[2]) == 3;
 }
 
 }  // namespace orv::bench

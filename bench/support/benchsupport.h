@@ -37,8 +37,17 @@ Editor& DiagramEditor(Family family, int n, double ratio = 1.0);
 // family and n); returns its path.
 const std::string& DiagramFile(Family family, int n);
 
+// In a process of its own (a benchmark program run with
+// ORVAN_BENCH_DRAWINGS=FILE): opens FILE in an editor with a 1024 x 768
+// canvas, draws its page whole three times and prints the milliseconds of
+// each drawing on one line. Returns the exit status.
+int DrawingsOfANewProcess(const char* file);
+// Runs that (the same benchmark program) for `file`: the three times in
+// milliseconds, or false.
+bool DrawingsInANewProcess(const std::string& file, double ms[3]);
+
 // The families and sizes of the size tables.
-inline constexpr Family kFamilies[] = {Family::Grid, Family::Random, Family::Real};
+inline constexpr Family kFamilies[] = {Family::Grid, Family::Random, Family::Real, Family::Legacy};
 inline constexpr std::initializer_list<int> kSizes = {1000, 5000, 20000};
 
 // Registers `run` as NAME/FAMILY/N for every family and each size;

@@ -242,7 +242,7 @@ bool DrawConnectorPicture(const DrawContext& ctx, Point at, int side, const QIma
 
   if (!dc.StretchBlt(origin.x, origin.y, w * mx, h * my, *picture, 0, 0, sw, sh, SRCAND)) {
     dc.StretchBlt(origin.x, origin.y, w * mx, h * my, *picture, 0, 0, sw, sh, NOTSRCERASE);
-    ShowMessage(ed, kMessageCannotDraw);
+    if (!ctx.pixelsOnly) ShowMessage(ed, kMessageCannotDraw);
   }
   return true;
 }
@@ -277,7 +277,7 @@ void DrawConnection(const DrawContext& ctx, ConnectionRecord& record, Handle han
   Editor& ed = ctx.ed;
   Dc& dc = ctx.dc;
   // Only the page bitmap keeps where each connection lies on it.
-  const bool onPage = ctx.purpose == DrawPurpose::Page;
+  const bool onPage = ctx.KeepsPlaces();
   const int divisor = ctx.Divisor();
 
   LogPen previousPen;
@@ -303,7 +303,8 @@ void DrawConnection(const DrawContext& ctx, ConnectionRecord& record, Handle han
 
   if (onPage) record.workBox = NormalizeRect(record.workBox, true);
   record.drawnBox = record.workBox;
-  if (ed.connDraw.onRouted) ed.connDraw.onRouted(handle, plan.kind == RouteKind::None ? nullptr : &plan);
+  if (ed.connDraw.onRouted && !ctx.pixelsOnly)
+    ed.connDraw.onRouted(handle, plan.kind == RouteKind::None ? nullptr : &plan);
 }
 
 void DrawConnection(const DrawContext& ctx, Handle handle, const ObjectRecord& fromObject,

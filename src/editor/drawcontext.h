@@ -72,7 +72,16 @@ struct DrawContext {
   // last picture, the ends of the last connection) as a redraw of the page
   // does: the page bitmap, the model, and a preview's editor of its own.
   // Other drawings lay out copies and leave the editor as it was.
-  bool WritesRecords() const { return purpose == DrawPurpose::Page || purpose == DrawPurpose::Preview; }
+  bool WritesRecords() const {
+    return !pixelsOnly && (purpose == DrawPurpose::Page || purpose == DrawPurpose::Preview);
+  }
+  // The drawing sets pixels and nothing else: it lays out copies, writes no
+  // record, keeps nothing of where connections lie, calls no one back,
+  // shows no message and asks nothing of the window. A band of a drawing
+  // shared out to threads draws so, after one thread laid the drawing out.
+  bool pixelsOnly = false;
+  // Whether the drawing keeps where each connection lies on the page.
+  bool KeepsPlaces() const { return purpose == DrawPurpose::Page && !pixelsOnly; }
   // The device pixels per inch the page is drawn at.
   int DeviceDpi() const { return dpi * zoom / 100; }
   // Pixels of the screen at 100 % (halved in the half view) as twips: the

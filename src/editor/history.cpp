@@ -31,6 +31,29 @@ Rect16 AreaOf(const StoreDelta::Image& image) {
   }
 }
 
+// Whether a journal entry changed its record (a redraw reaches every record
+// it draws for writing, so entries may read the same before and after).
+bool Changed(const StoreDelta::Entry& e) {
+  return e.before.present != e.after.present || e.before.bytes != e.after.bytes;
+}
+
+ChainKind KindOf(const StoreDelta::Entry& e) { return e.before.present ? e.before.kind : e.after.kind; }
+
+std::vector<Handle> LinkedConnections(const Store& store, const StoreDelta& delta) {
+  std::unordered_set<Handle> objects, changed;
+  for (const StoreDelta::Entry& e : delta.entries) {
+    if (!Changed(e)) continue;
+    if (KindOf(e) == ChainKind::Objects) objects.insert(e.handle);
+    if (KindOf(e) == ChainKind::Connections) changed.insert(e.handle);
+  }
+  std::vector<Handle> linked;
+  if (objects.empty()) return linked;
+  for (Handle h : store.Handles(ChainKind::Connections))
+    if (const ConnectionRecord* c = store.Connection(h))
+      if (!changed.count(h) && (objects.count(c->fromObject) || objects.count(c->toObject))) linked.push_back(h);
+  return linked;
+}
+
 }  // namespace
 
 void History::Begin(Document& doc, std::uint64_t pageStamp) {
@@ -67,7 +90,8 @@ void History::End(Document& doc) {
     step.area = UnionRect(step.area, AreaOf(e.before));
     step.area = UnionRect(step.area, AreaOf(e.after));
   }
-  step.bytes = sizeof step + step.store.Bytes();
+  step.linked = LinkedConnections(doc.store, step.store);
+  step.bytes = sizeof step + step.store.Bytes() + step.linked.size() * sizeof(Handle);
   step.id = openId_;
 
   // What could have been redone is gone; so is the saved state if it lay
@@ -134,7 +158,7 @@ void StepParts(const Store& store, const DrawnConnections& onPage, const History
   parts->Clear();
   parts->whole = step.area;
   auto grown = [](const Rect16& r) { return InflateRect16(NormalizeRect(r, true), 72, 72); };
-  std::unordered_set<Handle> connections, objects;
+  std::unordered_set<Handle> connections;
   auto addConnection = [&](Handle h, const StoreDelta::Entry* e) {
     if (!connections.insert(h).second) return;
     parts->connections.push_back(h);
@@ -151,22 +175,18 @@ void StepParts(const Store& store, const DrawnConnections& onPage, const History
   for (const StoreDelta::Entry& e : step.store.entries) {
     // Records the step only read (a redraw reaches every record it draws
     // for writing) are where they were.
-    if (e.before.present == e.after.present && e.before.bytes == e.after.bytes) continue;
-    const ChainKind kind = e.before.present ? e.before.kind : e.after.kind;
-    if (kind == ChainKind::Connections) {
+    if (!Changed(e)) continue;
+    if (KindOf(e) == ChainKind::Connections) {
       addConnection(e.handle, &e);
       continue;
     }
-    if (kind == ChainKind::Objects) objects.insert(e.handle);
     for (const StoreDelta::Image* image : {&e.before, &e.after})
       if (image->present) parts->rects.push_back(grown(AreaOf(*image)));
   }
   // A connection of a moved object takes another way even when its record
   // reads the same (its box unchanged).
-  if (objects.empty()) return;
-  for (Handle h : store.Handles(ChainKind::Connections))
-    if (const ConnectionRecord* c = store.Connection(h))
-      if (objects.count(c->fromObject) || objects.count(c->toObject)) addConnection(h, nullptr);
+  for (Handle h : step.linked)
+    if (store.Connection(h)) addConnection(h, nullptr);
 }
 
 }  // namespace orv

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "diagram/records.h"
 #include "diagram/store.h"
@@ -28,6 +29,11 @@ struct HistoryStep {
   std::size_t bytes = 0;
   // The page area the step's records covered before or after (twips).
   Rect16 area{};
+  // The connections the step left as they were whose end is an object it
+  // changed: they take another way when it is undone or redone. Found when
+  // the step is made, so that an undo or redo looks at what it touched
+  // only.
+  std::vector<Handle> linked;
   // Names the step for as long as the program runs (never reused).
   std::uint64_t id = 0;
 };

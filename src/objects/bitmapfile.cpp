@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <unordered_map>
 #include <unordered_set>
@@ -272,6 +273,10 @@ struct PictureCache {
   };
   std::unordered_map<std::string, Loaded, NameHash, std::equal_to<>> loaded;
   std::string loadedDir;
+  // While PicturesAsRead lasts: nothing above changes, and the twins below
+  // are looked up and drawn by one thread at a time.
+  int asRead = 0;
+  std::mutex twinsAsRead;
   // SVG twins by path: the document read (null when it cannot be read)
   // while the file is unchanged, and what it was drawn as, by size.
   struct Twin {
@@ -418,8 +423,25 @@ PictureDrawing::~PictureDrawing() {
   }
 }
 
+PicturesAsRead::PicturesAsRead(Resources& res) : res_(res) { ++CacheOf(res_).asRead; }
+PicturesAsRead::~PicturesAsRead() { --CacheOf(res_).asRead; }
+
 bool LoadProgramBitmap(Resources& res, std::string_view name, QImage* out, int* width, int* height) {
   PictureCache* drawing = res.pictureCache && res.pictureCache->depth > 0 ? res.pictureCache.get() : nullptr;
+  if (res.pictureCache && res.pictureCache->asRead > 0) {
+    // Only what the drawing read: a picture it could not read draws
+    // nothing, its message shown already.
+    const PictureCache& cache = *res.pictureCache;
+    auto it = cache.loadedDir == res.szProgramDir ? cache.loaded.find(name) : cache.loaded.end();
+    if (it == cache.loaded.end()) {
+      if (out) *out = QImage();
+      return false;
+    }
+    if (out) *out = it->second.image;
+    if (width) *width = it->second.width;
+    if (height) *height = it->second.height;
+    return true;
+  }
   if (drawing && drawing->loadedDir == res.szProgramDir) {
     auto it = drawing->loaded.find(name);
     if (it != drawing->loaded.end()) {
@@ -456,6 +478,8 @@ bool LoadProgramBitmap(Resources& res, std::string_view name, QImage* out, int* 
 
 QImage ProgramPictureTwin(Resources& res, std::string_view name, int width, int height) {
   if (width <= 0 || height <= 0) return QImage();
+  std::unique_lock<std::mutex> asRead;
+  if (res.pictureCache && res.pictureCache->asRead > 0) asRead = std::unique_lock<std::mutex>(res.pictureCache->twinsAsRead);
   // Larger than that, drawn at the largest size of the same shape (and
   // stretched by the caller).
   const double over = std::max({double(width) / kMaxTwinSide, double(height) / kMaxTwinSide,
@@ -533,11 +557,13 @@ void ReadProgramBitmapSize(Resources& res, std::string_view name, int* width, in
 
 QImage DerivedPicture(Resources& res, const QImage& source, std::uint64_t variant,
                       const std::function<QImage()>& make) {
-  auto& derived = CacheOf(res).derived;
+  PictureCache& cache = CacheOf(res);
+  auto& derived = cache.derived;
   const PictureCache::DerivedKey key{source.cacheKey(), variant};
   auto it = derived.find(key);
   if (it != derived.end()) return it->second;
   QImage made = make();
+  if (cache.asRead > 0) return made;
   if (static_cast<int>(derived.size()) < kDerivedPictures) derived.emplace(key, made);
   return made;
 }

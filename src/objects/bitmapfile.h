@@ -99,6 +99,23 @@ class PictureDrawing {
   Resources& res_;
 };
 
+// While it lasts, the pictures of the drawing under way are only read:
+// LoadProgramBitmap gives a picture the drawing has read already and
+// nothing else (without a message), DerivedPicture keeps nothing new. The
+// threads that share out the pixels of a drawing (the thread that laid it
+// out having read its pictures and shown their messages) read them so, all
+// at once.
+class PicturesAsRead {
+ public:
+  explicit PicturesAsRead(Resources& res);
+  ~PicturesAsRead();
+  PicturesAsRead(const PicturesAsRead&) = delete;
+  PicturesAsRead& operator=(const PicturesAsRead&) = delete;
+
+ private:
+  Resources& res_;
+};
+
 // A picture made from a remembered one (turned, cut...), kept beside it:
 // `make` runs once per source picture and `variant` while the source is
 // unchanged, so that drawing it again finds the same picture (and what the

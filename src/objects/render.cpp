@@ -76,7 +76,7 @@ bool DrawObjectPicture(const DrawContext& ctx, const ObjectRecord& object) {
                      SRCAND)) {
     dc.StretchBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, picture, 0, 0, pw, ph,
                   NOTSRCERASE);
-    ShowMessage(ed, 5150);
+    if (!ctx.pixelsOnly) ShowMessage(ed, 5150);
     return false;
   }
   return true;
@@ -261,7 +261,7 @@ void DrawObjectPicture(Editor& ed, Dc& dc, const ObjectRecord& object) {
   const DrawContext ctx = ContextOfView(ed, dc);
   // Drawn into the page bitmap as the view shows it: that area of the
   // canvas is to be shown again.
-  if (DrawObjectPicture(ctx, object) && ctx.purpose == DrawPurpose::Page) {
+  if (DrawObjectPicture(ctx, object) && ctx.KeepsPlaces()) {
     Rect16 device = NormalizeRect(dc.LPtoDP(object.pictureRect), false);
     ed.Host().InvalidateCanvas(&device, false);
   }

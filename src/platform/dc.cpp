@@ -1,6 +1,7 @@
 #include "platform/dc.h"
 
 #include <atomic>
+#include <mutex>
 #include <span>
 
 #include "platform/dcimpl.h"
@@ -207,6 +208,16 @@ Point Dc::ToDevice(Point p) const {
                    state_.winExt.cy * scaleDen_, Scaled(state_.vpOrg.y))};
 }
 
+bool Dc::ClipsEverything() const { return image_ && ClippedAway(0, 0, image_->width(), image_->height()); }
+
+Point Dc::ImageToLP(Point p) const {
+  if (!IsScaled()) return DPtoLP(p);
+  return {MapCoord(static_cast<long long>(p.x) - Scaled(state_.vpOrg.x), state_.winExt.cx * scaleDen_,
+                   state_.vpExt.cx * scaleNum_, state_.winOrg.x),
+          MapCoord(static_cast<long long>(p.y) - Scaled(state_.vpOrg.y), state_.winExt.cy * scaleDen_,
+                   state_.vpExt.cy * scaleNum_, state_.winOrg.y)};
+}
+
 Size Dc::PixelExtent(int x, int y, int w, int h) const {
   const Point a = ToDevice(Point{x, y}), b = ToDevice(Point{x + w, y + h});
   return Size{std::abs(b.x - a.x), std::abs(b.y - a.y)};
@@ -294,6 +305,36 @@ void Dc::IntersectClipRect(int l, int t, int r, int b) {
   state_.clipT = y0;
   state_.clipR = x1;
   state_.clipB = y1;
+}
+
+void Dc::IntersectDeviceClipRect(int x0, int y0, int x1, int y1) {
+  if (state_.clipped) {
+    x0 = std::max(x0, state_.clipL);
+    y0 = std::max(y0, state_.clipT);
+    x1 = std::min(x1, state_.clipR);
+    y1 = std::min(y1, state_.clipB);
+  }
+  state_.clipped = true;
+  state_.clipL = x0;
+  state_.clipT = y0;
+  state_.clipR = std::max(x0, x1);
+  state_.clipB = std::max(y0, y1);
+}
+
+void Dc::CopyStateFrom(const Dc& other) {
+  state_ = other.state_;
+  logPixelsX_ = other.logPixelsX_;
+  logPixelsY_ = other.logPixelsY_;
+  printer_ = other.printer_;
+  scaleNum_ = other.scaleNum_;
+  scaleDen_ = other.scaleDen_;
+}
+
+unsigned char* Dc::SharePixels() {
+  if (!image_) return nullptr;
+  Flush();
+  Wrote();
+  return image_->bits();
 }
 
 void Dc::ClearClip() {
@@ -468,10 +509,20 @@ int WidePad(int w) { return 2 * w + 8; }
 // The shortest line set from runs (the length they are learned on).
 int WideRunLength(int w) { return 4 * w + 16; }
 
+void LearnWideLine(WideLine& line, int w, bool down, bool backward);
+
+// The runs of a width and direction, learned once by whichever thread
+// asks first.
 const WideLine& WideLinePixels(int w, bool down, bool backward) {
   static std::vector<WideLine> kept(std::size_t(kMaxKeptWideLine + 1) * 4);
-  WideLine& line = kept[std::size_t(w) * 4 + (down ? 2 : 0) + (backward ? 1 : 0)];
-  if (line.length) return line;
+  static std::array<std::once_flag, std::size_t(kMaxKeptWideLine + 1) * 4> learned;
+  const std::size_t index = std::size_t(w) * 4 + (down ? 2 : 0) + (backward ? 1 : 0);
+  WideLine& line = kept[index];
+  std::call_once(learned[index], [&] { LearnWideLine(line, w, down, backward); });
+  return line;
+}
+
+void LearnWideLine(WideLine& line, int w, bool down, bool backward) {
   const int length = WideRunLength(w), pad = WidePad(w);
   const int along = length + 2 * pad, across = 2 * pad + 1;
   QImage canvas(down ? across : along, down ? along : across, QImage::Format_RGB32);
@@ -512,7 +563,6 @@ const WideLine& WideLinePixels(int w, bool down, bool backward) {
     }
   }
   line.length = length;
-  return line;
 }
 
 }  // namespace
@@ -755,10 +805,15 @@ constexpr int kMaxKeptArc = 256;
 // painter never cuts it at that image's edges.
 constexpr int kArcPad = 8;
 
-const ArcRuns& ArcPixels(const ArcKey& key) {
-  static LruCache<ArcKey, ArcRuns, ArcKeyHash> cache(
-      std::size_t(4) << 20, [](const ArcRuns& r) { return r.size() * sizeof(ArcRun) + 64; });
-  if (const ArcRuns* kept = cache.Find(key)) return *kept;
+// Shared by every thread: the runs stay while a caller holds them.
+std::shared_ptr<const ArcRuns> ArcPixels(const ArcKey& key) {
+  static std::mutex mutex;
+  static LruCache<ArcKey, std::shared_ptr<const ArcRuns>, ArcKeyHash> cache(
+      std::size_t(4) << 20, [](const std::shared_ptr<const ArcRuns>& r) { return r->size() * sizeof(ArcRun) + 64; });
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (const std::shared_ptr<const ArcRuns>* kept = cache.Find(key)) return *kept;
+  }
   QImage canvas(key.width + 2 * kArcPad, key.height + 2 * kArcPad, QImage::Format_RGB32);
   canvas.fill(0xFFFFFFFFu);
   {
@@ -785,7 +840,9 @@ const ArcRuns& ArcPixels(const ArcKey& key) {
       runs.push_back(ArcRun{y - kArcPad, from - kArcPad, x - kArcPad});
     }
   }
-  return cache.Keep(key, std::move(runs));
+  std::lock_guard<std::mutex> lock(mutex);
+  if (const std::shared_ptr<const ArcRuns>* kept = cache.Find(key)) return *kept;
+  return cache.Keep(key, std::make_shared<const ArcRuns>(std::move(runs)));
 }
 
 }  // namespace
@@ -822,7 +879,8 @@ bool Dc::Arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
     int cx0, cy0, cx1, cy1;
     DeviceClip(&cx0, &cy0, &cx1, &cy1);
     const QRgb ink = ToQRgb(state_.pen.color) | 0xFF000000u;
-    for (const ArcRun& run : ArcPixels(ArcKey{w, h, start16, span16})) {
+    const std::shared_ptr<const ArcRuns> runs = ArcPixels(ArcKey{w, h, start16, span16});
+    for (const ArcRun& run : *runs) {
       const int y = d.y0 + run.y;
       if (y < cy0 || y >= cy1) continue;
       const int x0 = std::max(d.x0 + run.x0, cx0), x1 = std::min(d.x0 + run.x1, cx1);

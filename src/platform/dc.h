@@ -15,6 +15,7 @@
 // replaced, and there is nothing to delete.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -174,6 +175,15 @@ LogPen GetStockPen(int which);
 LogBrush GetStockBrush(int which);
 Font GetStockFont(int which = SYSTEM_FONT);
 
+// What the calling thread has done itself so far to draw texts (in any
+// context): fonts realised, texts measured, masks rendered, texts whose
+// prefixes were measured.
+struct TextWork {
+  std::size_t fonts = 0, widths = 0, masks = 0, prefixes = 0;
+  bool operator==(const TextWork&) const = default;
+};
+TextWork TextWorkOnThisThread();
+
 class Dc {
  public:
   // A context drawing on `image` (not owned; it must outlive the context),
@@ -300,6 +310,24 @@ class Dc {
   // of them gives it. Asked for growing counts of one text (breaking it
   // into lines), each answer costs no more than looking it up.
   Size GetTextExtentOfPrefix(std::string_view text, std::size_t count) const;
+  Font GetCurrentFont() const { return state_.font; }
+  // Which font a text drawn now would be drawn in, found without realising
+  // it in this thread: `glyphs` tells fonts apart that Qt realises
+  // differently (underlined or struck out, a font is the same to it),
+  // `face` fonts of different faces (family, weight, slant: font files);
+  // both 0 for a font realised for one use alone.
+  struct FontIds {
+    std::uint64_t glyphs = 0, face = 0;
+  };
+  FontIds RealisedFontIds() const;
+  // On a context that prepares texts, TextOut sets no pixel: it realises
+  // the font, measures the text and (with `masks`) makes the mask it is
+  // drawn with on an image, so that a drawing of it later (in any thread)
+  // finds them.
+  void SetPreparingTexts(bool on, bool masks = true) {
+    preparingTexts_ = on;
+    preparingMasks_ = masks;
+  }
 
   // State stack. SaveDC returns the new level (1, 2, ...); RestoreDC with a
   // negative level goes back that many saves, with a positive one to that
@@ -309,6 +337,8 @@ class Dc {
 
   // Clipping in logical units; ClearClip drops it.
   void IntersectClipRect(int l, int t, int r, int b);
+  // The same in device pixels (right and bottom exclusive).
+  void IntersectDeviceClipRect(int x0, int y0, int x1, int y1);
   void ClearClip();
   // Narrows the clip to the union of `rects` (device pixels, right and
   // bottom exclusive, no two overlapping), as a clip region of several
@@ -317,6 +347,22 @@ class Dc {
   // rectangle. An empty list clips everything away. Saved, restored and
   // cleared with the clip rectangle.
   void IntersectClipRects(const std::vector<Rect16>& rects);
+
+  // True when the clip leaves no pixel of the image to draw in (a drawing
+  // made only to lay out or measure).
+  bool ClipsEverything() const;
+  // Logical units to the pixels of the image, the device scale applied,
+  // and back.
+  Point LPtoImage(Point p) const { return ToDevice(p); }
+  Point ImageToLP(Point p) const;
+  // Takes `other`'s drawing state: mapping, resolution and scale, the
+  // objects and modes selected, the current position and the clip.
+  void CopyStateFrom(const Dc& other);
+  // The pixels of this context's image for contexts of other threads to
+  // draw into (each over an image of its own on these pixels, clipped to
+  // rows no other draws in); this context's pending drawing is finished and
+  // its pixels count as written. Null without an image.
+  unsigned char* SharePixels();
 
   // A stamp that changes whenever a drawing may have set pixels of this
   // context (unique over all contexts): a caller keeping a copy of some
@@ -391,6 +437,7 @@ class Dc {
   int scaleNum_ = 1, scaleDen_ = 1;
   bool partOfLarger_ = false;
   bool printer_ = false;
+  bool preparingTexts_ = false, preparingMasks_ = true;
   State state_;
   std::vector<State> saved_;
   std::unique_ptr<Impl> impl_;

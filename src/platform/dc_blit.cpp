@@ -247,33 +247,62 @@ InkRunCache& InkRunCache::Instance() {
   return *cache;
 }
 
+namespace {
+// What a thread found last in the caches every thread shares, so that it
+// looks there without the caches' locks (dropped wholesale past a bound).
+constexpr std::size_t kMineKept = 256;
+struct ThreadPictures {
+  std::unordered_map<qint64, std::shared_ptr<const InkRuns>> ink;
+  std::unordered_map<PreparedPictures::Key, QImage, PreparedPicturesKeyHash> prepared;
+};
+ThreadPictures& MinePictures() {
+  thread_local ThreadPictures mine;
+  return mine;
+}
+}  // namespace
+
 const InkRuns& InkRunCache::For(const QImage& image) {
   const qint64 key = image.cacheKey();
-  if (const InkRuns* kept = runs_.Find(key)) return *kept;
-  if (!cleanupRegistered_) {
-    qAddPostRoutine([] { Instance().Clear(); });
-    cleanupRegistered_ = true;
+  auto& mine = MinePictures().ink;
+  if (auto it = mine.find(key); it != mine.end()) return *it->second;
+  if (mine.size() >= kMineKept) mine.clear();
+  return *mine.emplace(key, Shared(image)).first->second;
+}
+
+std::shared_ptr<const InkRuns> InkRunCache::Shared(const QImage& image) {
+  const qint64 key = image.cacheKey();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (const std::shared_ptr<const InkRuns>* kept = runs_.Find(key)) return *kept;
+    if (!cleanupRegistered_) {
+      qAddPostRoutine([] { Instance().Clear(); });
+      cleanupRegistered_ = true;
+    }
   }
-  InkRuns runs;
+  auto runs = std::make_shared<InkRuns>();
   const int w = image.width(), h = image.height();
-  runs.rowStart.reserve(static_cast<std::size_t>(h) + 1);
+  runs->rowStart.reserve(static_cast<std::size_t>(h) + 1);
   for (int y = 0; y < h; ++y) {
-    runs.rowStart.push_back(static_cast<std::uint32_t>(runs.runs.size()));
+    runs->rowStart.push_back(static_cast<std::uint32_t>(runs->runs.size()));
     const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     for (int x = 0; x < w;) {
       while (x < w && (row[x] & 0xFFFFFFu) == 0xFFFFFFu) ++x;
       if (x == w) break;
       const int start = x;
       while (x < w && (row[x] & 0xFFFFFFu) != 0xFFFFFFu) ++x;
-      runs.runs.push_back(static_cast<std::uint16_t>(start));
-      runs.runs.push_back(static_cast<std::uint16_t>(x));
+      runs->runs.push_back(static_cast<std::uint16_t>(start));
+      runs->runs.push_back(static_cast<std::uint16_t>(x));
     }
   }
-  runs.rowStart.push_back(static_cast<std::uint32_t>(runs.runs.size()));
+  runs->rowStart.push_back(static_cast<std::uint32_t>(runs->runs.size()));
+  std::lock_guard<std::mutex> lock(mutex_);
+  // Another thread may have kept the same runs meanwhile: either is right.
+  if (const std::shared_ptr<const InkRuns>* kept = runs_.Find(key)) return *kept;
   return runs_.Keep(key, std::move(runs));
 }
 
 void InkRunCache::Clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
   runs_.Clear();
   cleanupRegistered_ = false;
 }
@@ -283,22 +312,48 @@ PreparedPictures& PreparedPictures::Instance() {
   return *pictures;
 }
 
-std::size_t PreparedPictures::KeyHash::operator()(const Key& k) const {
+std::size_t PreparedPicturesKeyHash::operator()(const PreparedPictureKey& k) const {
   std::size_t h = std::hash<qint64>{}(k.image);
   for (int v : {k.sl, k.st, k.sw, k.sh, k.w, k.h, int(k.flipX) | int(k.flipY) << 1})
     h = h * 1000003u ^ static_cast<std::size_t>(v);
   return h;
 }
 
-const QImage* PreparedPictures::Keep(const Key& key, QImage image) {
-  if (!cleanupRegistered_) {
-    qAddPostRoutine([] { Instance().Clear(); });
-    cleanupRegistered_ = true;
+const QImage* PreparedPictures::Mine(const Key& key, QImage image) {
+  auto& mine = MinePictures().prepared;
+  if (mine.size() >= kMineKept) mine.clear();
+  return &mine.insert_or_assign(key, std::move(image)).first->second;
+}
+
+const QImage* PreparedPictures::Find(const Key& key) {
+  auto& mine = MinePictures().prepared;
+  if (auto it = mine.find(key); it != mine.end()) return &it->second;
+  QImage found;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const QImage* kept = pictures_.Find(key);
+    if (!kept) return nullptr;
+    found = *kept;
   }
-  return &pictures_.Keep(key, std::move(image));
+  return Mine(key, std::move(found));
+}
+
+const QImage* PreparedPictures::Keep(const Key& key, QImage image) {
+  QImage kept;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!cleanupRegistered_) {
+      qAddPostRoutine([] { Instance().Clear(); });
+      cleanupRegistered_ = true;
+    }
+    const QImage* found = pictures_.Find(key);
+    kept = found ? *found : pictures_.Keep(key, std::move(image));
+  }
+  return Mine(key, std::move(kept));
 }
 
 void PreparedPictures::Clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
   pictures_.Clear();
   cleanupRegistered_ = false;
 }
@@ -334,10 +389,12 @@ bool Dc::StretchBlt(int x, int y, int w, int h, const QImage& src, int sx, int s
       if (!prepared) {
         QImage image(dw, dh, QImage::Format_RGB32);
         if (image.isNull()) return false;
-        Dc stretch(&image);
-        stretch.impl_->preparing = true;
-        stretch.StretchBlt(flipX ? dw - 1 : 0, flipY ? dh - 1 : 0, flipX ? -dw : dw, flipY ? -dh : dh,
-                           src, sl, st, sw, sh, SRCCOPY);
+        {
+          Dc stretch(&image);
+          stretch.impl_->preparing = true;
+          stretch.StretchBlt(flipX ? dw - 1 : 0, flipY ? dh - 1 : 0, flipX ? -dw : dw, flipY ? -dh : dh,
+                             src, sl, st, sw, sh, SRCCOPY);
+        }
         prepared = pictures.Keep(key, std::move(image));
       }
       return BlitFromImage(dl, dt, dw, dh, *prepared, 0, 0, dw, dh, rop);

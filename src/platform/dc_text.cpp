@@ -3,6 +3,13 @@
 
 #include <QCoreApplication>
 #include <QFontDatabase>
+#include <QGlyphRun>
+#include <QTextLayout>
+#include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orv {
 
@@ -30,17 +37,23 @@ FontCache::ResolvedKey FontKey(const Font& f, int deviceHeight, bool cellHeight,
   return key;
 }
 
-// What tells two realised fonts apart: the QFont's own settings.
-std::string QFontKey(const QFont& font, int px) {
-  std::string key = font.family().toStdString();
+// What tells two realised fonts apart: the QFont's own settings; the
+// first `GlyphsKeyLength` characters those Qt realises alike.
+std::string RecipeKey(const FontRecipe& r) {
+  std::string key = r.family.toStdString();
   key += '/';
-  key += std::to_string(px);
+  key += std::to_string(r.px);
   key += '/';
-  key += std::to_string(font.weight());
-  key += font.italic() ? 'i' : 'r';
-  key += font.underline() ? 'u' : '-';
-  key += font.strikeOut() ? 's' : '-';
+  key += std::to_string(r.weight);
+  key += r.italic ? 'i' : 'r';
+  key += r.underline ? 'u' : '-';
+  key += r.strikeOut ? 's' : '-';
   return key;
+}
+std::size_t GlyphsKeyLength(const std::string& recipeKey) { return recipeKey.size() - 2; }
+
+std::string FaceKey(const FontRecipe& r) {
+  return r.family.toStdString() + '/' + std::to_string(r.weight) + '/' + (r.italic ? "i" : "r");
 }
 
 std::string FaceKey(const QFont& f) {
@@ -51,6 +64,66 @@ QString DefaultFamily() {
   static const QString family = QFontInfo(QGuiApplication::font()).family();
   return family;
 }
+
+QFont::StyleStrategy Strategy() { return QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch); }
+
+QFont FontOf(const FontRecipe& r) {
+  QFont font;
+  font.setFamily(r.family);
+  font.setStyleStrategy(Strategy());
+  font.setWeight(static_cast<QFont::Weight>(r.weight));
+  font.setItalic(r.italic);
+  font.setUnderline(r.underline);
+  font.setStrikeOut(r.strikeOut);
+  font.setPixelSize(r.px);
+  return font;
+}
+
+// The fonts a thread used last, live: a QFont with its metrics each (Qt
+// realises a font per thread). The last used is at the back.
+struct LiveFont {
+  std::uint64_t serial;
+  QFont font;
+  QFontMetrics metrics;
+};
+
+struct ThreadFonts {
+  std::vector<std::unique_ptr<LiveFont>> live;
+  // A scalable face's raw font, per face (invalid: not scalable).
+  std::unordered_map<std::string, QRawFont> rawFaces;
+  // A font past the bounds, realised for one use.
+  std::unique_ptr<RealFont> spare;
+  FontCache::Made made;
+  std::vector<uchar> canvas;          // a mask's rendering
+  std::vector<std::uint32_t> rows;    // its pixels as bits
+  void Clear() {
+    live.clear();
+    rawFaces.clear();
+    spare.reset();
+  }
+};
+
+ThreadFonts& Mine() {
+  thread_local ThreadFonts fonts;
+  return fonts;
+}
+
+LiveFont& LiveOf(const RealFont& rf) {
+  std::vector<std::unique_ptr<LiveFont>>& live = Mine().live;
+  if (!live.empty() && live.back()->serial == rf.serial) return *live.back();
+  for (std::size_t i = live.size(); i-- > 0;) {
+    if (live[i]->serial != rf.serial) continue;
+    std::rotate(live.begin() + static_cast<std::ptrdiff_t>(i), live.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                live.end());
+    return *live.back();
+  }
+  if (live.size() >= kLiveFontsPerThread) live.erase(live.begin());
+  QFont font = FontOf(rf.recipe);
+  live.push_back(std::unique_ptr<LiveFont>(new LiveFont{rf.serial, font, QFontMetrics(font)}));
+  return *live.back();
+}
+
+std::atomic<std::uint64_t> fontSerials{0};
 
 void ClearFontCache() { FontCache::Instance().Clear(); }
 
@@ -65,49 +138,116 @@ FontCache& FontCache::Instance() {
 
 FontCacheUse FontCacheInUse() { return FontCache::Instance().Use(); }
 
+FontCacheUse FontCache::Use() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return FontCacheUse{widthCount_, textBytes_, std::max(Mine().rawFaces.size(), cellRatio_.size()), cellHeight_.size()};
+}
+
 void FontCache::Clear() {
-  resolved_ = TextTable<RealFont*>();
+  std::lock_guard<std::mutex> lock(mutex_);
+  resolved_.Clear();
   fonts_.clear();
+  glyphs_.clear();
+  faces_.clear();
+  families_.clear();
   cellRatio_.clear();
   cellHeight_.clear();
-  rawFaces_.clear();
-  spare_.reset();
-  spareWidths_.clear();
   widthCount_ = 0;
   textBytes_ = 0;
   maskBytes_ = 0;
-  ++generation_;
+  generation_.fetch_add(1, std::memory_order_acq_rel);
   cleanupRegistered_ = false;
+  // The calling thread's live fonts go with the cache (the others' go with
+  // their threads).
+  Mine().Clear();
+}
+
+bool FontCache::Claim(std::atomic<int>& state, std::unique_lock<std::mutex>& lock) {
+  for (;;) {
+    const int s = state.load(std::memory_order_acquire);
+    if (s == kMade) return false;
+    if (s == kNotMade) {
+      state.store(kMaking, std::memory_order_relaxed);
+      return true;
+    }
+    made_.wait(lock);
+  }
+}
+
+void FontCache::Publish(std::atomic<int>& state) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    state.store(kMade, std::memory_order_release);
+  }
+  made_.notify_all();
+}
+
+FontCache::Made FontCache::MadeOnThisThread() { return Mine().made; }
+
+TextWork TextWorkOnThisThread() {
+  const FontCache::Made made = FontCache::MadeOnThisThread();
+  return TextWork{made.fonts, made.widths, made.masks, made.prefixes};
+}
+
+const QFont& FontCache::Live(const RealFont& rf) { return LiveOf(rf).font; }
+const QFontMetrics& FontCache::LiveMetrics(const RealFont& rf) { return LiveOf(rf).metrics; }
+
+// The installed family that shows `face` in that weight and slant, as Qt
+// finds it (the face itself, or the family the system substitutes for a
+// face it does not have); found once per run.
+QString FontCache::MappedFamily(const std::string& face, int weight, bool italic) {
+  if (face.empty()) return DefaultFamily();
+  const std::string key = face + '/' + std::to_string(weight) + (italic ? "i" : "r");
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = families_.find(key);
+    if (it != families_.end()) return it->second;
+  }
+  QFont font;
+  font.setFamily(AnsiToQString(face));
+  font.setStyleStrategy(Strategy());
+  font.setWeight(static_cast<QFont::Weight>(weight));
+  font.setItalic(italic);
+  font.setPixelSize(16);
+  const QString family = QFontInfo(font).family();
+  std::lock_guard<std::mutex> lock(mutex_);
+  return families_.emplace(key, family).first->second;
 }
 
 // (ascent + descent) / em of the face as its last measured size gave it,
 // or a usual value before any.
-double FontCache::CellRatio(const QFont& f) {
-  auto it = cellRatio_.find(FaceKey(f));
+double FontCache::CellRatio(const std::string& face) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = cellRatio_.find(face);
   return it != cellRatio_.end() ? it->second : 1.15;
 }
 
 int FontCache::CellHeight(const QFont& f, int pixelSize) {
   const std::string face = FaceKey(f);
   std::string key = face + '/' + std::to_string(pixelSize);
-  auto it = cellHeight_.find(key);
-  if (it != cellHeight_.end()) return it->second;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = cellHeight_.find(key);
+    if (it != cellHeight_.end()) return it->second;
+  }
   // A scalable face is measured on its raw font scaled to the size: the
   // metrics of the font realised at that size, without matching and
   // loading a font for every size tried. Other faces (bitmap strikes may
-  // differ from size to size) are realised at the size. Past the bounds
-  // (a file naming thousands of faces) a face's raw font and its heights
-  // are made for the one question and not kept.
-  auto raw = rawFaces_.find(face);
+  // differ from size to size) are realised at the size. Raw fonts belong
+  // to the thread that made them. Past the bounds (a file naming thousands
+  // of faces) a face's raw font and its heights are made for the one
+  // question and not kept.
+  std::unordered_map<std::string, QRawFont>& rawFaces = Mine().rawFaces;
+  auto raw = rawFaces.find(face);
   QRawFont single;
   QRawFont* rawFont = nullptr;
-  if (raw != rawFaces_.end()) {
+  if (raw != rawFaces.end()) {
     rawFont = &raw->second;
   } else {
     QRawFont r = QRawFont::fromFont(f);
     if (!r.isValid() || !QFontDatabase::isSmoothlyScalable(r.familyName(), r.styleName())) r = QRawFont();
-    if (rawFaces_.size() < kMaxKeptFaces) {
-      rawFont = &rawFaces_.emplace(face, r).first->second;
+    if (rawFaces.size() < kMaxKeptFaces) {
+      rawFont = &rawFaces.emplace(face, r).first->second;
     } else {
       single = r;
       rawFont = &single;
@@ -122,6 +262,7 @@ int FontCache::CellHeight(const QFont& f, int pixelSize) {
     sized.setPixelSize(pixelSize);
     height = QFontMetrics(sized).height();
   }
+  std::lock_guard<std::mutex> lock(mutex_);
   // The ratio is only where the search for a size starts: a face past the
   // bound starts from the usual one.
   if (pixelSize >= 4 && (cellRatio_.size() < kMaxKeptFaces || cellRatio_.count(face)))
@@ -130,51 +271,18 @@ int FontCache::CellHeight(const QFont& f, int pixelSize) {
   return cellHeight_.emplace(std::move(key), height).first->second;
 }
 
-RealFont& FontCache::Keep(const QFont& font, int px) {
-  std::string key = QFontKey(font, px);
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) return *it->second;
-  auto rf = std::make_unique<RealFont>();
-  rf->font = font;
-  rf->metrics = QFontMetrics(font);
-  rf->ascent = rf->metrics.ascent();
-  rf->descent = rf->metrics.descent();
-  rf->height = rf->ascent + rf->descent;
-  if (fonts_.size() >= kMaxRealFonts) {
-    // More distinct fonts than any diagram draws with: this one is realised
-    // for its use only.
-    spare_ = std::move(rf);
-    return *spare_;
-  }
-  return *fonts_.emplace(std::move(key), std::move(rf)).first->second;
-}
-
-RealFont& FontCache::Realise(const Font& f, int deviceHeight, bool cellHeight, int weight,
-                             bool vector) {
-  if (!cleanupRegistered_) {
-    // Fonts belong to the application: they go before it does.
-    qAddPostRoutine(ClearFontCache);
-    cleanupRegistered_ = true;
-  }
-  const ResolvedKey key = FontKey(f, deviceHeight, cellHeight, weight, vector);
-  if (RealFont* const* found = resolved_.Find(key.View())) return **found;
-
-  QFont font;
-  std::string face = f.stock ? std::string() : FieldText(f.lf.lfFaceName);
-  font.setFamily(face.empty() ? DefaultFamily() : AnsiToQString(face));
-  font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
-  font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
-  if (!f.stock) {
-    font.setItalic(f.lf.lfItalic != 0);
-    font.setUnderline(f.lf.lfUnderline != 0);
-    font.setStrikeOut(f.lf.lfStrikeOut != 0);
-  }
+FontRecipe FontCache::Recipe(const Font& f, int deviceHeight, bool cellHeight, int weight, bool vector) {
+  FontRecipe r;
+  const std::string face = f.stock ? std::string() : FieldText(f.lf.lfFaceName);
+  r.weight = std::clamp(weight, 100, 900);
+  r.italic = !f.stock && f.lf.lfItalic != 0;
+  r.underline = !f.stock && f.lf.lfUnderline != 0;
+  r.strikeOut = !f.stock && f.lf.lfStrikeOut != 0;
+  r.family = MappedFamily(face, r.weight, r.italic);
   // Vector files name the face as a reader knows it, without its foundry.
   if (vector) {
-    QString family = QFontInfo(font).family();
-    qsizetype bracket = family.indexOf(QStringLiteral(" ["));
-    if (bracket > 0) family.truncate(bracket);
-    font.setFamily(family);
+    qsizetype bracket = r.family.indexOf(QStringLiteral(" ["));
+    if (bracket > 0) r.family.truncate(bracket);
   }
   // A font is never realised taller than kMaxFontPixels: a file may ask for
   // 32,767 twips, which on a fine vector device is tens of thousands of
@@ -187,8 +295,9 @@ RealFont& FontCache::Realise(const Font& f, int deviceHeight, bool cellHeight, i
     // mostly right or one off; steps growing from it, then halving, settle
     // the rest. Each size measured is a face loaded, so the first steps
     // measure only the sizes next to the estimate.
+    QFont font = FontOf(FontRecipe{r.family, 1, r.weight, r.italic, r.underline, r.strikeOut});
     auto fits = [&](int size) { return size <= 1 || CellHeight(font, size) <= height; };
-    px = std::clamp(static_cast<int>(std::lround(height / CellRatio(font))), 1, height);
+    px = std::clamp(static_cast<int>(std::lround(height / CellRatio(FaceKey(font)))), 1, height);
     int lo, hi;  // fits(lo), and the answer lies in [lo, hi]
     if (fits(px)) {
       lo = px;
@@ -219,11 +328,89 @@ RealFont& FontCache::Realise(const Font& f, int deviceHeight, bool cellHeight, i
     }
     px = lo;
   }
-  font.setPixelSize(px);
-  RealFont& out = Keep(font, px);
-  if (&out != spare_.get() && resolved_.size() < kMaxResolvedFonts)
-    resolved_.Insert(key.View(), &out);
-  return out;
+  r.px = px;
+  return r;
+}
+
+// The metrics of a font just made, from its font realised in this thread.
+void FontCache::Measured(RealFont& rf) {
+  const QFontMetrics& m = LiveMetrics(rf);
+  rf.ascent = m.ascent();
+  rf.descent = m.descent();
+  rf.height = rf.ascent + rf.descent;
+  ++Mine().made.fonts;
+}
+
+RealFont& FontCache::Realise(const Font& f, int deviceHeight, bool cellHeight, int weight,
+                             bool vector, bool measured) {
+  const ResolvedKey key = FontKey(f, deviceHeight, cellHeight, weight, vector);
+  if (const Resolution* made = resolved_.Find(key.View());
+      made && made->state.load(std::memory_order_acquire) == kMade && made->font &&
+      (!measured || made->font->state.load(std::memory_order_acquire) == kMade))
+    return *made->font;
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (!cleanupRegistered_) {
+    // Fonts belong to the application: they go before it does.
+    qAddPostRoutine(ClearFontCache);
+    cleanupRegistered_ = true;
+  }
+  Resolution* resolution = resolved_.Find(key.View());
+  if (!resolution && resolved_.size() < kMaxResolvedFonts) resolution = &resolved_.Emplace(key.View());
+  bool resolving = false;
+  RealFont* font = nullptr;
+  if (resolution) {
+    resolving = Claim(resolution->state, lock);
+    if (!resolving) font = resolution->font;
+  }
+  std::optional<FontRecipe> recipe;
+  if (!font) {
+    lock.unlock();
+    recipe = Recipe(f, deviceHeight, cellHeight, weight, vector);
+    std::string recipeKey = RecipeKey(*recipe);
+    lock.lock();
+    if (auto it = fonts_.find(recipeKey); it != fonts_.end()) {
+      font = it->second.get();
+    } else if (fonts_.size() < kMaxRealFonts) {
+      auto made = std::make_unique<RealFont>();
+      made->recipe = *recipe;
+      made->serial = fontSerials.fetch_add(1, std::memory_order_relaxed) + 1;
+      made->glyphs = glyphs_.emplace(recipeKey.substr(0, GlyphsKeyLength(recipeKey)), made->serial).first->second;
+      made->face = faces_.emplace(FaceKey(made->recipe), made->serial).first->second;
+      font = made.get();
+      fonts_.emplace(std::move(recipeKey), std::move(made));
+    }
+    // Past the bounds a LOGFONT is resolved (and its font realised) at
+    // each use.
+    if (resolving) {
+      resolution->font = font;
+      resolution->state.store(kMade, std::memory_order_release);
+    }
+    lock.unlock();
+    made_.notify_all();
+  } else {
+    lock.unlock();
+  }
+  if (font) {
+    if (measured && font->state.load(std::memory_order_acquire) != kMade) {
+      lock.lock();
+      if (Claim(font->state, lock)) {
+        lock.unlock();
+        Measured(*font);
+        Publish(font->state);
+      }
+    }
+    return *font;
+  }
+  // More distinct fonts than any diagram draws with: this one is realised
+  // for its use only.
+  std::unique_ptr<RealFont>& spare = Mine().spare;
+  spare = std::make_unique<RealFont>();
+  spare->recipe = std::move(*recipe);
+  spare->serial = fontSerials.fetch_add(1, std::memory_order_relaxed) + 1;
+  spare->kept = false;
+  Measured(*spare);
+  spare->state.store(kMade, std::memory_order_relaxed);
+  return *spare;
 }
 
 // The font of the context realised at its device size.
@@ -235,7 +422,9 @@ RealFont& Dc::Impl::Realise(const Font& f, int deviceHeight, bool cellHeight, in
       std::memcmp(&lastLf, &f.lf, sizeof(LogFont)) == 0)
     return *lastFont;
   RealFont& rf = cache.Realise(f, deviceHeight, cellHeight, weight, vector);
-  lastFont = &rf;
+  // A font realised for one use is not remembered: the next one may take
+  // its place.
+  lastFont = rf.kept ? &rf : nullptr;
   lastGeneration = cache.Generation();
   lastLf = f.lf;
   lastStock = f.stock;
@@ -245,17 +434,33 @@ RealFont& Dc::Impl::Realise(const Font& f, int deviceHeight, bool cellHeight, in
 }
 
 int FontCache::Measure(const RealFont& rf, std::string_view text) {
-  return rf.metrics.horizontalAdvance(AnsiToQString(text));
+  ++Mine().made.widths;
+  return LiveMetrics(rf).horizontalAdvance(AnsiToQString(text));
+}
+
+int FontCache::MeasurePrefix(const RealFont& rf, std::string_view text, std::size_t count) {
+  ++Mine().made.prefixes;
+  return LiveMetrics(rf).horizontalAdvance(AnsiToQString(text.substr(0, count)));
 }
 
 TextEntry* FontCache::Entry(RealFont& rf, std::string_view text) {
-  if (TextEntry* kept = rf.texts.Find(text)) return kept;
-  if (!RoomForText(text) || &rf == spare_.get()) return nullptr;
-  TextEntry entry;
-  entry.width = Measure(rf, text);
-  ++widthCount_;
-  textBytes_ += text.size() + kKeptTextOverhead;
-  return &rf.texts.Insert(text, std::move(entry));
+  if (!rf.kept) return nullptr;
+  if (TextEntry* made = rf.texts.Find(text); made && made->widthState.load(std::memory_order_acquire) == kMade)
+    return made;
+  std::unique_lock<std::mutex> lock(mutex_);
+  TextEntry* entry = rf.texts.Find(text);
+  if (!entry) {
+    if (!RoomForText(text)) return nullptr;
+    entry = &rf.texts.Emplace(text);
+    ++widthCount_;
+    textBytes_ += text.size() + kKeptTextOverhead;
+  }
+  if (Claim(entry->widthState, lock)) {
+    lock.unlock();
+    entry->width = Measure(rf, text);
+    Publish(entry->widthState);
+  }
+  return entry;
 }
 
 TextEntry* Dc::Impl::Text(RealFont& rf, std::string_view text, int* width) {
@@ -280,109 +485,185 @@ TextEntry* Dc::Impl::Text(RealFont& rf, std::string_view text, int* width) {
   return entry;
 }
 
-std::vector<int>* FontCache::PrefixWidths(RealFont& rf, std::string_view text, std::size_t count) {
-  std::vector<int>* kept = rf.prefixes.Find(text);
-  if (!kept) {
-    // Past the bounds nothing more is kept: measured for this question only.
-    const bool keep = RoomForText(text) && &rf != spare_.get();
-    if (keep) textBytes_ += text.size() + kKeptTextOverhead;
-    std::vector<int>& widths =
-        keep ? rf.prefixes.Insert(text, std::vector<int>()) : spareWidths_;
-    if (!keep) spareWidths_.clear();
-    ExtendPrefixWidths(rf, widths, text, count, keep);
-    return keep ? &widths : nullptr;
+namespace {
+
+// The x of each cursor position (0 to the text's length) of `text` laid
+// out on one line in `font`, in 1/64 pixels; false when the layout is not
+// one glyph per character in one font (ligatures, fallback fonts).
+bool CursorPositions(const QFont& font, const QString& text, std::vector<std::int64_t>& x) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (!line.isValid()) return false;
+  line.setLineWidth(1e9);
+  layout.endLayout();
+  const QList<QGlyphRun> runs = layout.glyphRuns();
+  if (runs.size() != 1 || runs.front().glyphIndexes().size() != text.size()) return false;
+  x.resize(static_cast<std::size_t>(text.size()) + 1);
+  for (qsizetype i = 0; i <= text.size(); ++i) {
+    const qreal v = line.cursorToX(static_cast<int>(i)) * 64;
+    const std::int64_t fixed = std::llround(v);
+    if (std::abs(v - static_cast<qreal>(fixed)) > 1e-6) return false;  // not in 1/64 pixels
+    x[static_cast<std::size_t>(i)] = fixed;
   }
-  ExtendPrefixWidths(rf, *kept, text, count, true);
-  return kept;
+  return true;
 }
 
-void FontCache::ExtendPrefixWidths(const RealFont& rf, std::vector<int>& widths, std::string_view text,
-                                   std::size_t count, bool kept) {
-  const std::size_t old = widths.size();
-  while (widths.size() <= std::min(count, text.size()))
-    widths.push_back(rf.metrics.horizontalAdvance(AnsiToQString(text.substr(0, widths.size()))));
-  if (kept) widthCount_ += widths.size() - old;
+// The advance of each prefix of `text`, as measuring each prefix by itself
+// gives it, from two layouts of the whole text: with kerning and without.
+// A prefix ends with its last glyph's own advance (nothing follows it to
+// kern with) after the kerned advances of the glyphs before it. False when
+// the text's layout does not allow that.
+bool PrefixAdvances(const QFont& font, const QString& text, std::vector<int>& widths) {
+  std::vector<std::int64_t> kerned, plain;
+  QFont unkerned(font);
+  unkerned.setKerning(false);
+  if (!CursorPositions(font, text, kerned) || !CursorPositions(unkerned, text, plain)) return false;
+  widths.assign(kerned.size(), 0);
+  for (std::size_t i = 1; i < kerned.size(); ++i) {
+    const std::int64_t w = kerned[i - 1] + (plain[i] - plain[i - 1]);
+    widths[i] = static_cast<int>((w + 32) >> 6);  // rounded as a measured width is
+  }
+  return true;
+}
+
+}  // namespace
+
+const std::vector<int>* FontCache::PrefixWidths(RealFont& rf, std::string_view text) {
+  if (!rf.kept) return nullptr;
+  if (PrefixEntry* made = rf.prefixes.Find(text); made && made->state.load(std::memory_order_acquire) == kMade)
+    return made->exact ? &made->widths : nullptr;
+  std::unique_lock<std::mutex> lock(mutex_);
+  PrefixEntry* entry = rf.prefixes.Find(text);
+  if (!entry) {
+    if (!RoomForText(text)) return nullptr;
+    entry = &rf.prefixes.Emplace(text);
+    widthCount_ += text.size() + 1;
+    textBytes_ += text.size() + kKeptTextOverhead;
+  }
+  if (Claim(entry->state, lock)) {
+    lock.unlock();
+    entry->exact = PrefixAdvances(Live(rf), AnsiToQString(text), entry->widths);
+    ++Mine().made.prefixes;
+    Publish(entry->state);
+  }
+  return entry->exact ? &entry->widths : nullptr;
+}
+
+// The text rendered black on a blank canvas with room around its cell for
+// overhangs (italics, accents, underline), and the pixels it set kept as
+// bits: one rendering, read sixteen pixels at a time.
+TextMask FontCache::Render(const RealFont& rf, int advance, std::string_view text) {
+  TextMask mask;
+  const int pad = rf.height + 8;
+  if (std::int64_t(advance + 2 * pad) * (rf.height + 2 * pad) > kMaxMaskCanvas) {
+    // Text too large to be worth a mask (a huge font): always drawn itself.
+    mask.direct = true;
+    return mask;
+  }
+  ThreadFonts& mine = Mine();
+  ++mine.made.masks;
+  const int cw = std::max(1, advance + 2 * pad), ch = rf.height + 2 * pad;
+  const int stride = (cw + 31) & ~31;  // whole words of bits per row
+  const int words = stride / 32;
+  mine.canvas.assign(static_cast<std::size_t>(stride) * ch, 0);
+  {
+    // Alpha only: the text's pixels are those it sets on an image of
+    // colours, a byte each.
+    QImage canvas(mine.canvas.data(), cw, ch, stride, QImage::Format_Alpha8);
+    QPainter q(&canvas);
+    q.setRenderHint(QPainter::Antialiasing, false);
+    q.setRenderHint(QPainter::TextAntialiasing, false);
+    q.setFont(Live(rf));
+    q.setPen(QPen(QColor(0, 0, 0)));
+    q.drawText(QPoint(pad, pad + rf.ascent), AnsiToQString(text));
+  }
+  mine.rows.assign(static_cast<std::size_t>(words) * ch, 0);
+  std::vector<std::uint32_t> columns(static_cast<std::size_t>(words), 0);  // ORed over the rows
+  int y0 = ch, y1 = -1;
+  bool partial = false;  // a pixel neither set nor left: antialiased after all
+  for (int y = 0; y < ch; ++y) {
+    const uchar* in = mine.canvas.data() + static_cast<std::size_t>(y) * stride;
+    std::uint32_t* out = mine.rows.data() + static_cast<std::size_t>(y) * words;
+    std::uint32_t any = 0;
+    for (int w = 0; w < words; ++w) {
+      std::uint32_t bits = 0;
+#if defined(__SSE2__)
+      for (int half = 0; half < 2; ++half) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + w * 32 + half * 16));
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i blankOrSet = _mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, _mm_set1_epi8(-1)));
+        partial = partial || _mm_movemask_epi8(blankOrSet) != 0xFFFF;
+        bits |= static_cast<std::uint32_t>(_mm_movemask_epi8(v)) << (half * 16);
+      }
+#else
+      for (int i = 0; i < 32; ++i) {
+        const uchar a = in[w * 32 + i];
+        partial = partial || (a != 0 && a != 255);
+        if (a & 0x80) bits |= 1u << i;
+      }
+#endif
+      out[w] = bits;
+      columns[static_cast<std::size_t>(w)] |= bits;
+      any |= bits;
+    }
+    if (any) {
+      y0 = std::min(y0, y);
+      y1 = y;
+    }
+  }
+  if (partial) {
+    mask.direct = true;
+    return mask;
+  }
+  if (y1 < 0) return mask;  // no ink: the cell alone (opaque mode)
+  int x0 = -1, x1 = -1;
+  for (int w = 0; w < words; ++w) {
+    const std::uint32_t c = columns[static_cast<std::size_t>(w)];
+    if (!c) continue;
+    if (x0 < 0) x0 = w * 32 + std::countr_zero(c);
+    x1 = w * 32 + 31 - std::countl_zero(c);
+  }
+  mask.dx = x0 - pad;
+  mask.dy = y0 - pad;
+  mask.width = x1 - x0 + 1;
+  mask.height = y1 - y0 + 1;
+  mask.wordsPerRow = (mask.width + 31) / 32;
+  mask.bits.assign(static_cast<std::size_t>(mask.wordsPerRow) * mask.height, 0);
+  const int first = x0 >> 5, shift = x0 & 31;
+  for (int y = 0; y < mask.height; ++y) {
+    const std::uint32_t* in = mine.rows.data() + static_cast<std::size_t>(y0 + y) * words + first;
+    std::uint32_t* out = mask.bits.data() + static_cast<std::size_t>(y) * mask.wordsPerRow;
+    const int available = words - first;
+    for (int w = 0; w < mask.wordsPerRow; ++w) {
+      std::uint32_t v = in[w] >> shift;
+      if (shift && w + 1 < available) v |= in[w + 1] << (32 - shift);
+      out[w] = v;
+    }
+  }
+  return mask;
 }
 
 const TextMask& FontCache::Mask(RealFont& rf, TextEntry* entry, std::string_view text) {
   if (!entry) return drawDirect_;
-  TextMask& kept = entry->mask;
-  if (!kept.drawn) {
-    // A text drawn for the first time is drawn directly: one that is drawn
-    // only once (an export, a printout) is cheaper so; the mask is made
-    // when it comes again.
-    TextMask first;
-    first.direct = true;
-    first.pending = true;
-    first.drawn = true;
-    if (maskBytes_ + first.Bytes() > kMaxMaskBytes) return drawDirect_;
-    maskBytes_ += first.Bytes();
-    kept = std::move(first);
-    return kept;
-  }
-  if (!kept.pending) return kept;
-
-  // Render the text black on white with room around its cell for overhangs
-  // (italics, accents, underline), then keep the pixels it set.
-  TextMask mask;
-  mask.drawn = true;
-  const int advance = entry->width;
-  const int pad = rf.height + 8;
-  if (std::int64_t(advance + 2 * pad) * (rf.height + 2 * pad) > kMaxMaskCanvas) {
-    // Text too large to be worth a mask (a huge font): always drawn itself.
-    kept.pending = false;
-    return kept;
-  }
-  QImage canvas(std::max(1, advance + 2 * pad), rf.height + 2 * pad, QImage::Format_RGB32);
-  canvas.fill(0xFFFFFFFFu);
-  {
-    QPainter q(&canvas);
-    q.setRenderHint(QPainter::Antialiasing, false);
-    q.setRenderHint(QPainter::TextAntialiasing, false);
-    q.setFont(rf.font);
-    q.setPen(QPen(QColor(0, 0, 0)));
-    q.drawText(QPoint(pad, pad + rf.ascent), AnsiToQString(text));
-  }
-  const int cw = canvas.width(), ch = canvas.height();
-  const uchar* bits0 = canvas.constBits();
-  const qsizetype stride = canvas.bytesPerLine();
-  int x0 = cw, y0 = ch, x1 = -1, y1 = -1;
-  for (int y = 0; y < ch; ++y) {
-    const QRgb* row = reinterpret_cast<const QRgb*>(bits0 + y * stride);
-    QRgb all = 0xFFFFFFFFu;
-    for (int x = 0; x < cw; ++x) all &= row[x];
-    if (all == 0xFFFFFFFFu) continue;  // a blank row
-    for (int x = 0; x < cw; ++x) {
-      if (row[x] == 0xFFFFFFFFu) continue;
-      if (row[x] != 0xFF000000u) mask.direct = true;
-      x0 = std::min(x0, x);
-      x1 = std::max(x1, x);
-      y0 = std::min(y0, y);
-      y1 = std::max(y1, y);
-    }
-  }
-  if (!mask.direct && x1 >= 0) {
-    mask.dx = x0 - pad;
-    mask.dy = y0 - pad;
-    mask.width = x1 - x0 + 1;
-    mask.height = y1 - y0 + 1;
-    mask.wordsPerRow = (mask.width + 31) / 32;
-    mask.bits.assign(static_cast<std::size_t>(mask.wordsPerRow) * mask.height, 0);
-    for (int y = 0; y < mask.height; ++y) {
-      const QRgb* row = reinterpret_cast<const QRgb*>(bits0 + (y0 + y) * stride);
-      std::uint32_t* bits = mask.bits.data() + static_cast<std::size_t>(y) * mask.wordsPerRow;
-      for (int x = 0; x < mask.width; ++x)
-        if (row[x0 + x] != 0xFFFFFFFFu) bits[x >> 5] |= 1u << (x & 31);
-    }
-  }
-  if (maskBytes_ - kept.Bytes() + mask.Bytes() > kMaxMaskBytes) {
+  if (entry->maskState.load(std::memory_order_acquire) == kMade) return entry->mask;
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (!Claim(entry->maskState, lock)) return entry->mask;
+  lock.unlock();
+  TextMask mask = Render(rf, entry->width, text);
+  lock.lock();
+  if (maskBytes_ + mask.Bytes() > kMaxMaskBytes) {
     // No room for the mask: the text stays drawn directly.
-    kept.pending = false;
-    return kept;
+    mask = TextMask{};
+    mask.direct = true;
+  } else {
+    maskBytes_ += mask.Bytes();
   }
-  maskBytes_ = maskBytes_ - kept.Bytes() + mask.Bytes();
-  kept = std::move(mask);
-  return kept;
+  entry->mask = std::move(mask);
+  entry->maskState.store(kMade, std::memory_order_release);
+  lock.unlock();
+  made_.notify_all();
+  return entry->mask;
 }
 
 namespace {
@@ -414,6 +695,10 @@ bool Dc::TextOut(int x, int y, std::string_view text) {
       impl_->Realise(state_.font, req.deviceHeight, req.cell, req.weight, image_ == nullptr);
   int w = 0;
   TextEntry* entry = impl_->Text(rf, text, &w);
+  if (preparingTexts_) {
+    if (image_ && preparingMasks_) FontCache::Instance().Mask(rf, entry, text);
+    return true;
+  }
   Point d = LPtoDP(Point{x, y});
   int left = d.x;
   unsigned h = state_.textAlign & 6;
@@ -451,7 +736,7 @@ bool Dc::TextOut(int x, int y, std::string_view text) {
     p->setBackgroundMode(Qt::TransparentMode);
     if (state_.bkMode == OPAQUE && w > 0)
       p->fillRect(QRect(left, top, w, rf.height), ToQColor(state_.bkColor));
-    p->setFont(rf.font);
+    p->setFont(FontCache::Live(rf));
     p->setPen(QPen(ToQColor(state_.textColor)));
     p->drawText(QPoint(left, top + rf.ascent), s);
     return true;
@@ -475,6 +760,10 @@ bool Dc::ScaledTextOut(int x, int y, std::string_view text) {
   RealFont& rf = fine.Realise(state_.font, std::max(1, Scaled(req.deviceHeight)), req.cell, req.weight, vector);
   int w = 0;
   TextEntry* entry = fine.Text(rf, text, &w);
+  if (preparingTexts_) {
+    if (image_ && preparingMasks_) FontCache::Instance().Mask(rf, entry, text);
+    return true;
+  }
   const Point d = ToDevice(Point{x, y});
   const unsigned h = state_.textAlign & 6, v = state_.textAlign & 24;
   const int cellLeft = h == TA_CENTER ? d.x - cellW / 2 : h == TA_RIGHT ? d.x - cellW : d.x;
@@ -536,7 +825,7 @@ bool Dc::ScaledTextOut(int x, int y, std::string_view text) {
     p->setBackgroundMode(Qt::TransparentMode);
     if (!image_ && outer.bkMode == OPAQUE && cellW > 0)
       p->fillRect(QRect(cellLeft, cellTop, cellW, cellH), ToQColor(state_.bkColor));
-    p->setFont(rf.font);
+    p->setFont(FontCache::Live(rf));
     p->setPen(QPen(ToQColor(state_.textColor)));
     p->drawText(QPoint(left, top + rf.ascent), AnsiToQString(text));
     restore();
@@ -614,6 +903,15 @@ Size Dc::GetTextExtent(std::string_view text) const {
               std::abs(MulDiv(rf.height, state_.winExt.cy, state_.vpExt.cy))};
 }
 
+Dc::FontIds Dc::RealisedFontIds() const {
+  FontRequest req = RequestFor(state_.font, logPixelsY_, state_.vpExt.cy, state_.winExt.cy);
+  // Which font it is, without realising it in this thread yet.
+  RealFont& rf = FontCache::Instance().Realise(state_.font, req.deviceHeight, req.cell, req.weight,
+                                               image_ == nullptr, false);
+  if (!rf.kept) return FontIds{};
+  return FontIds{rf.glyphs, rf.face};
+}
+
 Size Dc::GetTextExtentOfPrefix(std::string_view text, std::size_t count) const {
   FontRequest req = RequestFor(state_.font, logPixelsY_, state_.vpExt.cy, state_.winExt.cy);
   RealFont& rf =
@@ -621,18 +919,21 @@ Size Dc::GetTextExtentOfPrefix(std::string_view text, std::size_t count) const {
   count = std::min(count, text.size());
   FontCache& cache = FontCache::Instance();
   Impl& m = *impl_;
-  int w;
-  if (m.prefixWidths && m.prefixFont == &rf && m.prefixGeneration == cache.Generation() &&
-      m.prefixText == text) {
-    cache.ExtendPrefixWidths(rf, *m.prefixWidths, text, count, true);
-    w = (*m.prefixWidths)[count];
-  } else {
-    std::vector<int>* widths = cache.PrefixWidths(rf, text, count);
-    w = widths ? (*widths)[count] : cache.SpareWidths()[count];
-    m.prefixWidths = widths;
+  if (!(rf.kept && m.prefixFont == &rf && m.prefixGeneration == cache.Generation() && m.prefixText == text)) {
+    m.prefixWidths = cache.PrefixWidths(rf, text);
+    m.prefixOneByOne.clear();
     m.prefixFont = &rf;
     m.prefixGeneration = cache.Generation();
     m.prefixText.assign(text);
+  }
+  int w;
+  if (m.prefixWidths) {
+    w = (*m.prefixWidths)[count];
+  } else {
+    // Measured prefix by prefix, as far as asked.
+    while (m.prefixOneByOne.size() <= count)
+      m.prefixOneByOne.push_back(FontCache::MeasurePrefix(rf, text, m.prefixOneByOne.size()));
+    w = m.prefixOneByOne[count];
   }
   return Size{std::abs(MulDiv(w, state_.winExt.cx, state_.vpExt.cx)),
               std::abs(MulDiv(rf.height, state_.winExt.cy, state_.vpExt.cy))};

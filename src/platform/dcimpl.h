@@ -16,12 +16,15 @@
 #include <QRawFont>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <condition_variable>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -138,27 +141,33 @@ inline bool ClipRect(DeviceRect* d, int x0, int y0, int x1, int y1) {
 
 }  // namespace dc_detail
 
-// Fonts are realised once per program run and shared by every context: each
-// distinct LOGFONT at each device height is resolved once to the QFont it
-// stands for (face, pixel size, weight, slant, underline, strike-out), and
-// LOGFONTs that resolve alike share one realised font with its widths and
-// masks. Nothing is dropped while the application runs, so a diagram in
-// thousands of styles draws as fast as one in a single style; the cache is
-// emptied when the application ends.
+// Fonts are realised once per program run and shared by every context and
+// every thread: each distinct LOGFONT at each device height is resolved once
+// to the font it stands for (face, pixel size, weight, slant, underline,
+// strike-out), and LOGFONTs that resolve alike share one realised font with
+// its widths and masks. A face name is mapped to the installed family that
+// shows it once per run. What is kept of a font is values (its metrics, the
+// widths and masks of its texts), never a live QFont: Qt realises a font per
+// thread, and thousands of live fonts would have its font cache walk them
+// all at each new one. Each thread keeps the few fonts it used last live
+// (FontCache::Live). Nothing is dropped while the application runs, so a
+// diagram in thousands of styles draws as fast as one in a single style;
+// the cache is emptied when the application ends.
 //
 // Text on an image is drawn from masks: a text is rendered once per font
 // into a one-bit mask of the pixels it sets (text is drawn without
 // antialiasing, so every pixel is either the text colour or untouched), and
-// each drawing then sets those pixels. The pixels are the same as drawing
-// the text directly; the mask only saves laying it out again. Widths are
-// remembered the same way.
+// each drawing, the first included, sets those pixels. The pixels are the
+// same as drawing the text directly. Widths are remembered the same way.
+//
+// Whatever a thread asks for first (a font, a text's width, its mask, the
+// widths of its prefixes) it computes, outside the cache's lock; a thread
+// asking for the same meanwhile waits for it, so nothing is computed twice.
 struct TextMask {
   int dx = 0, dy = 0;  // top left of the mask from the text cell's top left
   int width = 0, height = 0;
   int wordsPerRow = 0;
-  bool direct = false;  // no mask (yet, or odd rendering): draw the text itself
-  bool pending = false;  // drawn once so far; the mask comes at the next drawing
-  bool drawn = false;  // drawn at least once (a text only measured has no mask yet)
+  bool direct = false;  // no mask (odd rendering, too large, no room): draw the text itself
   std::vector<std::uint32_t> bits;
   std::size_t Bytes() const { return bits.size() * sizeof(std::uint32_t) + sizeof(*this) + 32; }
 };
@@ -188,70 +197,121 @@ inline std::uint64_t HashBytes(std::string_view s) {
 // Texts (or byte strings) as keys, looked up without copying them: an
 // open-addressed table of power-of-two size whose slots keep each key's
 // hash, so that a lookup reads one slot and the one entry it names. The
-// values never move once inserted (callers keep pointers to them).
+// values never move once made (callers keep pointers to them). Find may
+// run in any number of threads while one thread at a time (under its
+// owner's lock) emplaces: a slot is published with its entry complete, and
+// the slots of a table that grew stay until the table goes.
 template <typename T>
 class TextTable {
  public:
   T* Find(std::string_view key) const {
-    if (slots_.empty()) return nullptr;
+    const Slots* slots = slots_.load(std::memory_order_acquire);
+    if (!slots) return nullptr;
     const std::uint64_t h = HashBytes(key);
-    for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
-      const Slot& s = slots_[i];
-      if (!s.node) return nullptr;
-      if (s.hash == h && s.node->key == key) return &s.node->value;
+    for (std::size_t i = h & slots->mask;; i = (i + 1) & slots->mask) {
+      const Slot& s = slots->at[i];
+      Node* node = s.node.load(std::memory_order_acquire);
+      if (!node) return nullptr;
+      if (s.hash == h && node->key == key) return &node->value;
     }
   }
-  // Adds `key` (not in the table yet).
-  T& Insert(std::string_view key, T value) {
-    if (2 * (nodes_.size() + 1) > slots_.size()) Grow();
-    nodes_.push_back(std::make_unique<Node>(Node{std::string(key), std::move(value)}));
-    Place(HashBytes(key), nodes_.back().get());
-    return nodes_.back()->value;
+  // Adds `key` (not in the table yet) with a value made by default.
+  T& Emplace(std::string_view key) {
+    Slots* slots = slots_.load(std::memory_order_relaxed);
+    if (!slots || 2 * (nodes_.size() + 1) > slots->mask + 1) slots = Grow();
+    nodes_.push_back(std::make_unique<Node>());
+    Node* node = nodes_.back().get();
+    node->key.assign(key);
+    Place(*slots, HashBytes(key), node);
+    return node->value;
   }
   std::size_t size() const { return nodes_.size(); }
+  // Empties the table (no Find may run meanwhile).
+  void Clear() {
+    slots_.store(nullptr, std::memory_order_relaxed);
+    all_.clear();
+    nodes_.clear();
+  }
 
  private:
   struct Node {
     std::string key;
-    T value;
+    T value{};
   };
   struct Slot {
     std::uint64_t hash = 0;
-    Node* node = nullptr;
+    std::atomic<Node*> node{nullptr};
   };
-  void Place(std::uint64_t h, Node* node) {
-    std::size_t i = h & mask_;
-    while (slots_[i].node) i = (i + 1) & mask_;
-    slots_[i] = Slot{h, node};
+  struct Slots {
+    std::size_t mask = 0;
+    std::unique_ptr<Slot[]> at;
+  };
+  static void Place(Slots& slots, std::uint64_t h, Node* node) {
+    std::size_t i = h & slots.mask;
+    while (slots.at[i].node.load(std::memory_order_relaxed)) i = (i + 1) & slots.mask;
+    slots.at[i].hash = h;
+    slots.at[i].node.store(node, std::memory_order_release);
   }
-  void Grow() {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(std::max<std::size_t>(8, old.size() * 2), Slot{});
-    mask_ = slots_.size() - 1;
-    for (const Slot& s : old)
-      if (s.node) Place(s.hash, s.node);
+  Slots* Grow() {
+    const Slots* old = slots_.load(std::memory_order_relaxed);
+    auto grown = std::make_unique<Slots>();
+    const std::size_t size = std::max<std::size_t>(8, old ? 2 * (old->mask + 1) : 8);
+    grown->mask = size - 1;
+    grown->at = std::make_unique<Slot[]>(size);
+    for (const auto& node : nodes_) Place(*grown, HashBytes(node->key), node.get());
+    all_.push_back(std::move(grown));
+    slots_.store(all_.back().get(), std::memory_order_release);
+    return all_.back().get();
   }
-  std::vector<Slot> slots_;
-  std::size_t mask_ = 0;
+  std::atomic<Slots*> slots_{nullptr};
+  std::vector<std::unique_ptr<Slots>> all_;  // the current slots last
   std::vector<std::unique_ptr<Node>> nodes_;
 };
+
+// How far a value computed once is: not yet, being computed by one thread,
+// or ready for every thread (read without the lock once ready).
+enum : int { kNotMade = 0, kMaking = 1, kMade = 2 };
 
 // What is kept of one text in one font: its advance in pixels and, once
 // it has been drawn, its mask. One entry, so that drawing a text looks it
 // up once.
 struct TextEntry {
+  std::atomic<int> widthState{kNotMade};
   int width = 0;
+  std::atomic<int> maskState{kNotMade};
   TextMask mask;
 };
 
+// The advances of all prefixes of a text (element i: its first i
+// characters), measured in one go; `exact` false when the text's shaping
+// does not allow that (ligatures, several fonts): then each prefix is
+// measured by itself.
+struct PrefixEntry {
+  std::atomic<int> state{kNotMade};
+  bool exact = false;
+  std::vector<int> widths;
+};
+
+// The QFont a realised font stands for.
+struct FontRecipe {
+  QString family;
+  int px = 0, weight = 400;
+  bool italic = false, underline = false, strikeOut = false;
+};
+
 struct RealFont {
-  QFont font;
-  QFontMetrics metrics{QFont()};
+  FontRecipe recipe;
+  std::uint64_t serial = 0;  // unique over the run: which live QFont is this font's
+  // The same for fonts Qt realises alike (they differ at most in underline
+  // and strike-out, which it draws over the same glyphs), and for fonts of
+  // one face (family, weight and slant: one font file) at any size.
+  std::uint64_t glyphs = 0, face = 0;
+  bool kept = true;  // false: realised for one use, past the bounds; nothing of it is kept
+  std::atomic<int> state{kNotMade};  // its metrics
   int ascent = 0, descent = 0, height = 0;
+  // The cache's lock guards the tables (not the entries once made).
   TextTable<TextEntry> texts;
-  // Advances of a text's prefixes (element i: its first i characters), as
-  // far as they were asked for.
-  TextTable<std::vector<int>> prefixes;
+  TextTable<PrefixEntry> prefixes;
 };
 
 // Bounds on what the fonts keep over all: past them new texts are measured
@@ -265,8 +325,9 @@ constexpr std::size_t kMaxMaskBytes = std::size_t(64) << 20;
 // The tallest font realised, in device pixels (more than a page at 600 dpi).
 constexpr int kMaxFontPixels = 16384;
 // Distinct fonts kept realised, and LOGFONTs (at a device height) kept
-// resolved; a file asking for more has the rest realised at each use.
-constexpr std::size_t kMaxRealFonts = 4096;
+// resolved; a file asking for more has the rest realised at each use. A
+// font kept costs its metrics and its tables, no live QFont.
+constexpr std::size_t kMaxRealFonts = std::size_t(1) << 16;
 constexpr std::size_t kMaxResolvedFonts = std::size_t(1) << 18;
 // Faces whose raw font and cell ratio are kept, and cell heights (a face
 // at a size) kept; past them they are measured at each question.
@@ -274,6 +335,8 @@ constexpr std::size_t kMaxKeptFaces = 256;
 constexpr std::size_t kMaxKeptCellHeights = std::size_t(1) << 16;
 // The largest canvas (in pixels) a mask is rendered on.
 constexpr std::int64_t kMaxMaskCanvas = std::int64_t(1) << 20;
+// Fonts each thread keeps live (a QFont with its metrics) after their use.
+constexpr std::size_t kLiveFontsPerThread = 32;
 
 class FontCache {
  public:
@@ -286,49 +349,73 @@ class FontCache {
 
   // The font of a LOGFONT realised at its device height: `cellHeight` when
   // the height is the cell's (ascent + descent) rather than the em's;
-  // `vector` for devices that name the face in their files.
-  RealFont& Realise(const Font& f, int deviceHeight, bool cellHeight, int weight, bool vector);
+  // `vector` for devices that name the face in their files. Without
+  // `measured` only which font it is: its metrics may not be made yet.
+  RealFont& Realise(const Font& f, int deviceHeight, bool cellHeight, int weight, bool vector,
+                    bool measured = true);
   // The kept entry of `text`, measured; null when it is not kept (a font
   // realised for one use, or past the bounds): then Measure() it.
   TextEntry* Entry(RealFont& rf, std::string_view text);
   static int Measure(const RealFont& rf, std::string_view text);
   // The mask `text` is drawn with (`entry`: its entry, or null).
   const TextMask& Mask(RealFont& rf, TextEntry* entry, std::string_view text);
-  // The advances of `text`'s prefixes (element i: its first i characters),
-  // at least up to `count` characters; null when they are not kept (then
-  // SpareWidths() holds them until the next question).
-  std::vector<int>* PrefixWidths(RealFont& rf, std::string_view text, std::size_t count);
-  void ExtendPrefixWidths(const RealFont& rf, std::vector<int>& widths, std::string_view text,
-                          std::size_t count, bool kept);
-  const std::vector<int>& SpareWidths() const { return spareWidths_; }
+  // The advances of all of `text`'s prefixes (element i: its first i
+  // characters); null when they are not kept or cannot be measured in one
+  // go: then MeasurePrefix() each.
+  const std::vector<int>* PrefixWidths(RealFont& rf, std::string_view text);
+  static int MeasurePrefix(const RealFont& rf, std::string_view text, std::size_t count);
 
-  FontCacheUse Use() const {
-    return FontCacheUse{widthCount_, textBytes_, std::max(rawFaces_.size(), cellRatio_.size()), cellHeight_.size()};
-  }
+  // The font realised in the calling thread, kept live there for a while.
+  static const QFont& Live(const RealFont& rf);
+  static const QFontMetrics& LiveMetrics(const RealFont& rf);
+
+  // What the calling thread has made itself since it started: fonts
+  // realised, texts measured, masks rendered, texts measured prefix by
+  // prefix.
+  struct Made {
+    std::size_t fonts = 0, widths = 0, masks = 0, prefixes = 0;
+  };
+  static Made MadeOnThisThread();
+
+  // What is kept (the raw faces: the calling thread's).
+  FontCacheUse Use();
 
   // Changes whenever the cache is emptied: a realised font of an older
   // generation is gone.
-  std::uint64_t Generation() const { return generation_; }
+  std::uint64_t Generation() const { return generation_.load(std::memory_order_acquire); }
   void Clear();
 
  private:
-  double CellRatio(const QFont& f);
+  // Claims `state` for the caller (true: it makes the value, then
+  // Publish()es it) unless it is made; waits while another thread makes it.
+  bool Claim(std::atomic<int>& state, std::unique_lock<std::mutex>& lock);
+  void Publish(std::atomic<int>& state);
+  FontRecipe Recipe(const Font& f, int deviceHeight, bool cellHeight, int weight, bool vector);
+  QString MappedFamily(const std::string& face, int weight, bool italic);
+  double CellRatio(const std::string& face);
   int CellHeight(const QFont& f, int pixelSize);
-  RealFont& Keep(const QFont& font, int px);
+  static void Measured(RealFont& rf);
+  static TextMask Render(const RealFont& rf, int advance, std::string_view text);
 
-  TextTable<RealFont*> resolved_;  // LOGFONT (its key's bytes) -> font
-  std::unordered_map<std::string, std::unique_ptr<RealFont>> fonts_;  // QFont key -> font
+  std::mutex mutex_;
+  std::condition_variable made_;
+  struct Resolution {
+    std::atomic<int> state{kNotMade};
+    RealFont* font = nullptr;  // null once made: realised at each use (past the bounds)
+  };
+  TextTable<Resolution> resolved_;  // LOGFONT (its key's bytes) -> font
+  std::unordered_map<std::string, std::unique_ptr<RealFont>> fonts_;  // recipe key -> font
+  std::unordered_map<std::string, std::uint64_t> glyphs_;  // recipe key but the lines -> RealFont::glyphs
+  std::unordered_map<std::string, std::uint64_t> faces_;  // family, weight, slant -> RealFont::face
+  std::unordered_map<std::string, QString> families_;  // face, weight, slant -> installed family
   std::unordered_map<std::string, double> cellRatio_;  // (ascent + descent) / em per face
   std::unordered_map<std::string, int> cellHeight_;  // cell height per face and pixel size
-  std::unordered_map<std::string, QRawFont> rawFaces_;  // per face; invalid: not scalable
-  std::unique_ptr<RealFont> spare_;  // a font past kMaxRealFonts, realised for one use
-  std::vector<int> spareWidths_;     // prefix advances not kept
   std::size_t widthCount_ = 0, maskBytes_ = 0, textBytes_ = 0;
   bool RoomForText(std::string_view text) const {
     return widthCount_ < kMaxKeptWidths && textBytes_ + text.size() + kKeptTextOverhead <= kMaxKeptTextBytes;
   }
-  TextMask drawDirect_{0, 0, 0, 0, 0, true, false, true, {}};
-  std::uint64_t generation_ = 1;
+  TextMask drawDirect_{0, 0, 0, 0, 0, true, {}};
+  std::atomic<std::uint64_t> generation_{1};
   bool cleanupRegistered_ = false;
 };
 
@@ -401,39 +488,52 @@ class LruCache {
   SizeOf size_;
 };
 
+// Shared by every thread: the runs stay while a caller holds them.
 class InkRunCache {
  public:
   static InkRunCache& Instance();
-  // The runs of `image` (Format_RGB32 or ARGB32, at most 65,535 wide).
+  // The runs of `image` (Format_RGB32 or ARGB32, at most 65,535 wide),
+  // found first among the few the calling thread used last; they stay
+  // while it asks for no others.
   const InkRuns& For(const QImage& image);
   void Clear();
 
  private:
-  LruCache<qint64, InkRuns> runs_{kMaxInkRunBytes, [](const InkRuns& r) { return r.Bytes(); }};
+  std::shared_ptr<const InkRuns> Shared(const QImage& image);
+  std::mutex mutex_;
+  LruCache<qint64, std::shared_ptr<const InkRuns>> runs_{
+      kMaxInkRunBytes, [](const std::shared_ptr<const InkRuns>& r) { return r->Bytes(); }};
   bool cleanupRegistered_ = false;
+};
+
+struct PreparedPictureKey {
+  qint64 image;
+  int sl, st, sw, sh;  // source area, extents positive
+  int w, h;            // device size, positive
+  bool flipX, flipY;
+  bool operator==(const PreparedPictureKey&) const = default;
+};
+struct PreparedPicturesKeyHash {
+  std::size_t operator()(const PreparedPictureKey& k) const;
 };
 
 class PreparedPictures {
  public:
-  struct Key {
-    qint64 image;
-    int sl, st, sw, sh;  // source area, extents positive
-    int w, h;            // device size, positive
-    bool flipX, flipY;
-    bool operator==(const Key&) const = default;
-  };
+  using Key = PreparedPictureKey;
   static PreparedPictures& Instance();
-  const QImage* Find(const Key& key) { return pictures_.Find(key); }
+  // The picture kept for `key` (null when none): shared by every thread,
+  // each looking in a few of its own first. The picture stays while the
+  // calling thread asks for no other.
+  const QImage* Find(const Key& key);
   const QImage* Keep(const Key& key, QImage image);
   void Clear();
 
  private:
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const;
-  };
-  LruCache<Key, QImage, KeyHash> pictures_{
+  const QImage* Mine(const Key& key, QImage image);
+  LruCache<Key, QImage, PreparedPicturesKeyHash> pictures_{
       static_cast<std::size_t>(kMaxPreparedBytes),
       [](const QImage& i) { return static_cast<std::size_t>(i.sizeInBytes()); }};
+  std::mutex mutex_;
   bool cleanupRegistered_ = false;
 };
 
@@ -450,11 +550,13 @@ struct Dc::Impl {
   int lastHeight = -1;
   bool lastVector = false;
   // The text whose prefixes were measured last, to skip its lookup while a
-  // text is broken into lines.
+  // text is broken into lines: all its prefixes' advances, or (when they
+  // could not be measured in one go) those measured one by one so far.
   RealFont* prefixFont = nullptr;
   std::uint64_t prefixGeneration = 0;
   std::string prefixText;
-  std::vector<int>* prefixWidths = nullptr;  // null: not kept
+  const std::vector<int>* prefixWidths = nullptr;  // null: prefixOneByOne
+  std::vector<int> prefixOneByOne;
   // The text looked up last (a line is drawn, then measured).
   RealFont* textFont = nullptr;
   std::uint64_t textGeneration = 0;

@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QRect>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -17,6 +19,8 @@
 #include "editor/pagebitmap.h"
 #include "objects/bitmapfile.h"
 #include "objects/render.h"
+#include "objects/textprep.h"
+#include "platform/workers.h"
 #include "platform/dc.h"
 #include "platform/pagesurface.h"
 #include "shapes/shapedraw.h"
@@ -160,7 +164,9 @@ void AfterDrawing(const DrawContext& ctx, Handle lastConnection) {
 
 // One object drawn: its picture, then its text; laid out in the record
 // when the drawing writes records, in a copy otherwise.
-void DrawObjectAt(const DrawContext& ctx, Handle h) {
+// `laidOut` (when given) receives the box it was laid out in: its picture
+// and text.
+void DrawObjectAt(const DrawContext& ctx, Handle h, Rect16* laidOut = nullptr) {
   Editor& ed = ctx.ed;
   if (!ctx.WritesRecords()) {
     const ObjectRecord* seen = std::as_const(ed.store).Object(h);
@@ -169,6 +175,7 @@ void DrawObjectAt(const DrawContext& ctx, Handle h) {
     DrawObjectPicture(ctx, copy);
     Rect16 out = copy.pictureRect;
     DrawObjectText(ctx, copy, out, 1);
+    if (laidOut) *laidOut = UniteRects(copy.pictureRect, copy.extentRect);
     return;
   }
   // Records are reached for writing only when they are drawn (what the
@@ -181,13 +188,16 @@ void DrawObjectAt(const DrawContext& ctx, Handle h) {
   DrawObjectPicture(ctx, *o);
   Rect16 out = o->pictureRect;
   DrawObjectText(ctx, *o, out, 1);
+  if (laidOut) *laidOut = UniteRects(o->pictureRect, o->extentRect);
 }
 
 // One connection drawn with its caption; on the page, where it lies is
 // kept. False when it has not both ends (and is not drawn).
-bool DrawConnectionAt(const DrawContext& ctx, Handle h) {
+// `laidOut` (when given) receives the box it was laid out in: its route,
+// end pictures and caption.
+bool DrawConnectionAt(const DrawContext& ctx, Handle h, Rect16* laidOut = nullptr) {
   Editor& ed = ctx.ed;
-  const bool onPage = ctx.purpose == DrawPurpose::Page;
+  const bool onPage = ctx.KeepsPlaces();
   const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
   if (!c) return false;
   const ObjectRecord* from = std::as_const(ed.store).Object(c->fromObject);
@@ -206,6 +216,7 @@ bool DrawConnectionAt(const DrawContext& ctx, Handle h) {
   }
   Rect16 out{};
   DrawConnectionText(ctx, *drawn, out);
+  if (laidOut) *laidOut = UniteRects(UniteRects(drawn->workBox, drawn->drawnBox), out);
   if (onPage && !IsRectEmpty(out)) {
     DrawnConnection& d = ed.connDraw.onPage[h];
     d.caption = InflateRect16(NormalizeRect(out, true), 72, 72);
@@ -240,6 +251,12 @@ bool DrawConnectionWithin(const DrawContext& ctx, Handle h, const Rect16& area) 
 
 }  // namespace
 
+// The object and the connection a redraw of an update area draws last: the
+// picture it names and the ends the canvas code sees afterwards.
+struct LastDrawn {
+  Handle object = 0, connection = 0;
+};
+
 // Page pixels of redraws by parts, kept per history step so that an undo
 // or redo puts back what the page showed instead of drawing it again (on
 // a large diagram the parts of long connections meet thousands of
@@ -250,13 +267,24 @@ struct PagePixelMemo {
   struct Side {
     std::uint64_t content = 0;  // 0: not kept
     std::vector<QImage> pixels;
+    // The object and connection a redraw of `lastArea` (canvas pixels) in
+    // this state draws last, once they were looked for.
+    bool lastKnown = false;
+    Rect16 lastArea{};
+    LastDrawn last;
   };
   struct Entry {
     std::vector<QRect> rects;  // device pixels of the areas
     Side before, after;
     std::size_t bytes = 0;
   };
-  static constexpr std::size_t kMaxBytes = std::size_t(64) << 20;
+  // At most four pages' pixels (the areas of many steps), within 8 and
+  // 64 MB.
+  static std::size_t MaxBytes(const Dc& dc) {
+    const QImage* image = dc.Image();
+    const std::size_t page = image ? static_cast<std::size_t>(image->sizeInBytes()) : 0;
+    return std::clamp(4 * page, std::size_t(8) << 20, std::size_t(64) << 20);
+  }
 
   // The step and side the redraw under way shows (step 0: none).
   std::uint64_t showingStep = 0;
@@ -264,6 +292,8 @@ struct PagePixelMemo {
   std::map<std::uint64_t, Entry> steps;  // by step id: oldest first
   std::size_t bytes = 0;
   std::size_t restores = 0;
+  // The page bitmap whose texts were prepared at its first whole drawing.
+  const void* preparedPage = nullptr;
 
   // The id of what the page shows now: the one last given while nothing
   // has been drawn on it since, otherwise a new one.
@@ -289,14 +319,14 @@ struct PagePixelMemo {
     bytes -= e->second.bytes;
     steps.erase(e);
   }
-  void Keep(std::uint64_t step, Entry entry) {
+  void Keep(std::uint64_t step, Entry entry, std::size_t maxBytes) {
     Drop(step);
     for (const Side* side : {&entry.before, &entry.after})
       for (const QImage& i : side->pixels) entry.bytes += static_cast<std::size_t>(i.sizeInBytes());
-    if (entry.bytes > kMaxBytes / 2) return;
+    if (entry.bytes > maxBytes / 2) return;
     bytes += entry.bytes;
     steps.emplace(step, std::move(entry));
-    while (bytes > kMaxBytes && steps.size() > 1) Drop(steps.begin()->first);
+    while (bytes > maxBytes && steps.size() > 1) Drop(steps.begin()->first);
   }
 
  private:
@@ -315,8 +345,11 @@ PagePixelMemo& Memo(Editor& ed) {
 // its own bounds, as a whole redraw draws them there; nothing outside them
 // is touched. The connections the step changed are routed first (drawing
 // nothing) so that the areas they enter are known.
-void RedrawParts(const DrawContext& ctx, const UpdateParts& parts, Handle lastConnection,
-                 std::vector<Rect16>* drawnAreas) {
+// `findLast` looks for what a redraw of the update area draws last (the
+// update area in canvas pixels is `update`); pixels put back bring what was
+// found for their state. Returns what was drawn last.
+LastDrawn RedrawParts(const DrawContext& ctx, const UpdateParts& parts, const Rect16& update,
+                      const std::function<LastDrawn()>& findLast, std::vector<Rect16>* drawnAreas) {
   Editor& ed = ctx.ed;
   Dc& dc = ctx.dc;
   // The step whose state this redraw shows: an undo or redo names it; a
@@ -367,11 +400,20 @@ void RedrawParts(const DrawContext& ctx, const UpdateParts& parts, Handle lastCo
           dc.PutPixels(e.rects[i].x(), e.rects[i].y(), to.pixels[i]);
         memo.SetContent(dc, to.content);
         ++memo.restores;
-        AfterDrawing(ctx, lastConnection);
-        return;
+        // The records are as they were when these pixels were drawn.
+        if (!to.lastKnown || !(to.lastArea == update)) {
+          to.last = findLast();
+          to.lastArea = update;
+          to.lastKnown = true;
+        }
+        AfterDrawing(ctx, to.last.connection);
+        return to.last;
       }
     }
   }
+  // What the drawing below draws last, found on the records as they are
+  // before it.
+  const LastDrawn last = findLast();
   // The areas in device pixels, and their pixels before they are drawn.
   PagePixelMemo::Entry keep;
   if (step) {
@@ -470,9 +512,13 @@ void RedrawParts(const DrawContext& ctx, const UpdateParts& parts, Handle lastCo
     PagePixelMemo::Side& drawnSide = after ? keep.after : keep.before;
     for (const QRect& r : keep.rects) drawnSide.pixels.push_back(dc.CopyPixels(r.x(), r.y(), r.width(), r.height()));
     drawnSide.content = memo.NewContent(dc);
-    memo.Keep(step, std::move(keep));
+    drawnSide.last = last;
+    drawnSide.lastArea = update;
+    drawnSide.lastKnown = true;
+    memo.Keep(step, std::move(keep), PagePixelMemo::MaxBytes(dc));
   }
-  AfterDrawing(ctx, lastConnection);
+  AfterDrawing(ctx, last.connection);
+  return last;
 }
 
 // Whether drawing by parts pays: when the parts (where the changed
@@ -488,6 +534,155 @@ bool WorthParts(const Editor& ed, const UpdateParts& parts) {
     for (const Rect16& r : drawn->rects) covered += AreaOf(r);
   }
   return 2 * covered < AreaOf(NormalizeRect(InflateRect16(ed.sel.rcUpdate, 72, 72), true));
+}
+
+// The bands a whole drawing into `dc` is shared out in: one per processor,
+// each at least kMinBandRows rows high; 1 (no bands) on a device that is no
+// image, and under a clip that leaves no pixel (a drawing that only lays
+// out, as dump --routes makes).
+constexpr int kMinBandRows = 64;
+int drawingBands = 0;  // 0: as the machine has processors
+
+int BandsFor(const Dc& dc) {
+  const QImage* image = dc.Image();
+  if (!image || image->isNull() || image->format() != QImage::Format_RGB32 || dc.ClipsEverything()) return 1;
+  const int most = std::max(1, image->height() / kMinBandRows);
+  return std::clamp(drawingBands > 0 ? drawingBands : WorkerCrew::Processors(), 1, most);
+}
+
+// An element of a whole drawing as its layout left it: which it is and the
+// box its pixels lie in (twips), grown by what may reach past it.
+struct LaidOut {
+  ChainKind kind;
+  Handle handle;
+  Rect16 box;
+};
+
+// Pixels of a drawing may reach past the box it was laid out in by a pen's
+// width, a text's overhang (italics, accents) and a rounding: by a text's
+// height and eight pixels of the page (twips).
+int Reach(const DrawContext& ctx, const TextStyle& style) {
+  return std::abs(int(style.font.lfHeight)) + 8 * 15 * ctx.Divisor();
+}
+
+// Where `bands` bands of rows of an image `height` rows high begin (and the
+// last ends), so that each has about as much to draw: the rows weighed by
+// the elements whose boxes cover them, and each band at least
+// kMinBandRows rows.
+std::vector<int> BandEdges(const Dc& dc, const std::vector<LaidOut>& laid, int bands, int height) {
+  std::vector<std::int64_t> weight(static_cast<std::size_t>(height) + 1, 0);
+  for (const LaidOut& e : laid) {
+    const Point p = dc.LPtoImage(Point{e.box.left, e.box.top}), q = dc.LPtoImage(Point{e.box.right, e.box.bottom});
+    const int a = std::clamp(std::min(p.y, q.y), 0, height), b = std::clamp(std::max(p.y, q.y), 0, height);
+    if (a >= b) continue;
+    weight[static_cast<std::size_t>(a)] += 64;
+    weight[static_cast<std::size_t>(b)] -= 64;
+  }
+  // Each row's weight (elements over it, and the row itself), summed.
+  std::vector<std::int64_t> sum(static_cast<std::size_t>(height) + 1, 0);
+  std::int64_t over = 0;
+  for (int r = 0; r < height; ++r) {
+    over += weight[static_cast<std::size_t>(r)];
+    sum[static_cast<std::size_t>(r) + 1] = sum[static_cast<std::size_t>(r)] + over + 1;
+  }
+  std::vector<int> edges{0};
+  for (int b = 1; b < bands; ++b) {
+    const std::int64_t goal = sum.back() * b / bands;
+    int r = static_cast<int>(std::lower_bound(sum.begin(), sum.end(), goal) - sum.begin());
+    r = std::clamp(r, edges.back() + kMinBandRows, height - (bands - b) * kMinBandRows);
+    edges.push_back(r);
+  }
+  edges.push_back(height);
+  return edges;
+}
+
+// The whole diagram drawn in `bands` bands of rows, each by a thread of its
+// own. First one thread lays the drawing out: it draws everything in order
+// under an empty clip, which sets no pixel but does all else a drawing does
+// (records, where connections lie, pictures read and their messages, the
+// callbacks). Then each band, clipped to its rows, erases them and draws,
+// in the same order, what reaches them, setting pixels only. Each drawing
+// clipped to a band sets there exactly what it sets unclipped, so the page
+// is pixel for pixel the page one thread draws. Returns the connection
+// drawn last.
+Handle DrawWholeInBands(const DrawContext& ctx, int bands, const Rect16& page) {
+  Editor& ed = ctx.ed;
+  Dc& dc = ctx.dc;
+  std::vector<LaidOut> laid;
+  Handle lastConnection = 0;
+  dc.SaveDC();
+  dc.IntersectDeviceClipRect(0, 0, 0, 0);
+  for (Handle h : ed.store.Handles(ChainKind::Shapes))
+    if (const ShapeRecord* s = std::as_const(ed.store).Shape(h)) {
+      DrawShape(ctx, *s);
+      laid.push_back(LaidOut{ChainKind::Shapes, h, InflateRect16(NormalizeRect(s->rect, true), 40 + 8 * 15, 40 + 8 * 15)});
+    }
+  for (Handle h : ed.store.Handles(ChainKind::Objects)) {
+    if (!std::as_const(ed.store).Object(h)) continue;
+    Rect16 box{};
+    DrawObjectAt(ctx, h, &box);
+    if (const ObjectRecord* o = std::as_const(ed.store).Object(h)) {
+      const int reach = Reach(ctx, o->style);
+      laid.push_back(LaidOut{ChainKind::Objects, h, InflateRect16(NormalizeRect(box, true), reach, reach)});
+    }
+  }
+  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
+    Rect16 box{};
+    if (!DrawConnectionAt(ctx, h, &box)) continue;
+    lastConnection = h;
+    if (const ConnectionRecord* c = std::as_const(ed.store).Connection(h)) {
+      const int reach = Reach(ctx, c->style) + 15 * ctx.Divisor() * (2 + 2 * c->thickness);
+      laid.push_back(LaidOut{ChainKind::Connections, h, InflateRect16(NormalizeRect(box, true), reach, reach)});
+    }
+  }
+  Rect16 pageText{};
+  if (DrawPageText(ctx, pageText) && ctx.WritesRecords()) ed.PageDef.textRect = pageText;
+  dc.RestoreDC(-1);
+
+  const QImage& image = *dc.Image();
+  const int width = image.width(), height = image.height();
+  const qsizetype stride = image.bytesPerLine();
+  const std::vector<int> edges = BandEdges(dc, laid, bands, height);
+  uchar* const pixels = dc.SharePixels();
+  PicturesAsRead asRead(ed);
+  Workers().ForEach(bands, [&](int b) {
+    const int top = edges[static_cast<std::size_t>(b)], bottom = edges[static_cast<std::size_t>(b) + 1];
+    QImage rows(pixels, width, height, stride, QImage::Format_RGB32);
+    Dc band(&rows);
+    band.CopyStateFrom(dc);
+    band.IntersectDeviceClipRect(0, top, width, bottom);
+    DrawContext drawing(ed, band, ctx.purpose);
+    drawing.dpi = ctx.dpi;
+    drawing.zoom = ctx.zoom;
+    drawing.canvasZoom = ctx.canvasZoom;
+    drawing.canvasScroll = ctx.canvasScroll;
+    drawing.connectionPreview = ctx.connectionPreview;
+    drawing.pixelsOnly = true;
+    // The band's rows in twips, for the records that reach them.
+    const Point a = band.ImageToLP(Point{0, top}), c = band.ImageToLP(Point{width, bottom});
+    const Rect16 rowsBox{ClampI16(std::min(a.x, c.x) - 30), ClampI16(std::max(a.y, c.y) + 30),
+                         ClampI16(std::max(a.x, c.x) + 30), ClampI16(std::min(a.y, c.y) - 30)};
+    auto reaches = [&](const Rect16& r) {
+      return !(r.right < rowsBox.left || r.left > rowsBox.right || r.top < rowsBox.bottom || r.bottom > rowsBox.top);
+    };
+    LogBrush previousBrush = band.SelectBrush(GetStockBrush(WHITE_BRUSH));
+    band.PatBlt(page.left, page.top, page.right - page.left, page.bottom - page.top, PATCOPY);
+    band.SelectBrush(previousBrush);
+    for (const LaidOut& e : laid) {
+      if (!reaches(e.box)) continue;
+      switch (e.kind) {
+        case ChainKind::Shapes:
+          if (const ShapeRecord* s = std::as_const(ed.store).Shape(e.handle)) DrawShape(drawing, *s);
+          break;
+        case ChainKind::Objects: DrawObjectAt(drawing, e.handle); break;
+        case ChainKind::Connections: DrawConnectionAt(drawing, e.handle); break;
+      }
+    }
+    Rect16 text{};
+    DrawPageText(drawing, text);
+    band.Flush();
+  });
+  return lastConnection;
 }
 
 }  // namespace
@@ -521,34 +716,47 @@ void RedrawDiagram(const DrawContext& ctx, int whole, std::vector<Rect16>* drawn
     const Rect16 device = NormalizeRect(canvas->LPtoDP(u), false);
     ed.sel.rcUpdate = NormalizeRect(ctx.CanvasUnits()->LPtoDP(u), false);
     // The object and the connection a redraw of the whole area would have
-    // drawn last.
+    // drawn last, looked for only when the pixels put back do not bring
+    // them.
     const int slack = TwoPixels(ctx.zoom);
     const Rect16 near = NormalizeRect(InflateRect16(u, slack, slack), true);
-    auto meets = [&](const Rect16& r) {
-      const Rect16 t = NormalizeRect(r, true);
-      if (t.right < near.left || t.left > near.right || t.top < near.bottom || t.bottom > near.top) return false;
-      return RectsIntersect(NormalizeRect(canvas->LPtoDP(r), false), device);
+    auto findLast = [&] {
+      auto meets = [&](const Rect16& r) {
+        const Rect16 t = NormalizeRect(r, true);
+        if (t.right < near.left || t.left > near.right || t.top < near.bottom || t.bottom > near.top) return false;
+        return RectsIntersect(NormalizeRect(canvas->LPtoDP(r), false), device);
+      };
+      LastDrawn last;
+      const std::vector<Handle> objects = ed.store.Handles(ChainKind::Objects);
+      for (auto h = objects.rbegin(); h != objects.rend() && !last.object; ++h)
+        if (const ObjectRecord* o = std::as_const(ed.store).Object(*h); o && meets(o->extentRect)) last.object = *h;
+      const std::vector<Handle> connections = ed.store.Handles(ChainKind::Connections);
+      for (auto h = connections.rbegin(); h != connections.rend() && !last.connection; ++h) {
+        const ConnectionRecord* c = std::as_const(ed.store).Connection(*h);
+        if (c && std::as_const(ed.store).Object(c->fromObject) && std::as_const(ed.store).Object(c->toObject) &&
+            meets(c->drawnBox))
+          last.connection = *h;
+      }
+      return last;
     };
-    const std::vector<Handle> objects = ed.store.Handles(ChainKind::Objects);
-    Handle lastObject = 0;
-    for (auto h = objects.rbegin(); h != objects.rend() && !lastObject; ++h)
-      if (const ObjectRecord* o = std::as_const(ed.store).Object(*h); o && meets(o->extentRect)) lastObject = *h;
-    const std::vector<Handle> connections = ed.store.Handles(ChainKind::Connections);
-    Handle lastConnection = 0;
-    for (auto h = connections.rbegin(); h != connections.rend() && !lastConnection; ++h) {
-      const ConnectionRecord* c = std::as_const(ed.store).Connection(*h);
-      if (c && std::as_const(ed.store).Object(c->fromObject) && std::as_const(ed.store).Object(c->toObject) &&
-          meets(c->drawnBox))
-        lastConnection = *h;
-    }
+    const LastDrawn last = RedrawParts(ctx, parts, ed.sel.rcUpdate, findLast, drawnAreas);
     canvas.reset();
-    RedrawParts(ctx, parts, lastConnection, drawnAreas);
-    if (const ObjectRecord* o = std::as_const(ed.store).Object(lastObject))
+    if (const ObjectRecord* o = std::as_const(ed.store).Object(last.object))
       std::memcpy(ed.sel.szCurrentBitmap, o->pictureFile, sizeof o->pictureFile);
     return;
   }
   if (onPage) ed.sel.updateParts.Clear();
   if (whole == 1 && onPage) ed.connDraw.onPage.Clear();
+  // The first whole drawing into a context (a page bitmap just made after
+  // an open, an export, a printout) has its texts made ready first, on
+  // every processor, font by font.
+  if (whole == 1) {
+    PagePixelMemo& memo = Memo(ed);
+    if (!onPage || memo.preparedPage != ed.page.get()) {
+      PrepareDiagramTexts(ctx);
+      if (onPage) memo.preparedPage = ed.page.get();
+    }
+  }
 
   // Only for converting rectangles to device pixels for the overlap test.
   std::unique_ptr<Dc> canvas = tested.CanvasUnits();
@@ -558,9 +766,11 @@ void RedrawDiagram(const DrawContext& ctx, int whole, std::vector<Rect16>* drawn
   // it cannot meet the area in device pixels either, so the exact test
   // below is made only for records near it.
   Rect16 near{}, device{};
+  // A whole drawing shared out in bands: each band erases its own rows.
+  const int bands = whole == 1 ? BandsFor(dc) : 1;
   if (whole == 1) {
     int k = ctx.HalfView() ? 2 : 1;
-    dc.PatBlt(0, 0, ed.PageDef.width * k * 1440, ed.PageDef.height * k * -1440, PATCOPY);
+    if (bands == 1) dc.PatBlt(0, 0, ed.PageDef.width * k * 1440, ed.PageDef.height * k * -1440, PATCOPY);
     if (drawnAreas)
       drawnAreas->push_back(ClampedRect(0, 0, std::int64_t(ed.PageDef.width) * k * 1440,
                                         std::int64_t(ed.PageDef.height) * k * -1440));
@@ -575,6 +785,16 @@ void RedrawDiagram(const DrawContext& ctx, int whole, std::vector<Rect16>* drawn
     u = NormalizeRect(ctx.CanvasUnits()->LPtoDP(u), false);
   }
   dc.SelectBrush(previousBrush);
+  if (whole == 1) {
+    if (bands > 1) {
+      const int k = ctx.HalfView() ? 2 : 1;
+      const Handle lastConnection =
+          DrawWholeInBands(ctx, bands, Rect16{0, 0, ClampI16(std::int64_t(ed.PageDef.width) * k * 1440),
+                                              ClampI16(std::int64_t(ed.PageDef.height) * k * -1440)});
+      AfterDrawing(ctx, lastConnection);
+      return;
+    }
+  }
   auto visible = [&](const Rect16& r) {
     if (whole == 1) return true;
     const Rect16 t = NormalizeRect(r, true);
@@ -717,6 +937,8 @@ void RedrawStep(Editor& ed, std::uint64_t step, bool after) {
   memo.showingStep = 0;
 }
 
+void SetDrawingBands(int bands) { drawingBands = std::max(0, bands); }
+
 std::size_t KeptPixelRestores(const Editor& ed) { return ed.pixelMemo ? ed.pixelMemo->restores : 0; }
 
 DrawingRehearsal::DrawingRehearsal(std::unique_ptr<Editor> scratch) : ed_(std::move(scratch)) {
@@ -728,9 +950,8 @@ DrawingRehearsal::DrawingRehearsal(std::unique_ptr<Editor> scratch) : ed_(std::m
 DrawingRehearsal::~DrawingRehearsal() = default;
 
 bool DrawingRehearsal::Step(std::chrono::steady_clock::time_point deadline) {
-  // Two passes: a text drawn a second time keeps the mask it is drawn with
-  // from then on, so the real drawing finds masks too.
-  constexpr int kPasses = 2;
+  // One pass: a text keeps the mask it is first drawn with.
+  constexpr int kPasses = 1;
   const std::size_t total = objects_.size() + connections_.size();
   if (pass_ >= kPasses || total == 0) return false;
   // Shapes have neither fonts nor pictures: only objects and connections

@@ -59,6 +59,12 @@ void RedrawStep(Editor& ed, std::uint64_t step, bool after);
 // How many redraws put kept pixels back instead of drawing.
 std::size_t KeptPixelRestores(const Editor& ed);
 
+// How many bands of rows a whole drawing into an image is shared out in,
+// each drawn by a thread of its own: 0 (the default) as many as the machine
+// has processors, each band at least 64 rows high; 1 draws on one thread.
+// The pixels are the same either way.
+void SetDrawingBands(int bands);
+
 // A whole drawing of a diagram made ahead of time, a little at a time, by
 // an editor of its own whose page no one sees. What it realises, measures
 // and reads stays kept: fonts and the texts measured and drawn in them

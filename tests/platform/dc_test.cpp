@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/dc.h"
 
@@ -765,7 +767,9 @@ TEST(DcBlits, BitBltBetweenMappedContexts) {
 // realised font of each size measures it; the text is measured in it.
 TEST(DcText, ACellHeightIsTheLargestSizeWhoseCellFits) {
   const char* text = "Hamburgefonts";
-  for (const char* face : {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"}) {
+  // Faces of the machine and faces old diagrams name, which it shows in
+  // a family of its own.
+  for (const char* face : {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono", "Arial", "MS Sans Serif", "Tms Rmn"}) {
     for (int weight : {400, 700}) {
       for (bool italic : {false, true}) {
         for (int cell : {4, 5, 6, 7, 9, 11, 13, 16, 20, 25, 31, 40, 53, 70}) {
@@ -909,6 +913,85 @@ TEST(DcText, ImageTextIsPixelForPixelThePaintersText) {
         dc->Flush();
       }
       ASSERT_EQ(two.direct, two.painted) << st.face << " " << st.height;
+    }
+  }
+}
+
+// Breaking a text into lines asks for the widths of its prefixes one after
+// the other; they are measured in one go, and each is what measuring that
+// prefix by itself gives: in every face of the machine, at several sizes,
+// bold and slanted, over kerned pairs, ligatures, accents and every
+// character of Windows-1252.
+TEST(DcText, PrefixWidthsAreThoseOfEachPrefixMeasuredByItself) {
+  std::vector<std::string> texts = {"AVATAR To Wa Ty P. \"A\" r, y. LT Yo", "fi ffl office ff suffix",
+                                    "Pr\xfc" "fung der Bestellung \xe4\xf6\xdf 123", " x  y ", "Check the order 12"};
+  std::string all;
+  for (int c = 0x20; c < 0x100; ++c)
+    if (c != 0x7f && c != 0x81 && c != 0x8d && c != 0x8f && c != 0x90 && c != 0x9d) all += static_cast<char>(c);
+  for (std::size_t i = 0; i < all.size(); i += 20) texts.push_back(all.substr(i, 28));
+  QImage image(10, 10, QImage::Format_RGB32);
+  Dc dc(&image);
+  for (const QString& family : QFontDatabase::families()) {
+    const std::string face = family.toStdString();
+    if (face.size() >= sizeof(LogFont{}.lfFaceName)) continue;
+    for (int px : {7, 11, 16, 23}) {
+      for (int style = 0; style < 4; ++style) {
+        LogFont lf = ZeroRecord<LogFont>();
+        lf.lfHeight = static_cast<i16>(-px);
+        lf.lfWeight = style & 1 ? 700 : 400;
+        lf.lfItalic = style & 2 ? 1 : 0;
+        std::strcpy(lf.lfFaceName, face.c_str());
+        dc.SelectFont(CreateFontIndirect(lf));
+        for (const std::string& text : texts)
+          for (std::size_t count = 0; count <= text.size(); ++count)
+            ASSERT_EQ(dc.GetTextExtentOfPrefix(text, count).cx, dc.GetTextExtent(text.substr(0, count)).cx)
+                << face << " " << px << " px, style " << style << ": \"" << text.substr(0, count) << "\"";
+      }
+    }
+  }
+}
+
+// The faces old diagrams name (and this machine may not have) draw and
+// measure as the painter draws and measures a font of that name: the same
+// family shows them, found once.
+TEST(DcText, FaceNamesOfOldDiagramsDrawAsThePaintersFontOfThatName) {
+  const char* text = "Auftrag pr\xfc" "fen AV 1234";
+  const QString qtext = QString::fromLatin1(text);
+  for (const char* face : {"Arial", "Times New Roman", "MS Sans Serif", "Courier New", "Helv", "Tms Rmn",
+                           "System", "Small Fonts", "Script", "Modern"}) {
+    for (int px : {9, 13, 16, 21}) {
+      for (int style = 0; style < 4; ++style) {
+        QFont font;
+        font.setFamily(face);
+        font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
+        font.setPixelSize(px);
+        font.setWeight(style & 1 ? QFont::Bold : QFont::Normal);
+        font.setItalic(style & 2);
+        font.setUnderline(style == 3);
+        const QFontMetrics m(font);
+        QImage painted = DirectAndPainted::Filled(220, 40, 0xFFFFFFFFu);
+        {
+          QPainter p(&painted);
+          p.setFont(font);
+          p.setPen(Qt::black);
+          p.drawText(QPoint(5, 8 + m.ascent()), qtext);
+        }
+        QImage drawn = DirectAndPainted::Filled(220, 40, 0xFFFFFFFFu);
+        Dc dc(&drawn);
+        LogFont lf = ZeroRecord<LogFont>();
+        lf.lfHeight = static_cast<i16>(-px);
+        lf.lfWeight = style & 1 ? 700 : 400;
+        lf.lfItalic = style & 2 ? 1 : 0;
+        lf.lfUnderline = style == 3;
+        std::strcpy(lf.lfFaceName, face);
+        dc.SelectFont(CreateFontIndirect(lf));
+        dc.SetBkMode(TRANSPARENT);
+        EXPECT_EQ(dc.GetTextExtent(text).cx, m.horizontalAdvance(qtext)) << face << " " << px << " " << style;
+        EXPECT_EQ(dc.GetTextExtent(text).cy, m.height()) << face << " " << px << " " << style;
+        for (int pass = 0; pass < 2; ++pass) dc.TextOut(5, 8, text);
+        dc.Flush();
+        EXPECT_EQ(drawn, painted) << face << " " << px << " " << style;
+      }
     }
   }
 }

@@ -1,0 +1,166 @@
+#include "objects/textprep.h"
+
+#include <QImage>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "editor/drawcontext.h"
+#include "editor/editor.h"
+#include "objects/render.h"
+#include "platform/dc.h"
+#include "platform/workers.h"
+
+namespace orv {
+
+namespace {
+
+// One text as a redraw lays it out: around what, in which style, whether
+// it is drawn (a caption's show value), how it is placed.
+struct TextJob {
+  Rect16 anchor;
+  TextStyle style;
+  std::string text;
+  int draw;
+  int placement;
+};
+
+// What each thread prepares with: a context that prepares texts, mapped
+// like the one drawn into.
+struct Scratch {
+  QImage image{1, 1, QImage::Format_RGB32};
+  std::unique_ptr<Dc> dc;
+};
+
+// `like` is only read (by every thread at once); `masks` false when the
+// drawing only measures its texts.
+Scratch& MyScratch(const Dc& like, bool masks) {
+  thread_local Scratch scratch;
+  if (!scratch.dc) scratch.dc = std::make_unique<Dc>(&scratch.image);
+  Dc& dc = *scratch.dc;
+  dc.CopyStateFrom(like);
+  dc.SetPreparingTexts(true, masks);
+  return scratch;
+}
+
+// Threads preparing texts: Qt realises fonts and shapes texts under one
+// lock of its own, so that more threads mostly wait for each other, and
+// each holds fonts and glyphs of its own while it runs.
+constexpr int kThreads = 4;
+
+}  // namespace
+
+void PrepareDiagramTexts(const DrawContext& ctx) {
+  const Editor& ed = ctx.ed;
+  const Dc& dc = ctx.dc;
+  // A drawing under a clip that leaves no pixel only measures its texts.
+  const bool masks = !dc.ClipsEverything();
+  // The texts in the order a redraw draws them: objects, captions, the
+  // page text.
+  std::vector<TextJob> jobs;
+  const Store& store = ed.store;
+  for (Handle h : store.Handles(ChainKind::Objects)) {
+    const ObjectRecord* o = store.Object(h);
+    if (!o || o->style.show == 0 || o->text[0] == '\0') continue;
+    const bool textObject = FieldText(o->pictureFile) == "text.bmp";
+    jobs.push_back(TextJob{o->pictureRect, o->style, FieldText(o->text), 1, textObject ? kPlaceFlush : kPlaceOutside});
+  }
+  for (Handle h : store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = store.Connection(h);
+    if (!c || c->style.show == 0 || c->caption[0] == '\0') continue;
+    jobs.push_back(TextJob{c->workBox, c->style, FieldText(c->caption), c->style.show, kPlaceOutside});
+  }
+  if (ed.PageDef.style.show != 0 && ed.PageDef.text[0] != '\0')
+    jobs.push_back(TextJob{Rect16{0, 0, 1440, -1440}, ed.PageDef.style, FieldText(ed.PageDef.text),
+                           ed.PageDef.style.show, kPlaceInside});
+  if (jobs.empty()) return;
+
+  // The fonts the texts ask for (a style's own, or the context's), each
+  // realised once, all processors sharing them out.
+  const Font current = dc.GetCurrentFont();
+  auto fontOf = [&](const TextStyle& style) {
+    return style.font.lfFaceName[0] != '\0' ? CreateStyleFont(ctx, style) : current;
+  };
+  std::vector<int> request(jobs.size());  // job -> distinct font asked for
+  std::vector<Font> asked;
+  {
+    std::unordered_map<std::string, int> seen;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      const Font f = fontOf(jobs[i].style);
+      std::string key(reinterpret_cast<const char*>(&f.lf), sizeof f.lf);
+      key += f.stock ? 'S' : 'L';
+      auto [it, added] = seen.emplace(std::move(key), static_cast<int>(asked.size()));
+      if (added) asked.push_back(f);
+      request[i] = it->second;
+    }
+  }
+  // Threads of their own, which end with the preparing: what Qt keeps of
+  // the fonts in each thread goes with it.
+  WorkerCrew crew(kThreads);
+  std::vector<Dc::FontIds> realised(asked.size());
+  crew.ForEach(static_cast<int>(asked.size()), [&](int k) {
+    Dc& prep = *MyScratch(dc, masks).dc;
+    prep.SelectFont(asked[static_cast<std::size_t>(k)]);
+    realised[static_cast<std::size_t>(k)] = prep.RealisedFontIds();
+  });
+
+  // Then the texts of each font together (fonts Qt realises alike
+  // together), while it is live in the thread that measures and renders
+  // them, fonts in the order a redraw first needs them (a font realised for
+  // one use alone is a group of one). Each face goes to one thread: Qt
+  // loads a font file in every thread that uses it. A face with a large
+  // share of the texts (a diagram in one style) is shared out in pieces.
+  struct Keyed {
+    std::uint64_t face, glyphs;
+    int job;
+  };
+  std::vector<Keyed> keyed;  // in drawing order
+  keyed.reserve(jobs.size());
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    const Dc::FontIds& ids = realised[static_cast<std::size_t>(request[i])];
+    const std::uint64_t alone = ~std::uint64_t(0) - i;
+    keyed.push_back(Keyed{ids.face ? ids.face : alone, ids.glyphs ? ids.glyphs : alone, static_cast<int>(i)});
+  }
+  // By face, then by font in the order of its first text.
+  std::unordered_map<std::uint64_t, int> firstOfFont;
+  for (const Keyed& k : keyed) firstOfFont.emplace(k.glyphs, k.job);
+  std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+    if (a.face != b.face) return a.face < b.face;
+    return firstOfFont[a.glyphs] < firstOfFont[b.glyphs];
+  });
+  struct Lane {
+    std::size_t begin, end;  // in `keyed`
+  };
+  const std::size_t piece = std::max<std::size_t>(256, jobs.size() / kThreads);
+  std::vector<Lane> lanes;
+  for (std::size_t i = 0; i < keyed.size(); ++i) {
+    if (i == 0 || keyed[i].face != keyed[i - 1].face || lanes.back().end - lanes.back().begin >= piece)
+      lanes.push_back(Lane{i, i});
+    lanes.back().end = i + 1;
+  }
+  // The longest first, so that the threads end together.
+  std::stable_sort(lanes.begin(), lanes.end(),
+                   [](const Lane& a, const Lane& b) { return a.end - a.begin > b.end - b.begin; });
+
+  crew.ForEach(static_cast<int>(lanes.size()), [&](int l) {
+    Scratch& scratch = MyScratch(dc, masks);
+    // The same drawing, into the context that prepares.
+    DrawContext work(ctx.ed, *scratch.dc, ctx.purpose);
+    work.dpi = ctx.dpi;
+    work.zoom = ctx.zoom;
+    work.canvasZoom = ctx.canvasZoom;
+    work.canvasScroll = ctx.canvasScroll;
+    work.connectionPreview = ctx.connectionPreview;
+    for (std::size_t k = lanes[l].begin; k < lanes[l].end; ++k) {
+      const TextJob& job = jobs[static_cast<std::size_t>(keyed[k].job)];
+      Rect16 out = job.placement == kPlaceInside ? Rect16{} : job.anchor;
+      LayoutText(work, job.anchor, job.style, job.text, out, job.draw, job.placement);
+    }
+  });
+}
+
+}  // namespace orv

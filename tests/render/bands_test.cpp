@@ -1,0 +1,98 @@
+// Whole drawings shared out in bands of rows, each drawn by a thread of its
+// own: the pixels (and what the drawing leaves in the records) are those of
+// the drawing made by one thread.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <string>
+#include <vector>
+
+#include "diagramgen.h"
+#include "editor/pagebitmap.h"
+#include "output/export.h"
+#include "platform/pagesurface.h"
+#include "render/redraw.h"
+#include "support/files.h"
+#include "support/testing.h"
+
+namespace orv {
+namespace {
+
+// The bands of each drawing go back to their default after the test.
+struct Bands {
+  explicit Bands(int bands) { SetDrawingBands(bands); }
+  ~Bands() { SetDrawingBands(0); }
+};
+
+// Every record's bytes, in chain order.
+std::string AllRecords(const Editor& ed) {
+  std::string bytes;
+  for (Handle h : ed.store.Handles(ChainKind::Objects))
+    bytes += test::Bytes(*std::as_const(ed.store).Object(h));
+  for (Handle h : ed.store.Handles(ChainKind::Connections))
+    bytes += test::Bytes(*std::as_const(ed.store).Connection(h));
+  return bytes + test::Bytes(ed.PageDef);
+}
+
+struct Drawn {
+  QImage page;
+  std::string records;
+};
+
+Drawn DrawPage(Editor& ed, int bands) {
+  Bands set(bands);
+  RedrawDiagram(ed, ed.page->dc(), 1);
+  return Drawn{ed.page->image().copy(), AllRecords(ed)};
+}
+
+constexpr bench::Family kFamilies[] = {bench::Family::Grid, bench::Family::Random, bench::Family::Real,
+                                       bench::Family::Legacy};
+
+// The page bitmap of each family at 100 % and in the half view, drawn in
+// bands of different heights, is the one-thread page pixel for pixel, and
+// leaves the records as the one-thread drawing leaves them.
+TEST(DrawingInBands, ThePageBitmapIsTheOneThreadPage) {
+  for (bench::Family family : kFamilies) {
+    test::TestEditor t;
+    std::string error;
+    ASSERT_TRUE(bench::GenerateDiagram(t.ed, 800, 11, &error, family)) << error;
+    for (i16 view : {0, 1}) {
+      t.ed.view.nViewMode = view;
+      ASSERT_TRUE(CreatePageBitmap(t.ed));
+      const Drawn one = DrawPage(t.ed, 1);
+      for (int bands : {2, 5, 9}) {
+        const Drawn shared = DrawPage(t.ed, bands);
+        EXPECT_TRUE(shared.page == one.page) << bench::FamilyName(family) << " view " << view << ", " << bands << " bands";
+        EXPECT_TRUE(shared.records == one.records) << bench::FamilyName(family) << " view " << view << ", " << bands << " bands";
+      }
+    }
+  }
+}
+
+// An export of each family, at the page's resolution, coarser and finer,
+// drawn in bands is the one-thread export byte for byte.
+TEST(DrawingInBands, AnExportIsTheOneThreadExport) {
+  const std::string dir = test::TempDir();
+  for (bench::Family family : kFamilies) {
+    test::TestEditor t;
+    std::string error;
+    ASSERT_TRUE(bench::GenerateDiagram(t.ed, 800, 13, &error, family)) << error;
+    for (int dpi : {96, 72, 192}) {
+      auto exported = [&](int bands) {
+        Bands set(bands);
+        const std::string path = dir + "/" + bench::FamilyName(family) + std::to_string(dpi) + "_" +
+                                 std::to_string(bands) + ".png";
+        std::string message;
+        EXPECT_TRUE(ExportPage(t.ed, path, &message, dpi)) << message;
+        return test::ReadBytes(path);
+      };
+      const std::string one = exported(1);
+      ASSERT_FALSE(one.empty());
+      for (int bands : {3, 7})
+        EXPECT_TRUE(exported(bands) == one) << bench::FamilyName(family) << " " << dpi << " dpi, " << bands << " bands";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orv
