@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ed.res.szProgramDir = orv::fuzz::DefaultProgramDir();
   if (!orv::fuzz::MakePage(ed)) return 0;
   for (orv::i16 kind = 102; kind <= 112; ++kind) {
-    orv::ObjectRecord o = ed.DefaultDef.object;
+    orv::ObjectRecord o = ed.doc.DefaultDef.object;
     o.kind = kind;
     o.pictureRect = orv::Rect16{1440, -1440, 2520, -2100};
     orv::DrawObjectPicture(ed, ed.page->dc(), o);

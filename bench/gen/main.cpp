@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (ownFonts) orv::bench::GiveTextsFontsOfTheirOwn(ed);
-  if (allowOverlap) ed.DefaultDef.bAllowOverlap = 1;
+  if (allowOverlap) ed.doc.DefaultDef.bAllowOverlap = 1;
   ed.doc.szFileName = out;
   return orv::SaveDiagram(ed) == 1 ? 0 : 1;
 }

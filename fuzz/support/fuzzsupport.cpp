@@ -93,8 +93,8 @@ std::string DefaultProgramDir() { return ORVAN_PROGRAM_DIR "/"; }
 bool MakePage(Editor& ed) {
   // The page bitmap of the last input serves again when the size is the
   // same.
-  if (ed.page && ed.view.ptPageExtentX == ClampI16(ed.PageDef.width * 1440) &&
-      ed.view.ptPageExtentY == ClampI16(ed.PageDef.height * -1440)) {
+  if (ed.page && ed.view.ptPageExtentX == ClampI16(ed.doc.PageDef.width * 1440) &&
+      ed.view.ptPageExtentY == ClampI16(ed.doc.PageDef.height * -1440)) {
     SetMapping(ed, ed.page->dc());
     return true;
   }

@@ -106,19 +106,19 @@ int main(int argc, char** argv) {
     orv::EmptyEditBlock(ed);
     // The first objects, the connections among them and a few shapes.
     std::vector<orv::Handle> chosen;
-    for (orv::Handle h : ed.store.Handles(orv::ChainKind::Objects))
+    for (orv::Handle h : ed.doc.store.Handles(orv::ChainKind::Objects))
       if (chosen.size() < 8) chosen.push_back(h);
     auto isChosen = [&chosen](orv::Handle h) {
       return std::find(chosen.begin(), chosen.end(), h) != chosen.end();
     };
-    for (orv::Handle h : chosen) orv::AddObjectToBlock(ed, *ed.store.Object(h));
-    for (orv::Handle h : ed.store.Handles(orv::ChainKind::Connections)) {
-      const orv::ConnectionRecord& c = *ed.store.Connection(h);
+    for (orv::Handle h : chosen) orv::AddObjectToBlock(ed, *ed.doc.store.Object(h));
+    for (orv::Handle h : ed.doc.store.Handles(orv::ChainKind::Connections)) {
+      const orv::ConnectionRecord& c = *ed.doc.store.Connection(h);
       if (isChosen(c.fromObject) && isChosen(c.toObject)) orv::AddConnectionToBlock(ed, c);
     }
     int shapes = 0;
-    for (orv::Handle h : ed.store.Handles(orv::ChainKind::Shapes))
-      if (shapes++ < 4) orv::AddShapeToBlock(ed, *ed.store.Shape(h));
+    for (orv::Handle h : ed.doc.store.Handles(orv::ChainKind::Shapes))
+      if (shapes++ < 4) orv::AddShapeToBlock(ed, *ed.doc.store.Shape(h));
     Write(out / "template" / ("generated" + std::to_string(++templates) + ".stp"),
           orv::TemplateFileBytes(ed));
   }

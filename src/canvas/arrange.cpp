@@ -80,13 +80,13 @@ bool FitsToText(const ObjectRecord& o) {
 void AlignObjects(Editor& ed, int mode) {
   const std::vector<Handle> objects = SelectedObjects(ed);
   int rx = 0, ry = 0;
-  if (const ObjectRecord* marker = std::as_const(ed.store).Object(ed.sel.hMarkerObject)) {
+  if (const ObjectRecord* marker = std::as_const(ed.doc.store).Object(ed.sel.hMarkerObject)) {
     rx = (marker->pictureRect.left + marker->pictureRect.right) / 2;
     ry = (marker->pictureRect.top + marker->pictureRect.bottom) / 2;
   } else {
     // Each later object weighs as much as all earlier ones together.
     for (Handle h : objects) {
-      const Rect16 r = ed.store.Object(h)->pictureRect;
+      const Rect16 r = ed.doc.store.Object(h)->pictureRect;
       const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
       if (rx == 0 && ry == 0) {
         rx = cx;
@@ -98,7 +98,7 @@ void AlignObjects(Editor& ed, int mode) {
     }
   }
   for (Handle h : objects) {
-    ObjectRecord* o = ed.store.Object(h);
+    ObjectRecord* o = ed.doc.store.Object(h);
     if (mode == 0) {
       const int d = rx - (o->pictureRect.left + o->pictureRect.right) / 2;
       ShiftX(o->pictureRect, d);
@@ -121,7 +121,7 @@ void SpaceObjects(Editor& ed, int mode) {
   std::vector<Entry> entries;
   int widths = 0, heights = 0;
   for (Handle h : ArrangedObjects(ed)) {
-    const ObjectRecord* o = std::as_const(ed.store).Object(h);
+    const ObjectRecord* o = std::as_const(ed.doc.store).Object(h);
     entries.push_back({mode == 1 ? o->pictureRect.left : o->pictureRect.top, h});
     const Rect16 d = DeviceRectOf(ed, o->pictureRect);
     widths += d.right - d.left;
@@ -144,7 +144,7 @@ void SpaceObjects(Editor& ed, int mode) {
     const int gap = DisplacementToTwips(ed, area.right - area.left - widths, 0).x / (count - 1);
     int x = start.x;
     for (const Entry& e : entries) {
-      ObjectRecord* o = ed.store.Object(e.handle);
+      ObjectRecord* o = ed.doc.store.Object(e.handle);
       const int d = x - o->pictureRect.left;
       ShiftX(o->pictureRect, d);
       ShiftX(o->extentRect, d);
@@ -154,7 +154,7 @@ void SpaceObjects(Editor& ed, int mode) {
     const int gap = DisplacementToTwips(ed, 0, area.bottom - area.top - heights).y / (count - 1);
     int y = start.y;
     for (const Entry& e : entries) {
-      ObjectRecord* o = ed.store.Object(e.handle);
+      ObjectRecord* o = ed.doc.store.Object(e.handle);
       const int d = y - o->pictureRect.top;
       ShiftY(o->pictureRect, d);
       ShiftY(o->extentRect, d);
@@ -173,7 +173,7 @@ void SizeObjects(Editor& ed, int widthChoice, int heightChoice) {
   // 0 counts as not yet set: the next object's size replaces it.
   int width = 0, height = 0;
   for (Handle h : objects) {
-    const Rect16 r = ed.store.Object(h)->pictureRect;
+    const Rect16 r = ed.doc.store.Object(h)->pictureRect;
     const int w = r.right - r.left, hh = r.bottom - r.top;
     if ((widthChoice == kSizeWidthSmallest && (width == 0 || w < width)) ||
         (widthChoice == kSizeWidthLargest && (width == 0 || w > width)))
@@ -193,7 +193,7 @@ void SizeObjects(Editor& ed, int widthChoice, int heightChoice) {
     r.bottom = Cut16(c + h / 2);
   };
   for (Handle h : objects) {
-    ObjectRecord* o = ed.store.Object(h);
+    ObjectRecord* o = ed.doc.store.Object(h);
     if (widthChoice == kSizeWidthSmallest || widthChoice == kSizeWidthLargest) {
       aroundCentreX(o->pictureRect, width);
       aroundCentreX(o->extentRect, width);
@@ -215,18 +215,18 @@ void SizeObjects(Editor& ed, int widthChoice, int heightChoice) {
 }
 
 void ApplyGroupStyle(Editor& ed, const TextStyle& style) {
-  ed.GroupStyle = style;
-  for (Handle h : SelectedObjects(ed)) ed.store.Object(h)->style = style;
-  for (Handle h : SelectedConnections(ed)) ed.store.Connection(h)->style = style;
+  ed.doc.GroupStyle = style;
+  for (Handle h : SelectedObjects(ed)) ed.doc.store.Object(h)->style = style;
+  for (Handle h : SelectedConnections(ed)) ed.doc.store.Connection(h)->style = style;
   EndArrangeCommand(ed);
 }
 
 void CenterDiagram(Editor& ed) {
-  const int pageWidth = ed.PageDef.width * 1440, pageHeight = ed.PageDef.height * 1440;
+  const int pageWidth = ed.doc.PageDef.width * 1440, pageHeight = ed.doc.PageDef.height * 1440;
   bool any = false;
   Rect16 bounds{};
-  for (Handle h : ed.store.Handles(ChainKind::Objects)) {
-    const Rect16 e = ed.store.Object(h)->extentRect;
+  for (Handle h : ed.doc.store.Handles(ChainKind::Objects)) {
+    const Rect16 e = ed.doc.store.Object(h)->extentRect;
     if (e.left > 0 && e.right < pageWidth && e.top < 0 && e.bottom > -pageHeight) {
       bounds = any ? UnionRect(bounds, e) : e;
       any = true;

@@ -93,7 +93,7 @@ void FinishConnection(Editor& ed, Point at) {
   }
   if (ed.sel.bToPicked) {
     const int existed = FindConnection(ed);
-    if (existed || ed.DefaultDef.bUseDefaultConnection == 0 || ed.sel.hFromObject == ed.sel.hToObject)
+    if (existed || ed.doc.DefaultDef.bUseDefaultConnection == 0 || ed.sel.hFromObject == ed.sel.hToObject)
       OpenConnectionList(ed, 0, existed);
     RedrawPage(ed, false);
   }
@@ -182,7 +182,7 @@ void LeftDown(Editor& ed, const WindowMessage& m) {
   ed.sel.rcUpdate = Rect16{};
 
   if (tool == 0) {
-    if (ed.sel.bGroupSelected || ed.DefaultDef.bLockPosition) {
+    if (ed.sel.bGroupSelected || ed.doc.DefaultDef.bLockPosition) {
       const Rect16& s = ed.sel.rcSelection;
       const bool inside = m.x >= s.left && m.x <= s.right && m.y >= s.top && m.y <= s.bottom;
       if (inside) {
@@ -194,7 +194,7 @@ void LeftDown(Editor& ed, const WindowMessage& m) {
     } else {
       PickItem(ed, w, at);
       if (ed.sel.nCurrentTool == 0 && in.xAnchor == 0 && in.yAnchor == 0) SetAnchor(ed, m.x, m.y);
-      if (const ShapeRecord* s = std::as_const(ed.store).Shape(ed.sel.hSelShape)) {
+      if (const ShapeRecord* s = std::as_const(ed.doc.store).Shape(ed.sel.hSelShape)) {
         ed.sel.rcSelection = w.dc().LPtoDP(s->rect);
         in.xDragStart = in.xCursor;
         in.yDragStart = in.yCursor;
@@ -281,7 +281,7 @@ void LeftDoubleClick(Editor& ed, const WindowMessage& m) {
     ShowOverlapError(ed);
   } else {
     ed.sel.nCurrentTool = 0;
-    if (ed.DefaultDef.bUseDefaultObject) {
+    if (ed.doc.DefaultDef.bUseDefaultObject) {
       ed.sel.nCurrentTool = -1;
       PlaceObject(ed, at);
     } else if (ChooseObject(ed) != 0 && ed.sel.nCurrentTool != 101) {
@@ -344,8 +344,8 @@ void RightDoubleClick(Editor& ed, const WindowMessage& m) {
 // click is one step of its own.
 void BeginGestureStep(Editor& ed) {
   bool& open = CanvasInput(ed).stepOpen;
-  if (open) ed.history.End(ed);
-  ed.history.Begin(ed, PageWriteStamp(ed));
+  if (open) ed.doc.history.End(ed);
+  ed.doc.history.Begin(ed, PageWriteStamp(ed));
   open = true;
 }
 
@@ -353,7 +353,7 @@ void EndGestureStep(Editor& ed) {
   bool& open = CanvasInput(ed).stepOpen;
   if (!open) return;
   open = false;
-  ed.history.End(ed);
+  ed.doc.history.End(ed);
 }
 
 }  // namespace
@@ -395,11 +395,11 @@ void CanvasProc(Editor& ed, const WindowMessage& msg) {
 
 void PlaceObject(Editor& ed, Point at) {
   const int tool = ed.sel.nCurrentTool;
-  const bool useDefault = ed.DefaultDef.bUseDefaultObject != 0;
+  const bool useDefault = ed.doc.DefaultDef.bUseDefaultObject != 0;
   ObjectRecord o = ZeroRecord<ObjectRecord>();
   int width, height;  // pixels at 100 %
   if (useDefault) {
-    o = ed.DefaultDef.object;
+    o = ed.doc.DefaultDef.object;
     const Rect16& r = o.pictureRect;
     width = (r.right - r.left) * 96 / 1440;
     height = (r.top - r.bottom) * 96 / 1440;
@@ -418,7 +418,7 @@ void PlaceObject(Editor& ed, Point at) {
   bool textObject = false;
   if (!useDefault) {
     o.kind = -1;
-    o.style = ed.DefaultDef.style;
+    o.style = ed.doc.DefaultDef.style;
     if (tool >= 102 && tool <= 112)
       std::memcpy(o.pictureFile, ed.res.toolbox.slots[tool - 101].entryBitmap, sizeof o.pictureFile);
     else
@@ -430,12 +430,12 @@ void PlaceObject(Editor& ed, Point at) {
       SetFieldText(o.text, "Text");
     }
   }
-  const Handle h = ed.store.AppendNew(o);
+  const Handle h = ed.doc.store.AppendNew(o);
   if (h == 0) {
     ShowMessage(ed, 5240);
     return;
   }
-  ObjectRecord* placed = ed.store.Object(h);
+  ObjectRecord* placed = ed.doc.store.Object(h);
   placed->number = static_cast<i16>(h);
   if (ed.page) {
     PictureDrawing pictures(ed);
@@ -460,17 +460,17 @@ void ShowOverlapError(Editor& ed) {
 }
 
 void ShapeFromSelection(Editor& ed, int kind) {
-  ShapeRecord s = ed.DefaultDef.shape;
+  ShapeRecord s = ed.doc.DefaultDef.shape;
   s.next = 0;
   s.shapeKind = static_cast<i16>(kind);
   s.rect = PageRectOf(ed, ed.sel.rcSelection);
-  const Handle h = ed.store.AppendNew(s);
+  const Handle h = ed.doc.store.AppendNew(s);
   if (h == 0) {
     ShowMessage(ed, 5240);
     return;
   }
   ed.sel.hSelShape = h;
-  if (ed.DefaultDef.bUseDefaultShape) {
+  if (ed.doc.DefaultDef.bUseDefaultShape) {
     ed.sel.rcUpdate = s.rect;
     RedrawPage(ed, false);
   } else {

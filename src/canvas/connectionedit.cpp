@@ -21,13 +21,13 @@ using namespace connection_dialog;
 int RunConnectionDialog(Editor& ed, int defaultMode, int existing, int pairCount) {
   const Handle connection = defaultMode ? 0 : ed.sel.hSelConnection;
   const ConnectionRecord* shown =
-      defaultMode ? &ed.DefaultDef.connection : std::as_const(ed.store).Connection(connection);
+      defaultMode ? &ed.doc.DefaultDef.connection : std::as_const(ed.doc.store).Connection(connection);
   if (!shown || !ed.dialogs) return 0;
   const ConnectionChoice choice =
-      AskConnection(ed, *shown, ed.DefaultDef.connection, defaultMode != 0, existing, pairCount);
+      AskConnection(ed, *shown, ed.doc.DefaultDef.connection, defaultMode != 0, existing, pairCount);
   // A caption's font chosen with OK counts as a change whatever follows.
-  if (choice.fontOk) ed.history.NoteChange();
-  ConnectionRecord* c = defaultMode ? &ed.DefaultDef.connection : ed.store.Connection(connection);
+  if (choice.fontOk) ed.doc.history.NoteChange();
+  ConnectionRecord* c = defaultMode ? &ed.doc.DefaultDef.connection : ed.doc.store.Connection(connection);
   if (!c) return choice.button;
   // A caption set through Text counts the connection's area as changed.
   if (choice.textSet) ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, c->drawnBox);
@@ -65,14 +65,14 @@ void ConnectionDialogLoop(Editor& ed, int defaultMode, int existing, int pairCou
 }
 
 int EditConnection(Editor& ed, Handle connection) {
-  const ConnectionRecord* c = std::as_const(ed.store).Connection(connection);
+  const ConnectionRecord* c = std::as_const(ed.doc.store).Connection(connection);
   if (!c) return kConnectionNone;
   ed.sel.hSelConnection = connection;
   ed.sel.hFromObject = c->fromObject;
   ed.sel.hToObject = c->toObject;
   int pairs = 0;
-  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* p = std::as_const(ed.store).Connection(h);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* p = std::as_const(ed.doc.store).Connection(h);
     if (p && ConnectionJoins(*p, c->fromObject, c->toObject)) ++pairs;
   }
   ed.sel.rcUpdate = c->drawnBox;
@@ -81,16 +81,16 @@ int EditConnection(Editor& ed, Handle connection) {
 
   // The old areas, then the new ones of what the dialogs left.
   RedrawPage(ed, false);
-  if (const ConnectionRecord* now = std::as_const(ed.store).Connection(connection)) {
+  if (const ConnectionRecord* now = std::as_const(ed.doc.store).Connection(connection)) {
     ed.sel.rcUpdate = now->drawnBox;
-    for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-      const ConnectionRecord* p = std::as_const(ed.store).Connection(h);
+    for (Handle h : ed.doc.store.Handles(ChainKind::Connections)) {
+      const ConnectionRecord* p = std::as_const(ed.doc.store).Connection(h);
       if (p && h != connection && p->fromObject == now->fromObject && p->toObject == now->toObject)
         ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, p->drawnBox);
     }
     RedrawPage(ed, false);
   }
-  if (first == kIdDelete || !ed.store.Connection(connection)) return kConnectionDeleted;
+  if (first == kIdDelete || !ed.doc.store.Connection(connection)) return kConnectionDeleted;
   return first == kIdOk || first == kIdAdd ? kConnectionOk : kConnectionCancel;
 }
 
@@ -100,8 +100,8 @@ void OpenConnectionList(Editor& ed, int defaultMode, int existed, const Connecti
   // The connections between the gesture's two objects, as many as the list
   // holds.
   std::vector<ListedConnection> between;
-  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = std::as_const(ed.doc.store).Connection(h);
     if (!c || !ConnectionJoins(*c, ed.sel.hFromObject, ed.sel.hToObject)) continue;
     if (between.size() == kMaxListedConnections) break;
     between.push_back(ListedConnection{h, *c});

@@ -41,7 +41,7 @@ Point DragDisplacement(Editor& ed) {
 void ObjectDragOutline(Editor& ed, WindowDC& w) {
   CanvasInputState& in = CanvasInput(ed);
   if (ed.sel.bObjectPicked == 0) return;
-  const ObjectRecord* o = std::as_const(ed.store).Object(ed.sel.hSelObject);
+  const ObjectRecord* o = std::as_const(ed.doc.store).Object(ed.sel.hSelObject);
   if (!o) return;
   if (in.bOutlineShown)
     w.RepaintTwips(in.rcOutline, 1);
@@ -52,7 +52,7 @@ void ObjectDragOutline(Editor& ed, WindowDC& w) {
   const Point c = w.dc().DPtoLP(Point{in.xCursor, in.yCursor});
   in.rcOutline = Rect16{ClampI16(c.x - a), ClampI16(c.y + b), ClampI16(c.x + a), ClampI16(c.y - b)};
 
-  if (ed.DefaultDef.bShowConnection)
+  if (ed.doc.DefaultDef.bShowConnection)
     PreviewConnections(ed, w.dc(), Point{in.xCursor, in.yCursor}, [&w](const Rect16& device) { w.Repaint(device); });
 
   Dc& dc = w.dc();
@@ -175,7 +175,7 @@ void FinishObjectMove(Editor& ed) {
   CanvasInputState& in = CanvasInput(ed);
   ed.sel.bObjectPicked = 0;
   const Handle h = ed.sel.hSelObject;
-  ObjectRecord* o = ed.store.Object(h);
+  ObjectRecord* o = ed.doc.store.Object(h);
   if (!o) return;
   const Point c = DeviceToPage(ed, Point{in.xCursor, in.yCursor});
   const Rect16 old = o->pictureRect;
@@ -198,7 +198,7 @@ void FinishObjectMove(Editor& ed) {
 }
 
 void FinishShapeMove(Editor& ed) {
-  ShapeRecord* s = ed.store.Shape(ed.sel.hSelShape);
+  ShapeRecord* s = ed.doc.store.Shape(ed.sel.hSelShape);
   if (s) {
     const Point d = DragDisplacement(ed);
     ed.sel.rcUpdate = s->rect;
@@ -215,20 +215,20 @@ void FinishAreaMove(Editor& ed) {
   std::unique_ptr<Dc> canvas = NewCanvasContext(ed);
   const Rect16 band = CanvasInput(ed).rcBand;
   auto meets = [&](const Rect16& twips) { return RectsIntersect(canvas->LPtoDP(twips), band); };
-  for (Handle h : ed.store.Handles(ChainKind::Objects)) {
-    const ObjectRecord* seen = std::as_const(ed.store).Object(h);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Objects)) {
+    const ObjectRecord* seen = std::as_const(ed.doc.store).Object(h);
     if (!seen || !meets(seen->pictureRect)) continue;
-    ObjectRecord* o = ed.store.Object(h);
+    ObjectRecord* o = ed.doc.store.Object(h);
     ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, o->extentRect);
     AddObjectConnectionsToUpdate(ed, h);
     o->pictureRect = Offset(o->pictureRect, d.x, d.y);
     o->extentRect = Offset(o->extentRect, d.x, d.y);
     ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, o->extentRect);
   }
-  for (Handle h : ed.store.Handles(ChainKind::Shapes)) {
-    const ShapeRecord* seen = std::as_const(ed.store).Shape(h);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Shapes)) {
+    const ShapeRecord* seen = std::as_const(ed.doc.store).Shape(h);
     if (!seen || !meets(seen->rect)) continue;
-    ShapeRecord* s = ed.store.Shape(h);
+    ShapeRecord* s = ed.doc.store.Shape(h);
     ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, InflateRect16(s->rect, 20, 20));
     s->rect = Offset(s->rect, d.x, d.y);
     ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, s->rect);
@@ -249,11 +249,11 @@ void FinishResize(Editor& ed, WindowDC& w) {
   const Rect16 r{ClampI16((h[0].left + h[0].right) / 2), ClampI16((h[0].top + h[0].bottom) / 2),
                  ClampI16((h[4].left + h[4].right) / 2), ClampI16((h[4].top + h[4].bottom) / 2)};
   if (ed.sel.hSelShape == 0) {
-    if (ObjectRecord* o = ed.store.Object(ed.sel.hSelObject)) {
+    if (ObjectRecord* o = ed.doc.store.Object(ed.sel.hSelObject)) {
       o->pictureRect = r;
       o->extentRect = r;
     }
-  } else if (ShapeRecord* s = ed.store.Shape(ed.sel.hSelShape)) {
+  } else if (ShapeRecord* s = ed.doc.store.Shape(ed.sel.hSelShape)) {
     s->rect = r;
   }
   // The whole visible canvas is redrawn: an object's text and its

@@ -36,8 +36,8 @@ bool BlockHolds(const EditBlock& b, const ConnectionRecord& c) {
 std::vector<Handle> ConnectionsOf(Editor& ed, const std::vector<Handle>& objects) {
   std::set<Handle> of(objects.begin(), objects.end());
   std::vector<Handle> out;
-  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = std::as_const(ed.doc.store).Connection(h);
     if (c && (of.count(c->fromObject) || of.count(c->toObject))) out.push_back(h);
   }
   return out;
@@ -57,7 +57,7 @@ void CopySelection(Editor& ed) {
   bool full = false;
   const std::vector<Handle> objects = SelectedObjects(ed);
   for (Handle h : objects) {
-    const ObjectRecord* o = std::as_const(ed.store).Object(h);
+    const ObjectRecord* o = std::as_const(ed.doc.store).Object(h);
     if (!o) continue;
     if (static_cast<int>(b.objects.size()) >= EditBlock::kMaxObjects) {
       full = true;
@@ -67,7 +67,7 @@ void CopySelection(Editor& ed) {
     copy.number = static_cast<i16>(h);
     AddObjectToBlock(ed, copy);
     for (Handle ch : ConnectionsOf(ed, {h})) {
-      ConnectionRecord c = *ed.store.Connection(ch);
+      ConnectionRecord c = *ed.doc.store.Connection(ch);
       c.fromNumber = static_cast<i16>(c.fromObject);
       c.toNumber = static_cast<i16>(c.toObject);
       if (BlockHolds(b, c)) continue;  // met from its other end already
@@ -79,7 +79,7 @@ void CopySelection(Editor& ed) {
     }
   }
   for (Handle h : SelectedShapes(ed)) {
-    const ShapeRecord* s = std::as_const(ed.store).Shape(h);
+    const ShapeRecord* s = std::as_const(ed.doc.store).Shape(h);
     if (!s) continue;
     if (static_cast<int>(b.shapes.size()) >= EditBlock::kMaxShapes) {
       full = true;
@@ -118,7 +118,7 @@ bool DeleteSelection(Editor& ed, int cut) {
     RemoveObject(ed);
   }
   for (Handle h : shapes) {
-    const ShapeRecord* s = std::as_const(ed.store).Shape(h);
+    const ShapeRecord* s = std::as_const(ed.doc.store).Shape(h);
     if (!s) continue;
     ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, InflateRect16(s->rect, 2, 2));
     ed.sel.hSelShape = h;
@@ -149,25 +149,25 @@ bool PasteEditBlock(Editor& ed) {
     o.pictureRect = OffsetRect16(o.pictureRect, dx, dy);
     o.extentRect = OffsetRect16(o.extentRect, dx, dy);
     o.next = 0;
-    const Handle h = ed.store.AppendNew(o);
+    const Handle h = ed.doc.store.AppendNew(o);
     if (!h) {
       storeFull = true;
       continue;
     }
     keys.emplace_back(o.number, h);
-    ObjectRecord* rec = ed.store.Object(h);
+    ObjectRecord* rec = ed.doc.store.Object(h);
     rec->number = static_cast<i16>(h);
     pasted.objects.push_back(*rec);
   }
   for (ShapeRecord s : b.shapes) {
     s.rect = OffsetRect16(s.rect, dx, dy);
     s.next = 0;
-    const Handle h = ed.store.AppendNew(s);
+    const Handle h = ed.doc.store.AppendNew(s);
     if (!h) {
       storeFull = true;
       continue;
     }
-    pasted.shapes.push_back(*ed.store.Shape(h));
+    pasted.shapes.push_back(*ed.doc.store.Shape(h));
   }
   auto newHandle = [&keys](i16 key) -> Handle {
     for (const auto& [old, h] : keys)
@@ -182,12 +182,12 @@ bool PasteEditBlock(Editor& ed) {
     if (from) c.fromObject = from, c.fromNumber = static_cast<i16>(from);
     if (to) c.toObject = to, c.toNumber = static_cast<i16>(to);
     if (!from || !to) continue;  // an end outside the block
-    const Handle h = ed.store.AppendNew(c);
+    const Handle h = ed.doc.store.AppendNew(c);
     if (!h) {
       storeFull = true;
       continue;
     }
-    pasted.connections.push_back(*ed.store.Connection(h));
+    pasted.connections.push_back(*ed.doc.store.Connection(h));
   }
   if (storeFull) ShowMessage(ed, 5240);
 
@@ -255,14 +255,14 @@ void EditPaste(Editor& ed) {
   if (ed.Host().ClipboardBlock(&records)) ReadBlockRecords(ed, records);
   PasteEditBlock(ed);
   // A paste counts as a change also when the block found no room.
-  ed.history.NoteChange();
+  ed.doc.history.NoteChange();
   RedrawWholePage(ed);
   DropGroupSelection(ed.sel);
 }
 
 int EditTemplate(Editor& ed) {
   if (!ed.sel.bGroupSelected) return 0;
-  StructProc proc(ed.res, ed.DefaultDef, ed.PageDef);
+  StructProc proc(ed.res, ed.doc.DefaultDef, ed.doc.PageDef);
   const int result = ed.dialogs->Run(proc, StructTemplate());
   if (result == struct_dialog::kIdAdd) {
     CopySelection(ed);

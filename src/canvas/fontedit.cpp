@@ -7,7 +7,7 @@ namespace orv {
 
 int EditTextStyle(Editor& ed, TextStyle& style, int kind) {
   if (AskTextStyle(ed, style, kind) != 1) return 0;
-  ed.history.NoteChange();
+  ed.doc.history.NoteChange();
   return 1;
 }
 

@@ -29,8 +29,8 @@ Target NudgeTarget(Editor& ed) {
   const CanvasInputState& in = CanvasInput(ed);
   if (in.stepOpen || ed.sel.nCurrentTool != 0) return Target::None;  // a gesture is under way
   if (ed.sel.bHandlesShown) {
-    if (ed.sel.hSelShape != 0 && std::as_const(ed.store).Shape(ed.sel.hSelShape)) return Target::Shape;
-    if (ed.sel.hSelObject != 0 && std::as_const(ed.store).Object(ed.sel.hSelObject)) return Target::Object;
+    if (ed.sel.hSelShape != 0 && std::as_const(ed.doc.store).Shape(ed.sel.hSelShape)) return Target::Shape;
+    if (ed.sel.hSelObject != 0 && std::as_const(ed.doc.store).Object(ed.sel.hSelObject)) return Target::Object;
     return Target::None;
   }
   if (ed.sel.bGroupSelected && ed.sel.bBandShown) return Target::Area;
@@ -49,7 +49,7 @@ void MoveHandles(Editor& ed, const Rect16& newTwips) {
 
 bool NudgeObject(Editor& ed, int dx, int dy, Point d) {
   const Handle h = ed.sel.hSelObject;
-  const ObjectRecord* seen = std::as_const(ed.store).Object(h);
+  const ObjectRecord* seen = std::as_const(ed.doc.store).Object(h);
   if (!seen) return false;
   // Tested as a drag tests where it drops the object: by its centre.
   const Rect16 device = DeviceRectOf(ed, seen->pictureRect);
@@ -63,7 +63,7 @@ bool NudgeObject(Editor& ed, int dx, int dy, Point d) {
     const Rect16* sq = CanvasInput(ed).rcHandle;
     w.RepaintTwips(Rect16{sq[0].left, sq[0].top, sq[4].right, sq[4].bottom}, 1);
   }
-  ObjectRecord* o = ed.store.Object(h);
+  ObjectRecord* o = ed.doc.store.Object(h);
   // The areas the object and its connections leave and the one it enters,
   // as parts, as after a drag.
   UpdateParts& parts = ed.sel.updateParts;
@@ -71,7 +71,7 @@ bool NudgeObject(Editor& ed, int dx, int dy, Point d) {
   ed.sel.rcUpdate = InflateRect16(o->extentRect, 3, 3);
   parts.rects.push_back(InflateRect16(NormalizeRect(ed.sel.rcUpdate, true), 72, 72));
   AddObjectConnectionsToUpdate(ed, h, &parts);
-  o = ed.store.Object(h);
+  o = ed.doc.store.Object(h);
   o->pictureRect = Offset(o->pictureRect, d.x, d.y);
   o->extentRect = Offset(o->extentRect, d.x, d.y);
   ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, o->extentRect);
@@ -80,14 +80,14 @@ bool NudgeObject(Editor& ed, int dx, int dy, Point d) {
   const Rect16 newPicture = o->pictureRect;
   ed.sel.PickedObject = *o;
   // The step stays open while the key repeats: the change shows at once.
-  ed.history.NoteChange();
+  ed.doc.history.NoteChange();
   RedrawPage(ed, false);
   MoveHandles(ed, newPicture);
   return true;
 }
 
 bool NudgeShape(Editor& ed, Point d) {
-  ShapeRecord* s = ed.store.Shape(ed.sel.hSelShape);
+  ShapeRecord* s = ed.doc.store.Shape(ed.sel.hSelShape);
   if (!s) return false;
   {
     WindowDC w(ed);
@@ -98,7 +98,7 @@ bool NudgeShape(Editor& ed, Point d) {
   s->rect = Offset(s->rect, d.x, d.y);
   const Rect16 moved = s->rect;
   ed.sel.rcUpdate = InflateRect16(UnionRect(old, moved), 40, 40);
-  ed.history.NoteChange();
+  ed.doc.history.NoteChange();
   RedrawPage(ed, false);
   MoveHandles(ed, moved);
   return true;
@@ -113,22 +113,22 @@ bool NudgeArea(Editor& ed, int dx, int dy, Point d) {
   auto meets = [&](const Rect16& twips) { return RectsIntersect(canvas->LPtoDP(twips), band); };
   ed.sel.rcUpdate = Rect16{};
   bool moved = false;
-  for (Handle h : ed.store.Handles(ChainKind::Objects)) {
-    const ObjectRecord* seen = std::as_const(ed.store).Object(h);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Objects)) {
+    const ObjectRecord* seen = std::as_const(ed.doc.store).Object(h);
     if (!seen || !meets(seen->pictureRect)) continue;
-    ObjectRecord* o = ed.store.Object(h);
+    ObjectRecord* o = ed.doc.store.Object(h);
     ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, o->extentRect);
     AddObjectConnectionsToUpdate(ed, h);
-    o = ed.store.Object(h);
+    o = ed.doc.store.Object(h);
     o->pictureRect = Offset(o->pictureRect, d.x, d.y);
     o->extentRect = Offset(o->extentRect, d.x, d.y);
     ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, o->extentRect);
     moved = true;
   }
-  for (Handle h : ed.store.Handles(ChainKind::Shapes)) {
-    const ShapeRecord* seen = std::as_const(ed.store).Shape(h);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Shapes)) {
+    const ShapeRecord* seen = std::as_const(ed.doc.store).Shape(h);
     if (!seen || !meets(seen->rect)) continue;
-    ShapeRecord* s = ed.store.Shape(h);
+    ShapeRecord* s = ed.doc.store.Shape(h);
     ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, InflateRect16(s->rect, 20, 20));
     s->rect = Offset(s->rect, d.x, d.y);
     ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, InflateRect16(s->rect, 20, 20));
@@ -141,7 +141,7 @@ bool NudgeArea(Editor& ed, int dx, int dy, Point d) {
   in.rcBand = Offset(in.rcBand, dx, dy);
   ed.sel.rcSelection = Offset(ed.sel.rcSelection, dx, dy);
   if (moved) {
-    ed.history.NoteChange();
+    ed.doc.history.NoteChange();
     RedrawPage(ed, false);
   }
   ed.Host().UpdateCanvas();
@@ -157,11 +157,11 @@ bool HasNudgeTarget(Editor& ed) { return NudgeTarget(ed) != Target::None; }
 
 bool NudgeSelection(Editor& ed, int dx, int dy, bool repeat) {
   const Target target = NudgeTarget(ed);
-  if (target == Target::None || ed.DefaultDef.bLockPosition) return false;
+  if (target == Target::None || ed.doc.DefaultDef.bLockPosition) return false;
   CanvasInputState& in = CanvasInput(ed);
   if (!repeat || !in.nudgeStepOpen) {
     EndNudge(ed);
-    ed.history.Begin(ed, PageWriteStamp(ed));
+    ed.doc.history.Begin(ed, PageWriteStamp(ed));
     in.nudgeStepOpen = true;
   }
   const Point d = DisplacementToTwips(ed, dx, dy);
@@ -179,7 +179,7 @@ void EndNudge(Editor& ed) {
   CanvasInputState& in = CanvasInput(ed);
   if (!in.nudgeStepOpen) return;
   in.nudgeStepOpen = false;
-  ed.history.End(ed);
+  ed.doc.history.End(ed);
 }
 
 }  // namespace orv

@@ -46,16 +46,16 @@ Rect16 TextBoxOf(Editor& ed, ObjectRecord object) {
 }  // namespace
 
 int EditObject(Editor& ed, Handle object) {
-  const ObjectRecord* o = std::as_const(ed.store).Object(object);
+  const ObjectRecord* o = std::as_const(ed.doc.store).Object(object);
   if (!o || !ed.dialogs) return kObjectNone;
   ed.sel.hSelObject = object;
   ed.sel.rcUpdate = o->pictureRect;
   const ObjectChoice choice =
       AskObject(ed, ed.files, *o, [&ed](const ObjectRecord& record) { return TextBoxOf(ed, record); });
   // A font chosen with OK counts as a change, whatever the dialog ended with.
-  if (choice.fontOk) ed.history.NoteChange();
+  if (choice.fontOk) ed.doc.history.NoteChange();
 
-  if (choice.defaultObject) ed.DefaultDef.object = *choice.defaultObject;
+  if (choice.defaultObject) ed.doc.DefaultDef.object = *choice.defaultObject;
   // What to redraw: the area of the refer-list entry applied last, with the
   // object's connections, else the picture; and the text boxes the fields
   // were stored over since.
@@ -66,13 +66,13 @@ int EditObject(Editor& ed, Handle object) {
   for (const Rect16& box : choice.textBoxes) ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, box);
 
   if (choice.end == object_dialog::kIdLink) {
-    if (ObjectRecord* now = ed.store.Object(object)) *now = choice.object;
+    if (ObjectRecord* now = ed.doc.store.Object(object)) *now = choice.object;
     FollowLink(ed, object);
     RedrawPage(ed, false);
     return kObjectFollowed;
   }
   if (choice.end == object_dialog::kIdDelete) {
-    if (ObjectRecord* now = ed.store.Object(object)) *now = choice.object;
+    if (ObjectRecord* now = ed.doc.store.Object(object)) *now = choice.object;
     RemoveObject(ed);
     // The selection went with the object: its handles and the text box too.
     DropSelection(ed);
@@ -81,9 +81,9 @@ int EditObject(Editor& ed, Handle object) {
     return kObjectDeleted;
   }
   if (choice.end == kIdOk) {
-    if (ObjectRecord* now = ed.store.Object(object)) *now = choice.object;
+    if (ObjectRecord* now = ed.doc.store.Object(object)) *now = choice.object;
   }
-  if (const ObjectRecord* now = std::as_const(ed.store).Object(object)) {
+  if (const ObjectRecord* now = std::as_const(ed.doc.store).Object(object)) {
     // A picture replaced by the refer list moves the object's connections.
     if (choice.referApplied) AddObjectConnectionsToUpdate(ed, object);
     ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, now->pictureRect);
@@ -95,7 +95,7 @@ int EditObject(Editor& ed, Handle object) {
 }
 
 int FollowLink(Editor& ed, Handle object) {
-  const ObjectRecord* o = std::as_const(ed.store).Object(object);
+  const ObjectRecord* o = std::as_const(ed.doc.store).Object(object);
   if (!o) return 0;
   const std::string link = FieldText(o->linkFile);
   if (link.empty()) return 0;
@@ -108,8 +108,8 @@ int ReferGroup(Editor& ed) {
   bool applied = false;
   if (choice.result == kIdOk) {
     std::unique_ptr<Dc> canvas = NewCanvasContext(ed);
-    for (Handle h : ed.store.Handles(ChainKind::Objects)) {
-      ObjectRecord* o = ed.store.Object(h);
+    for (Handle h : ed.doc.store.Handles(ChainKind::Objects)) {
+      ObjectRecord* o = ed.doc.store.Object(h);
       if (!o) continue;
       Rect16 device = NormalizeRect(canvas->LPtoDP(o->pictureRect), false);
       if (!RectsIntersect(device, ed.sel.rcSelection)) continue;
@@ -129,8 +129,8 @@ int ReferGroup(Editor& ed) {
 }
 
 int ChooseObject(Editor& ed) {
-  const ObjectListChoice choice = AskObjectFromList(ed, FieldText(ed.DefaultDef.category), ed.library.szLastObject);
-  SetFieldText(ed.DefaultDef.category, choice.category);
+  const ObjectListChoice choice = AskObjectFromList(ed, FieldText(ed.doc.DefaultDef.category), ed.library.szLastObject);
+  SetFieldText(ed.doc.DefaultDef.category, choice.category);
   if (!choice.chosen) return kChoseNothing;
   const LibraryEntry& e = choice.entry;
   ed.sel.nCurrentTool = -1;
@@ -145,7 +145,7 @@ int ChooseObject(Editor& ed) {
   }
   ed.sel.bPlaceFromList = 1;
   // The picture chosen counts as a change of the diagram.
-  ed.history.NoteChange();
+  ed.doc.history.NoteChange();
   return kChosePicture;
 }
 

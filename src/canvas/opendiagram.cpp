@@ -59,14 +59,14 @@ int SaveDiagramAs(Editor& ed) {
 }
 
 bool SaveChangesFirst(Editor& ed) {
-  if (!ed.Unsaved()) return true;
+  if (!ed.doc.Unsaved()) return true;
   if (Ask(ed, 1000) != IDYES) return true;
   if (ed.doc.bNamed == 1) {
     SaveDiagram(ed);
   } else {
     SaveDiagramAs(ed);
   }
-  return !ed.Unsaved();
+  return !ed.doc.Unsaved();
 }
 
 }  // namespace orv

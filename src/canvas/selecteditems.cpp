@@ -16,7 +16,7 @@ template <typename RectOf>
 std::vector<Handle> Meeting(Editor& ed, ChainKind chain, RectOf rectOf) {
   std::unique_ptr<Dc> canvas = NewCanvasContext(ed);
   std::vector<Handle> out;
-  for (Handle h : ed.store.Handles(chain)) {
+  for (Handle h : ed.doc.store.Handles(chain)) {
     Rect16 r{};
     if (rectOf(h, r) && RectsIntersect(NormalizeRect(canvas->LPtoDP(r), false), ed.sel.rcSelection))
       out.push_back(h);
@@ -28,7 +28,7 @@ std::vector<Handle> Meeting(Editor& ed, ChainKind chain, RectOf rectOf) {
 
 std::vector<Handle> SelectedObjects(Editor& ed) {
   return Meeting(ed, ChainKind::Objects, [&ed](Handle h, Rect16& r) {
-    const ObjectRecord* o = std::as_const(ed.store).Object(h);
+    const ObjectRecord* o = std::as_const(ed.doc.store).Object(h);
     if (o) r = o->pictureRect;
     return o != nullptr;
   });
@@ -36,7 +36,7 @@ std::vector<Handle> SelectedObjects(Editor& ed) {
 
 std::vector<Handle> SelectedShapes(Editor& ed) {
   return Meeting(ed, ChainKind::Shapes, [&ed](Handle h, Rect16& r) {
-    const ShapeRecord* s = std::as_const(ed.store).Shape(h);
+    const ShapeRecord* s = std::as_const(ed.doc.store).Shape(h);
     if (s) r = s->rect;
     return s != nullptr;
   });
@@ -44,7 +44,7 @@ std::vector<Handle> SelectedShapes(Editor& ed) {
 
 std::vector<Handle> SelectedConnections(Editor& ed) {
   return Meeting(ed, ChainKind::Connections, [&ed](Handle h, Rect16& r) {
-    const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
+    const ConnectionRecord* c = std::as_const(ed.doc.store).Connection(h);
     if (c) r = c->workBox;
     return c != nullptr;
   });

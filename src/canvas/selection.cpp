@@ -57,8 +57,8 @@ void PickItem(Editor& ed, WindowDC& w, Point at) {
   Dc& dc = w.dc();
   const int x = at.x, y = at.y;
 
-  for (Handle h : ed.store.Handles(ChainKind::Objects)) {
-    const ObjectRecord* o = std::as_const(ed.store).Object(h);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Objects)) {
+    const ObjectRecord* o = std::as_const(ed.doc.store).Object(h);
     if (!o || !PointInRect(dc.LPtoDP(o->pictureRect), x, y)) continue;
     if (ed.sel.nCurrentTool == 101) {
       // The connection gesture: the first object hit is its start, the
@@ -86,8 +86,8 @@ void PickItem(Editor& ed, WindowDC& w, Point at) {
     return;
   }
 
-  for (Handle h : ed.store.Handles(ChainKind::Shapes)) {
-    const ShapeRecord* s = std::as_const(ed.store).Shape(h);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Shapes)) {
+    const ShapeRecord* s = std::as_const(ed.doc.store).Shape(h);
     if (!s || !PointInRect(dc.LPtoDP(s->rect), x, y)) continue;
     ed.sel.hSelShape = h;
     DrawHandles(ed, w, s->rect);
@@ -156,22 +156,22 @@ void HitHandle(Editor& ed, int x, int y) {
 void ShowHandleCursor(Editor& ed, int index) { ed.Host().SetCanvasCursor(HandleCursor(index)); }
 
 bool TestOverlap(Editor& ed, OverlapFor kind, Point at) {
-  if (ed.DefaultDef.bAllowOverlap) return false;
+  if (ed.doc.DefaultDef.bAllowOverlap) return false;
   const Point c = DeviceToPage(ed, at);
   int width, height;
   const Handle self = kind == OverlapFor::PickedObject ? ed.sel.hSelObject : 0;
   if (kind == OverlapFor::NewObject) {
-    width = height = ed.DefaultDef.nObjectSize * 144;
+    width = height = ed.doc.DefaultDef.nObjectSize * 144;
   } else {
-    const ObjectRecord* picked = std::as_const(ed.store).Object(self);
+    const ObjectRecord* picked = std::as_const(ed.doc.store).Object(self);
     if (!picked) return false;
     width = picked->pictureRect.right - picked->pictureRect.left;
     height = picked->pictureRect.top - picked->pictureRect.bottom;
   }
   const Rect16 candidate{ClampI16(c.x - width / 2), ClampI16(c.y + height / 2), ClampI16(c.x + width / 2),
                          ClampI16(c.y - height / 2)};
-  for (Handle h : ed.store.Handles(ChainKind::Objects)) {
-    const ObjectRecord* o = std::as_const(ed.store).Object(h);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Objects)) {
+    const ObjectRecord* o = std::as_const(ed.doc.store).Object(h);
     if (!o || h == self || IsTextPicture(o->pictureFile)) continue;
     if (RectsIntersect(o->pictureRect, candidate)) return true;
   }

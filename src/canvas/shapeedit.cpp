@@ -11,26 +11,26 @@ namespace orv {
 
 int EditShape(Editor& ed, bool isDefault, bool deleteButton) {
   const Handle handle = ed.sel.hSelShape;
-  const ShapeRecord* record = isDefault ? &ed.DefaultDef.shape : std::as_const(ed.store).Shape(handle);
+  const ShapeRecord* record = isDefault ? &ed.doc.DefaultDef.shape : std::as_const(ed.doc.store).Shape(handle);
   if (!record || !ed.dialogs) return kIdCancel;
   const ShapeChoice choice = AskShape(ed, *record, isDefault, deleteButton);
   if (isDefault) {
-    if (choice.button == kIdOk) ed.DefaultDef.shape = choice.shape;
+    if (choice.button == kIdOk) ed.doc.DefaultDef.shape = choice.shape;
     return choice.button;
   }
   if (choice.remove) {
     ed.sel.rcUpdate = record->rect;
-    ed.store.Unlink(ChainKind::Shapes, handle);
+    ed.doc.store.Unlink(ChainKind::Shapes, handle);
     ed.sel.hSelShape = 0;
   } else if (choice.button == kIdOk) {
-    *ed.store.Shape(handle) = choice.shape;
+    *ed.doc.store.Shape(handle) = choice.shape;
     ed.sel.rcUpdate = InflateRect16(choice.shape.rect, 40, 40);
   } else {
     ed.sel.rcUpdate = record->rect;
   }
   RedrawPage(ed, false);
   // The redrawn area counts as changed however the dialog ended.
-  ed.history.NoteChange();
+  ed.doc.history.NoteChange();
   return choice.button;
 }
 

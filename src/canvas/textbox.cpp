@@ -10,17 +10,17 @@ namespace orv {
 
 void CommitText(Editor& ed, const std::string& boxText) {
   EndNudge(ed);  // the text is a step of its own
-  ObjectRecord* o = ed.store.Object(ed.sel.hSelObject);
+  ObjectRecord* o = ed.doc.store.Object(ed.sel.hSelObject);
   if (!o) return;
   std::string text = boxText.substr(0, kTextBoxCommitChars);
   if (text == FieldText(o->text)) return;
-  ed.history.Begin(ed, PageWriteStamp(ed));
-  o = ed.store.Object(ed.sel.hSelObject);  // reached again, for the undo step
+  ed.doc.history.Begin(ed, PageWriteStamp(ed));
+  o = ed.doc.store.Object(ed.sel.hSelObject);  // reached again, for the undo step
   SetFieldText(o->text, text);
   SetFieldText(ed.sel.PickedObject.text, text);
   ed.sel.rcUpdate = o->extentRect;
   RedrawPage(ed, false);
-  ed.history.End(ed);
+  ed.doc.history.End(ed);
 }
 
 }  // namespace orv

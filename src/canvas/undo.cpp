@@ -20,7 +20,7 @@ void Show(Editor& ed, const HistoryStep& step, bool after) {
   ed.sel.hMarkerObject = 0;
   const PageDefinition& was = after ? step.pageBefore : step.pageAfter;
   const bool sizeChanged =
-      step.pageChanged && (was.width != ed.PageDef.width || was.height != ed.PageDef.height);
+      step.pageChanged && (was.width != ed.doc.PageDef.width || was.height != ed.doc.PageDef.height);
   if (sizeChanged && CreatePageBitmap(ed)) ed.Host().PageChanged();
   if (step.defaultsChanged) {
     ShowOptionsSummary(ed.sel);
@@ -30,25 +30,25 @@ void Show(Editor& ed, const HistoryStep& step, bool after) {
   } else {
     ed.sel.rcUpdate = step.area;
     // Only what the step changed, where it was and where it goes.
-    StepParts(ed.store, ed.connDraw.onPage, step, &ed.sel.updateParts);
+    StepParts(ed.doc.store, ed.connDraw.onPage, step, &ed.sel.updateParts);
     RedrawStep(ed, step.id, after);
   }
   // The redraw computes the drawn boxes again; the records keep exactly
   // the bytes they had at that point of the history.
-  ed.store.Apply(step.store, after);
+  ed.doc.store.Apply(step.store, after);
 }
 
 }  // namespace
 
 bool UndoChange(Editor& ed) {
-  const HistoryStep* step = ed.history.Undo(ed);
+  const HistoryStep* step = ed.doc.history.Undo(ed);
   if (!step) return false;
   Show(ed, *step, false);
   return true;
 }
 
 bool RedoChange(Editor& ed) {
-  const HistoryStep* step = ed.history.Redo(ed);
+  const HistoryStep* step = ed.doc.history.Redo(ed);
   if (!step) return false;
   Show(ed, *step, true);
   return true;

@@ -311,11 +311,11 @@ void DrawConnection(const DrawContext& ctx, Handle handle, const ObjectRecord& f
                     const ObjectRecord& toObject) {
   if (handle == 0) return;
   if (ctx.WritesRecords()) {
-    ConnectionRecord* record = ctx.ed.store.Connection(handle);
+    ConnectionRecord* record = ctx.ed.doc.store.Connection(handle);
     if (record) DrawConnection(ctx, *record, handle, fromObject, toObject);
     return;
   }
-  const ConnectionRecord* seen = std::as_const(ctx.ed.store).Connection(handle);
+  const ConnectionRecord* seen = std::as_const(ctx.ed.doc.store).Connection(handle);
   if (!seen) return;
   ConnectionRecord copy = *seen;
   DrawConnection(ctx, copy, handle, fromObject, toObject);
@@ -323,7 +323,7 @@ void DrawConnection(const DrawContext& ctx, Handle handle, const ObjectRecord& f
 
 void DrawConnectionWithin(const DrawContext& ctx, Handle handle, const ObjectRecord& fromObject,
                           const ObjectRecord& toObject, const Rect16& area) {
-  const ConnectionRecord* record = std::as_const(ctx.ed.store).Connection(handle);
+  const ConnectionRecord* record = std::as_const(ctx.ed.doc.store).Connection(handle);
   if (!record) return;
   const Rect16 within = NormalizeRect(area, true);
   LogPen previousPen;

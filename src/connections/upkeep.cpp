@@ -24,8 +24,8 @@ bool ConnectionOf(const ConnectionRecord& c, Handle object) {
 }
 
 int FindConnection(Editor& ed) {
-  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = std::as_const(ed.doc.store).Connection(h);
     if (c && ConnectionJoins(*c, ed.sel.hFromObject, ed.sel.hToObject)) {
       ed.sel.hSelConnection = h;
       return 1;
@@ -36,7 +36,7 @@ int FindConnection(Editor& ed) {
 }
 
 Handle CreateConnection(Editor& ed, const Rect16& area) {
-  const ConnectionRecord& d = ed.DefaultDef.connection;
+  const ConnectionRecord& d = ed.doc.DefaultDef.connection;
   ConnectionRecord c = ZeroRecord<ConnectionRecord>();
   c.routing = d.routing;
   c.lineStyle = d.lineStyle;
@@ -55,10 +55,10 @@ Handle CreateConnection(Editor& ed, const Rect16& area) {
   c.fromNumber = static_cast<i16>(ed.sel.hFromObject);
   c.toObject = ed.sel.hToObject;
   c.toNumber = static_cast<i16>(ed.sel.hToObject);
-  c.style = ed.DefaultDef.style;
+  c.style = ed.doc.DefaultDef.style;
   c.workBox = area;
   c.drawnBox = area;
-  Handle h = ed.store.AppendNew(c);
+  Handle h = ed.doc.store.AppendNew(c);
   if (h == 0) {
     ShowMessage(ed, 5240);
     return 0;
@@ -69,21 +69,21 @@ Handle CreateConnection(Editor& ed, const Rect16& area) {
 
 void DeleteSelectedConnection(Editor& ed) {
   const Handle selected = ed.sel.hSelConnection;
-  if (const ConnectionRecord* c = std::as_const(ed.store).Connection(selected)) {
+  if (const ConnectionRecord* c = std::as_const(ed.doc.store).Connection(selected)) {
     ed.sel.rcUpdate = c->drawnBox;
-    ed.store.Unlink(ChainKind::Connections, selected);
+    ed.doc.store.Unlink(ChainKind::Connections, selected);
   }
   ed.sel.hSelConnection = 0;
 }
 
 void DeleteObjectConnections(Editor& ed, Handle object) {
-  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = std::as_const(ed.doc.store).Connection(h);
     if (!c || !ConnectionOf(*c, object)) continue;
     ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, c->drawnBox);
-    ed.store.Unlink(ChainKind::Connections, h, [&ed](Handle gone) {
+    ed.doc.store.Unlink(ChainKind::Connections, h, [&ed](Handle gone) {
       if (ed.sel.bCutMode != 1) return;
-      const ConnectionRecord* r = std::as_const(ed.store).Connection(gone);
+      const ConnectionRecord* r = std::as_const(ed.doc.store).Connection(gone);
       if (!r) return;
       // In the block a connection names its ends by their keys: the
       // objects' handles, which the cut objects carry as their numbers.
@@ -99,8 +99,8 @@ void DeleteObjectConnections(Editor& ed, Handle object) {
 }
 
 void AddObjectConnectionsToUpdate(Editor& ed, Handle object, UpdateParts* parts) {
-  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = std::as_const(ed.doc.store).Connection(h);
     if (!c || !ConnectionOf(*c, object)) continue;
     ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, c->drawnBox);
     if (!parts) continue;
@@ -115,8 +115,8 @@ void AddObjectConnectionsToUpdate(Editor& ed, Handle object, UpdateParts* parts)
 
 void PreviewConnections(Editor& ed, Dc& dc, Point pointer, const std::function<void(const Rect16&)>& erase) {
   const Handle dragged = ed.sel.hSelObject;
-  const ObjectRecord* object = std::as_const(ed.store).Object(dragged);
-  if (ed.DefaultDef.bShowConnection == 0 || !object) return;
+  const ObjectRecord* object = std::as_const(ed.doc.store).Object(dragged);
+  if (ed.doc.DefaultDef.bShowConnection == 0 || !object) return;
   // The previews of the last step go first.
   if (!IsRectEmpty(ed.sel.rcUpdate)) {
     const Rect16 d = NormalizeRect(dc.LPtoDP(ed.sel.rcUpdate), false);
@@ -134,11 +134,11 @@ void PreviewConnections(Editor& ed, Dc& dc, Point pointer, const std::function<v
   ed.connDraw.bConnectionPreview = 1;
   DrawContext ctx = ContextOfView(ed, dc);
   ctx.connectionPreview = true;
-  for (Handle hc : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* seen = std::as_const(ed.store).Connection(hc);
+  for (Handle hc : ed.doc.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* seen = std::as_const(ed.doc.store).Connection(hc);
     if (!seen || !ConnectionOf(*seen, dragged)) continue;
     const ObjectRecord* other =
-        std::as_const(ed.store).Object(seen->fromObject == dragged ? seen->toObject : seen->fromObject);
+        std::as_const(ed.doc.store).Object(seen->fromObject == dragged ? seen->toObject : seen->fromObject);
     if (!other) continue;
     // Drawn dotted and thin from a copy: the record stays as it was.
     ConnectionRecord c = *seen;
@@ -157,11 +157,11 @@ void PreviewConnections(Editor& ed, Dc& dc, Point pointer, const std::function<v
 
 void RemoveObject(Editor& ed) {
   const Handle h = ed.sel.hSelObject;
-  if (const ObjectRecord* o = std::as_const(ed.store).Object(h)) {
+  if (const ObjectRecord* o = std::as_const(ed.doc.store).Object(h)) {
     ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, o->extentRect);
-    ed.store.Unlink(ChainKind::Objects, h, [&ed](Handle gone) {
+    ed.doc.store.Unlink(ChainKind::Objects, h, [&ed](Handle gone) {
       if (ed.sel.bCutMode != 1) return;
-      if (const ObjectRecord* r = std::as_const(ed.store).Object(gone)) {
+      if (const ObjectRecord* r = std::as_const(ed.doc.store).Object(gone)) {
         ObjectRecord copy = *r;
         copy.number = static_cast<i16>(gone);  // the key its connections name
         AddObjectToBlock(ed, copy);

@@ -66,8 +66,8 @@ bool DrawTemplatePreview(Resources& res, const DefaultDefinition& defaults, cons
   preview.res.SetBoxes(std::make_shared<ForwardedBoxes>(res.Boxes()));
   preview.res.fonts = res.fonts;
   preview.res.toolbox = res.toolbox;
-  preview.DefaultDef = defaults;
-  preview.PageDef = page;
+  preview.doc.DefaultDef = defaults;
+  preview.doc.PageDef = page;
   preview.res.szProgramDir = res.szProgramDir;
   preview.res.szUserDir = res.szUserDir;
   preview.res.pictureCache = res.pictureCache;
@@ -77,7 +77,7 @@ bool DrawTemplatePreview(Resources& res, const DefaultDefinition& defaults, cons
   if (e.right < e.left) return true;  // nothing with a place
   const int dx = 500 - e.left, dy = -500 - e.top;
 
-  Store& store = preview.store;
+  Store& store = preview.doc.store;
   for (ObjectRecord o : records.objects) {
     o.pictureRect = OffsetRect16(o.pictureRect, dx, dy);
     o.extentRect = OffsetRect16(o.extentRect, dx, dy);

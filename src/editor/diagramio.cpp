@@ -191,7 +191,7 @@ int SaveDiagram(Editor& ed) {
   }
   if (path == ed.doc.incompleteFile) ed.doc.incompleteFile.clear();
   ed.doc.fileStamp = StampOf(path);
-  ed.history.MarkSaved();
+  ed.doc.history.MarkSaved();
   SetTitle(ed);
   ed.doc.bNamed = 1;
   return 1;
@@ -214,7 +214,7 @@ OpenReport OpenDocument(Editor& ed, const std::string& path, const PasswordGate&
 
 OpenReport OpenDocumentStream(Editor& ed, std::FILE* file, const PasswordGate& gate) {
   BlockReader in(file);
-  const PageDefinition keptPage = ed.PageDef;
+  const PageDefinition keptPage = ed.doc.PageDef;
 
   std::string tag;
   if (in.ReadTag(tag)) {
@@ -222,22 +222,22 @@ OpenReport OpenDocumentStream(Editor& ed, std::FILE* file, const PasswordGate& g
       ShowMessage(ed, 5260);
       return {};
     }
-    in.Read(&ed.PageDef, sizeof(PageDefinition));
+    in.Read(&ed.doc.PageDef, sizeof(PageDefinition));
   }
   // A page without area cannot be shown: the file is not a diagram.
-  if (ed.PageDef.width <= 0 || ed.PageDef.height <= 0) {
-    ed.PageDef = keptPage;
+  if (ed.doc.PageDef.width <= 0 || ed.doc.PageDef.height <= 0) {
+    ed.doc.PageDef = keptPage;
     ShowMessage(ed, 5260);
     return {};
   }
-  if (HasPassword(ed.PageDef) && !(gate && gate(ed.PageDef))) {
-    ed.PageDef = keptPage;
+  if (HasPassword(ed.doc.PageDef) && !(gate && gate(ed.doc.PageDef))) {
+    ed.doc.PageDef = keptPage;
     return {};
   }
 
   WaitCursor wait(ed);
   // Another diagram: the history of this one ends here.
-  ed.history.Clear(ed);
+  ed.doc.history.Clear(ed);
   FreeAllObjects(ed);
   FreeAllConnections(ed);
   FreeAllShapes(ed);
@@ -288,7 +288,7 @@ int OpenDiagram(Editor& ed, const PasswordGate& gate) {
   LayOutOpenedDocument(ed, report);
   ed.doc.incompleteFile = report.incomplete ? path : std::string();
   ed.doc.bNamed = 1;
-  ed.history.MarkSaved();
+  ed.doc.history.MarkSaved();
   ShowLoadedDiagram(ed);
   return 1;
 }

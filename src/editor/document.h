@@ -2,9 +2,8 @@
 // from how it is shown and edited. Its records, page and default
 // definitions, the text style of a group, its file state and its undo
 // history, whose saved mark is the one source of the unsaved state. Code
-// that needs only the diagram takes a Document; the editor is one
-// (`Editor` derives from it), so an editor is passed where a document is
-// asked for.
+// that needs only the diagram takes a Document; the editor holds one
+// (`ed.doc`) and is handed where a document is asked for.
 #pragma once
 
 #include <cstdint>
@@ -28,26 +27,22 @@ struct DiskStamp {
   bool operator==(const DiskStamp&) const = default;
 };
 
-// The current document's file state.
-struct DocumentState {
-  std::string szFileName = "Untitled";  // at most 127 characters
-  i16 bNamed = 0;
-  std::string title;         // the main window title last set
-  // The file last opened with records the store could not hold (full
-  // path); saving over it asks first. Empty when the diagram is whole.
-  std::string incompleteFile;
-  // The diagram's file as the last open or save left it (not known for a
-  // new or restored diagram).
-  DiskStamp fileStamp;
-};
-
 class Document {
  public:
   Store store;
   PageDefinition PageDef = ZeroRecord<PageDefinition>();
   DefaultDefinition DefaultDef = ZeroRecord<DefaultDefinition>();
   TextStyle GroupStyle = ZeroRecord<TextStyle>();
-  DocumentState doc;
+  // The file state.
+  std::string szFileName = "Untitled";  // at most 127 characters
+  i16 bNamed = 0;
+  std::string title;  // the main window title last set
+  // The file last opened with records the store could not hold (full
+  // path); saving over it asks first. Empty when the diagram is whole.
+  std::string incompleteFile;
+  // The diagram's file as the last open or save left it (not known for a
+  // new or restored diagram).
+  DiskStamp fileStamp;
   // Every change of the diagram is a step of it (History::Begin and End
   // around the change); saving and opening mark its saved state.
   History history;

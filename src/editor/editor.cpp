@@ -12,13 +12,13 @@ Editor::~Editor() = default;
 
 void Editor::ApplyStartValues() {
   TextStyle style = StartTextStyle(res.fonts);
-  DefaultDef = StartDefaultDefinition(style);
-  GroupStyle = style;
-  PageDef = StartPageDefinition(style);
+  doc.DefaultDef = StartDefaultDefinition(style);
+  doc.GroupStyle = style;
+  doc.PageDef = StartPageDefinition(style);
 }
 
 void FreeAllObjects(Editor& ed) {
-  ed.store.FreeChain(ChainKind::Objects);
+  ed.doc.store.FreeChain(ChainKind::Objects);
   ed.sel.hSelObject = 0;
   ed.sel.hMarkerObject = 0;  // its handle may be given to a new object
   ed.sel.nCurrentTool = 0;
@@ -29,21 +29,21 @@ void FreeAllObjects(Editor& ed) {
 }
 
 void FreeAllConnections(Editor& ed) {
-  ed.store.FreeChain(ChainKind::Connections);
+  ed.doc.store.FreeChain(ChainKind::Connections);
   ed.sel.hSelConnection = 0;
   ed.sel.hFromObject = 0;
   ed.sel.hToObject = 0;
 }
 
 void FreeAllShapes(Editor& ed) {
-  ed.store.FreeChain(ChainKind::Shapes);
+  ed.doc.store.FreeChain(ChainKind::Shapes);
   ed.sel.hSelShape = 0;
 }
 
 void DeleteSelectedShape(Editor& ed) {
-  ed.store.Unlink(ChainKind::Shapes, ed.sel.hSelShape, [&ed](Handle h) {
+  ed.doc.store.Unlink(ChainKind::Shapes, ed.sel.hSelShape, [&ed](Handle h) {
     if (ed.sel.bCutMode == 1) {
-      if (const ShapeRecord* s = std::as_const(ed.store).Shape(h)) AddShapeToBlock(ed, *s);
+      if (const ShapeRecord* s = std::as_const(ed.doc.store).Shape(h)) AddShapeToBlock(ed, *s);
     }
   });
   ed.sel.hSelShape = 0;

@@ -126,9 +126,11 @@ struct LibraryState {
   bool bToolboxShown = false; // the TOOLBOX window is open (hWndToolbox)
 };
 
-// The editor is the document (store, definitions, file state, history:
-// editor/document.h) with what shows and edits it.
-struct Editor : Document {
+// The editor: the document (store, definitions, file state, history:
+// editor/document.h), the resources, and what shows and edits them. It is
+// what the shell owns and wires; the code below the shell takes the parts
+// or the contexts made of them.
+struct Editor {
   Editor();
   ~Editor();
   Editor(const Editor&) = delete;
@@ -137,6 +139,10 @@ struct Editor : Document {
   // Gives both definitions and GroupStyle their start values from the font
   // table (which must be built first).
   void ApplyStartValues();
+
+  Document doc;
+  operator Document&() { return doc; }
+  operator const Document&() const { return doc; }
 
   // The program directory, fonts, toolbox table, pictures and message
   // boxes; an editor is handed where its resources are asked for.

@@ -78,8 +78,8 @@ bool CreatePageBitmap(Editor& ed) {
   Dc window(kScreenPixelsPerInch, kScreenPixelsPerInch);
   PrepareTwips(window);
   window.SetViewportExt(kScreenPixelsPerInch, -kScreenPixelsPerInch);
-  int extentX = ed.PageDef.width * 1440;
-  int extentY = ed.PageDef.height * -1440;
+  int extentX = ed.doc.PageDef.width * 1440;
+  int extentY = ed.doc.PageDef.height * -1440;
   ed.view.ptPageExtentX = ClampI16(extentX);
   ed.view.ptPageExtentY = ClampI16(extentY);
   Point size = window.LPtoDP(Point{ed.view.ptPageExtentX, ed.view.ptPageExtentY});

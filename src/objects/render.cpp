@@ -42,7 +42,7 @@ Font CreateStyleFont(const Editor& ed, const TextStyle& style) {
 }
 
 void SetTextBackground(const Editor& ed, Dc& dc) {
-  dc.SetBkMode(ed.DefaultDef.bTransparentText == 1 ? TRANSPARENT : OPAQUE);
+  dc.SetBkMode(ed.doc.DefaultDef.bTransparentText == 1 ? TRANSPARENT : OPAQUE);
 }
 
 bool DrawObjectPicture(const DrawContext& ctx, const ObjectRecord& object) {
@@ -136,7 +136,7 @@ void DrawTextLine(Dc& dc, int x, int y, std::string_view text, Rect16& box, int 
 }
 
 bool DrawPageText(const DrawContext& ctx, Rect16& outRect) {
-  const PageDefinition& page = ctx.ed.PageDef;
+  const PageDefinition& page = ctx.ed.doc.PageDef;
   if (page.style.show == 0 || page.text[0] == '\0') return false;
   SetTextBackground(ctx.ed, ctx.dc);
   const Rect16 anchor{0, 0, static_cast<i16>(std::min(page.width * 1440, 32767)),

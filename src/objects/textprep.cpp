@@ -62,7 +62,7 @@ void PrepareDiagramTexts(const DrawContext& ctx) {
   // The texts in the order a redraw draws them: objects, captions, the
   // page text.
   std::vector<TextJob> jobs;
-  const Store& store = ed.store;
+  const Store& store = ed.doc.store;
   for (Handle h : store.Handles(ChainKind::Objects)) {
     const ObjectRecord* o = store.Object(h);
     if (!o || o->style.show == 0 || o->text[0] == '\0') continue;
@@ -74,9 +74,9 @@ void PrepareDiagramTexts(const DrawContext& ctx) {
     if (!c || c->style.show == 0 || c->caption[0] == '\0') continue;
     jobs.push_back(TextJob{c->workBox, c->style, FieldText(c->caption), c->style.show, kPlaceOutside});
   }
-  if (ed.PageDef.style.show != 0 && ed.PageDef.text[0] != '\0')
-    jobs.push_back(TextJob{Rect16{0, 0, 1440, -1440}, ed.PageDef.style, FieldText(ed.PageDef.text),
-                           ed.PageDef.style.show, kPlaceInside});
+  if (ed.doc.PageDef.style.show != 0 && ed.doc.PageDef.text[0] != '\0')
+    jobs.push_back(TextJob{Rect16{0, 0, 1440, -1440}, ed.doc.PageDef.style, FieldText(ed.doc.PageDef.text),
+                           ed.doc.PageDef.style.show, kPlaceInside});
   if (jobs.empty()) return;
 
   // The fonts the texts ask for (a style's own, or the context's), each

@@ -129,8 +129,8 @@ QImage PageImageAt(Editor& ed, int dpi) {
   if (dpi < kMinExportDpi || dpi > kMaxExportDpi) return QImage();
   // The page at 96 dpi in device units, drawn at dpi / 96 of its pixels
   // each: the layout of the page bitmap at the finer resolution.
-  const std::int64_t width = std::int64_t(ed.PageDef.width) * dpi;
-  const std::int64_t height = std::int64_t(ed.PageDef.height) * dpi;
+  const std::int64_t width = std::int64_t(ed.doc.PageDef.width) * dpi;
+  const std::int64_t height = std::int64_t(ed.doc.PageDef.height) * dpi;
   if (width <= 0 || height <= 0 || width > kMaxExportSide || height > kMaxExportSide) return QImage();
   QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
   if (image.isNull()) return QImage();
@@ -150,7 +150,7 @@ QImage PageImageAt(Editor& ed, int dpi) {
 QByteArray VectorPageBytes(Editor& ed, ExportFormat format) {
   if (format != ExportFormat::Svg && format != ExportFormat::Pdf) return {};
   const bool pdf = format == ExportFormat::Pdf;
-  const int width = ed.PageDef.width * 1440, height = ed.PageDef.height * 1440;  // twips
+  const int width = ed.doc.PageDef.width * 1440, height = ed.doc.PageDef.height * 1440;  // twips
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -161,7 +161,7 @@ QByteArray VectorPageBytes(Editor& ed, ExportFormat format) {
     writer = std::make_unique<QPdfWriter>(&buffer);
     writer->setResolution(1440);
     writer->setPageLayout(QPageLayout(
-        QPageSize(QSizeF(ed.PageDef.width, ed.PageDef.height), QPageSize::Inch),
+        QPageSize(QSizeF(ed.doc.PageDef.width, ed.doc.PageDef.height), QPageSize::Inch),
         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     writer->setTitle(PathToQString(ed.doc.szFileName));
     writer->setCreator(QStringLiteral("Orvanta"));

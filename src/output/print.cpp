@@ -80,11 +80,11 @@ std::unique_ptr<PrintJob> GetPrinterDC(Editor& ed) {
     p.setPageLayout(settings->pageLayout());
     // A page of an A4 or A3 size asks for that paper, in its orientation;
     // the others print on the paper the queue is set up with.
-    const int paper = PaperChoiceOf(ed.PageDef);
+    const int paper = PaperChoiceOf(ed.doc.PageDef);
     const bool ownPaper = paper == kPaperA4 || paper == kPaperA3;
     if (ownPaper) {
       QPageLayout layout = p.pageLayout();
-      layout.setOrientation(ed.PageDef.width > ed.PageDef.height ? QPageLayout::Landscape : QPageLayout::Portrait);
+      layout.setOrientation(ed.doc.PageDef.width > ed.doc.PageDef.height ? QPageLayout::Landscape : QPageLayout::Portrait);
       layout.setPageSize(QPageSize(paper == kPaperA4 ? QPageSize::A4 : QPageSize::A3), layout.minimumMargins());
       p.setPageLayout(layout);
     }
@@ -121,9 +121,9 @@ bool PrintDiagram(const DrawContext& ctx, PrintProgress& progress) {
   Editor& ed = ctx.ed;
   PictureDrawing pictures(ed);
   int counter = 0;
-  for (Handle h : ed.store.Handles(ChainKind::Objects)) {
+  for (Handle h : ed.doc.store.Handles(ChainKind::Objects)) {
     if (progress.Aborted()) return false;
-    const ObjectRecord* seen = std::as_const(ed.store).Object(h);
+    const ObjectRecord* seen = std::as_const(ed.doc.store).Object(h);
     if (!seen) continue;
     ShowItem(progress, "Object", ++counter);
     ObjectRecord o = *seen;
@@ -134,13 +134,13 @@ bool PrintDiagram(const DrawContext& ctx, PrintProgress& progress) {
   }
 
   counter = 0;
-  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
+  for (Handle h : ed.doc.store.Handles(ChainKind::Connections)) {
     if (progress.Aborted()) return false;
-    const ConnectionRecord* seen = std::as_const(ed.store).Connection(h);
+    const ConnectionRecord* seen = std::as_const(ed.doc.store).Connection(h);
     if (!seen) continue;
     ShowItem(progress, "Connection", ++counter);
-    const ObjectRecord* from = std::as_const(ed.store).Object(seen->fromObject);
-    const ObjectRecord* to = std::as_const(ed.store).Object(seen->toObject);
+    const ObjectRecord* from = std::as_const(ed.doc.store).Object(seen->fromObject);
+    const ObjectRecord* to = std::as_const(ed.doc.store).Object(seen->toObject);
     if (from && to) {  // a connection without both ends is not drawn
       ConnectionRecord c = *seen;
       DrawConnection(ctx, c, h, *from, *to);
@@ -151,9 +151,9 @@ bool PrintDiagram(const DrawContext& ctx, PrintProgress& progress) {
   }
 
   counter = 0;
-  for (Handle h : ed.store.Handles(ChainKind::Shapes)) {
+  for (Handle h : ed.doc.store.Handles(ChainKind::Shapes)) {
     if (progress.Aborted()) return false;
-    const ShapeRecord* s = std::as_const(ed.store).Shape(h);
+    const ShapeRecord* s = std::as_const(ed.doc.store).Shape(h);
     if (!s) continue;
     ShowItem(progress, "Rectangle", ++counter);
     DrawShape(ctx, *s);
@@ -247,10 +247,10 @@ void PrinterSetup(Editor& ed) {
 }
 
 int PrintDialog(Editor& ed, const std::function<void()>& printOneCopy, const std::function<void()>& setup) {
-  const PrintChoice choice = AskPrint(ed, ed.PageDef.copies, setup);
+  const PrintChoice choice = AskPrint(ed, ed.doc.PageDef.copies, setup);
   if (choice.result != 1) return 2;
-  ed.PageDef.copies = choice.copies;
-  for (int i = 0; i < ed.PageDef.copies; ++i)
+  ed.doc.PageDef.copies = choice.copies;
+  for (int i = 0; i < ed.doc.PageDef.copies; ++i)
     if (printOneCopy) printOneCopy();
   return 1;
 }

@@ -149,9 +149,9 @@ void AfterDrawing(const DrawContext& ctx, Handle lastConnection) {
   if (!ctx.WritesRecords()) return;
   Editor& ed = ctx.ed;
   const bool onPage = ctx.purpose == DrawPurpose::Page;
-  if (const ConnectionRecord* c = std::as_const(ed.store).Connection(lastConnection)) {
-    ed.connDraw.FromObject = *ed.store.Object(c->fromObject);
-    ed.connDraw.ToObject = *ed.store.Object(c->toObject);
+  if (const ConnectionRecord* c = std::as_const(ed.doc.store).Connection(lastConnection)) {
+    ed.connDraw.FromObject = *ed.doc.store.Object(c->fromObject);
+    ed.connDraw.ToObject = *ed.doc.store.Object(c->toObject);
     OrderConnectionEnds(ed.connDraw.FromObject, ed.connDraw.ToObject);
     if (onPage) {
       ed.sel.bFromPicked = 0;
@@ -169,7 +169,7 @@ void AfterDrawing(const DrawContext& ctx, Handle lastConnection) {
 void DrawObjectAt(const DrawContext& ctx, Handle h, Rect16* laidOut = nullptr) {
   Editor& ed = ctx.ed;
   if (!ctx.WritesRecords()) {
-    const ObjectRecord* seen = std::as_const(ed.store).Object(h);
+    const ObjectRecord* seen = std::as_const(ed.doc.store).Object(h);
     if (!seen) return;
     ObjectRecord copy = *seen;
     DrawObjectPicture(ctx, copy);
@@ -180,7 +180,7 @@ void DrawObjectAt(const DrawContext& ctx, Handle h, Rect16* laidOut = nullptr) {
   }
   // Records are reached for writing only when they are drawn (what the
   // undo journal keeps).
-  ObjectRecord* o = ed.store.Object(h);
+  ObjectRecord* o = ed.doc.store.Object(h);
   if (!o) return;
   ed.sel.nCurrentTool = o->kind;
   static_assert(sizeof ed.sel.szCurrentBitmap == sizeof o->pictureFile);
@@ -198,16 +198,16 @@ void DrawObjectAt(const DrawContext& ctx, Handle h, Rect16* laidOut = nullptr) {
 bool DrawConnectionAt(const DrawContext& ctx, Handle h, Rect16* laidOut = nullptr) {
   Editor& ed = ctx.ed;
   const bool onPage = ctx.KeepsPlaces();
-  const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
+  const ConnectionRecord* c = std::as_const(ed.doc.store).Connection(h);
   if (!c) return false;
-  const ObjectRecord* from = std::as_const(ed.store).Object(c->fromObject);
-  const ObjectRecord* to = std::as_const(ed.store).Object(c->toObject);
+  const ObjectRecord* from = std::as_const(ed.doc.store).Object(c->fromObject);
+  const ObjectRecord* to = std::as_const(ed.doc.store).Object(c->toObject);
   if (!from || !to) return false;  // a connection without both ends is not drawn
   ConnectionRecord copy;
   ConnectionRecord* drawn;
   if (ctx.WritesRecords()) {
     DrawConnection(ctx, h, *from, *to);
-    drawn = ed.store.Connection(h);
+    drawn = ed.doc.store.Connection(h);
     if (!drawn) return true;
   } else {
     copy = *c;
@@ -233,10 +233,10 @@ bool DrawConnectionWithin(const DrawContext& ctx, Handle h, const Rect16& area) 
   const DrawnConnection* drawn = ed.connDraw.onPage.Find(h);
   // Not drawn on the page yet: drawn whole (within the clip).
   if (!drawn) return DrawConnectionAt(ctx, h);
-  const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
+  const ConnectionRecord* c = std::as_const(ed.doc.store).Connection(h);
   if (!c) return false;
-  const ObjectRecord* from = std::as_const(ed.store).Object(c->fromObject);
-  const ObjectRecord* to = std::as_const(ed.store).Object(c->toObject);
+  const ObjectRecord* from = std::as_const(ed.doc.store).Object(c->fromObject);
+  const ObjectRecord* to = std::as_const(ed.doc.store).Object(c->toObject);
   if (!from || !to) return false;
   DrawConnectionWithin(ctx, h, *from, *to, area);
   const Rect16& caption = drawn->caption;
@@ -359,10 +359,10 @@ LastDrawn RedrawParts(const DrawContext& ctx, const UpdateParts& parts, const Re
   PagePixelMemo& memo = Memo(ed);
   std::uint64_t step = memo.showingStep;
   bool after = memo.showingAfter;
-  if (!step && ed.history.InStep()) {
-    step = ed.history.OpenStepId();
+  if (!step && ed.doc.history.InStep()) {
+    step = ed.doc.history.OpenStepId();
     after = true;
-    if (dc.LastWrite() != ed.history.PageStampAtBegin()) {
+    if (dc.LastWrite() != ed.doc.history.PageStampAtBegin()) {
       memo.Drop(step);
       step = 0;
     }
@@ -479,18 +479,18 @@ LastDrawn RedrawParts(const DrawContext& ctx, const UpdateParts& parts, const Re
     met.clear();
   };
   auto meet = [&](int i) { met.push_back(i); };
-  for (Handle h : ed.store.Handles(ChainKind::Shapes))
-    if (const ShapeRecord* s = std::as_const(ed.store).Shape(h)) {
+  for (Handle h : ed.doc.store.Handles(ChainKind::Shapes))
+    if (const ShapeRecord* s = std::as_const(ed.doc.store).Shape(h)) {
       index.ForEachMeeting(InflateRect16(s->rect, 40, 40), meet);
       within([&] { DrawShape(ctx, *s); });
     }
-  for (Handle h : ed.store.Handles(ChainKind::Objects))
-    if (const ObjectRecord* o = std::as_const(ed.store).Object(h)) {
+  for (Handle h : ed.doc.store.Handles(ChainKind::Objects))
+    if (const ObjectRecord* o = std::as_const(ed.doc.store).Object(h)) {
       index.ForEachMeeting(o->extentRect, meet);
       within([&] { DrawObjectAt(ctx, h); });
     }
-  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = std::as_const(ed.doc.store).Connection(h);
     if (!c) continue;
     // Where it lies on the page; its box when that is not known.
     if (const DrawnConnection* onPage = ed.connDraw.onPage.Find(h))
@@ -505,7 +505,7 @@ LastDrawn RedrawParts(const DrawContext& ctx, const UpdateParts& parts, const Re
   for (std::size_t i = 0; i < areas.size(); ++i) met.push_back(static_cast<int>(i));
   within([&] {
     Rect16 pageText{};
-    if (DrawPageText(ctx, pageText)) ed.PageDef.textRect = pageText;
+    if (DrawPageText(ctx, pageText)) ed.doc.PageDef.textRect = pageText;
   });
   dc.SelectBrush(previousBrush);
   if (step) {
@@ -612,31 +612,31 @@ Handle DrawWholeInBands(const DrawContext& ctx, int bands, const Rect16& page) {
   Handle lastConnection = 0;
   dc.SaveDC();
   dc.IntersectDeviceClipRect(0, 0, 0, 0);
-  for (Handle h : ed.store.Handles(ChainKind::Shapes))
-    if (const ShapeRecord* s = std::as_const(ed.store).Shape(h)) {
+  for (Handle h : ed.doc.store.Handles(ChainKind::Shapes))
+    if (const ShapeRecord* s = std::as_const(ed.doc.store).Shape(h)) {
       DrawShape(ctx, *s);
       laid.push_back(LaidOut{ChainKind::Shapes, h, InflateRect16(NormalizeRect(s->rect, true), 40 + 8 * 15, 40 + 8 * 15)});
     }
-  for (Handle h : ed.store.Handles(ChainKind::Objects)) {
-    if (!std::as_const(ed.store).Object(h)) continue;
+  for (Handle h : ed.doc.store.Handles(ChainKind::Objects)) {
+    if (!std::as_const(ed.doc.store).Object(h)) continue;
     Rect16 box{};
     DrawObjectAt(ctx, h, &box);
-    if (const ObjectRecord* o = std::as_const(ed.store).Object(h)) {
+    if (const ObjectRecord* o = std::as_const(ed.doc.store).Object(h)) {
       const int reach = Reach(ctx, o->style);
       laid.push_back(LaidOut{ChainKind::Objects, h, InflateRect16(NormalizeRect(box, true), reach, reach)});
     }
   }
-  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
+  for (Handle h : ed.doc.store.Handles(ChainKind::Connections)) {
     Rect16 box{};
     if (!DrawConnectionAt(ctx, h, &box)) continue;
     lastConnection = h;
-    if (const ConnectionRecord* c = std::as_const(ed.store).Connection(h)) {
+    if (const ConnectionRecord* c = std::as_const(ed.doc.store).Connection(h)) {
       const int reach = Reach(ctx, c->style) + 15 * ctx.Divisor() * (2 + 2 * c->thickness);
       laid.push_back(LaidOut{ChainKind::Connections, h, InflateRect16(NormalizeRect(box, true), reach, reach)});
     }
   }
   Rect16 pageText{};
-  if (DrawPageText(ctx, pageText) && ctx.WritesRecords()) ed.PageDef.textRect = pageText;
+  if (DrawPageText(ctx, pageText) && ctx.WritesRecords()) ed.doc.PageDef.textRect = pageText;
   dc.RestoreDC(-1);
 
   const QImage& image = *dc.Image();
@@ -672,7 +672,7 @@ Handle DrawWholeInBands(const DrawContext& ctx, int bands, const Rect16& page) {
       if (!reaches(e.box)) continue;
       switch (e.kind) {
         case ChainKind::Shapes:
-          if (const ShapeRecord* s = std::as_const(ed.store).Shape(e.handle)) DrawShape(drawing, *s);
+          if (const ShapeRecord* s = std::as_const(ed.doc.store).Shape(e.handle)) DrawShape(drawing, *s);
           break;
         case ChainKind::Objects: DrawObjectAt(drawing, e.handle); break;
         case ChainKind::Connections: DrawConnectionAt(drawing, e.handle); break;
@@ -706,7 +706,7 @@ void RedrawDiagram(const DrawContext& ctx, int whole, std::vector<Rect16>* drawn
   // belong to it: only the areas they name are drawn again. A drawing that
   // shows a history step goes by parts also where they cover most of the
   // area, so that its pixels are kept for the undo and redo.
-  const bool showsStep = (ed.pixelMemo && ed.pixelMemo->showingStep) || ed.history.InStep();
+  const bool showsStep = (ed.pixelMemo && ed.pixelMemo->showingStep) || ed.doc.history.InStep();
   if (whole != 1 && onPage && ed.sel.updateParts.For(ed.sel.rcUpdate) &&
       (showsStep || WorthParts(ed, ed.sel.updateParts))) {
     const UpdateParts parts = std::move(ed.sel.updateParts);
@@ -727,13 +727,13 @@ void RedrawDiagram(const DrawContext& ctx, int whole, std::vector<Rect16>* drawn
         return RectsIntersect(NormalizeRect(canvas->LPtoDP(r), false), device);
       };
       LastDrawn last;
-      const std::vector<Handle> objects = ed.store.Handles(ChainKind::Objects);
+      const std::vector<Handle> objects = ed.doc.store.Handles(ChainKind::Objects);
       for (auto h = objects.rbegin(); h != objects.rend() && !last.object; ++h)
-        if (const ObjectRecord* o = std::as_const(ed.store).Object(*h); o && meets(o->extentRect)) last.object = *h;
-      const std::vector<Handle> connections = ed.store.Handles(ChainKind::Connections);
+        if (const ObjectRecord* o = std::as_const(ed.doc.store).Object(*h); o && meets(o->extentRect)) last.object = *h;
+      const std::vector<Handle> connections = ed.doc.store.Handles(ChainKind::Connections);
       for (auto h = connections.rbegin(); h != connections.rend() && !last.connection; ++h) {
-        const ConnectionRecord* c = std::as_const(ed.store).Connection(*h);
-        if (c && std::as_const(ed.store).Object(c->fromObject) && std::as_const(ed.store).Object(c->toObject) &&
+        const ConnectionRecord* c = std::as_const(ed.doc.store).Connection(*h);
+        if (c && std::as_const(ed.doc.store).Object(c->fromObject) && std::as_const(ed.doc.store).Object(c->toObject) &&
             meets(c->drawnBox))
           last.connection = *h;
       }
@@ -741,7 +741,7 @@ void RedrawDiagram(const DrawContext& ctx, int whole, std::vector<Rect16>* drawn
     };
     const LastDrawn last = RedrawParts(ctx, parts, ed.sel.rcUpdate, findLast, drawnAreas);
     canvas.reset();
-    if (const ObjectRecord* o = std::as_const(ed.store).Object(last.object))
+    if (const ObjectRecord* o = std::as_const(ed.doc.store).Object(last.object))
       std::memcpy(ed.sel.szCurrentBitmap, o->pictureFile, sizeof o->pictureFile);
     return;
   }
@@ -770,10 +770,10 @@ void RedrawDiagram(const DrawContext& ctx, int whole, std::vector<Rect16>* drawn
   const int bands = whole == 1 ? BandsFor(dc) : 1;
   if (whole == 1) {
     int k = ctx.HalfView() ? 2 : 1;
-    if (bands == 1) dc.PatBlt(0, 0, ed.PageDef.width * k * 1440, ed.PageDef.height * k * -1440, PATCOPY);
+    if (bands == 1) dc.PatBlt(0, 0, ed.doc.PageDef.width * k * 1440, ed.doc.PageDef.height * k * -1440, PATCOPY);
     if (drawnAreas)
-      drawnAreas->push_back(ClampedRect(0, 0, std::int64_t(ed.PageDef.width) * k * 1440,
-                                        std::int64_t(ed.PageDef.height) * k * -1440));
+      drawnAreas->push_back(ClampedRect(0, 0, std::int64_t(ed.doc.PageDef.width) * k * 1440,
+                                        std::int64_t(ed.doc.PageDef.height) * k * -1440));
   } else {
     Rect16& u = ed.sel.rcUpdate;
     u = InflateRect16(u, 72, 72);
@@ -789,8 +789,8 @@ void RedrawDiagram(const DrawContext& ctx, int whole, std::vector<Rect16>* drawn
     if (bands > 1) {
       const int k = ctx.HalfView() ? 2 : 1;
       const Handle lastConnection =
-          DrawWholeInBands(ctx, bands, Rect16{0, 0, ClampI16(std::int64_t(ed.PageDef.width) * k * 1440),
-                                              ClampI16(std::int64_t(ed.PageDef.height) * k * -1440)});
+          DrawWholeInBands(ctx, bands, Rect16{0, 0, ClampI16(std::int64_t(ed.doc.PageDef.width) * k * 1440),
+                                              ClampI16(std::int64_t(ed.doc.PageDef.height) * k * -1440)});
       AfterDrawing(ctx, lastConnection);
       return;
     }
@@ -802,25 +802,25 @@ void RedrawDiagram(const DrawContext& ctx, int whole, std::vector<Rect16>* drawn
     return RectsIntersect(NormalizeRect(canvas->LPtoDP(r), false), device);
   };
 
-  for (Handle h : ed.store.Handles(ChainKind::Shapes)) {
-    const ShapeRecord* s = std::as_const(ed.store).Shape(h);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Shapes)) {
+    const ShapeRecord* s = std::as_const(ed.doc.store).Shape(h);
     if (s && visible(s->rect)) DrawShape(ctx, *s);
   }
 
-  for (Handle h : ed.store.Handles(ChainKind::Objects)) {
-    const ObjectRecord* seen = std::as_const(ed.store).Object(h);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Objects)) {
+    const ObjectRecord* seen = std::as_const(ed.doc.store).Object(h);
     if (seen && visible(seen->extentRect)) DrawObjectAt(ctx, h);
   }
 
   Handle lastConnection = 0;
-  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = std::as_const(ed.doc.store).Connection(h);
     if (c && visible(c->drawnBox) && DrawConnectionAt(ctx, h)) lastConnection = h;
   }
   canvas.reset();
 
   Rect16 pageText{};
-  if (DrawPageText(ctx, pageText) && ctx.WritesRecords()) ed.PageDef.textRect = pageText;
+  if (DrawPageText(ctx, pageText) && ctx.WritesRecords()) ed.doc.PageDef.textRect = pageText;
   AfterDrawing(ctx, lastConnection);
 }
 
@@ -866,18 +866,18 @@ void DrawDiagramPieces(const DrawContext& ctx, const std::vector<Rect16>& pieces
     dc.RestoreDC(-1);
     met.clear();
   };
-  for (Handle h : ed.store.Handles(ChainKind::Shapes))
-    if (const ShapeRecord* s = std::as_const(ed.store).Shape(h)) {
+  for (Handle h : ed.doc.store.Handles(ChainKind::Shapes))
+    if (const ShapeRecord* s = std::as_const(ed.doc.store).Shape(h)) {
       index.ForEachMeeting(InflateRect16(s->rect, 40, 40), meet);
       within([&] { DrawShape(ctx, *s); });
     }
-  for (Handle h : ed.store.Handles(ChainKind::Objects))
-    if (const ObjectRecord* o = std::as_const(ed.store).Object(h)) {
+  for (Handle h : ed.doc.store.Handles(ChainKind::Objects))
+    if (const ObjectRecord* o = std::as_const(ed.doc.store).Object(h)) {
       index.ForEachMeeting(o->extentRect, meet);
       within([&] { DrawObjectAt(ctx, h); });
     }
-  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = std::as_const(ed.doc.store).Connection(h);
     if (!c) continue;
     // Where it lies on the page; its box when that is not known.
     if (const DrawnConnection* onPage = ed.connDraw.onPage.Find(h))
@@ -943,8 +943,8 @@ std::size_t KeptPixelRestores(const Editor& ed) { return ed.pixelMemo ? ed.pixel
 
 DrawingRehearsal::DrawingRehearsal(std::unique_ptr<Editor> scratch) : ed_(std::move(scratch)) {
   if (!ed_ || !ed_->page) return;
-  objects_ = ed_->store.Handles(ChainKind::Objects);
-  connections_ = ed_->store.Handles(ChainKind::Connections);
+  objects_ = ed_->doc.store.Handles(ChainKind::Objects);
+  connections_ = ed_->doc.store.Handles(ChainKind::Connections);
 }
 
 DrawingRehearsal::~DrawingRehearsal() = default;

@@ -50,7 +50,7 @@ namespace orv {
 namespace {
 
 i16* OptionFlag(Editor& ed, int id) {
-  DefaultDefinition& d = ed.DefaultDef;
+  DefaultDefinition& d = ed.doc.DefaultDef;
   switch (id) {
     case kCmdUseDefaultObject: return &d.bUseDefaultObject;
     case kCmdUseDefaultConnection: return &d.bUseDefaultConnection;
@@ -76,7 +76,7 @@ bool StartProgram(Editor& ed, const std::string& program, const std::vector<std:
 // way.
 void GroupFont(Editor& ed) {
   if (!ed.sel.bGroupSelected) return;
-  TextStyle style = ed.GroupStyle;
+  TextStyle style = ed.doc.GroupStyle;
   if (EditTextStyle(ed, style, kFontGroup) == 1) {
     ApplyGroupStyle(ed, style);
     return;
@@ -137,7 +137,7 @@ void ToggleRuler(Editor& ed) {
 }
 
 void DestroyEditor(Editor& ed) {
-  ed.history.Clear(ed);
+  ed.doc.history.Clear(ed);
   FreeAllObjects(ed);
   FreeAllConnections(ed);
   FreeAllShapes(ed);
@@ -148,14 +148,14 @@ void DestroyEditor(Editor& ed) {
 }
 
 bool ExitEditor(Editor& ed) {
-  if (ed.Unsaved()) {
+  if (ed.doc.Unsaved()) {
     int answer = AskWithCancel(ed, 1000);
     if (answer == IDCANCEL) return false;
     if (answer == IDYES) {
       Command(ed, kCmdSave);
       // A save that was cancelled or failed keeps the editor running, so
       // the changes are not lost.
-      if (ed.Unsaved()) return false;
+      if (ed.doc.Unsaved()) return false;
     }
   }
   DestroyEditor(ed);
@@ -351,7 +351,7 @@ constexpr CommandRow kCommands[] = {
     {kCmdShapeDefault, "&Configuration", "&Shape Default...", false, K{}, kNoButton, kChangesDiagram,
      [](Editor& ed, int) { EditShape(ed, true, false); }, Help(kCmdShapeDefault)},
     {kCmdFontDefault, "&Configuration", "&Font Default...", false, K{}, kNoButton, kChangesDiagram,
-     [](Editor& ed, int) { EditTextStyle(ed, ed.DefaultDef.style, kFontDefault); }, Help(kCmdFontDefault)},
+     [](Editor& ed, int) { EditTextStyle(ed, ed.doc.DefaultDef.style, kFontDefault); }, Help(kCmdFontDefault)},
     {kCmdConfigureToolBox, "&Configuration", "&ToolBox...", true, K{}, kNoButton, kKeepsDiagram,
      [](Editor& ed, int) { ConfigureToolbox(ed); }, Help(kCmdConfigureToolBox)},
     {kCmdObjectList, "&Configuration", "&Object List...", false, K{}, kNoButton, kKeepsDiagram,
@@ -401,9 +401,9 @@ void Command(Editor& ed, int id) {
   if (command && !command->run) command = nullptr;
   // Each command that changes the diagram is one undo step.
   const bool step = command && command->effect == Effect::Changes;
-  if (step) ed.history.Begin(ed, PageWriteStamp(ed));
+  if (step) ed.doc.history.Begin(ed, PageWriteStamp(ed));
   if (command) command->run(ed, id);
-  if (step) ed.history.End(ed);
+  if (step) ed.doc.history.End(ed);
   if (Shell(ed).exitRequested) return;
   if (MainWindow* w = Shell(ed).window) {
     // What the command changed shows; a selection it gave the text box

@@ -27,18 +27,18 @@ int CommandNew(Editor& ed) {
 }
 
 int CommandPage(Editor& ed, int form) {
-  const Rect16 oldText = ed.PageDef.textRect;
+  const Rect16 oldText = ed.doc.PageDef.textRect;
   PageDefinition page;
   bool fontOk = false;
-  const int result = AskPage(ed, form, ed.PageDef, ed.DefaultDef.style, &page, &fontOk);
+  const int result = AskPage(ed, form, ed.doc.PageDef, ed.doc.DefaultDef.style, &page, &fontOk);
   // Its font chosen with OK counts as a change, whatever the dialog ended with.
-  if (fontOk) ed.history.NoteChange();
+  if (fontOk) ed.doc.history.NoteChange();
   if (result == kIdOk) {
-    ed.PageDef = page;
+    ed.doc.PageDef = page;
     if (form == kPageFormNew) {
       // A new diagram starts a history of its own and has no file yet.
-      ed.history.Clear(ed);
-      ed.history.ForgetSaved();
+      ed.doc.history.Clear(ed);
+      ed.doc.history.ForgetSaved();
       FreeAllObjects(ed);
       FreeAllConnections(ed);
       FreeAllShapes(ed);

@@ -337,10 +337,10 @@ namespace {
 // nor in a new diagram nothing was done to yet (which Exit still asks
 // about, as the diagram counts as changed).
 bool UnsavedChanges(const Editor& ed) {
-  if (!ed.Unsaved()) return false;
-  const bool untouchedNew = ed.doc.bNamed == 0 && ed.history.Steps() == 0 &&
-                            ed.store.Count(ChainKind::Objects) == 0 && ed.store.Count(ChainKind::Connections) == 0 &&
-                            ed.store.Count(ChainKind::Shapes) == 0;
+  if (!ed.doc.Unsaved()) return false;
+  const bool untouchedNew = ed.doc.bNamed == 0 && ed.doc.history.Steps() == 0 &&
+                            ed.doc.store.Count(ChainKind::Objects) == 0 && ed.doc.store.Count(ChainKind::Connections) == 0 &&
+                            ed.doc.store.Count(ChainKind::Shapes) == 0;
   return !untouchedNew;
 }
 

@@ -29,7 +29,7 @@ void SetStatusText(Editor& ed, const std::string& text) {
   if (MainWindow* w = Shell(ed).window) w->StatusChanged();
 }
 
-void ShowStatusSummary(Editor& ed) { SetStatusText(ed, OptionsSummary(ed.DefaultDef)); }
+void ShowStatusSummary(Editor& ed) { SetStatusText(ed, OptionsSummary(ed.doc.DefaultDef)); }
 
 void ShowHelp(Editor& ed, int helpString) {
   const char* text = helpString > 0 ? LoadStringText(helpString) : nullptr;

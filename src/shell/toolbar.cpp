@@ -133,7 +133,7 @@ void TextBox::CommitTyped() {
 }
 
 void TextBox::ShowSelection() {
-  const ObjectRecord* o = std::as_const(ed_.store).Object(ed_.sel.hSelObject);
+  const ObjectRecord* o = std::as_const(ed_.doc.store).Object(ed_.sel.hSelObject);
   target_ = o ? ed_.sel.hSelObject : 0;
   setText(AnsiToQString(FieldText(o ? o->text : ed_.sel.PickedObject.text)));
   emptied_ = false;
@@ -141,7 +141,7 @@ void TextBox::ShowSelection() {
 
 void TextBox::Refresh() {
   if (!isEnabled() || emptied_ || isModified() || target_ == 0) return;
-  const ObjectRecord* o = std::as_const(ed_.store).Object(target_);
+  const ObjectRecord* o = std::as_const(ed_.doc.store).Object(target_);
   if (!o || target_ != ed_.sel.hSelObject) return;
   const QString current = AnsiToQString(FieldText(o->text));
   if (text() != current) setText(current);

@@ -20,10 +20,10 @@ Rect16 R(int l, int t, int r, int b) {
 
 class Arrange : public ::testing::TestWithParam<int> {
  protected:
-  Arrange() : f(GetParam()) { f.ed().history.MarkSaved(); }
+  Arrange() : f(GetParam()) { f.ed().doc.history.MarkSaved(); }
   // The ending every layout command shares.
   void ExpectCommonEnding() {
-    EXPECT_TRUE(f.ed().Unsaved());
+    EXPECT_TRUE(f.ed().doc.Unsaved());
     EXPECT_EQ(f.ed().sel.rcSelection, Rect16{});
     EXPECT_EQ(f.ed().sel.bBandShown, 0);
     EXPECT_EQ(f.ed().sel.bGroupSelected, 0);
@@ -33,7 +33,7 @@ class Arrange : public ::testing::TestWithParam<int> {
   }
   // Nothing changed and nothing drawn; the group items grayed all the same.
   void ExpectNoChange() {
-    EXPECT_FALSE(f.ed().Unsaved());
+    EXPECT_FALSE(f.ed().doc.Unsaved());
     EXPECT_EQ(f.host.Count("invalidate"), 0);
     EXPECT_EQ(f.ed().sel.bGroupSelected, 0);
     EXPECT_NE(f.ed().sel.rcSelection, Rect16{});  // the outline stays
@@ -157,7 +157,7 @@ TEST_P(Sizing, SizesAroundEachObjectsOwnCentre) {
   EXPECT_EQ(f.Obj(a).pictureRect, sc.a);
   EXPECT_EQ(f.Obj(b).pictureRect, sc.b);
   EXPECT_EQ(f.Obj(a).extentRect, sc.a);
-  EXPECT_TRUE(f.ed().Unsaved());
+  EXPECT_TRUE(f.ed().doc.Unsaved());
 }
 
 TEST_P(Arrange, SizeWithNoChangeTwiceChangesNothing) {
@@ -171,7 +171,7 @@ TEST_P(Arrange, SizeWithNoChangeTwiceChangesNothing) {
 
 // A style of the font table in a readable size.
 TextStyle ReadableStyle(const Editor& ed) {
-  TextStyle s = ed.DefaultDef.style;
+  TextStyle s = ed.doc.DefaultDef.style;
   for (const auto& face : ed.res.fonts.faces)
     for (int i = 0; i < face.SizeCount(); ++i)
       if (face.sizes[i] >= 12 && face.sizes[i] <= 14) {
@@ -230,7 +230,7 @@ TEST_P(Arrange, FontGivesTheStyleToTheSelectedObjectsAndConnections) {
   style.vAlign = kAlignTop;
   AsStep(f.ed(), [&] { return ApplyGroupStyle(f.ed(), style); });
   auto same = [](const TextStyle& x, const TextStyle& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
-  EXPECT_TRUE(same(f.ed().GroupStyle, style));
+  EXPECT_TRUE(same(f.ed().doc.GroupStyle, style));
   EXPECT_TRUE(same(f.Obj(a).style, style));
   EXPECT_TRUE(same(f.Obj(b).style, style));
   EXPECT_TRUE(same(f.Conn(ab).style, style));
@@ -261,7 +261,7 @@ TEST_P(Center, MovesTheObjectsOnThePageToItsMiddleWithEverythingElse) {
   const Handle b = f.AddObject(R(2880, -2880, 3360, -3360));
   const Handle partly = f.AddObject(R(-100, -5000, 200, -5300));  // not counted, moved
   const Handle shape = f.AddShape(R(100, -100, 400, -400));
-  f.ed().history.MarkSaved();
+  f.ed().doc.history.MarkSaved();
   AsStep(f.ed(), [&] { return EditCenter(f.ed()); });
   // The objects' union (1440..3360 by -1440..-3360) is centred on the
   // page's middle (5760, -7200): moved by (3360, -4800).
@@ -271,7 +271,7 @@ TEST_P(Center, MovesTheObjectsOnThePageToItsMiddleWithEverythingElse) {
   EXPECT_EQ(f.Shp(shape).rect, R(3460, -4900, 3760, -5200));
   EXPECT_EQ(f.PagePx(5040, -6480), kBlackPx);
   EXPECT_EQ(f.PagePx(1680, -1680), kWhitePx);
-  EXPECT_TRUE(f.ed().Unsaved());
+  EXPECT_TRUE(f.ed().doc.Unsaved());
 }
 
 TEST(CenterOnlyShapes, MovesNothing) {

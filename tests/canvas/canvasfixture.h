@@ -79,7 +79,7 @@ class CanvasTest : public ::testing::Test {
   QRgb Screen(int x, int y) const { return host.Pixel(x, y); }
   QRgb Page(int x, int y) const { return ed.page->image().pixel(x, y) & 0xFFFFFF; }
   QImage PageImage() const { return ed.page->image().copy(); }
-  const ObjectRecord& Object(Handle hd) { return *ed.store.Object(hd); }
+  const ObjectRecord& Object(Handle hd) { return *ed.doc.store.Object(hd); }
   std::vector<std::string> Boxes() const {
     std::vector<std::string> out;
     for (const BoxRequest& b : t.boxes->shown) out.push_back(b.caption + ": " + b.text);

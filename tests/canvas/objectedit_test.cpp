@@ -32,7 +32,7 @@ using namespace object_dialog;
 class ObjectDialogTest : public ::testing::Test {
  protected:
   ObjectDialogTest() {
-    t.ed.history.MarkSaved();
+    t.ed.doc.history.MarkSaved();
     object = AddObject("process.bmp", "Step", "Do it", 1440, -1440);
   }
   Handle AddObject(const char* picture, const char* name, const char* text, int x, int y) {
@@ -40,7 +40,7 @@ class ObjectDialogTest : public ::testing::Test {
     return test::AddObject(t.ed, {rect, picture, text, name});
   }
   Handle Connect(Handle from, Handle to) { return test::Connect(t.ed, from, to); }
-  ObjectRecord& Obj(Handle h) { return *t.ed.store.Object(h); }
+  ObjectRecord& Obj(Handle h) { return *t.ed.doc.store.Object(h); }
   void Script(std::function<void(DialogSession&)> script) { t.ed.dialogs->Script("OBJECT", std::move(script)); }
   std::vector<std::string> Texts() const { return t.boxes->Texts(); }
   TestEditor t;
@@ -65,7 +65,7 @@ TEST_F(ObjectDialogTest, OpensWithTheObjectsFieldsAndOkStoresNameAndText) {
   EXPECT_EQ(AsStep(t.ed, [&] { return EditObject(t.ed, object); }), kObjectOk);
   EXPECT_EQ(FieldText(Obj(object).name), "A name too lon");
   EXPECT_EQ(FieldText(Obj(object).text), std::string(149, 't'));
-  EXPECT_TRUE(t.ed.Unsaved());
+  EXPECT_TRUE(t.ed.doc.Unsaved());
   EXPECT_EQ(t.ed.sel.hSelObject, object);
   EXPECT_EQ(t.ed.sel.nCurrentTool, 0);
 }
@@ -155,10 +155,10 @@ TEST_F(ObjectDialogTest, DefaultThenCancelKeepsTheDefaultAndRestoresTheObject) {
     s.Click(2);
   });
   AsStep(t.ed, [&] { return EditObject(t.ed, object); });
-  EXPECT_EQ(FieldText(t.ed.DefaultDef.object.name), "Model");
-  EXPECT_EQ(FieldText(t.ed.DefaultDef.object.text), "Model text");
-  EXPECT_EQ(FieldText(t.ed.DefaultDef.object.pictureFile), "process.bmp");
-  EXPECT_EQ(t.ed.DefaultDef.object.pictureRect, before.pictureRect);
+  EXPECT_EQ(FieldText(t.ed.doc.DefaultDef.object.name), "Model");
+  EXPECT_EQ(FieldText(t.ed.doc.DefaultDef.object.text), "Model text");
+  EXPECT_EQ(FieldText(t.ed.doc.DefaultDef.object.pictureFile), "process.bmp");
+  EXPECT_EQ(t.ed.doc.DefaultDef.object.pictureRect, before.pictureRect);
   EXPECT_EQ(std::memcmp(&Obj(object), &before, sizeof before), 0);
   ASSERT_EQ(t.boxes->shown.size(), 1u);
   EXPECT_EQ(t.boxes->shown[0].caption, "Warning");
@@ -190,12 +190,12 @@ TEST_F(ObjectDialogTest, DeleteRemovesTheObjectWithItsConnections) {
   t.ed.sel.hMarkerObject = object;
   Script([&](DialogSession& s) { s.Click(kIdDelete); });
   EXPECT_EQ(AsStep(t.ed, [&] { return EditObject(t.ed, object); }), kObjectDeleted);
-  EXPECT_EQ(t.ed.store.Object(object), nullptr);
-  EXPECT_EQ(t.ed.store.Handles(ChainKind::Objects), (std::vector<Handle>{other, third}));
-  EXPECT_EQ(t.ed.store.Handles(ChainKind::Connections), std::vector<Handle>{kept});
+  EXPECT_EQ(t.ed.doc.store.Object(object), nullptr);
+  EXPECT_EQ(t.ed.doc.store.Handles(ChainKind::Objects), (std::vector<Handle>{other, third}));
+  EXPECT_EQ(t.ed.doc.store.Handles(ChainKind::Connections), std::vector<Handle>{kept});
   EXPECT_EQ(t.ed.sel.hSelObject, 0);
   EXPECT_EQ(t.ed.sel.hMarkerObject, 0);
-  EXPECT_TRUE(t.ed.Unsaved());
+  EXPECT_TRUE(t.ed.doc.Unsaved());
 }
 
 TEST_F(ObjectDialogTest, DeletedObjectIsErasedFromThePage) {
@@ -220,7 +220,7 @@ TEST_F(ObjectDialogTest, LinkFollowsTheLinkAndAMissingFileKeepsTheDiagram) {
   t.ed.doc.szFileName = dir + "/here.ov1";
   ASSERT_EQ(SaveDiagram(t.ed), 1);
   SetFieldText(Obj(object).linkFile, "missing.ov1");
-  t.ed.history.ForgetSaved();
+  t.ed.doc.history.ForgetSaved();
   t.boxes->Answer(IDNO);  // do not save first
   Script([&](DialogSession& s) {
     EXPECT_TRUE(s.Enabled(kIdLink));
@@ -230,27 +230,27 @@ TEST_F(ObjectDialogTest, LinkFollowsTheLinkAndAMissingFileKeepsTheDiagram) {
   EXPECT_EQ(Texts(), (std::vector<std::string>{"File has not been saved. Save file before proceed ?",
                                                "File not found"}));
   EXPECT_EQ(t.ed.doc.szFileName, dir + "/here.ov1");
-  ASSERT_NE(t.ed.store.Object(object), nullptr);
+  ASSERT_NE(t.ed.doc.store.Object(object), nullptr);
 
   // An existing file opens.
   test::TestEditor maker;
   ObjectRecord o = ZeroRecord<ObjectRecord>();
   SetFieldText(o.name, "there");
   SetFieldText(o.pictureFile, "text.bmp");
-  maker.ed.store.AppendNew(o);
+  maker.ed.doc.store.AppendNew(o);
   maker.ed.doc.szFileName = dir + "/There.ov1";
   ASSERT_EQ(SaveDiagram(maker.ed), 1);
   SetFieldText(Obj(object).linkFile, "there.ov1");
-  t.ed.history.MarkSaved();
+  t.ed.doc.history.MarkSaved();
   t.boxes->shown.clear();
   EXPECT_EQ(FollowLink(t.ed, object), 1);
   EXPECT_TRUE(t.boxes->shown.empty());
   EXPECT_EQ(t.ed.doc.szFileName, dir + "/There.ov1");
-  EXPECT_EQ(FieldText(t.ed.store.Object(t.ed.store.hObjectHead)->name), "there");
+  EXPECT_EQ(FieldText(t.ed.doc.store.Object(t.ed.doc.store.hObjectHead)->name), "there");
 }
 
 TEST_F(ObjectDialogTest, FollowLinkWithoutALinkDoesNothing) {
-  t.ed.history.ForgetSaved();
+  t.ed.doc.history.ForgetSaved();
   EXPECT_EQ(FollowLink(t.ed, object), 0);
   EXPECT_TRUE(t.boxes->shown.empty());
   EXPECT_EQ(FollowLink(t.ed, 999), 0);

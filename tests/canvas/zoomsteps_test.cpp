@@ -146,7 +146,7 @@ TEST_F(CanvasTest, ZoomStepsChangeTheViewAndNothingStored) {
   EXPECT_EQ(ed.view.nViewMode, 0);
   EXPECT_TRUE(IsMenuItemGrayed(ed, kCmdZoom100));
   EXPECT_EQ(DiagramFileBytes(ed), bytes);
-  EXPECT_FALSE(ed.Unsaved());
+  EXPECT_FALSE(ed.doc.Unsaved());
 }
 
 // Fit Page: the largest zoom at which the whole page fits the canvas's

@@ -49,10 +49,10 @@ struct OpenDialogTest : ::testing::Test {
     o.kind = -1;
     SetFieldText(o.name, name);
     SetFieldText(o.pictureFile, "text.bmp");
-    maker.ed.store.AppendNew(o);
-    ShapeRecord s = maker.ed.DefaultDef.shape;
+    maker.ed.doc.store.AppendNew(o);
+    ShapeRecord s = maker.ed.doc.DefaultDef.shape;
     s.rect = {144, -144, 1440, -1440};
-    maker.ed.store.AppendNew(s);
+    maker.ed.doc.store.AppendNew(s);
     maker.ed.doc.szFileName = p.string();
     ASSERT_EQ(SaveDiagram(maker.ed), 1);
   }
@@ -66,7 +66,7 @@ struct OpenDialogTest : ::testing::Test {
   }
 
   std::string FirstObjectName() const {
-    const ObjectRecord* o = ed.store.Object(ed.store.hObjectHead);
+    const ObjectRecord* o = ed.doc.store.Object(ed.doc.store.hObjectHead);
     return o ? FieldText(o->name) : std::string();
   }
 
@@ -253,7 +253,7 @@ TEST_F(OpenDialogTest, SaveModeAsksBeforeOverwritingAnotherFile) {
 
 TEST_F(OpenDialogTest, SaveThatFailsKeepsTheDialogOpen) {
   ed.doc.szFileName = "Untitled";
-  ed.history.ForgetSaved();
+  ed.doc.history.ForgetSaved();
   bool stayedOpen = false;
   int result = Run(1, [&](DialogSession& s) {
     s.Type(kOpenName, "missing/x.ov1");
@@ -265,7 +265,7 @@ TEST_F(OpenDialogTest, SaveThatFailsKeepsTheDialogOpen) {
   EXPECT_EQ(result, 2);
   EXPECT_EQ(Texts(), std::vector<std::string>{"Unable to write to file"});
   EXPECT_EQ(ed.doc.szFileName, "Untitled");
-  EXPECT_TRUE(ed.Unsaved());
+  EXPECT_TRUE(ed.doc.Unsaved());
   EXPECT_EQ(ed.doc.bNamed, 0);
 }
 
@@ -281,29 +281,29 @@ TEST_F(OpenDialogTest, LinkToModeOnlyNamesTheFile) {
 TEST_F(OpenDialogTest, FileCommands) {
   MakeDiagram(dir / "a.ov1", "A");
   // Open with unsaved changes: No discards them.
-  ed.history.ForgetSaved();
+  ed.doc.history.ForgetSaved();
   t.boxes->Answer(IDNO);
   ed.dialogs->Script("OPEN", [](DialogSession& s) { s.Type(kOpenName, "a"); s.Click(kIdOk); });
   EXPECT_EQ(CommandOpen(ed), 1);
   EXPECT_EQ(FirstObjectName(), "A");
 
   // Save of a named diagram writes without asking; Save As asks.
-  ed.history.ForgetSaved();
+  ed.doc.history.ForgetSaved();
   EXPECT_EQ(CommandSave(ed), 1);
-  EXPECT_FALSE(ed.Unsaved());
+  EXPECT_FALSE(ed.doc.Unsaved());
   EXPECT_EQ(ed.dialogs->ran, std::vector<std::string>{"OPEN"});
   ed.dialogs->Script("OPEN", [](DialogSession& s) { s.Type(kOpenName, "b"); s.Click(kIdOk); });
   EXPECT_EQ(CommandSaveAs(ed), 1);
   EXPECT_TRUE(fs::exists(dir / "b.ov1"));
 
   // Open with unsaved changes whose save is cancelled: nothing is opened.
-  ed.history.ForgetSaved();
+  ed.doc.history.ForgetSaved();
   ed.doc.bNamed = 0;
   t.boxes->Answer(IDYES);
   ed.dialogs->Script("OPEN", [](DialogSession& s) { s.Click(kIdCancel); });
   EXPECT_EQ(CommandOpen(ed), 0);
   EXPECT_EQ(ed.dialogs->ran.size(), 3u);  // only the Save dialog ran
-  EXPECT_TRUE(ed.Unsaved());
+  EXPECT_TRUE(ed.doc.Unsaved());
 }
 
 // Names copied from old disks (Windows-1252 bytes, not UTF-8): a diagram
@@ -315,12 +315,12 @@ TEST_F(OpenDialogTest, NamesThatAreNotUtf8OpenAndSaveToTheSameBytes) {
   fs::copy_file(std::string(ORVAN_PROGRAM_DIR) + "/process.bmp", dir / picture);
   {
     test::TestEditor maker;
-    ObjectRecord o = maker.ed.DefaultDef.object;
+    ObjectRecord o = maker.ed.doc.DefaultDef.object;
     o.kind = -1;
     SetFieldText(o.name, "old disk");
     SetFieldText(o.pictureFile, picture);
     o.pictureRect = o.extentRect = Rect16{0, 0, 1200, -660};
-    maker.ed.store.AppendNew(o);
+    maker.ed.doc.store.AppendNew(o);
     maker.ed.doc.szFileName = (dir / diagram).string();
     ASSERT_EQ(SaveDiagram(maker.ed), 1);
   }
@@ -340,7 +340,7 @@ TEST_F(OpenDialogTest, NamesThatAreNotUtf8OpenAndSaveToTheSameBytes) {
   EXPECT_EQ(ed.page->image().pixel(0, 0), qRgb(0, 0, 0));  // and drawn: its black frame
   EXPECT_TRUE(PathToQString(ed.doc.title).endsWith("/Pl\\xE4n \\x80.ov1")) << PathToQString(ed.doc.title).toStdString();
 
-  ed.history.ForgetSaved();
+  ed.doc.history.ForgetSaved();
   ASSERT_EQ(SaveDiagram(ed), 1);
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir))

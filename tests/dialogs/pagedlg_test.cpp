@@ -15,9 +15,9 @@ namespace {
 
 class PageDialogTest : public ::testing::Test {
  protected:
-  PageDialogTest() { t.ed.history.MarkSaved(); }
+  PageDialogTest() { t.ed.doc.history.MarkSaved(); }
   void Script(std::function<void(DialogSession&)> script) { t.ed.dialogs->Script("PAGE", std::move(script)); }
-  PageDefinition& Page() { return t.ed.PageDef; }
+  PageDefinition& Page() { return t.ed.doc.PageDef; }
   Handle AddObject() { return test::AddObject(t.ed, {}); }
   TestEditor t;
 };
@@ -43,8 +43,8 @@ TEST_F(PageDialogTest, SetupFormDisablesLayoutAndPaperAndKeepsTheSize) {
   EXPECT_EQ(Page().width, 10);
   EXPECT_EQ(Page().height, 16);
   EXPECT_EQ(FieldText(Page().text), "A page text");
-  EXPECT_TRUE(t.ed.Unsaved());
-  EXPECT_NE(t.ed.store.Object(h), nullptr);  // Setup keeps the diagram
+  EXPECT_TRUE(t.ed.doc.Unsaved());
+  EXPECT_NE(t.ed.doc.store.Object(h), nullptr);  // Setup keeps the diagram
 }
 
 TEST_F(PageDialogTest, APageMatchingNoPaperKeepsItsSizeInSetup) {
@@ -157,10 +157,10 @@ TEST_F(PageDialogTest, NewStartsAnEmptyUntitledModifiedDiagram) {
     s.Click(1);
   });
   EXPECT_EQ(CommandNew(t.ed), 1);
-  EXPECT_EQ(t.ed.store.hObjectHead, 0);
+  EXPECT_EQ(t.ed.doc.store.hObjectHead, 0);
   EXPECT_EQ(t.ed.doc.szFileName, "Untitled");
   EXPECT_EQ(t.ed.doc.bNamed, 0);
-  EXPECT_TRUE(t.ed.Unsaved());
+  EXPECT_TRUE(t.ed.doc.Unsaved());
   EXPECT_EQ(t.ed.doc.title.substr(t.ed.doc.title.size() - 9), "/Untitled");
 }
 
@@ -170,7 +170,7 @@ TEST_F(PageDialogTest, CancelledNewKeepsTheDiagramAndThePageStyle) {
   const TextStyle before = Page().style;
   Script([&](DialogSession& s) { s.Click(2); });
   CommandNew(t.ed);
-  EXPECT_NE(t.ed.store.Object(h), nullptr);
+  EXPECT_NE(t.ed.doc.store.Object(h), nullptr);
   EXPECT_EQ(std::memcmp(&Page().style, &before, sizeof(TextStyle)), 0);
 }
 

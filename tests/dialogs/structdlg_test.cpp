@@ -27,7 +27,7 @@ struct StructDialog : ::testing::Test {
     f.Connect(a, c, "ac");
     s = f.AddShape({1300, -1300, 1400, -1400});
     f.Redraw();
-    f.ed().history.MarkSaved();
+    f.ed().doc.history.MarkSaved();
   }
   std::string Dir() { return f.ed().res.szProgramDir; }
   // A template of A, B and S named `name`, written as Add writes it.
@@ -69,7 +69,7 @@ TEST_F(StructDialog, ListsTheTemplatesOfTheProgramDirectory) {
   });
   EXPECT_EQ(AsStep(f.ed(), [&] { return EditTemplate(f.ed()); }), 2);
   EXPECT_EQ(f.ed().sel.bGroupSelected, 0);
-  EXPECT_FALSE(f.ed().Unsaved());
+  EXPECT_FALSE(f.ed().doc.Unsaved());
 }
 
 TEST_F(StructDialog, AddWritesTheAreaWithTheConnectionsInsideIt) {
@@ -90,9 +90,9 @@ TEST_F(StructDialog, AddWritesTheAreaWithTheConnectionsInsideIt) {
                                Bytes(f.Shp(s));
   EXPECT_EQ(ReadBytes(Dir() + "flow.stp"), expected);
   EXPECT_EQ(f.host.Count("clipboard"), 1);  // the area went to the clipboard too
-  EXPECT_EQ(f.ed().store.Count(ChainKind::Objects), 3);
+  EXPECT_EQ(f.ed().doc.store.Count(ChainKind::Objects), 3);
   EXPECT_EQ(f.ed().sel.bGroupSelected, 0);
-  EXPECT_FALSE(f.ed().Unsaved());
+  EXPECT_FALSE(f.ed().doc.Unsaved());
 }
 
 TEST_F(StructDialog, AddWithoutANameAsksForOneAndStaysOpen) {
@@ -127,7 +127,7 @@ TEST_F(StructDialog, ChoosingATemplateShowsItsNameAndPreview) {
     s.Click(2);
   });
   EXPECT_EQ(AsStep(f.ed(), [&] { return EditTemplate(f.ed()); }), 2);
-  EXPECT_EQ(f.ed().store.Count(ChainKind::Objects), 3);
+  EXPECT_EQ(f.ed().doc.store.Count(ChainKind::Objects), 3);
 }
 
 TEST_F(StructDialog, OkInsertsTheTemplateIntoTheAreaAsAPaste) {
@@ -145,8 +145,8 @@ TEST_F(StructDialog, OkInsertsTheTemplateIntoTheAreaAsAPaste) {
     });
     EXPECT_EQ(AsStep(f.ed(), [&] { return EditTemplate(f.ed()); }), 1);
   }
-  const std::vector<Handle> objects = f.ed().store.Handles(ChainKind::Objects);
-  const std::vector<Handle> connections = f.ed().store.Handles(ChainKind::Connections);
+  const std::vector<Handle> objects = f.ed().doc.store.Handles(ChainKind::Objects);
+  const std::vector<Handle> connections = f.ed().doc.store.Handles(ChainKind::Connections);
   ASSERT_EQ(objects.size(), 7u);
   ASSERT_EQ(connections.size(), 4u);
   // The shape's top and A's left make the corner that goes to the area's.
@@ -156,9 +156,9 @@ TEST_F(StructDialog, OkInsertsTheTemplateIntoTheAreaAsAPaste) {
   EXPECT_EQ(f.Conn(connections[2]).toObject, objects[4]);
   EXPECT_EQ(f.Conn(connections[3]).fromObject, objects[5]);
   EXPECT_EQ(f.Conn(connections[3]).toObject, objects[6]);
-  EXPECT_EQ(f.ed().store.Count(ChainKind::Shapes), 3);
+  EXPECT_EQ(f.ed().doc.store.Count(ChainKind::Shapes), 3);
   EXPECT_EQ(f.PagePx(4700, -3260), kBlackPx);
-  EXPECT_TRUE(f.ed().Unsaved());
+  EXPECT_TRUE(f.ed().doc.Unsaved());
   EXPECT_EQ(f.ed().sel.bGroupSelected, 0);
 }
 
@@ -171,7 +171,7 @@ TEST_F(StructDialog, ATemplateLargerThanTheAreaIsNotInserted) {
   });
   AsStep(f.ed(), [&] { return EditTemplate(f.ed()); });
   EXPECT_EQ(f.Messages(), std::vector<std::string>{"Edit Block is too small to paste all objects"});
-  EXPECT_EQ(f.ed().store.Count(ChainKind::Objects), 3);
+  EXPECT_EQ(f.ed().doc.store.Count(ChainKind::Objects), 3);
 }
 
 TEST_F(StructDialog, ATemplateGoneBeforeOkInsertsNothing) {
@@ -184,7 +184,7 @@ TEST_F(StructDialog, ATemplateGoneBeforeOkInsertsNothing) {
   });
   AsStep(f.ed(), [&] { return EditTemplate(f.ed()); });
   EXPECT_EQ(f.Messages(), std::vector<std::string>{"Unable to read file"});
-  EXPECT_EQ(f.ed().store.Count(ChainKind::Objects), 3);
+  EXPECT_EQ(f.ed().doc.store.Count(ChainKind::Objects), 3);
   EXPECT_TRUE(f.ed().editBlock.objects.empty());
 }
 
@@ -242,9 +242,9 @@ TEST_F(StructDialog, BesideAReadOnlyInstallationDeleteRemovesOnlyTheUsersCopy) {
 TEST_F(StructDialog, PreviewDrawsAtHalfSizeFromItsCornerAndLeavesTheDiagramAlone) {
   SaveTemplate("flow.stp");
   f.ed().doc.szFileName = "/some/diagram.ov1";
-  const Handle head = f.ed().store.Head(ChainKind::Objects);
+  const Handle head = f.ed().doc.store.Head(ChainKind::Objects);
   QImage image(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32);
-  ASSERT_TRUE(DrawTemplatePreview(f.ed().res, f.ed().DefaultDef, f.ed().PageDef, "flow.stp", image));
+  ASSERT_TRUE(DrawTemplatePreview(f.ed().res, f.ed().doc.DefaultDef, f.ed().doc.PageDef, "flow.stp", image));
   // The shape's top and A's left are put 500 twips (17 pixels at 50 %)
   // from the corner; A is 480 twips (16 pixels) square and B 48 pixels
   // further right.
@@ -254,10 +254,10 @@ TEST_F(StructDialog, PreviewDrawsAtHalfSizeFromItsCornerAndLeavesTheDiagramAlone
   EXPECT_EQ(image.pixel(19 + 24 + 8, 21 + 8 + 40), kWhitePx);
   EXPECT_EQ(f.ed().doc.szFileName, "/some/diagram.ov1");
   EXPECT_EQ(f.ed().view.nViewMode, 0);
-  EXPECT_EQ(f.ed().store.Head(ChainKind::Objects), head);
-  EXPECT_EQ(f.ed().store.Count(ChainKind::Objects), 3);
+  EXPECT_EQ(f.ed().doc.store.Head(ChainKind::Objects), head);
+  EXPECT_EQ(f.ed().doc.store.Count(ChainKind::Objects), 3);
 
-  EXPECT_FALSE(DrawTemplatePreview(f.ed().res, f.ed().DefaultDef, f.ed().PageDef, "missing.stp", image));
+  EXPECT_FALSE(DrawTemplatePreview(f.ed().res, f.ed().doc.DefaultDef, f.ed().doc.PageDef, "missing.stp", image));
   EXPECT_EQ(f.Messages(), std::vector<std::string>{"File not found"});
   EXPECT_EQ(DarkPixels(image), 0);
 }

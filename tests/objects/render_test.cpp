@@ -134,7 +134,7 @@ TEST(DrawObjectText, CentredOverThePicture) {
   ext = f.dc().GetTextExtent("Hello");
   f.dc().SelectFont(GetStockFont());
   Rect16 out = o.pictureRect;
-  f.t.ed.DefaultDef.bTransparentText = 1;
+  f.t.ed.doc.DefaultDef.bTransparentText = 1;
   DrawObjectText(f.t.ed, f.dc(), o, out, 1);
   // x at the horizontal middle, the line's top half a line above the middle.
   const int H = ext.cy, W = ext.cx;
@@ -254,14 +254,14 @@ TEST(DrawObjectText, OpaqueTextHidesWhatLiesBehind) {
   f.dc().SelectBrush(GetStockBrush(WHITE_BRUSH));
   ObjectRecord o = f.Object("Text", Rect16{0, 0, 3000, -3000});
   Rect16 out = o.pictureRect;
-  f.t.ed.DefaultDef.bTransparentText = 0;
+  f.t.ed.doc.DefaultDef.bTransparentText = 0;
   DrawObjectText(f.t.ed, f.dc(), o, out, 1);
   EXPECT_GT(f.Count(kWhitePx, QRect(0, 0, 200, 200)), 0);
   // Transparent: the text is black on black, nothing white appears.
   Fixture g;
   g.dc().SelectBrush(GetStockBrush(BLACK_BRUSH));
   g.dc().PatBlt(0, 0, 3000, -3000, PATCOPY);
-  g.t.ed.DefaultDef.bTransparentText = 1;
+  g.t.ed.doc.DefaultDef.bTransparentText = 1;
   out = o.pictureRect;
   DrawObjectText(g.t.ed, g.dc(), o, out, 1);
   EXPECT_EQ(g.Count(kWhitePx, QRect(0, 0, 200, 200)), 0);
@@ -316,7 +316,7 @@ TEST(LayoutText, AutomaticBreakingWithHyphen) {
   s.lineCount = 2;
   const std::string text = "ABCDEFGHIJ";
   Rect16 anchor{1440, -1440, 4320, -2160};
-  f.t.ed.DefaultDef.bTransparentText = 1;
+  f.t.ed.doc.DefaultDef.bTransparentText = 1;
   SetTextBackground(f.t.ed, f.dc());
   Rect16 out{};
   LayoutText(f.t.ed, f.dc(), anchor, s, text, out, 1, kPlaceOutside);

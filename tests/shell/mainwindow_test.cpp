@@ -156,7 +156,7 @@ TEST_F(ShellTest, StartUpGraysTheItemsItShould) {
   for (int id : {1517, 1510, 1515}) EXPECT_FALSE(w->Button(id)->isEnabled()) << id;
   EXPECT_TRUE(w->Button(1020)->isEnabled());
   EXPECT_FALSE(w->TextBoxWidget()->isEnabled());
-  EXPECT_FALSE(ed().Unsaved());
+  EXPECT_FALSE(ed().doc.Unsaved());
   // The title names the current directory and Untitled.
   std::string title = w->windowTitle().toStdString();
   EXPECT_EQ(title.rfind("Orvanta - ", 0), 0u) << title;
@@ -252,20 +252,20 @@ TEST_F(ShellTest, ARulerScrolledByOneInchStartsWithTheInchOne) {
 TEST_F(ShellTest, OptionCommandsToggleTheirFlagsAndTheSummary) {
   EXPECT_EQ(Status(), "Default Object off,Connection off,Shape off. Tran.Text off. Position unLocked.");
   Command(ed(), 4028);
-  EXPECT_EQ(ed().DefaultDef.bUseDefaultObject, 1);
+  EXPECT_EQ(ed().doc.DefaultDef.bUseDefaultObject, 1);
   EXPECT_TRUE(w->MenuAction(4028)->isChecked());
   EXPECT_FALSE(w->MenuAction(2010)->isEnabled());
   Command(ed(), 4030);
   Command(ed(), 1520);
   EXPECT_EQ(Status(), "Default Object on,Connection off,Shape off. Tran.Text on. Position Locked.");
-  EXPECT_TRUE(ed().Unsaved());  // transparent text changes the drawing
+  EXPECT_TRUE(ed().doc.Unsaved());  // transparent text changes the drawing
   Command(ed(), 4028);
   EXPECT_TRUE(w->MenuAction(2010)->isEnabled());
   EXPECT_FALSE(w->MenuAction(4028)->isChecked());
   Command(ed(), 5030);
   EXPECT_TRUE(w->MenuAction(5030)->isChecked());
   Command(ed(), 4015);
-  EXPECT_EQ(ed().DefaultDef.bAllowOverlap, 1);
+  EXPECT_EQ(ed().doc.DefaultDef.bAllowOverlap, 1);
 }
 
 TEST_F(ShellTest, HoldingAToolbarButtonShowsItsHelp) {
@@ -300,19 +300,19 @@ TEST_F(ShellTest, ClosingAMenuPutsBackTheTextShownBefore) {
 
 TEST_F(ShellTest, ObjectInfoAndShapeNameTexts) {
   ObjectRecord o = ZeroRecord<ObjectRecord>();
-  o.style = ed().DefaultDef.style;
+  o.style = ed().doc.DefaultDef.style;
   o.style.pointSize = 0;
   SetFieldText(o.linkFile, "next.ov1");
-  Handle h = ed().store.AppendNew(o);
+  Handle h = ed().doc.store.AppendNew(o);
   ed().sel.hSelObject = h;
   const std::string before = Status();
   ShowObjectInfo(ed().sel);
   EXPECT_EQ(Status(), "Font = Default, Size = Default ,Center Aligned at center ,Auto Line Break ,Line=1. Link to = next.ov1");
   EXPECT_EQ(Shell(ed()).status.szStatusSaved, before);
 
-  ShapeRecord s = ed().DefaultDef.shape;
+  ShapeRecord s = ed().doc.DefaultDef.shape;
   s.shapeKind = 1810;
-  Handle hs = ed().store.AppendNew(s);
+  Handle hs = ed().doc.store.AppendNew(s);
   ed().sel.hSelShape = hs;
   ShowShapeName(ed().sel);
   EXPECT_EQ(Status(), "Elipse");
@@ -321,7 +321,7 @@ TEST_F(ShellTest, ObjectInfoAndShapeNameTexts) {
 TEST_F(ShellTest, TextBoxStoresAtMost149Characters) {
   ObjectRecord o = ZeroRecord<ObjectRecord>();
   SetFieldText(o.text, "old");
-  Handle h = ed().store.AppendNew(o);
+  Handle h = ed().doc.store.AppendNew(o);
   ed().sel.hSelObject = h;
   ed().sel.PickedObject = o;
   ShowSelectedText(ed().sel);
@@ -336,9 +336,9 @@ TEST_F(ShellTest, TextBoxStoresAtMost149Characters) {
   EXPECT_EQ(box->text().size(), 150);
   w->Canvas()->setFocus();
   QApplication::processEvents();
-  EXPECT_EQ(FieldText(ed().store.Object(h)->text), std::string(149, 'x'));
+  EXPECT_EQ(FieldText(ed().doc.store.Object(h)->text), std::string(149, 'x'));
   EXPECT_EQ(FieldText(ed().sel.PickedObject.text), std::string(149, 'x'));
-  EXPECT_TRUE(ed().Unsaved());
+  EXPECT_TRUE(ed().doc.Unsaved());
   EXPECT_TRUE(box->text().isEmpty());
 }
 
@@ -347,7 +347,7 @@ TEST_F(ShellTest, TextBoxStoresAtMost149Characters) {
 TEST_F(ShellTest, TextBoxTextIsWindows1252) {
   ObjectRecord o = ZeroRecord<ObjectRecord>();
   SetFieldText(o.text, "caf\xE9");
-  Handle h = ed().store.AppendNew(o);
+  Handle h = ed().doc.store.AppendNew(o);
   ed().sel.hSelObject = h;
   ShowSelectedText(ed().sel);
   w->ApplyChrome();
@@ -357,7 +357,7 @@ TEST_F(ShellTest, TextBoxTextIsWindows1252) {
   box->insert(QString::fromUtf8("5 \u20AC \u00E9"));  // as typed (keyClicks knows only ASCII)
   w->Canvas()->setFocus();
   QApplication::processEvents();
-  EXPECT_EQ(FieldText(ed().store.Object(h)->text), "5 \x80 \xE9");
+  EXPECT_EQ(FieldText(ed().doc.store.Object(h)->text), "5 \x80 \xE9");
 }
 
 // A file path in the title is shown in the file system's encoding.
@@ -387,10 +387,10 @@ TEST_F(ShellTest, TitleNamesThePathAndMarksUnsavedChanges) {
   };
   ed().files.currentDir = "/home/user/Charts";
   for (const Case& c : cases) {
-    ed().history.Clear(ed());
+    ed().doc.history.Clear(ed());
     ed().doc.szFileName = c.file.empty() ? "Untitled" : c.file;
     ed().doc.bNamed = c.file.empty() ? 0 : 1;
-    ed().history.MarkSaved();
+    ed().doc.history.MarkSaved();
     SetTitle(ed());
     if (c.changed) w->MenuAction(kCmdTransparentText)->trigger();  // an option of the diagram
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.title)) << c.name;
@@ -420,10 +420,10 @@ TEST_F(ShellTest, TheTitlesMarkGoesWithASaveAnUndoAndANew) {
   // A change made outside a command shows once the events are handled.
   change();
   Key(QKeyCombination(Qt::Key_F3));
-  ed().history.ForgetSaved();
-  ed().history.Begin(ed());
-  ed().DefaultDef.bAllowOverlap = 1;
-  ed().history.End(ed());
+  ed().doc.history.ForgetSaved();
+  ed().doc.history.Begin(ed());
+  ed().doc.DefaultDef.bAllowOverlap = 1;
+  ed().doc.history.End(ed());
   QEventLoop idle;
   QTimer::singleShot(0, &idle, &QEventLoop::quit);
   idle.exec();
@@ -434,7 +434,7 @@ TEST_F(ShellTest, TheTitlesMarkGoesWithASaveAnUndoAndANew) {
   t.boxes->Answer(IDNO);
   t.ed.dialogs->Script("PAGE", [](DialogSession& s) { s.Click(kIdOk); });
   Key(Qt::CTRL | Qt::Key_N);
-  EXPECT_TRUE(ed().Unsaved());
+  EXPECT_TRUE(ed().doc.Unsaved());
   EXPECT_TRUE(w->windowTitle().startsWith("Orvanta - ")) << w->windowTitle().toStdString();
   EXPECT_TRUE(w->windowTitle().endsWith("/Untitled")) << w->windowTitle().toStdString();
   change();
@@ -445,14 +445,14 @@ TEST_F(ShellTest, LeavingTheTextBoxUnchangedChangesNothing) {
   ObjectRecord o = ZeroRecord<ObjectRecord>();
   SetFieldText(o.text, "same");
   o.extentRect = Rect16{100, -100, 500, -400};
-  Handle h = ed().store.AppendNew(o);
+  Handle h = ed().doc.store.AppendNew(o);
   ed().sel.hSelObject = h;
   ShowSelectedText(ed().sel);
   w->ApplyChrome();
   ed().sel.rcUpdate = Rect16{};
   w->Canvas()->setFocus();
   QApplication::processEvents();
-  EXPECT_FALSE(ed().Unsaved());
+  EXPECT_FALSE(ed().doc.Unsaved());
   EXPECT_EQ(ed().sel.rcUpdate, Rect16{});
 }
 
@@ -460,7 +460,7 @@ TEST_F(ShellTest, TabInTheTextBoxClicksTheCanvasAtItsOrigin) {
   std::vector<WindowMessage> messages;
   Shell(ed()).clientProc = [&](const WindowMessage& m) { messages.push_back(m); };
   ObjectRecord o = ZeroRecord<ObjectRecord>();
-  Handle h = ed().store.AppendNew(o);
+  Handle h = ed().doc.store.AppendNew(o);
   ed().sel.hSelObject = h;
   ShowSelectedText(ed().sel);
   w->ApplyChrome();
@@ -478,7 +478,7 @@ TEST_F(ShellTest, TabInTheTextBoxClicksTheCanvasAtItsOrigin) {
 
 TEST_F(ShellTest, ACommandLeavesTheFocusInTheTextBox) {
   ObjectRecord o = ZeroRecord<ObjectRecord>();
-  Handle h = ed().store.AppendNew(o);
+  Handle h = ed().doc.store.AppendNew(o);
   ed().sel.hSelObject = h;
   ShowSelectedText(ed().sel);
   w->ApplyChrome();
@@ -487,7 +487,7 @@ TEST_F(ShellTest, ACommandLeavesTheFocusInTheTextBox) {
 }
 
 TEST_F(ShellTest, ExitWithCancelKeepsTheEditorRunning) {
-  ed().history.ForgetSaved();
+  ed().doc.history.ForgetSaved();
   t.boxes->Answer(IDCANCEL);
   w->close();
   EXPECT_TRUE(w->isVisible());
@@ -496,11 +496,11 @@ TEST_F(ShellTest, ExitWithCancelKeepsTheEditorRunning) {
   EXPECT_EQ(t.boxes->shown[0].caption, "Prompt - 1000");
   EXPECT_EQ(t.boxes->shown[0].text, "File has not been saved. Save file before proceed ?");
   EXPECT_EQ(t.boxes->shown[0].style & 0x0F, unsigned(MB_YESNOCANCEL));
-  EXPECT_TRUE(ed().Unsaved());
+  EXPECT_TRUE(ed().doc.Unsaved());
 }
 
 TEST_F(ShellTest, ExitWithNoEndsTheEditor) {
-  ed().history.ForgetSaved();
+  ed().doc.history.ForgetSaved();
   t.boxes->Answer(IDNO);
   Command(ed(), 1080);
   EXPECT_TRUE(Shell(ed()).exitRequested);
@@ -610,7 +610,7 @@ TEST_F(LogoTest, TheDiagramToOpenIsDrawnAheadWithoutAMessageUntilItOpens) {
     s.ed.res.szProgramDir = ORVAN_PROGRAM_DIR "/";
     const Handle a = AddObject(s.ed, {PixelRect(40, 40, 80, 44), "process.bmp", "First box"});
     const Handle b = AddObject(s.ed, {PixelRect(300, 60, 80, 44), "nosuch.bmp", "Missing"});
-    ObjectRecord* italic = s.ed.store.Object(a);
+    ObjectRecord* italic = s.ed.doc.store.Object(a);
     italic->style.font.lfItalic = 1;
     italic->style.font.lfWeight = 700;
     Connect(s.ed, a, b, [](ConnectionRecord& c) { SetFieldText(c.caption, "caption"); });
@@ -645,7 +645,7 @@ TEST_F(LogoTest, ADiagramWithAPasswordIsNotDrawnAhead) {
   {
     TestEditor s;
     AddObject(s.ed, {PixelRect(40, 40, 80, 44), "process.bmp", "Locked"});
-    EncodePassword(s.ed.PageDef, "SECRET");
+    EncodePassword(s.ed.doc.PageDef, "SECRET");
     s.ed.doc.szFileName = file;
     ASSERT_EQ(SaveDiagram(s.ed), 1);
   }

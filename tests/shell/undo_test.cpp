@@ -25,13 +25,13 @@ class UndoTest : public CanvasTest {
   UndoTest() {
     a = AddObject(100, 100);
     b = AddObject(300, 300);
-    ConnectionRecord c = ed.DefaultDef.connection;
+    ConnectionRecord c = ed.doc.DefaultDef.connection;
     c.fromObject = a;
     c.toObject = b;
-    ed.store.AppendNew(c);
+    ed.doc.store.AppendNew(c);
     AddShape(420, 80, 560, 200);
     Redraw();
-    ed.history.MarkSaved();
+    ed.doc.history.MarkSaved();
   }
   std::string Bytes() { return DiagramFileBytes(ed); }
   // Selects the area from (x0, y0) to (x1, y1) with a rubber band.
@@ -126,7 +126,7 @@ TEST_F(UndoTest, EveryKindOfChangeUndoesToItsBytesAndRedoesAgain) {
     // selection was made: bands change nothing.
     const std::string after = Bytes();
     ASSERT_NE(after, before);
-    EXPECT_TRUE(ed.Unsaved());
+    EXPECT_TRUE(ed.doc.Unsaved());
     ASSERT_FALSE(IsMenuItemGrayed(ed, kCmdUndo));
     Command(ed, kCmdUndo);
     EXPECT_EQ(Bytes(), before);
@@ -156,39 +156,39 @@ TEST_F(UndoTest, UndoingBackToTheSavedStateLeavesTheDiagramUnmodified) {
   ASSERT_EQ(SaveDiagram(ed), 1);
   Drag(116, 116, 250, 260);
   Drag(316, 316, 400, 420);
-  EXPECT_TRUE(ed.Unsaved());
+  EXPECT_TRUE(ed.doc.Unsaved());
   UndoChange(ed);
-  EXPECT_TRUE(ed.Unsaved());
+  EXPECT_TRUE(ed.doc.Unsaved());
   UndoChange(ed);
-  EXPECT_FALSE(ed.Unsaved());
+  EXPECT_FALSE(ed.doc.Unsaved());
   EXPECT_EQ(Bytes(), ReadBytes(ed.doc.szFileName));
   RedoChange(ed);
-  EXPECT_TRUE(ed.Unsaved());
+  EXPECT_TRUE(ed.doc.Unsaved());
   // A new change after an undo drops what could be redone; the saved state
   // is then out of reach.
   UndoChange(ed);
   Drag(316, 316, 100, 420);
   EXPECT_TRUE(IsMenuItemGrayed(ed, kCmdRedo));
   UndoChange(ed);
-  EXPECT_FALSE(ed.Unsaved());
+  EXPECT_FALSE(ed.doc.Unsaved());
 }
 
 TEST_F(UndoTest, OpeningAnotherDiagramClearsTheHistory) {
   ed.doc.szFileName = TempDir() + "/other.ov1";
   ASSERT_EQ(SaveDiagram(ed), 1);
   Drag(116, 116, 250, 260);
-  ASSERT_TRUE(ed.history.CanUndo());
+  ASSERT_TRUE(ed.doc.history.CanUndo());
   ASSERT_EQ(OpenDiagram(ed, {}), 1);
-  EXPECT_FALSE(ed.history.CanUndo());
+  EXPECT_FALSE(ed.doc.history.CanUndo());
   EXPECT_TRUE(IsMenuItemGrayed(ed, kCmdUndo));
-  EXPECT_FALSE(ed.Unsaved());
+  EXPECT_FALSE(ed.doc.Unsaved());
 }
 
 // The history stays within 32 MB however large the steps, dropping the
 // oldest first, and keeps at least 100 steps of ordinary size.
 TEST_F(CanvasTest, TheHistoryIsBoundedInMemory) {
   for (int i = 0; i < 5000; ++i) AddObject(5 + (i % 70) * 10, 5 + (i / 70) * 10, 8, 8);
-  ed.DefaultDef.bAllowOverlap = 1;
+  ed.doc.DefaultDef.bAllowOverlap = 1;
   Redraw();
   // Each area move of everything touches all 5,000 objects.
   for (int round = 0; round < 16; ++round) {
@@ -196,17 +196,17 @@ TEST_F(CanvasTest, TheHistoryIsBoundedInMemory) {
     ASSERT_EQ(ed.sel.bGroupSelected, 1);
     const int d = round % 2 ? -10 : 10;
     Drag(300, 300, 300 + d, 300);
-    EXPECT_LE(ed.history.Bytes(), History::kMaxBytes);
+    EXPECT_LE(ed.doc.history.Bytes(), History::kMaxBytes);
   }
-  EXPECT_LT(ed.history.Steps(), 16u);  // the oldest went
-  EXPECT_GE(ed.history.Steps(), 1u);
+  EXPECT_LT(ed.doc.history.Steps(), 16u);  // the oldest went
+  EXPECT_GE(ed.doc.history.Steps(), 1u);
   // Ordinary steps: a hundred single moves all stay.
   for (int round = 0; round < 120; ++round) {
     const int x = round % 2 ? 209 : 9;
     Drag(x, 9, x == 9 ? 209 : 9, 9);
   }
-  EXPECT_GE(ed.history.Steps(), 100u);
-  EXPECT_LE(ed.history.Bytes(), History::kMaxBytes);
+  EXPECT_GE(ed.doc.history.Steps(), 100u);
+  EXPECT_LE(ed.doc.history.Bytes(), History::kMaxBytes);
 }
 
 }  // namespace

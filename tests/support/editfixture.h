@@ -59,9 +59,9 @@ class EditFixture {
     });
   }
 
-  ObjectRecord& Obj(Handle h) { return *t.ed.store.Object(h); }
-  ConnectionRecord& Conn(Handle h) { return *t.ed.store.Connection(h); }
-  ShapeRecord& Shp(Handle h) { return *t.ed.store.Shape(h); }
+  ObjectRecord& Obj(Handle h) { return *t.ed.doc.store.Object(h); }
+  ConnectionRecord& Conn(Handle h) { return *t.ed.doc.store.Connection(h); }
+  ShapeRecord& Shp(Handle h) { return *t.ed.doc.store.Shape(h); }
 
   // The whole page drawn, as after opening the diagram.
   void Redraw() {

@@ -78,9 +78,9 @@ template <typename Change>
 decltype(auto) AsStep(Editor& ed, Change&& change) {
   struct Closing {
     Editor& ed;
-    ~Closing() { ed.history.End(ed); }
+    ~Closing() { ed.doc.history.End(ed); }
   };
-  ed.history.Begin(ed, PageWriteStamp(ed));
+  ed.doc.history.Begin(ed, PageWriteStamp(ed));
   Closing closing{ed};
   return change();
 }
