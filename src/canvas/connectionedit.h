@@ -9,7 +9,7 @@
 
 namespace orv {
 
-struct Editor;
+struct CanvasContext;
 
 // ConnectionDialog: the dialog on hSelConnection (defaultMode 0) or on the
 // default connection (defaultMode 1), `existing` and `pairCount` as
@@ -19,12 +19,12 @@ struct Editor;
 // over rcUpdate as it stood); Delete, and Cancel on a connection the
 // gesture made, remove it (rcUpdate its drawnBox). Nothing is drawn.
 // Returns 1 when it ended through "&Add", else 0.
-int ConnectionDialog(Editor& ed, int defaultMode, int existing, int pairCount);
+int ConnectionDialog(CanvasContext& cx, int defaultMode, int existing, int pairCount);
 
 // The loop after the Connection List: the dialog on hSelConnection, opened
 // again on each connection "&Add" makes, with the pair count one higher
 // each time. Nothing is drawn; the caller redraws rcUpdate afterwards.
-void ConnectionDialogLoop(Editor& ed, int defaultMode, int existing, int pairCount);
+void ConnectionDialogLoop(CanvasContext& cx, int defaultMode, int existing, int pairCount);
 
 // The connection dialog as the loop after the Connection List runs it:
 // default mode, existing flag and pair count; it returns 1 when it made a
@@ -37,7 +37,7 @@ using ConnectionDialogFn = std::function<int(int defaultMode, int existed, int p
 // it (ConnectionDialog when not given), again for as long as it returns 1
 // (with the pair count one higher each time). Nothing is drawn; the caller
 // redraws rcUpdate.
-void OpenConnectionList(Editor& ed, int defaultMode, int existed, const ConnectionDialogFn& connectionDialog = {});
+void OpenConnectionList(CanvasContext& cx, int defaultMode, int existed, const ConnectionDialogFn& connectionDialog = {});
 
 // How EditConnection ended.
 enum ConnectionDialogEnd : int {
@@ -51,11 +51,11 @@ enum ConnectionDialogEnd : int {
 // become hFromObject and hToObject, the pair count is the number of
 // connections between them); afterwards the connection's old and new areas
 // are redrawn. Returns how it ended (above).
-int EditConnection(Editor& ed, Handle connection);
+int EditConnection(CanvasContext& cx, Handle connection);
 
 // Configuration > Connection Default: the dialog on the default
 // connection. Returns 1 after OK, 0 after Cancel (the
 // default connection is as it was).
-int ConnectionDefault(Editor& ed);
+int ConnectionDefault(CanvasContext& cx);
 
 }  // namespace orv

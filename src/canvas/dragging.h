@@ -5,22 +5,22 @@
 
 namespace orv {
 
-struct Editor;
+struct CanvasContext;
 class WindowDC;
 
 // Feedback, one pointer step each. Nothing here changes a record.
-void ObjectDragOutline(Editor& ed, WindowDC& w);
-void ShapeDragOutline(Editor& ed, WindowDC& w);
-void AreaDragOutline(Editor& ed, WindowDC& w);
-void ResizeStep(Editor& ed, WindowDC& w, bool shift);
+void ObjectDragOutline(CanvasContext& cx, WindowDC& w);
+void ShapeDragOutline(CanvasContext& cx, WindowDC& w);
+void AreaDragOutline(CanvasContext& cx, WindowDC& w);
+void ResizeStep(CanvasContext& cx, WindowDC& w, bool shift);
 // The red dotted guides from the rulers to the pointer (bRulerGuide).
-void DrawRulerGuides(Editor& ed, WindowDC& w);
+void DrawRulerGuides(CanvasContext& cx, WindowDC& w);
 
 // Release. Each sets rcUpdate (twips) to what must be redrawn; the caller
 // redraws, except FinishResize, which redraws itself.
-void FinishObjectMove(Editor& ed);
-void FinishShapeMove(Editor& ed);
-void FinishAreaMove(Editor& ed);
-void FinishResize(Editor& ed, WindowDC& w);
+void FinishObjectMove(CanvasContext& cx);
+void FinishShapeMove(CanvasContext& cx);
+void FinishAreaMove(CanvasContext& cx);
+void FinishResize(CanvasContext& cx, WindowDC& w);
 
 }  // namespace orv

@@ -5,9 +5,9 @@
 
 namespace orv {
 
-int EditTextStyle(Editor& ed, TextStyle& style, int kind) {
-  if (AskTextStyle(ed, style, kind) != 1) return 0;
-  ed.doc.history.NoteChange();
+int EditTextStyle(CanvasContext& cx, TextStyle& style, int kind) {
+  if (AskTextStyle(cx, style, kind) != 1) return 0;
+  cx.doc.history.NoteChange();
   return 1;
 }
 

@@ -6,12 +6,12 @@
 
 namespace orv {
 
-struct Editor;
+struct CanvasContext;
 
 // EditTextStyle: the FONT dialog of form `kind` on `style` (AskTextStyle):
 // after OK `style` holds the edited style and the diagram counts as
 // changed even when no value changed; after Cancel it is as it was.
 // Returns 1 after OK, else 0.
-int EditTextStyle(Editor& ed, TextStyle& style, int kind);
+int EditTextStyle(CanvasContext& cx, TextStyle& style, int kind);
 
 }  // namespace orv

@@ -1,7 +1,7 @@
 // What a mouse gesture on the canvas keeps between window messages: where
 // the pointer was, where the gesture started, what feedback is on the
 // canvas. The canvas alone reads and writes it; what a press picked is
-// the editor's selection (ed.sel).
+// the editor's selection (cx.sel).
 #pragma once
 
 #include "diagram/records.h"
@@ -9,7 +9,7 @@
 
 namespace orv {
 
-struct Editor;
+struct CanvasContext;
 
 struct CanvasInputState {
   i16 xCursor = 0, yCursor = 0;
@@ -29,6 +29,6 @@ struct CanvasInputState {
 };
 
 // The editor's gesture state, made at its first use.
-CanvasInputState& CanvasInput(Editor& ed);
+CanvasInputState& CanvasInput(CanvasContext& cx);
 
 }  // namespace orv

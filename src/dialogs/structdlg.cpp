@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 using namespace struct_dialog;
 
-// Message boxes of the preview's editor go to the real editor's presenter.
+// Message boxes of the preview go to the diagram's presenter, as plain boxes.
 class ForwardedBoxes : public BoxPresenter {
  public:
   explicit ForwardedBoxes(BoxPresenter& to) : to_(to) {}
@@ -59,25 +59,24 @@ bool DrawTemplatePreview(Resources& res, const DefaultDefinition& defaults, cons
     return false;
   }
 
-  // The template is drawn by an editor of its own at 50 %, with the
-  // libraries and options of this one, so that nothing of the diagram, its
-  // selection or its view changes.
-  Editor preview;
-  preview.res.SetBoxes(std::make_shared<ForwardedBoxes>(res.Boxes()));
-  preview.res.fonts = res.fonts;
-  preview.res.toolbox = res.toolbox;
-  preview.doc.DefaultDef = defaults;
-  preview.doc.PageDef = page;
-  preview.res.szProgramDir = res.szProgramDir;
-  preview.res.szUserDir = res.szUserDir;
-  preview.res.pictureCache = res.pictureCache;
-  preview.view.nViewMode = 1;
+  // The template is drawn as a document of its own at 50 %, with the
+  // resources and the options of the diagram, so that nothing of the
+  // diagram, its selection or its view changes.
+  Document preview;
+  preview.DefaultDef = defaults;
+  preview.PageDef = page;
+  InteractionState sel;
+  ConnectionDrawState connDraw;
+  std::shared_ptr<PagePixelMemo> pixelMemo;
+  PageState drawn{sel, connDraw, pixelMemo};
+  Resources shared = res;
+  shared.SetBoxes(std::make_shared<ForwardedBoxes>(res.Boxes()));
 
   const Rect16 e = ExtentOfRecords(records.objects, records.shapes);
   if (e.right < e.left) return true;  // nothing with a place
   const int dx = 500 - e.left, dy = -500 - e.top;
 
-  Store& store = preview.doc.store;
+  Store& store = preview.store;
   for (ObjectRecord o : records.objects) {
     o.pictureRect = OffsetRect16(o.pictureRect, dx, dy);
     o.extentRect = OffsetRect16(o.extentRect, dx, dy);
@@ -102,10 +101,10 @@ bool DrawTemplatePreview(Resources& res, const DefaultDefinition& defaults, cons
   }
 
   Dc dc(&image, kScreenDpi, kScreenDpi);
-  DrawContext ctx(preview, dc, DrawPurpose::Preview);
+  DrawContext ctx(preview, shared, drawn, dc, DrawPurpose::Preview);
   ctx.zoom = ctx.canvasZoom = 50;
   MapPage(dc, kScreenDpi, 50);
-  PictureDrawing pictures(preview);
+  PictureDrawing pictures(shared);
   for (Handle h : store.Handles(ChainKind::Shapes)) DrawShape(ctx, *store.Shape(h));
   for (Handle h : store.Handles(ChainKind::Objects)) {
     ObjectRecord& o = *store.Object(h);

@@ -22,7 +22,7 @@
 namespace orv {
 
 class Document;
-struct Editor;
+struct CanvasContext;
 
 // save(): numbers the objects by chain position, stores the numbers in the
 // connections, and writes the diagram to `szFileName`. The file is replaced
@@ -33,7 +33,7 @@ struct Editor;
 // When the file on disk is no longer the one the last open or save left
 // (another program or editor wrote it since), 1007 asks first; No saves
 // nothing and returns 0.
-int SaveDiagram(Editor& ed);
+int SaveDiagram(CanvasContext& cx);
 
 // The identity and modification time of the file at `path` (of the open
 // descriptor `fd` when given); not known when it cannot be had.
@@ -60,32 +60,32 @@ struct OpenReport {
 // refuses a file with a password). Touches no window and names nothing:
 // the caller names the diagram and, with LayOutOpenedDocument, has the
 // page bitmap and the window follow it.
-OpenReport OpenDocument(Editor& ed, const std::string& path, const PasswordGate& gate);
+OpenReport OpenDocument(CanvasContext& cx, const std::string& path, const PasswordGate& gate);
 // The same from a file already open for reading.
-OpenReport OpenDocumentStream(Editor& ed, std::FILE* file, const PasswordGate& gate);
+OpenReport OpenDocumentStream(CanvasContext& cx, std::FILE* file, const PasswordGate& gate);
 
 // After OpenDocument read a diagram: the page bitmap is made for the page
 // just read and the window told (an editor without a page bitmap, such as a
 // command-line tool, has nothing to remake), then error 5298 when records
 // were left out.
-void LayOutOpenedDocument(Editor& ed, const OpenReport& report);
+void LayOutOpenedDocument(CanvasContext& cx, const OpenReport& report);
 
 // open(): OpenDocument on the diagram named by `szFileName`, laid out; the
 // title, flags, check marks and options summary follow the file. Returns 1
 // when a diagram was read. The page is not redrawn (the caller's part).
 // A file another running editor has open says so first (1008); Cancel
 // opens nothing.
-int OpenDiagram(Editor& ed, const PasswordGate& gate);
+int OpenDiagram(CanvasContext& cx, const PasswordGate& gate);
 // After a diagram was read in under its name: the select tool, the title,
 // the undo items, the option marks and the options summary.
-void ShowLoadedDiagram(Editor& ed);
+void ShowLoadedDiagram(CanvasContext& cx);
 
 // OpenDocument for a given path with error 5298 said, the page bitmap left
 // alone, and without the title, flags and menu update. Returns 1 when the
 // diagram was read.
-int LoadDiagramFile(Editor& ed, const std::string& path, const PasswordGate& gate);
+int LoadDiagramFile(CanvasContext& cx, const std::string& path, const PasswordGate& gate);
 // The same from a file already open for reading (used by fuzzing).
-int LoadDiagramStream(Editor& ed, std::FILE* file, const PasswordGate& gate);
+int LoadDiagramStream(CanvasContext& cx, std::FILE* file, const PasswordGate& gate);
 
 // True when both ends of the connection name objects of the diagram. A
 // connection read from a file whose from- or to-number matched no object
@@ -94,12 +94,12 @@ bool ConnectionIsLinked(const Store& store, const ConnectionRecord& c);
 
 // CurrentDirectory and FullPathOf (editor/filedialogstate.h) of the
 // editor's OPEN dialog.
-std::string CurrentDirectory(const Editor& ed);
-std::string FullPathOf(const Editor& ed, const std::string& name);
+std::string CurrentDirectory(const CanvasContext& cx);
+std::string FullPathOf(const CanvasContext& cx, const std::string& name);
 
 // set title: "%s - %s" of `szAppTitle` and the full path of `szFileName`
 // as the file system spells it, at most 127 bytes (never the first bytes of
 // a character alone); stored in `doc.title`.
-void SetTitle(Editor& ed);
+void SetTitle(CanvasContext& cx);
 
 }  // namespace orv

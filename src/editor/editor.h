@@ -15,7 +15,9 @@
 #include "diagram/fonttable.h"
 #include "diagram/records.h"
 #include "diagram/store.h"
+#include "editor/canvascontext.h"
 #include "editor/dialogcontext.h"
+#include "editor/drawcontext.h"
 #include "editor/document.h"
 #include "editor/editblock.h"
 #include "editor/filedialogstate.h"
@@ -180,13 +182,22 @@ struct Editor {
  private:
   WindowHost* host_ = nullptr;
   WindowHost noWindow_;
+
+ public:
+  // What the page drawing works from and leaves, and the canvas context:
+  // the parts above, as the code below the shell takes them.
+  PageState drawing{sel, connDraw, pixelMemo};
+  CanvasContext canvas{doc,   sel,   view,  res,     dialogs,      page,  drawing, connDraw,
+                       pixelMemo, input, editBlock, files, library, printer, openElsewhere, host_, noWindow_};
+  operator CanvasContext&() { return canvas; }
+  operator const CanvasContext&() const { return canvas; }
 };
 
 // Freeing whole chains together with the state that points into them.
-void FreeAllObjects(Editor& ed);
-void FreeAllConnections(Editor& ed);
-void FreeAllShapes(Editor& ed);
+void FreeAllObjects(CanvasContext& cx);
+void FreeAllConnections(CanvasContext& cx);
+void FreeAllShapes(CanvasContext& cx);
 // Removes the selected shape (copying it to the edit block during a cut).
-void DeleteSelectedShape(Editor& ed);
+void DeleteSelectedShape(CanvasContext& cx);
 
 }  // namespace orv

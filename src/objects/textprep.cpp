@@ -55,14 +55,13 @@ constexpr int kThreads = 4;
 }  // namespace
 
 void PrepareDiagramTexts(const DrawContext& ctx) {
-  const Editor& ed = ctx.ed;
   const Dc& dc = ctx.dc;
   // A drawing under a clip that leaves no pixel only measures its texts.
   const bool masks = !dc.ClipsEverything();
   // The texts in the order a redraw draws them: objects, captions, the
   // page text.
   std::vector<TextJob> jobs;
-  const Store& store = ed.doc.store;
+  const Store& store = ctx.doc.store;
   for (Handle h : store.Handles(ChainKind::Objects)) {
     const ObjectRecord* o = store.Object(h);
     if (!o || o->style.show == 0 || o->text[0] == '\0') continue;
@@ -74,9 +73,9 @@ void PrepareDiagramTexts(const DrawContext& ctx) {
     if (!c || c->style.show == 0 || c->caption[0] == '\0') continue;
     jobs.push_back(TextJob{c->workBox, c->style, FieldText(c->caption), c->style.show, kPlaceOutside});
   }
-  if (ed.doc.PageDef.style.show != 0 && ed.doc.PageDef.text[0] != '\0')
-    jobs.push_back(TextJob{Rect16{0, 0, 1440, -1440}, ed.doc.PageDef.style, FieldText(ed.doc.PageDef.text),
-                           ed.doc.PageDef.style.show, kPlaceInside});
+  if (ctx.doc.PageDef.style.show != 0 && ctx.doc.PageDef.text[0] != '\0')
+    jobs.push_back(TextJob{Rect16{0, 0, 1440, -1440}, ctx.doc.PageDef.style, FieldText(ctx.doc.PageDef.text),
+                           ctx.doc.PageDef.style.show, kPlaceInside});
   if (jobs.empty()) return;
 
   // The fonts the texts ask for (a style's own, or the context's), each
@@ -149,7 +148,7 @@ void PrepareDiagramTexts(const DrawContext& ctx) {
   crew.ForEach(static_cast<int>(lanes.size()), [&](int l) {
     Scratch& scratch = MyScratch(dc, masks);
     // The same drawing, into the context that prepares.
-    DrawContext work(ctx.ed, *scratch.dc, ctx.purpose);
+    DrawContext work(ctx.doc, ctx.res, ctx.state, *scratch.dc, ctx.purpose);
     work.dpi = ctx.dpi;
     work.zoom = ctx.zoom;
     work.canvasZoom = ctx.canvasZoom;

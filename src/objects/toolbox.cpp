@@ -142,26 +142,26 @@ void ToolButtonPictures(Resources& res, int id, int width, int height, QImage* n
   *selected = ButtonImage(slot, width, height, false, picture);
 }
 
-bool ArmTool(Editor& ed, int id) {
+bool ArmTool(CanvasContext& cx, int id) {
   const int index = id - kFirstToolButton;
-  if (index < 0 || index >= 12 || ed.res.toolbox.slots[index].entryBitmap[0] == '\0') {
-    ed.sel.nCurrentTool = 0;
+  if (index < 0 || index >= 12 || cx.res.toolbox.slots[index].entryBitmap[0] == '\0') {
+    cx.sel.nCurrentTool = 0;
     return false;
   }
-  const LibraryEntry& slot = ed.res.toolbox.slots[index];
-  ed.sel.nCurrentTool = static_cast<i16>(id);
-  static_assert(sizeof ed.sel.szCurrentBitmap == sizeof slot.entryBitmap);
-  std::memcpy(ed.sel.szCurrentBitmap, slot.entryBitmap, sizeof slot.entryBitmap);
-  ed.sel.szCurrentBitmap[sizeof ed.sel.szCurrentBitmap - 1] = '\0';
-  ed.sel.nCurrentWidth = slot.entryWidth;
-  ed.sel.nCurrentHeight = slot.entryHeight;
+  const LibraryEntry& slot = cx.res.toolbox.slots[index];
+  cx.sel.nCurrentTool = static_cast<i16>(id);
+  static_assert(sizeof cx.sel.szCurrentBitmap == sizeof slot.entryBitmap);
+  std::memcpy(cx.sel.szCurrentBitmap, slot.entryBitmap, sizeof slot.entryBitmap);
+  cx.sel.szCurrentBitmap[sizeof cx.sel.szCurrentBitmap - 1] = '\0';
+  cx.sel.nCurrentWidth = slot.entryWidth;
+  cx.sel.nCurrentHeight = slot.entryHeight;
   return true;
 }
 
-void ToggleToolbox(Editor& ed) {
-  const bool show = !ed.library.bToolboxShown;
-  ed.library.bToolboxShown = show;
-  ed.Host().ShowToolbox(show);
+void ToggleToolbox(CanvasContext& cx) {
+  const bool show = !cx.library.bToolboxShown;
+  cx.library.bToolboxShown = show;
+  cx.Window().ShowToolbox(show);
 }
 
 }  // namespace orv

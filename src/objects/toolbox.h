@@ -10,7 +10,7 @@
 
 namespace orv {
 
-struct Editor;
+struct CanvasContext;
 struct Resources;
 struct ToolboxTable;
 class Dc;
@@ -55,11 +55,11 @@ void ToolButtonPictures(Resources& res, int id, int width, int height, QImage* n
 // szCurrentBitmap the slot's picture and nCurrentWidth / nCurrentHeight its
 // size, which an object placed with the tool gets. An empty slot arms
 // nothing (the tool goes back to 0). Returns whether a tool is armed.
-bool ArmTool(Editor& ed, int id);
+bool ArmTool(CanvasContext& cx, int id);
 
 // ToggleToolbox: shows the TOOLBOX window when it is hidden (View >
 // ToolBox checked, Configuration > ToolBox and Use Default Object grayed)
 // and hides it when it is shown (the reverse).
-void ToggleToolbox(Editor& ed);
+void ToggleToolbox(CanvasContext& cx);
 
 }  // namespace orv

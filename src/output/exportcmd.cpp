@@ -6,9 +6,9 @@
 
 namespace orv {
 
-int ExportCommand(Editor& ed) {
-  return ExportFileDialog(ed, ed.files, std::function<bool(const std::string&, int)>([&ed](const std::string& path, int dpi) {
-                            return ExportCurrentPage(ed, path, dpi);
+int ExportCommand(CanvasContext& cx) {
+  return ExportFileDialog(cx, cx.files, std::function<bool(const std::string&, int)>([&cx](const std::string& path, int dpi) {
+                            return ExportCurrentPage(cx, path, dpi);
                           }));
 }
 

@@ -433,7 +433,10 @@ void MainWindow::StartRehearsal() {
   QObject::connect(rehearsalTimer_, &QTimer::timeout, this, [this] {
     if (!rehearsal_) {
       std::unique_ptr<Editor> scratch = OpenScratchEditor(ed_, startFile_);
-      if (scratch) rehearsal_ = std::make_unique<DrawingRehearsal>(std::move(scratch));
+      if (scratch) {
+        std::shared_ptr<Editor> kept(std::move(scratch));
+        rehearsal_ = std::make_unique<DrawingRehearsal>(*kept, kept);
+      }
       if (!rehearsal_) StopRehearsal();
       return;
     }

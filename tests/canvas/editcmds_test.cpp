@@ -335,7 +335,7 @@ TEST(EditCommands, DoNothingWithoutASelection) {
   Diagram d(0);
   d.ed().sel.rcSelection = DeviceRectOf(d.ed(), Diagram::kArea);
   d.ed().doc.history.MarkSaved();
-  for (void (*command)(Editor&) : {EditClear, EditCut, EditCopy, EditPaste}) command(d.ed());
+  for (void (*command)(CanvasContext&) : {EditClear, EditCut, EditCopy, EditPaste}) command(d.ed());
   EXPECT_EQ(d.ed().doc.store.Count(ChainKind::Objects), 3);
   EXPECT_FALSE(d.ed().doc.Unsaved());
   EXPECT_EQ(d.host.Count("clipboard"), 0);
