@@ -72,7 +72,7 @@ Editor& FreshEditor(bool scratchProgramDir) {
   FreeAllConnections(ed);
   FreeAllObjects(ed);
   FreeAllShapes(ed);
-  EmptyEditBlock(ed);
+  EmptyEditBlock(ed.editBlock);
   ed.ApplyStartValues();
   const ViewState kept = ed.view;  // the page's size stays with the page bitmap
   ed.view = ViewState{};

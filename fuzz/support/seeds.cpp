@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
       break;
     }
     diagrams.push_back(orv::DiagramFileBytes(ed));
-    orv::EmptyEditBlock(ed);
+    orv::EmptyEditBlock(ed.editBlock);
     // The first objects, the connections among them and a few shapes.
     std::vector<orv::Handle> chosen;
     for (orv::Handle h : ed.doc.store.Handles(orv::ChainKind::Objects))
@@ -111,14 +111,14 @@ int main(int argc, char** argv) {
     auto isChosen = [&chosen](orv::Handle h) {
       return std::find(chosen.begin(), chosen.end(), h) != chosen.end();
     };
-    for (orv::Handle h : chosen) orv::AddObjectToBlock(ed, *ed.doc.store.Object(h));
+    for (orv::Handle h : chosen) orv::AddObjectToBlock(ed.editBlock, ed.res, *ed.doc.store.Object(h));
     for (orv::Handle h : ed.doc.store.Handles(orv::ChainKind::Connections)) {
       const orv::ConnectionRecord& c = *ed.doc.store.Connection(h);
-      if (isChosen(c.fromObject) && isChosen(c.toObject)) orv::AddConnectionToBlock(ed, c);
+      if (isChosen(c.fromObject) && isChosen(c.toObject)) orv::AddConnectionToBlock(ed.editBlock, ed.res, c);
     }
     int shapes = 0;
     for (orv::Handle h : ed.doc.store.Handles(orv::ChainKind::Shapes))
-      if (shapes++ < 4) orv::AddShapeToBlock(ed, *ed.doc.store.Shape(h));
+      if (shapes++ < 4) orv::AddShapeToBlock(ed.editBlock, ed.res, *ed.doc.store.Shape(h));
     Write(out / "template" / ("generated" + std::to_string(++templates) + ".stp"),
           orv::TemplateFileBytes(ed));
   }

@@ -92,7 +92,7 @@ void FinishConnection(CanvasContext& cx, Point at) {
     }
   }
   if (cx.sel.bToPicked) {
-    const int existed = FindConnection(cx);
+    const int existed = FindConnection(cx, cx.sel.hFromObject, cx.sel.hToObject);
     if (existed || cx.doc.DefaultDef.bUseDefaultConnection == 0 || cx.sel.hFromObject == cx.sel.hToObject)
       OpenConnectionList(cx, 0, existed);
     RedrawPage(cx, false);

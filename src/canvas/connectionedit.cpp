@@ -36,7 +36,7 @@ int RunConnectionDialog(CanvasContext& cx, int defaultMode, int existing, int pa
     case kIdAdd:
       *c = choice.connection;
       // Add goes on with a new connection between the same two objects.
-      if (choice.button == kIdAdd) CreateConnection(cx, cx.sel.rcUpdate);
+      if (choice.button == kIdAdd) CreateConnection(cx, cx.sel.hFromObject, cx.sel.hToObject, cx.sel.rcUpdate);
       cx.sel.rcUpdate = choice.connection.drawnBox;
       break;
     case kIdDelete:

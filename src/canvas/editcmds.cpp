@@ -52,7 +52,7 @@ void RepaintSelectionArea(CanvasContext& cx) {
 }  // namespace
 
 void CopySelection(CanvasContext& cx) {
-  EmptyEditBlock(cx);
+  EmptyEditBlock(cx.editBlock);
   EditBlock& b = cx.editBlock;
   bool full = false;
   const std::vector<Handle> objects = SelectedObjects(cx);
@@ -65,7 +65,7 @@ void CopySelection(CanvasContext& cx) {
     }
     ObjectRecord copy = *o;
     copy.number = static_cast<i16>(h);
-    AddObjectToBlock(cx, copy);
+    AddObjectToBlock(cx.editBlock, cx.res, copy);
     for (Handle ch : ConnectionsOf(cx, {h})) {
       ConnectionRecord c = *cx.doc.store.Connection(ch);
       c.fromNumber = static_cast<i16>(c.fromObject);
@@ -75,7 +75,7 @@ void CopySelection(CanvasContext& cx) {
         full = true;
         continue;
       }
-      AddConnectionToBlock(cx, c);
+      AddConnectionToBlock(cx.editBlock, cx.res, c);
     }
   }
   for (Handle h : SelectedShapes(cx)) {
@@ -85,7 +85,7 @@ void CopySelection(CanvasContext& cx) {
       full = true;
       continue;
     }
-    AddShapeToBlock(cx, *s);
+    AddShapeToBlock(cx.editBlock, cx.res, *s);
   }
   if (full) ShowMessage(cx, 5240);
   // The block's records go beside the picture, for another editor.
@@ -111,7 +111,7 @@ bool DeleteSelection(CanvasContext& cx, int cut) {
   }
 
   cx.sel.bCutMode = static_cast<i16>(cut);
-  EmptyEditBlock(cx);
+  EmptyEditBlock(cx.editBlock);
   cx.sel.rcUpdate = Rect16{};
   for (Handle h : objects) {
     cx.sel.hSelObject = h;
@@ -193,7 +193,7 @@ bool PasteEditBlock(CanvasContext& cx) {
 
   // The block holds the same content again, keyed by the new records.
   b.recordsInUse = 1;
-  EmptyEditBlock(cx);
+  EmptyEditBlock(cx.editBlock);
   b.objects = std::move(pasted.objects);
   b.shapes = std::move(pasted.shapes);
   b.connections = std::move(pasted.connections);

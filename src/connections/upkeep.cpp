@@ -23,19 +23,19 @@ bool ConnectionOf(const ConnectionRecord& c, Handle object) {
   return c.fromObject == object || c.toObject == object;
 }
 
-int FindConnection(CanvasContext& cx) {
+int FindConnection(CanvasContext& cx, Handle from, Handle to) {
   for (Handle h : cx.doc.store.Handles(ChainKind::Connections)) {
     const ConnectionRecord* c = std::as_const(cx.doc.store).Connection(h);
-    if (c && ConnectionJoins(*c, cx.sel.hFromObject, cx.sel.hToObject)) {
+    if (c && ConnectionJoins(*c, from, to)) {
       cx.sel.hSelConnection = h;
       return 1;
     }
   }
-  CreateConnection(cx, cx.sel.rcUpdate);
+  CreateConnection(cx, from, to, cx.sel.rcUpdate);
   return 0;
 }
 
-Handle CreateConnection(CanvasContext& cx, const Rect16& area) {
+Handle CreateConnection(CanvasContext& cx, Handle from, Handle to, const Rect16& area) {
   const ConnectionRecord& d = cx.doc.DefaultDef.connection;
   ConnectionRecord c = ZeroRecord<ConnectionRecord>();
   c.routing = d.routing;
@@ -51,10 +51,10 @@ Handle CreateConnection(CanvasContext& cx, const Rect16& area) {
   c.direct = d.direct;
   c.extend = d.extend;
   c.rounding = d.rounding;
-  c.fromObject = cx.sel.hFromObject;
-  c.fromNumber = static_cast<i16>(cx.sel.hFromObject);
-  c.toObject = cx.sel.hToObject;
-  c.toNumber = static_cast<i16>(cx.sel.hToObject);
+  c.fromObject = from;
+  c.fromNumber = static_cast<i16>(from);
+  c.toObject = to;
+  c.toNumber = static_cast<i16>(to);
   c.style = cx.doc.DefaultDef.style;
   c.workBox = area;
   c.drawnBox = area;
@@ -90,7 +90,7 @@ void DeleteObjectConnections(CanvasContext& cx, Handle object) {
       ConnectionRecord copy = *r;
       copy.fromNumber = static_cast<i16>(copy.fromObject);
       copy.toNumber = static_cast<i16>(copy.toObject);
-      AddConnectionToBlock(cx, copy);
+      AddConnectionToBlock(cx.editBlock, cx.res, copy);
     });
   }
   cx.sel.hSelConnection = 0;
@@ -164,7 +164,7 @@ void RemoveObject(CanvasContext& cx) {
       if (const ObjectRecord* r = std::as_const(cx.doc.store).Object(gone)) {
         ObjectRecord copy = *r;
         copy.number = static_cast<i16>(gone);  // the key its connections name
-        AddObjectToBlock(cx, copy);
+        AddObjectToBlock(cx.editBlock, cx.res, copy);
       }
     });
     DeleteObjectConnections(cx, h);

@@ -20,16 +20,16 @@ bool ConnectionJoins(const ConnectionRecord& c, Handle a, Handle b);
 // True when the connection has `object` at either end.
 bool ConnectionOf(const ConnectionRecord& c, Handle object);
 
-// FindConnection: the first connection between hFromObject and hToObject
-// becomes hSelConnection (returns 1); without one, CreateConnection with
-// rcUpdate makes it (returns 0).
-int FindConnection(CanvasContext& cx);
+// FindConnection: the first connection between the end objects `from` and
+// `to` becomes hSelConnection (returns 1); without one, CreateConnection
+// with rcUpdate makes it (returns 0).
+int FindConnection(CanvasContext& cx, Handle from, Handle to);
 
-// CreateConnection: a connection from hFromObject to hToObject made from the
-// default connection, with `area` as its first workBox and drawnBox,
-// appended and made hSelConnection. 5240 and nothing made when the store is
-// full; returns the new handle or 0.
-Handle CreateConnection(CanvasContext& cx, const Rect16& area);
+// CreateConnection: a connection from `from` to `to` made from the default
+// connection, with `area` as its first workBox and drawnBox, appended and
+// made hSelConnection. 5240 and nothing made when the store is full;
+// returns the new handle or 0.
+Handle CreateConnection(CanvasContext& cx, Handle from, Handle to, const Rect16& area);
 
 // DeleteSelectedConnection: hSelConnection leaves the chain and is freed;
 // rcUpdate becomes its drawnBox; hSelConnection = 0.

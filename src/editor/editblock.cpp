@@ -2,13 +2,12 @@
 
 #include <cstring>
 
-#include "editor/editor.h"
 #include "editor/messages.h"
+#include "editor/resources.h"
 
 namespace orv {
 
-void EmptyEditBlock(CanvasContext& cx) {
-  EditBlock& b = cx.editBlock;
+void EmptyEditBlock(EditBlock& b) {
   b.objects.clear();
   b.shapes.clear();
   b.connections.clear();
@@ -16,32 +15,29 @@ void EmptyEditBlock(CanvasContext& cx) {
   ++b.generation;
 }
 
-bool AddObjectToBlock(CanvasContext& cx, const ObjectRecord& rec) {
-  EditBlock& b = cx.editBlock;
+bool AddObjectToBlock(EditBlock& b, const Resources& res, const ObjectRecord& rec) {
   if (static_cast<int>(b.objects.size()) >= EditBlock::kMaxObjects) {
-    ShowMessage(cx, 5240);
+    ShowMessage(res, 5240);
     return false;
   }
   b.objects.push_back(rec);
   return true;
 }
 
-bool AddShapeToBlock(CanvasContext& cx, const ShapeRecord& rec) {
-  EditBlock& b = cx.editBlock;
+bool AddShapeToBlock(EditBlock& b, const Resources& res, const ShapeRecord& rec) {
   if (static_cast<int>(b.shapes.size()) >= EditBlock::kMaxShapes) {
-    ShowMessage(cx, 5240);
+    ShowMessage(res, 5240);
     return false;
   }
   b.shapes.push_back(rec);
   return true;
 }
 
-bool AddConnectionToBlock(CanvasContext& cx, const ConnectionRecord& rec) {
-  EditBlock& b = cx.editBlock;
+bool AddConnectionToBlock(EditBlock& b, const Resources& res, const ConnectionRecord& rec) {
   for (const ConnectionRecord& c : b.connections)
     if (std::memcmp(&c, &rec, sizeof rec) == 0) return false;
   if (static_cast<int>(b.connections.size()) >= EditBlock::kMaxConnections) {
-    ShowMessage(cx, 5240);
+    ShowMessage(res, 5240);
     return false;
   }
   b.connections.push_back(rec);

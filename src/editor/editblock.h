@@ -10,7 +10,7 @@
 
 namespace orv {
 
-struct CanvasContext;
+struct Resources;
 
 struct EditBlock {
   static constexpr int kMaxObjects = 150;
@@ -28,12 +28,12 @@ struct EditBlock {
   bool empty() const { return objects.empty() && shapes.empty() && connections.empty(); }
 };
 
-void EmptyEditBlock(CanvasContext& cx);
+void EmptyEditBlock(EditBlock& block);
 // Append a copy; a full list shows 5240 and keeps the record out. Returns
 // true when the record was added.
-bool AddObjectToBlock(CanvasContext& cx, const ObjectRecord& rec);
-bool AddShapeToBlock(CanvasContext& cx, const ShapeRecord& rec);
+bool AddObjectToBlock(EditBlock& block, const Resources& res, const ObjectRecord& rec);
+bool AddShapeToBlock(EditBlock& block, const Resources& res, const ShapeRecord& rec);
 // Skips a record identical byte for byte to one already in the list.
-bool AddConnectionToBlock(CanvasContext& cx, const ConnectionRecord& rec);
+bool AddConnectionToBlock(EditBlock& block, const Resources& res, const ConnectionRecord& rec);
 
 }  // namespace orv

@@ -43,7 +43,7 @@ void FreeAllShapes(CanvasContext& cx) {
 void DeleteSelectedShape(CanvasContext& cx) {
   cx.doc.store.Unlink(ChainKind::Shapes, cx.sel.hSelShape, [&cx](Handle h) {
     if (cx.sel.bCutMode == 1) {
-      if (const ShapeRecord* s = std::as_const(cx.doc.store).Shape(h)) AddShapeToBlock(cx, *s);
+      if (const ShapeRecord* s = std::as_const(cx.doc.store).Shape(h)) AddShapeToBlock(cx.editBlock, cx.res, *s);
     }
   });
   cx.sel.hSelShape = 0;

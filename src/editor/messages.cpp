@@ -10,7 +10,7 @@
 
 namespace orv {
 
-static int Present(Resources& res, const BoxRequest& box) { return res.Boxes().Present(box); }
+static int Present(const Resources& res, const BoxRequest& box) { return res.Boxes().Present(box); }
 
 BoxRequest MessageBoxFor(int number) {
   BoxRequest box;
@@ -25,18 +25,18 @@ BoxRequest MessageBoxFor(int number) {
   return box;
 }
 
-int ShowMessage(Resources& res, int number) { return Present(res, MessageBoxFor(number)); }
+int ShowMessage(const Resources& res, int number) { return Present(res, MessageBoxFor(number)); }
 
-int ShowMessageAbout(Resources& res, int number, const std::string& subject) {
+int ShowMessageAbout(const Resources& res, int number, const std::string& subject) {
   return res.Boxes().PresentAbout(MessageBoxFor(number), subject);
 }
 
-int Ask(Resources& res, int number) {
+int Ask(const Resources& res, int number) {
   BoxRequest box{"Prompt - " + std::to_string(number), LoadString(number), MB_YESNO | MB_ICONQUESTION};
   return Present(res, box);
 }
 
-int AskWithCancel(Resources& res, int number) {
+int AskWithCancel(const Resources& res, int number) {
   BoxRequest box{"Prompt - " + std::to_string(number), LoadString(number),
                  MB_YESNOCANCEL | MB_ICONQUESTION};
   return Present(res, box);
@@ -53,18 +53,18 @@ std::string TextNaming(int number, const std::string& path) {
 
 }  // namespace
 
-int ShowMessageNaming(Resources& res, int number, const std::string& path) {
+int ShowMessageNaming(const Resources& res, int number, const std::string& path) {
   BoxRequest box = MessageBoxFor(number);
   box.text = TextNaming(number, path);
   return Present(res, box);
 }
 
-int AskNaming(Resources& res, int number, const std::string& path) {
+int AskNaming(const Resources& res, int number, const std::string& path) {
   BoxRequest box{"Prompt - " + std::to_string(number), TextNaming(number, path), MB_YESNO | MB_ICONQUESTION};
   return Present(res, box);
 }
 
-int ShowText(Resources& res, int kind, const std::string& text) {
+int ShowText(const Resources& res, int kind, const std::string& text) {
   BoxRequest box;
   box.text = text;
   if (kind >= 5000) {
@@ -77,7 +77,7 @@ int ShowText(Resources& res, int kind, const std::string& text) {
   return Present(res, box);
 }
 
-bool CheckFormat(Resources& res, const std::string& text, int kind) {
+bool CheckFormat(const Resources& res, const std::string& text, int kind) {
   if (kind != 1) return true;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
@@ -89,7 +89,7 @@ bool CheckFormat(Resources& res, const std::string& text, int kind) {
   return true;
 }
 
-bool CheckRange(Resources& res, int value, int low, int high) {
+bool CheckRange(const Resources& res, int value, int low, int high) {
   if (low <= value && value <= high) return true;
   char buf[128];
   std::snprintf(buf, sizeof buf, LoadString(8001).c_str(), low, high);

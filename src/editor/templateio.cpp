@@ -61,7 +61,7 @@ int WriteTemplate(CanvasContext& cx, const std::string& name) {
 }
 
 int ReadTemplate(CanvasContext& cx, const std::string& name) {
-  EmptyEditBlock(cx);
+  EmptyEditBlock(cx.editBlock);
   std::optional<std::string> path =
       cx.res.szProgramDir.empty() ? std::nullopt : ProgramFilePath(cx, name);
   FilePtr file(path ? OpenRegularFile(*path) : nullptr);
@@ -94,14 +94,14 @@ bool ReadBlockRecords(CanvasContext& cx, std::string_view bytes) {
 }
 
 bool ReadTemplateStream(CanvasContext& cx, std::FILE* file) {
-  EmptyEditBlock(cx);
+  EmptyEditBlock(cx.editBlock);
   EditBlock& b = cx.editBlock;
   bool overflow = false;
   ReadTaggedRecords(
       file,
       [&](const ObjectRecord& o) {
         if (static_cast<int>(b.objects.size()) < EditBlock::kMaxObjects)
-          AddObjectToBlock(cx, o);
+          AddObjectToBlock(cx.editBlock, cx.res, o);
         else
           overflow = true;
       },
@@ -109,13 +109,13 @@ bool ReadTemplateStream(CanvasContext& cx, std::FILE* file) {
         for (const ConnectionRecord& have : b.connections)
           if (std::memcmp(&have, &c, sizeof c) == 0) return;  // the same connection twice
         if (static_cast<int>(b.connections.size()) < EditBlock::kMaxConnections)
-          AddConnectionToBlock(cx, c);
+          AddConnectionToBlock(cx.editBlock, cx.res, c);
         else
           overflow = true;
       },
       [&](const ShapeRecord& s) {
         if (static_cast<int>(b.shapes.size()) < EditBlock::kMaxShapes)
-          AddShapeToBlock(cx, s);
+          AddShapeToBlock(cx.editBlock, cx.res, s);
         else
           overflow = true;
       });

@@ -142,7 +142,7 @@ void DestroyEditor(Editor& ed) {
   FreeAllConnections(ed);
   FreeAllShapes(ed);
   ed.page.reset();
-  EmptyEditBlock(ed);
+  EmptyEditBlock(ed.editBlock);
   Shell(ed).exitRequested = true;
   if (MainWindow* w = Shell(ed).window) w->Destroy();
 }

@@ -169,15 +169,15 @@ TEST_P(PasteFit, AnAreaAsLargeAsTheBlockTakesItAndOneTwipLessDoesNot) {
   const int scale = fc.zoom == 1 ? 30 : 15;  // twips per canvas pixel
   const int w = 100 * scale, h = 60 * scale;
   // The block: an object and a shape spanning w x h (plus the extra).
-  EmptyEditBlock(f.ed());
+  EmptyEditBlock(f.ed().editBlock);
   ObjectRecord o = f.ed().doc.DefaultDef.object;
   SetFieldText(o.pictureFile, "box.bmp");
   o.pictureRect = {100, -100, 400, -400};
   o.extentRect = o.pictureRect;
-  AddObjectToBlock(f.ed(), o);
+  AddObjectToBlock(f.ed().editBlock, f.ed().res, o);
   ShapeRecord s = f.ed().doc.DefaultDef.shape;
   s.rect = {100, -100, static_cast<i16>(100 + w + fc.extraWidth), static_cast<i16>(-100 - h - fc.extraHeight)};
-  AddShapeToBlock(f.ed(), s);
+  AddShapeToBlock(f.ed().editBlock, f.ed().res, s);
   f.ed().doc.history.MarkSaved();
 
   f.SelectArea({96, 96, 196, 156});
@@ -317,9 +317,9 @@ TEST(EditCut, ASelectionLargerThanTheBlockIsNotCut) {
   const Handle a = f.AddObject({300, -300, 450, -450});
   // 51 shapes: one more than the block holds.
   for (int i = 0; i < 51; ++i) f.AddShape({static_cast<i16>(600 + i * 100), -300, static_cast<i16>(650 + i * 100), -350});
-  EmptyEditBlock(f.ed());
+  EmptyEditBlock(f.ed().editBlock);
   ObjectRecord kept = f.Obj(a);
-  AddObjectToBlock(f.ed(), kept);
+  AddObjectToBlock(f.ed().editBlock, f.ed().res, kept);
   f.ed().doc.history.MarkSaved();
   f.SelectTwips({0, 0, 11520, -1000});
   AsStep(f.ed(), [&] { return EditCut(f.ed()); });

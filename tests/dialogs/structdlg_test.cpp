@@ -132,7 +132,7 @@ TEST_F(StructDialog, ChoosingATemplateShowsItsNameAndPreview) {
 
 TEST_F(StructDialog, OkInsertsTheTemplateIntoTheAreaAsAPaste) {
   SaveTemplate("flow.stp");
-  EmptyEditBlock(f.ed());
+  EmptyEditBlock(f.ed().editBlock);
   for (int round = 0; round < 2; ++round) {
     f.SelectTwips(round == 0 ? kTarget : Rect16{8640, -1440, 11000, -2880});
     Script([round](DialogSession& s) {
