@@ -31,7 +31,7 @@ namespace orv {
 
 namespace {
 
-using Cursor = WindowHost::Cursor;
+using Cursor = CanvasPort::Cursor;
 
 // Keeps the pointer for the gesture steps that follow and returns it.
 Point StorePointer(CanvasContext& cx, const WindowMessage& m) {

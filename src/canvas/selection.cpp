@@ -22,13 +22,13 @@ namespace {
 
 constexpr int kHandleHalf = 70;  // twips: handles reach 70 twips into the item
 
-WindowHost::Cursor HandleCursor(int index) {
+CanvasPort::Cursor HandleCursor(int index) {
   switch (index) {
-    case 0: case 4: return WindowHost::Cursor::SizeNWSE;
-    case 1: case 5: return WindowHost::Cursor::SizeNS;
-    case 2: case 6: return WindowHost::Cursor::SizeNESW;
-    case 3: case 7: return WindowHost::Cursor::SizeWE;
-    default: return WindowHost::Cursor::Arrow;
+    case 0: case 4: return CanvasPort::Cursor::SizeNWSE;
+    case 1: case 5: return CanvasPort::Cursor::SizeNS;
+    case 2: case 6: return CanvasPort::Cursor::SizeNESW;
+    case 3: case 7: return CanvasPort::Cursor::SizeWE;
+    default: return CanvasPort::Cursor::Arrow;
   }
 }
 

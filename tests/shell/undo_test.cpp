@@ -173,6 +173,40 @@ TEST_F(UndoTest, UndoingBackToTheSavedStateLeavesTheDiagramUnmodified) {
   EXPECT_FALSE(ed.doc.Unsaved());
 }
 
+// The unsaved state follows the history alone: an option the diagram's file
+// keeps is a change like any other, and undoing it, or undoing back to the
+// saved state, leaves nothing to save; a change with no step of its own
+// (a new diagram) stays unsaved through undo and redo.
+TEST_F(UndoTest, TheUnsavedStateFollowsTheHistory) {
+  struct Case {
+    int command;
+    i16 DefaultDefinition::*flag;
+  } cases[] = {{kCmdUseDefaultObject, &DefaultDefinition::bUseDefaultObject},
+               {kCmdLockPosition, &DefaultDefinition::bLockPosition},
+               {kCmdShowConnection, &DefaultDefinition::bShowConnection}};
+  for (const Case& c : cases) {
+    ed.doc.history.MarkSaved();
+    const i16 before = ed.doc.DefaultDef.*c.flag;
+    Command(ed, c.command);
+    EXPECT_NE(ed.doc.DefaultDef.*c.flag, before) << c.command;
+    EXPECT_TRUE(ed.doc.Unsaved()) << c.command;
+    EXPECT_TRUE(UndoChange(ed)) << c.command;
+    EXPECT_EQ(ed.doc.DefaultDef.*c.flag, before) << c.command;
+    EXPECT_FALSE(ed.doc.Unsaved()) << c.command;
+    EXPECT_TRUE(RedoChange(ed)) << c.command;
+    EXPECT_TRUE(ed.doc.Unsaved()) << c.command;
+  }
+  // The ruler guide is the view's, not the file's: no change.
+  ed.doc.history.MarkSaved();
+  Command(ed, kCmdRulerGuide);
+  EXPECT_FALSE(ed.doc.Unsaved());
+  // Without a saved state, undo and redo find none.
+  ed.doc.history.ForgetSaved();
+  Drag(116, 116, 250, 260);
+  EXPECT_TRUE(UndoChange(ed));
+  EXPECT_TRUE(ed.doc.Unsaved());
+}
+
 TEST_F(UndoTest, OpeningAnotherDiagramClearsTheHistory) {
   ed.doc.szFileName = TempDir() + "/other.ov1";
   ASSERT_EQ(SaveDiagram(ed), 1);
