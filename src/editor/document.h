@@ -3,7 +3,7 @@
 // definitions, the text style of a group, its file state and its undo
 // history, whose saved mark is the one source of the unsaved state. Code
 // that needs only the diagram takes a Document; the editor holds one
-// (`cx.doc`) and is handed where a document is asked for.
+// (`ed.doc`) and is handed where a document is asked for.
 #pragma once
 
 #include <cstdint>

@@ -21,7 +21,7 @@ namespace orv {
 
 class WindowHost : public CanvasPort {
  public:
-  // The title (cx.doc.title) changed.
+  // The document's title (doc.title) changed.
   virtual void TitleChanged() {}
 
   // The page bitmap was made anew (a diagram was opened or started): lay
