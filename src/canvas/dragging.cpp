@@ -209,21 +209,23 @@ void FinishShapeMove(CanvasContext& cx) {
   cx.sel.hSelShape = 0;
 }
 
-void FinishAreaMove(CanvasContext& cx) {
-  const Point d = DragDisplacement(cx);
+bool MoveAreaItems(CanvasContext& cx, Point d, int shapeMarginAfter) {
   cx.sel.rcUpdate = Rect16{};
   std::unique_ptr<Dc> canvas = NewCanvasContext(cx);
   const Rect16 band = CanvasInput(cx).rcBand;
   auto meets = [&](const Rect16& twips) { return RectsIntersect(canvas->LPtoDP(twips), band); };
+  bool moved = false;
   for (Handle h : cx.doc.store.Handles(ChainKind::Objects)) {
     const ObjectRecord* seen = std::as_const(cx.doc.store).Object(h);
     if (!seen || !meets(seen->pictureRect)) continue;
     ObjectRecord* o = cx.doc.store.Object(h);
     cx.sel.rcUpdate = UnionRect(cx.sel.rcUpdate, o->extentRect);
     AddObjectConnectionsToUpdate(cx, h);
+    o = cx.doc.store.Object(h);
     o->pictureRect = Offset(o->pictureRect, d.x, d.y);
     o->extentRect = Offset(o->extentRect, d.x, d.y);
     cx.sel.rcUpdate = UnionRect(cx.sel.rcUpdate, o->extentRect);
+    moved = true;
   }
   for (Handle h : cx.doc.store.Handles(ChainKind::Shapes)) {
     const ShapeRecord* seen = std::as_const(cx.doc.store).Shape(h);
@@ -231,8 +233,14 @@ void FinishAreaMove(CanvasContext& cx) {
     ShapeRecord* s = cx.doc.store.Shape(h);
     cx.sel.rcUpdate = UnionRect(cx.sel.rcUpdate, InflateRect16(s->rect, 20, 20));
     s->rect = Offset(s->rect, d.x, d.y);
-    cx.sel.rcUpdate = UnionRect(cx.sel.rcUpdate, s->rect);
+    cx.sel.rcUpdate = UnionRect(cx.sel.rcUpdate, InflateRect16(s->rect, shapeMarginAfter, shapeMarginAfter));
+    moved = true;
   }
+  return moved;
+}
+
+void FinishAreaMove(CanvasContext& cx) {
+  MoveAreaItems(cx, DragDisplacement(cx), 0);
   cx.sel.nCurrentTool = 0;
 }
 

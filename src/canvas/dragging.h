@@ -3,6 +3,8 @@
 // change written to the records when the button is released.
 #pragma once
 
+#include "platform/dc.h"
+
 namespace orv {
 
 struct CanvasContext;
@@ -21,6 +23,11 @@ void DrawRulerGuides(CanvasContext& cx, WindowDC& w);
 void FinishObjectMove(CanvasContext& cx);
 void FinishShapeMove(CanvasContext& cx);
 void FinishAreaMove(CanvasContext& cx);
+// Moves the objects and shapes the area band (in canvas pixels) meets by
+// `d` twips, their old and new places (a shape's new one grown by
+// `shapeMarginAfter` twips) and the objects' connections making the update
+// area. Whether anything moved.
+bool MoveAreaItems(CanvasContext& cx, Point d, int shapeMarginAfter);
 void FinishResize(CanvasContext& cx, WindowDC& w);
 
 }  // namespace orv

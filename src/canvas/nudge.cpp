@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "canvas/canvasdc.h"
+#include "canvas/dragging.h"
 #include "canvas/inputstate.h"
 #include "canvas/selection.h"
 #include "connections/upkeep.h"
@@ -108,32 +109,7 @@ bool NudgeShape(CanvasContext& cx, Point d) {
 // outline with them, so that the next press moves them again.
 bool NudgeArea(CanvasContext& cx, int dx, int dy, Point d) {
   CanvasInputState& in = CanvasInput(cx);
-  const Rect16 band = in.rcBand;
-  std::unique_ptr<Dc> canvas = NewCanvasContext(cx);
-  auto meets = [&](const Rect16& twips) { return RectsIntersect(canvas->LPtoDP(twips), band); };
-  cx.sel.rcUpdate = Rect16{};
-  bool moved = false;
-  for (Handle h : cx.doc.store.Handles(ChainKind::Objects)) {
-    const ObjectRecord* seen = std::as_const(cx.doc.store).Object(h);
-    if (!seen || !meets(seen->pictureRect)) continue;
-    ObjectRecord* o = cx.doc.store.Object(h);
-    cx.sel.rcUpdate = UnionRect(cx.sel.rcUpdate, o->extentRect);
-    AddObjectConnectionsToUpdate(cx, h);
-    o = cx.doc.store.Object(h);
-    o->pictureRect = Offset(o->pictureRect, d.x, d.y);
-    o->extentRect = Offset(o->extentRect, d.x, d.y);
-    cx.sel.rcUpdate = UnionRect(cx.sel.rcUpdate, o->extentRect);
-    moved = true;
-  }
-  for (Handle h : cx.doc.store.Handles(ChainKind::Shapes)) {
-    const ShapeRecord* seen = std::as_const(cx.doc.store).Shape(h);
-    if (!seen || !meets(seen->rect)) continue;
-    ShapeRecord* s = cx.doc.store.Shape(h);
-    cx.sel.rcUpdate = UnionRect(cx.sel.rcUpdate, InflateRect16(s->rect, 20, 20));
-    s->rect = Offset(s->rect, d.x, d.y);
-    cx.sel.rcUpdate = UnionRect(cx.sel.rcUpdate, InflateRect16(s->rect, 20, 20));
-    moved = true;
-  }
+  const bool moved = MoveAreaItems(cx, d, 20);
   {
     WindowDC w(cx);
     w.Repaint(InflateDevice(cx.sel.rcSelection, 1));

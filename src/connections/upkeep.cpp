@@ -36,26 +36,11 @@ int FindConnection(CanvasContext& cx, Handle from, Handle to) {
 }
 
 Handle CreateConnection(CanvasContext& cx, Handle from, Handle to, const Rect16& area) {
-  const ConnectionRecord& d = cx.doc.DefaultDef.connection;
-  ConnectionRecord c = ZeroRecord<ConnectionRecord>();
-  c.routing = d.routing;
-  c.lineStyle = d.lineStyle;
-  c.thickness = d.thickness;
-  c.color = d.color;
-  c.fromPoint = d.fromPoint;
-  c.toPoint = d.toPoint;
-  c.fromEdge = d.fromEdge;
-  c.toEdge = d.toEdge;
-  c.fromConnector = d.fromConnector;
-  c.toConnector = d.toConnector;
-  c.direct = d.direct;
-  c.extend = d.extend;
-  c.rounding = d.rounding;
+  ConnectionRecord c = ConnectionFromDefaults(cx.doc.DefaultDef);
   c.fromObject = from;
   c.fromNumber = static_cast<i16>(from);
   c.toObject = to;
   c.toNumber = static_cast<i16>(to);
-  c.style = cx.doc.DefaultDef.style;
   c.workBox = area;
   c.drawnBox = area;
   Handle h = cx.doc.store.AppendNew(c);
