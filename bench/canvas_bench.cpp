@@ -24,17 +24,17 @@ struct Dragged {
 // canvas; the page drawn.
 Dragged Prepare(Editor& ed) {
   std::vector<int> count(65536, 0);
-  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* c = ed.store.Connection(h);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = ed.doc.store.Connection(h);
     ++count[c->fromObject];
     ++count[c->toObject];
   }
   Dragged d;
-  for (Handle h : ed.store.Handles(ChainKind::Objects))
+  for (Handle h : ed.doc.store.Handles(ChainKind::Objects))
     if (d.object == 0 || count[h] > count[d.object]) d.object = h;
   ed.view.nViewMode = 0;
   ed.view.nScrollX = ed.view.nScrollY = 0;
-  const Rect16& r = ed.store.Object(d.object)->pictureRect;
+  const Rect16& r = ed.doc.store.Object(d.object)->pictureRect;
   const Point centre = NewCanvasContext(ed)->LPtoDP(Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
   ed.view.nScrollX = static_cast<i16>(std::max(0, centre.x - 512));
   ed.view.nScrollY = static_cast<i16>(std::max(0, centre.y - 384));
@@ -42,8 +42,8 @@ Dragged Prepare(Editor& ed) {
   RedrawDiagram(ed, ed.page->dc(), 1);
   d.x = centre.x - ed.view.nScrollX;
   d.y = centre.y - ed.view.nScrollY;
-  ed.DefaultDef.bShowConnection = 1;
-  ed.DefaultDef.bAllowOverlap = 1;
+  ed.doc.DefaultDef.bShowConnection = 1;
+  ed.doc.DefaultDef.bAllowOverlap = 1;
   return d;
 }
 
@@ -70,7 +70,7 @@ void DragStepWithPreviews(benchmark::State& state, Family family, int n, double 
 void ReleaseRedraw(benchmark::State& state, Family family, int n, double ratio) {
   Editor& ed = DiagramEditor(family, n, ratio);
   const Dragged d = Prepare(ed);
-  ed.DefaultDef.bShowConnection = 0;
+  ed.doc.DefaultDef.bShowConnection = 0;
   ed.Host().InvalidateCanvas(nullptr, false);
   ed.Host().UpdateCanvas();
   bool there = false;

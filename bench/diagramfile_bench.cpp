@@ -27,22 +27,22 @@ struct BigDiagram {
     path = dir.path().toStdString() + "/big.ov1";
     std::vector<Handle> objects;
     for (int i = 0; i < kObjects; ++i) {
-      ObjectRecord o = ed.DefaultDef.object;
+      ObjectRecord o = ed.doc.DefaultDef.object;
       SetFieldText(o.name, "obj" + std::to_string(i));
-      Handle h = ed.store.NewObject(&o);
-      ed.store.Object(h)->number = static_cast<i16>(h);
-      ed.store.Append(ChainKind::Objects, h);
+      Handle h = ed.doc.store.NewObject(&o);
+      ed.doc.store.Object(h)->number = static_cast<i16>(h);
+      ed.doc.store.Append(ChainKind::Objects, h);
       objects.push_back(h);
     }
     for (int i = 0; i < kConnections; ++i) {
-      ConnectionRecord c = ed.DefaultDef.connection;
+      ConnectionRecord c = ed.doc.DefaultDef.connection;
       c.fromObject = objects[(i * 7) % kObjects];
       c.toObject = objects[(i * 13 + 1) % kObjects];
-      ed.store.AppendNew(c);
+      ed.doc.store.AppendNew(c);
     }
     for (int i = 0; i < kShapes; ++i) {
-      ShapeRecord s = ed.DefaultDef.shape;
-      ed.store.AppendNew(s);
+      ShapeRecord s = ed.doc.DefaultDef.shape;
+      ed.doc.store.AppendNew(s);
     }
     ed.doc.szFileName = path;
   }

@@ -26,7 +26,7 @@ void BM_OpenGenerated(benchmark::State& state, Family family, int n) {
   ed->doc.szFileName = path;
   for (auto _ : state)
     if (OpenDiagram(*ed, {}) != 1) state.SkipWithError("open failed");
-  state.counters["records"] = ed->store.LiveRecords();
+  state.counters["records"] = ed->doc.store.LiveRecords();
 }
 
 void Milliseconds(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); }

@@ -40,7 +40,7 @@ Window& OpenWindow(Family family, int n) {
   win.ed = NewEditor();
   Editor& ed = *win.ed;
   MainWindowOptions o;
-  o.programDir = ed.doc.szProgramDir;
+  o.programDir = ed.res.szProgramDir;
   o.quitOnDestroy = false;
   win.w = std::make_unique<MainWindow>(ed, o);
   win.w->resize(1100, 860);
@@ -50,16 +50,16 @@ Window& OpenWindow(Family family, int n) {
   QApplication::processEvents();
 
   std::vector<int> count(65536, 0);
-  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* c = ed.store.Connection(h);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = ed.doc.store.Connection(h);
     ++count[c->fromObject];
     ++count[c->toObject];
   }
   Handle object = 0;
-  for (Handle h : ed.store.Handles(ChainKind::Objects))
+  for (Handle h : ed.doc.store.Handles(ChainKind::Objects))
     if (object == 0 || count[h] > count[object]) object = h;
   ed.view.nScrollX = ed.view.nScrollY = 0;
-  const Rect16& r = ed.store.Object(object)->pictureRect;
+  const Rect16& r = ed.doc.store.Object(object)->pictureRect;
   const Point c = NewCanvasContext(ed)->LPtoDP(Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
   const QWidget* canvas = win.w->Canvas();
   ed.view.nScrollX = static_cast<i16>(std::max(0, c.x - canvas->width() / 2));
@@ -69,8 +69,8 @@ Window& OpenWindow(Family family, int n) {
   RedrawWholePage(ed);
   QApplication::processEvents();
   win.centre = QPoint(c.x - ed.view.nScrollX, c.y - ed.view.nScrollY);
-  ed.DefaultDef.bAllowOverlap = 1;
-  ed.DefaultDef.bShowConnection = 1;
+  ed.doc.DefaultDef.bAllowOverlap = 1;
+  ed.doc.DefaultDef.bShowConnection = 1;
   return win;
 }
 
@@ -102,7 +102,7 @@ void BM_GuiDragMove(benchmark::State& state, Family family, int n) {
 void BM_GuiRelease(benchmark::State& state, Family family, int n) {
   Window& win = OpenWindow(family, n);
   QWidget* canvas = win.w->Canvas();
-  const std::size_t steps = win.ed->history.Steps();
+  const std::size_t steps = win.ed->doc.history.Steps();
   bool there = false;
   for (auto _ : state) {
     state.PauseTiming();
@@ -114,7 +114,7 @@ void BM_GuiRelease(benchmark::State& state, Family family, int n) {
     Mouse(canvas, QEvent::MouseButtonRelease, to, Qt::NoButton);
     there = !there;
   }
-  if (win.ed->history.Steps() == steps) state.SkipWithError("the drag moved nothing");
+  if (win.ed->doc.history.Steps() == steps) state.SkipWithError("the drag moved nothing");
 }
 
 void Microseconds(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond); }

@@ -83,11 +83,11 @@ void BM_PartialRedrawAfterMove(benchmark::State& state, Family family, int n) {
   Editor& ed = DiagramEditor(family, n);
   SetMapping(ed, ed.page->dc());
   RedrawDiagram(ed, ed.page->dc(), 1);
-  std::vector<Handle> objects = ed.store.Handles(ChainKind::Objects);
+  std::vector<Handle> objects = ed.doc.store.Handles(ChainKind::Objects);
   const Handle moved = objects[objects.size() / 2];
   std::vector<Handle> connections;
-  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* c = ed.store.Connection(h);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = ed.doc.store.Connection(h);
     if (c->fromObject == moved || c->toObject == moved) connections.push_back(h);
   }
   int step = 144;
@@ -96,9 +96,9 @@ void BM_PartialRedrawAfterMove(benchmark::State& state, Family family, int n) {
     r.right = static_cast<i16>(r.right + dx);
   };
   for (auto _ : state) {
-    ObjectRecord* o = ed.store.Object(moved);
+    ObjectRecord* o = ed.doc.store.Object(moved);
     Rect16 update = o->extentRect;
-    for (Handle h : connections) update = UnionRect(update, ed.store.Connection(h)->drawnBox);
+    for (Handle h : connections) update = UnionRect(update, ed.doc.store.Connection(h)->drawnBox);
     shift(o->pictureRect, step);
     shift(o->extentRect, step);
     update = UnionRect(update, o->extentRect);
@@ -120,9 +120,9 @@ void BM_RouteAll(benchmark::State& state, Family family, int n) {
     const ConnectionRecord* c;
   };
   std::vector<Pair> pairs;
-  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* c = ed.store.Connection(h);
-    pairs.push_back({ed.store.Object(c->fromObject), ed.store.Object(c->toObject), c});
+  for (Handle h : ed.doc.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = ed.doc.store.Connection(h);
+    pairs.push_back({ed.doc.store.Object(c->fromObject), ed.doc.store.Object(c->toObject), c});
   }
   for (auto _ : state) {
     std::int64_t sum = 0;
@@ -159,14 +159,14 @@ void BM_PageInBands(benchmark::State& state, Family family, int n) {
   SetMapping(ed, ed.page->dc());
   RedrawDiagram(ed, ed.page->dc(), 1);
   const int bands = static_cast<int>(state.range(0));
-  const int height = ed.PageDef.height * 1440;
+  const int height = ed.doc.PageDef.height * 1440;
   double largest = 0, sum = 0;
   for (auto _ : state) {
     largest = sum = 0;
     for (int b = 0; b < bands; ++b) {
       const int top = -height * b / bands, bottom = -height * (b + 1) / bands;
       const auto start = std::chrono::steady_clock::now();
-      DrawDiagramArea(PageDrawing(ed), Rect16{0, ClampI16(top), ClampI16(ed.PageDef.width * 1440), ClampI16(bottom)});
+      DrawDiagramArea(PageDrawing(ed), Rect16{0, ClampI16(top), ClampI16(ed.doc.PageDef.width * 1440), ClampI16(bottom)});
       ed.page->image();
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       largest = std::max(largest, ms);

@@ -29,7 +29,7 @@ struct Diagram {
 
   explicit Diagram(bool pictures) {
     ed.ApplyStartValues();
-    ed.doc.szProgramDir = dir.path().toStdString() + "/";
+    ed.res.szProgramDir = dir.path().toStdString() + "/";
     QImage arrow(10, 10, QImage::Format_RGB32);
     arrow.fill(Qt::white);
     for (int r = 0; r < 10; ++r)
@@ -42,7 +42,7 @@ struct Diagram {
 
     std::vector<Handle> objects;
     for (int i = 0; i < kObjects; ++i) {
-      ObjectRecord o = ed.DefaultDef.object;
+      ObjectRecord o = ed.doc.DefaultDef.object;
       o.kind = -1;
       SetFieldText(o.pictureFile, "box.bmp");
       SetFieldText(o.text, "Step " + std::to_string(i));
@@ -51,11 +51,11 @@ struct Diagram {
       const i16 left = i16(col * 285 + (row % 3) * 40), top = i16(-row * 570 - (col % 4) * 60);
       o.pictureRect = Rect16{left, top, i16(left + 180), i16(top - 150)};
       o.extentRect = o.pictureRect;
-      Handle h = ed.store.AppendNew(o);
+      Handle h = ed.doc.store.AppendNew(o);
       objects.push_back(h);
     }
     for (int i = 0; i < kConnections; ++i) {
-      ConnectionRecord c = ed.DefaultDef.connection;
+      ConnectionRecord c = ed.doc.DefaultDef.connection;
       c.fromObject = objects[i % kObjects];
       c.toObject = objects[(i * 7 + 13) % kObjects];
       if (i % 3 != 0) {
@@ -75,15 +75,15 @@ struct Diagram {
         SetFieldText(c.toConnector.bitmapFile, "arrow.bmp");
         c.toConnector.width = c.toConnector.height = 10;
       }
-      Handle h = ed.store.AppendNew(c);
+      Handle h = ed.doc.store.AppendNew(c);
       connections.push_back(h);
     }
   }
 
   void DrawAll() {
     for (Handle h : connections) {
-      const ConnectionRecord& c = *ed.store.Connection(h);
-      DrawConnection(ed, ed.page->dc(), h, *ed.store.Object(c.fromObject), *ed.store.Object(c.toObject));
+      const ConnectionRecord& c = *ed.doc.store.Connection(h);
+      DrawConnection(ed, ed.page->dc(), h, *ed.doc.store.Object(c.fromObject), *ed.doc.store.Object(c.toObject));
     }
     ed.page->dc().Flush();
   }
@@ -93,10 +93,10 @@ void BM_PlanRoutes(benchmark::State& state) {
   Diagram d(false);
   std::vector<RouteInput> inputs;
   for (Handle h : d.connections) {
-    const ConnectionRecord& c = *d.ed.store.Connection(h);
+    const ConnectionRecord& c = *d.ed.doc.store.Connection(h);
     RouteInput in;
-    in.first = d.ed.store.Object(c.fromObject)->pictureRect;
-    in.second = d.ed.store.Object(c.toObject)->pictureRect;
+    in.first = d.ed.doc.store.Object(c.fromObject)->pictureRect;
+    in.second = d.ed.doc.store.Object(c.toObject)->pictureRect;
     if (EndsExchanged(in.first, in.second)) std::swap(in.first, in.second);
     in.routing = c.routing;
     in.fromEdge = c.fromEdge;

@@ -16,18 +16,18 @@ namespace {
 // An object in the middle of the chain, scrolled into view; returns its
 // centre on the canvas.
 Point Centre(Editor& ed, Handle* object) {
-  std::vector<Handle> objects = ed.store.Handles(ChainKind::Objects);
+  std::vector<Handle> objects = ed.doc.store.Handles(ChainKind::Objects);
   *object = objects[objects.size() / 2];
   ed.view.nViewMode = 0;
   ed.view.nScrollX = ed.view.nScrollY = 0;
-  const Rect16& r = ed.store.Object(*object)->pictureRect;
+  const Rect16& r = ed.doc.store.Object(*object)->pictureRect;
   Point c = NewCanvasContext(ed)->LPtoDP(Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
   ed.view.nScrollX = static_cast<i16>(std::max(0, c.x - 512));
   ed.view.nScrollY = static_cast<i16>(std::max(0, c.y - 384));
   SetMapping(ed, ed.page->dc());
   RedrawDiagram(ed, ed.page->dc(), 1);
-  ed.DefaultDef.bAllowOverlap = 1;
-  ed.DefaultDef.bShowConnection = 0;
+  ed.doc.DefaultDef.bAllowOverlap = 1;
+  ed.doc.DefaultDef.bShowConnection = 0;
   return Point{c.x - ed.view.nScrollX, c.y - ed.view.nScrollY};
 }
 
@@ -40,14 +40,14 @@ void MoveObjectRepeatedly(benchmark::State& state, Family family, int n, bool re
   int d = 15;
   for (auto _ : state) {
     state.PauseTiming();
-    ed.sel.rcUpdate = ed.store.Object(moved)->extentRect;
+    ed.sel.rcUpdate = ed.doc.store.Object(moved)->extentRect;
     state.ResumeTiming();
-    if (record) ed.history.Begin(ed);
-    ObjectRecord* o = ed.store.Object(moved);
+    if (record) ed.doc.history.Begin(ed, PageWriteStamp(ed));
+    ObjectRecord* o = ed.doc.store.Object(moved);
     o->pictureRect.left = static_cast<i16>(o->pictureRect.left + d);
     o->pictureRect.right = static_cast<i16>(o->pictureRect.right + d);
     RedrawPage(ed, false);
-    if (record) ed.history.End(ed);
+    if (record) ed.doc.history.End(ed);
     state.PauseTiming();
     d = -d;
     state.ResumeTiming();
@@ -72,15 +72,15 @@ Editor& MovedOnce(benchmark::State& state, Family family, int n) {
   Editor& ed = DiagramEditor(family, n);
   Handle moved = 0;
   Centre(ed, &moved);
-  ed.history.Clear(ed);
-  ed.sel.rcUpdate = ed.store.Object(moved)->extentRect;
-  ed.history.Begin(ed);
-  ObjectRecord* o = ed.store.Object(moved);
+  ed.doc.history.Clear(ed);
+  ed.sel.rcUpdate = ed.doc.store.Object(moved)->extentRect;
+  ed.doc.history.Begin(ed, PageWriteStamp(ed));
+  ObjectRecord* o = ed.doc.store.Object(moved);
   o->pictureRect.left = static_cast<i16>(o->pictureRect.left + 300);
   o->pictureRect.right = static_cast<i16>(o->pictureRect.right + 300);
   RedrawPage(ed, false);
-  ed.history.End(ed);
-  if (!ed.history.CanUndo()) state.SkipWithError("the move made no step");
+  ed.doc.history.End(ed);
+  if (!ed.doc.history.CanUndo()) state.SkipWithError("the move made no step");
   return ed;
 }
 

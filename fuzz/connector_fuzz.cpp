@@ -22,14 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   orv::Editor& ed = orv::fuzz::FreshEditor();
   if (!orv::fuzz::MakePage(ed)) return 0;
-  orv::ObjectRecord a = ed.DefaultDef.object, b = ed.DefaultDef.object;
+  orv::ObjectRecord a = ed.doc.DefaultDef.object, b = ed.doc.DefaultDef.object;
   a.pictureRect = a.extentRect = orv::Rect16{1440, -1440, 2520, -2100};
   b.pictureRect = b.extentRect = orv::Rect16{4320, -4320, 5400, -4980};
-  orv::Handle ha = ed.store.NewObject(&a), hb = ed.store.NewObject(&b);
-  ed.store.Append(orv::ChainKind::Objects, ha);
-  ed.store.Append(orv::ChainKind::Objects, hb);
+  orv::Handle ha = ed.doc.store.NewObject(&a), hb = ed.doc.store.NewObject(&b);
+  ed.doc.store.Append(orv::ChainKind::Objects, ha);
+  ed.doc.store.Append(orv::ChainKind::Objects, hb);
   for (std::size_t i = 0; i < std::min<std::size_t>(entries.size(), 6); ++i) {
-    orv::ConnectionRecord c = ed.DefaultDef.connection;
+    orv::ConnectionRecord c = ed.doc.DefaultDef.connection;
     c.fromObject = ha;
     c.toObject = hb;
     c.fromConnector = entries[i];
@@ -37,14 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     c.routing = i % 2 ? orv::kRoutingCustom : orv::kRoutingAutomatic;
     c.fromEdge = static_cast<orv::i16>(1 + i % 4);
     c.toEdge = static_cast<orv::i16>(1 + (i / 2) % 4);
-    orv::Handle h = ed.store.NewConnection(&c);
-    ed.store.Append(orv::ChainKind::Connections, h);
+    orv::Handle h = ed.doc.store.NewConnection(&c);
+    ed.doc.store.Append(orv::ChainKind::Connections, h);
     for (int view : {0, 1}) {
       ed.view.nViewMode = static_cast<orv::i16>(view);
       orv::SetMapping(ed, ed.page->dc());
-      orv::DrawConnection(ed, ed.page->dc(), h, *ed.store.Object(ha), *ed.store.Object(hb));
+      orv::DrawConnection(ed, ed.page->dc(), h, *ed.doc.store.Object(ha), *ed.doc.store.Object(hb));
       orv::Rect16 out{};
-      orv::DrawConnectionText(ed, ed.page->dc(), *ed.store.Connection(h), out);
+      orv::DrawConnectionText(ed, ed.page->dc(), *ed.doc.store.Connection(h), out);
     }
   }
   ed.page->image();

@@ -23,7 +23,7 @@ class SilentBoxes : public orv::BoxPresenter {
 orv::Editor& FuzzEditor() {
   static orv::Editor* ed = [] {
     auto* e = new orv::Editor;
-    e->SetBoxes(std::make_shared<SilentBoxes>());
+    e->res.SetBoxes(std::make_shared<SilentBoxes>());
     e->ApplyStartValues();
     return e;
   }();

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // The file as `orvan dump` reads it.
   orv::Editor ed;
-  ed.SetBoxes(std::make_shared<SilentBoxes>());
+  ed.res.SetBoxes(std::make_shared<SilentBoxes>());
   ed.ApplyStartValues();
   std::FILE* f = fmemopen(built.bytes.data(), built.bytes.size(), "rb");
   if (!f) return 0;

@@ -48,7 +48,7 @@ struct Builder {
   // An object with the library entry's picture and a text of one to three
   // lines (one, delimited, broken automatically, by i % 3).
   ObjectRecord NewObject(int i, const LibraryEntry& e) {
-    ObjectRecord o = ed.DefaultDef.object;
+    ObjectRecord o = ed.doc.DefaultDef.object;
     o.kind = -1;
     char text[150];
     std::snprintf(text, sizeof text, "Obj%d", i + 1);
@@ -83,14 +83,14 @@ struct Builder {
     top = std::clamp<long>(top, -std::max<long>(0, pageH * 1440 - height), 0);
     o.pictureRect = Rect16{ClampI16(left), ClampI16(top), ClampI16(left + width), ClampI16(top - height)};
     o.extentRect = o.pictureRect;
-    Handle h = ed.store.AppendNew(o);
+    Handle h = ed.doc.store.AppendNew(o);
     if (!h) return false;
     objects.push_back(h);
     return true;
   }
 
   ConnectionRecord NewConnection(int from, int to) {
-    ConnectionRecord c = ed.DefaultDef.connection;
+    ConnectionRecord c = ed.doc.DefaultDef.connection;
     c.fromObject = objects[from];
     c.toObject = objects[to];
     c.fromNumber = static_cast<i16>(from + 1);
@@ -112,7 +112,7 @@ struct Builder {
     r.rect = Rect16{ClampI16(std::clamp<long>(left, 0, pageW * 1440)), ClampI16(std::clamp<long>(top, -pageH * 1440, 0)),
                     ClampI16(std::clamp<long>(right, 0, pageW * 1440)),
                     ClampI16(std::clamp<long>(bottom, -pageH * 1440, 0))};
-    ed.store.AppendNew(r);
+    ed.doc.store.AppendNew(r);
   }
 };
 
@@ -153,11 +153,11 @@ void Grid(Builder& b, int n) {
     }
     if ((k / 2) % 2 == 0) {
       c.toConnector = b.Arrow();
-      b.Caption(c, b.ed.DefaultDef.style);
+      b.Caption(c, b.ed.doc.DefaultDef.style);
     }
     if (k % 3 == 0) c.rounding = 1;
     c.lineStyle = static_cast<i16>(k % 7 == 0 ? 2 : 0);
-    b.ed.store.AppendNew(c);
+    b.ed.doc.store.AppendNew(c);
     ++b.connections;
   };
   const int count = static_cast<int>(b.objects.size());
@@ -168,7 +168,7 @@ void Grid(Builder& b, int n) {
 
   // Shapes framing blocks of cells.
   for (int s = 0; s < n / 20; ++s) {
-    ShapeRecord r = b.ed.DefaultDef.shape;
+    ShapeRecord r = b.ed.doc.DefaultDef.shape;
     r.shapeKind = kShapeKinds[s % 9];
     if (s % 4 == 1) r.corners = kCornersRound;
     if (s % 4 == 2) r.frameLines = kFrameDouble;
@@ -185,8 +185,8 @@ void Grid(Builder& b, int n) {
 // the table's (another machine's fonts) and the bytes Windows fills in
 // differently (quality, precision). Most styles of a large diagram differ.
 TextStyle RandomStyle(Builder& b) {
-  TextStyle style = b.ed.DefaultDef.style;
-  const FontTable& fonts = b.ed.fonts;
+  TextStyle style = b.ed.doc.DefaultDef.style;
+  const FontTable& fonts = b.ed.res.fonts;
   if (fonts.faceCount == 0) return style;
   const FontTable::Face& face = fonts.faces[b.Pick(std::min(fonts.faceCount, 8))];
   const int sizes = face.SizeCount();
@@ -213,12 +213,12 @@ TextStyle RandomStyle(Builder& b) {
 void Random(Builder& b, int n) {
   const long pageW = b.pageW * 1440L, pageH = b.pageH * 1440L;
   // Its objects overlap, so the diagram allows it (a drag may end on one).
-  b.ed.DefaultDef.bAllowOverlap = 1;
+  b.ed.doc.DefaultDef.bAllowOverlap = 1;
   const std::vector<LibraryEntry>& pictures = b.sources.pictures;
 
   // Large shapes first, so that they lie under the objects.
   for (int s = 0; s < n / 20; ++s) {
-    ShapeRecord r = b.ed.DefaultDef.shape;
+    ShapeRecord r = b.ed.doc.DefaultDef.shape;
     r.shapeKind = kShapeKinds[b.Pick(9)];
     if (b.Pick(3) == 0) r.corners = kCornersRound;
     if (b.Pick(3) == 0) r.frameLines = kFrameDouble;
@@ -268,7 +268,7 @@ void Random(Builder& b, int n) {
     c.lineStyle = static_cast<i16>(b.Pick(4) == 0 ? b.Pick(5) : 0);
     c.thickness = static_cast<i16>(b.Pick(5) == 0 ? 1 + b.Pick(2) : 0);
     c.color = static_cast<i16>(b.Pick(4) == 0 ? b.Pick(5) : 0);
-    b.ed.store.AppendNew(c);
+    b.ed.doc.store.AppendNew(c);
     ++b.connections;
   }
 }
@@ -280,13 +280,13 @@ void Real(Builder& b, int n) {
   std::vector<LibraryEntry> pictures;
   for (std::size_t i = 0; i < b.sources.pictures.size() && pictures.size() < 5; i += 3)
     pictures.push_back(b.sources.pictures[i]);
-  TextStyle step = b.ed.DefaultDef.style, decision = step, note = step;
+  TextStyle step = b.ed.doc.DefaultDef.style, decision = step, note = step;
   decision.font.lfWeight = 700;
   note.font.lfItalic = 1;
-  if (b.ed.fonts.faceCount > 0 && b.ed.fonts.faces[0].SizeCount() > 0) {
-    note.font = b.ed.fonts.faces[0].fonts[0];
+  if (b.ed.res.fonts.faceCount > 0 && b.ed.res.fonts.faces[0].SizeCount() > 0) {
+    note.font = b.ed.res.fonts.faces[0].fonts[0];
     note.font.lfItalic = 1;
-    note.pointSize = b.ed.fonts.faces[0].sizes[0];
+    note.pointSize = b.ed.res.fonts.faces[0].sizes[0];
   }
 
   // Lanes of steps from top to bottom, about as many lanes as fit the
@@ -321,9 +321,9 @@ void Real(Builder& b, int n) {
       c.fromEdge = static_cast<i16>(fromEdge);
       c.toEdge = static_cast<i16>(toEdge);
     }
-    if (caption) b.Caption(c, b.ed.DefaultDef.style);
+    if (caption) b.Caption(c, b.ed.doc.DefaultDef.style);
     c.rounding = 1;
-    b.ed.store.AppendNew(c);
+    b.ed.doc.store.AppendNew(c);
     ++b.connections;
   };
   for (int i = 0; i < count; ++i) {
@@ -335,7 +335,7 @@ void Real(Builder& b, int n) {
 
   // Frames around groups of steps in a lane.
   for (int s = 0; s < n / 20; ++s) {
-    ShapeRecord r = b.ed.DefaultDef.shape;
+    ShapeRecord r = b.ed.doc.DefaultDef.shape;
     r.shapeKind = s % 5 == 0 ? kShapeEllipse : kShapeRectangle;
     if (s % 3 == 1) r.corners = kCornersRound;
     const int lane = b.Pick(lanes), row = b.Pick(std::max(1, perLane - 6));
@@ -391,7 +391,7 @@ std::size_t PickWeighted(Builder& b, const Row (&table)[N], Weight weight) {
 // the character's, negative), raster faces carry their average width.
 // A caption (`small`) takes one of the sizes up to 12 points.
 TextStyle LegacyStyle(Builder& b, bool small = false) {
-  TextStyle style = b.ed.DefaultDef.style;
+  TextStyle style = b.ed.doc.DefaultDef.style;
   const LegacyFace& face = kLegacyFaces[PickWeighted(b, kLegacyFaces, [](const LegacyFace& f) { return f.weight; })];
   const int pt = kLegacySizes[PickWeighted(b, kLegacySizes, [small](const int (&r)[2]) {
     return small && r[0] > 12 ? 0 : r[1];
@@ -462,11 +462,11 @@ void Legacy(Builder& b, int n) {
   const int rows = std::max(1, (n + cols - 1) / cols);
   const int cellW = pageW * 1440 / cols, cellH = pageH * 1440 / rows;
   const std::vector<LibraryEntry>& pictures = b.sources.pictures;
-  b.ed.DefaultDef.bAllowOverlap = 1;
+  b.ed.doc.DefaultDef.bAllowOverlap = 1;
 
   // Frames first, around blocks of cells, so that they lie under the steps.
   for (int s = 0; s < n / 20; ++s) {
-    ShapeRecord r = b.ed.DefaultDef.shape;
+    ShapeRecord r = b.ed.doc.DefaultDef.shape;
     r.shapeKind = s % 6 == 0 ? kShapeEllipse : s % 6 == 1 ? kShapeDiamond : kShapeRectangle;
     if (s % 4 == 1) r.corners = kCornersRound;
     if (s % 5 == 2) r.frameLines = kFrameDouble;
@@ -510,7 +510,7 @@ void Legacy(Builder& b, int n) {
     c.lineStyle = static_cast<i16>(b.Pick(8) == 0 ? 1 + b.Pick(4) : 0);
     c.thickness = static_cast<i16>(b.Pick(10) == 0 ? 1 : 0);
     c.color = static_cast<i16>(b.Pick(10) == 0 ? 1 + b.Pick(4) : 0);
-    b.ed.store.AppendNew(c);
+    b.ed.doc.store.AppendNew(c);
     ++b.connections;
   };
   for (int i = 0; i < count; ++i) {
@@ -557,7 +557,7 @@ bool GenerateDiagram(Editor& ed, int n, unsigned seed, std::string* error, Famil
   std::vector<LibraryEntry> library;
   std::vector<ConnectorEntry> connectors;
   if (!ReadLibraryFile(ed, "object.dat", &library) || !ReadConnectorLibrary(ed, &connectors)) {
-    if (error) *error = "object.dat or connect.dat missing in " + ed.doc.szProgramDir;
+    if (error) *error = "object.dat or connect.dat missing in " + ed.res.szProgramDir;
     return false;
   }
   for (const LibraryEntry& e : library) {
@@ -578,15 +578,15 @@ bool GenerateDiagram(Editor& ed, int n, unsigned seed, std::string* error, Famil
 
   Builder b{ed, std::mt19937(seed), sources, 8, 8, {}, 0};
   PageSizeFor(n, &b.pageW, &b.pageH);
-  ed.PageDef.width = static_cast<i16>(b.pageW);
-  ed.PageDef.height = static_cast<i16>(b.pageH);
-  ed.PageDef.layout = b.pageW > b.pageH ? 1 : 0;
+  ed.doc.PageDef.width = static_cast<i16>(b.pageW);
+  ed.doc.PageDef.height = static_cast<i16>(b.pageH);
+  ed.doc.PageDef.layout = b.pageW > b.pageH ? 1 : 0;
   // A page text names the diagram; an empty one (n = 0) has none.
   char pageText[64] = "";
   if (n > 0) std::snprintf(pageText, sizeof pageText, "Generated diagram of %d objects", n);
-  SetFieldText(ed.PageDef.text, pageText);
-  ed.PageDef.style.hAlign = kAlignLeft;
-  ed.PageDef.style.vAlign = kAlignTop;
+  SetFieldText(ed.doc.PageDef.text, pageText);
+  ed.doc.PageDef.style.hAlign = kAlignLeft;
+  ed.doc.PageDef.style.vAlign = kAlignTop;
 
   switch (family) {
     case Family::Grid: Grid(b, n); break;
@@ -609,7 +609,7 @@ bool GenerateDiagram(Editor& ed, int n, unsigned seed, std::string* error, Famil
 namespace orv::bench {
 
 int GiveTextsStylesOfTheirOwn(Editor& ed) {
-  const FontTable& fonts = ed.fonts;
+  const FontTable& fonts = ed.res.fonts;
   const int faces = std::min(fonts.faceCount, 8);
   if (faces == 0) return 0;
   std::set<std::string> distinct;
@@ -630,16 +630,16 @@ int GiveTextsStylesOfTheirOwn(Editor& ed) {
     distinct.emplace(reinterpret_cast<const char*>(&style.font), sizeof style.font);
     ++i;
   };
-  for (Handle h : ed.store.Handles(ChainKind::Objects))
-    if (ObjectRecord* o = ed.store.Object(h)) restyle(o->style);
-  for (Handle h : ed.store.Handles(ChainKind::Connections))
-    if (ConnectionRecord* c = ed.store.Connection(h); c && c->caption[0]) restyle(c->style);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Objects))
+    if (ObjectRecord* o = ed.doc.store.Object(h)) restyle(o->style);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Connections))
+    if (ConnectionRecord* c = ed.doc.store.Connection(h); c && c->caption[0]) restyle(c->style);
   RedrawDiagram(ed, ed.page->dc(), 1);
   return static_cast<int>(distinct.size());
 }
 
 int GiveTextsFontsOfTheirOwn(Editor& ed) {
-  const FontTable& fonts = ed.fonts;
+  const FontTable& fonts = ed.res.fonts;
   const int faces = std::min(fonts.faceCount, 8);
   if (faces == 0) return 0;
   std::set<std::string> distinct;
@@ -661,10 +661,10 @@ int GiveTextsFontsOfTheirOwn(Editor& ed) {
     distinct.emplace(reinterpret_cast<const char*>(&style.font), sizeof style.font);
     ++i;
   };
-  for (Handle h : ed.store.Handles(ChainKind::Objects))
-    if (ObjectRecord* o = ed.store.Object(h)) refont(o->style);
-  for (Handle h : ed.store.Handles(ChainKind::Connections))
-    if (ConnectionRecord* c = ed.store.Connection(h); c && c->caption[0]) refont(c->style);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Objects))
+    if (ObjectRecord* o = ed.doc.store.Object(h)) refont(o->style);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Connections))
+    if (ConnectionRecord* c = ed.doc.store.Connection(h); c && c->caption[0]) refont(c->style);
   RedrawDiagram(ed, ed.page->dc(), 1);
   return static_cast<int>(distinct.size());
 }

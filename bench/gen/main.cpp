@@ -53,17 +53,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   orv::Editor ed;
-  orv::BuildFontTable(ed.fonts);
+  orv::BuildFontTable(ed.res.fonts);
   ed.ApplyStartValues();
   if (programDir.back() != '/') programDir += '/';
-  ed.doc.szProgramDir = programDir;
+  ed.res.szProgramDir = programDir;
   std::string error;
   if (!orv::bench::GenerateDiagram(ed, n, seed, &error, family)) {
     std::fprintf(stderr, "orvan_gendiagram: %s\n", error.c_str());
     return 1;
   }
   if (ownFonts) orv::bench::GiveTextsFontsOfTheirOwn(ed);
-  if (allowOverlap) ed.DefaultDef.bAllowOverlap = 1;
+  if (allowOverlap) ed.doc.DefaultDef.bAllowOverlap = 1;
   ed.doc.szFileName = out;
   return orv::SaveDiagram(ed) == 1 ? 0 : 1;
 }

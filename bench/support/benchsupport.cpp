@@ -82,9 +82,9 @@ const std::string& ScratchDir() {
 
 std::unique_ptr<Editor> NewEditor() {
   auto ed = std::make_unique<Editor>();
-  ed->fonts = Fonts();
+  ed->res.fonts = Fonts();
   ed->ApplyStartValues();
-  ed->doc.szProgramDir = ProgramDir();
+  ed->res.szProgramDir = ProgramDir();
   return ed;
 }
 

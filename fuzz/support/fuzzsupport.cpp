@@ -64,15 +64,15 @@ Editor& FreshEditor(bool scratchProgramDir) {
   auto& slot = EditorSlot();
   if (!slot) {
     slot = std::make_unique<Editor>();
-    slot->SetBoxes(std::make_shared<SilentBoxes>());
+    slot->res.SetBoxes(std::make_shared<SilentBoxes>());
     slot->dialogs->scriptedOnly = true;
-    slot->fonts = fonts;
+    slot->res.fonts = fonts;
   }
   Editor& ed = *slot;
   FreeAllConnections(ed);
   FreeAllObjects(ed);
   FreeAllShapes(ed);
-  EmptyEditBlock(ed);
+  EmptyEditBlock(ed.editBlock);
   ed.ApplyStartValues();
   const ViewState kept = ed.view;  // the page's size stays with the page bitmap
   ed.view = ViewState{};
@@ -83,8 +83,8 @@ Editor& FreshEditor(bool scratchProgramDir) {
   ed.sel = InteractionState{};
   ed.input.reset();  // the canvas makes its gesture state anew at its next use
   ed.connDraw.FromObject = ed.connDraw.ToObject = ZeroRecord<ObjectRecord>();
-  ed.toolbox = ToolboxTable{};
-  ed.doc.szProgramDir = scratchProgramDir ? ScratchDir() : DefaultProgramDir();
+  ed.res.toolbox = ToolboxTable{};
+  ed.res.szProgramDir = scratchProgramDir ? ScratchDir() : DefaultProgramDir();
   return ed;
 }
 
@@ -93,8 +93,8 @@ std::string DefaultProgramDir() { return ORVAN_PROGRAM_DIR "/"; }
 bool MakePage(Editor& ed) {
   // The page bitmap of the last input serves again when the size is the
   // same.
-  if (ed.page && ed.view.ptPageExtentX == ClampI16(ed.PageDef.width * 1440) &&
-      ed.view.ptPageExtentY == ClampI16(ed.PageDef.height * -1440)) {
+  if (ed.page && ed.view.ptPageExtentX == ClampI16(ed.doc.PageDef.width * 1440) &&
+      ed.view.ptPageExtentY == ClampI16(ed.doc.PageDef.height * -1440)) {
     SetMapping(ed, ed.page->dc());
     return true;
   }

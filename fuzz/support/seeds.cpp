@@ -92,9 +92,9 @@ int main(int argc, char** argv) {
     diagrams.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
   orv::Editor ed;
-  orv::BuildFontTable(ed.fonts);
+  orv::BuildFontTable(ed.res.fonts);
   ed.ApplyStartValues();
-  ed.doc.szProgramDir = programDir.string() + "/";
+  ed.res.szProgramDir = programDir.string() + "/";
   int templates = 0;
   for (int n : {2, 6, 20, 60}) {
     std::string error;
@@ -103,22 +103,22 @@ int main(int argc, char** argv) {
       break;
     }
     diagrams.push_back(orv::DiagramFileBytes(ed));
-    orv::EmptyEditBlock(ed);
+    orv::EmptyEditBlock(ed.editBlock);
     // The first objects, the connections among them and a few shapes.
     std::vector<orv::Handle> chosen;
-    for (orv::Handle h : ed.store.Handles(orv::ChainKind::Objects))
+    for (orv::Handle h : ed.doc.store.Handles(orv::ChainKind::Objects))
       if (chosen.size() < 8) chosen.push_back(h);
     auto isChosen = [&chosen](orv::Handle h) {
       return std::find(chosen.begin(), chosen.end(), h) != chosen.end();
     };
-    for (orv::Handle h : chosen) orv::AddObjectToBlock(ed, *ed.store.Object(h));
-    for (orv::Handle h : ed.store.Handles(orv::ChainKind::Connections)) {
-      const orv::ConnectionRecord& c = *ed.store.Connection(h);
-      if (isChosen(c.fromObject) && isChosen(c.toObject)) orv::AddConnectionToBlock(ed, c);
+    for (orv::Handle h : chosen) orv::AddObjectToBlock(ed.editBlock, ed.res, *ed.doc.store.Object(h));
+    for (orv::Handle h : ed.doc.store.Handles(orv::ChainKind::Connections)) {
+      const orv::ConnectionRecord& c = *ed.doc.store.Connection(h);
+      if (isChosen(c.fromObject) && isChosen(c.toObject)) orv::AddConnectionToBlock(ed.editBlock, ed.res, c);
     }
     int shapes = 0;
-    for (orv::Handle h : ed.store.Handles(orv::ChainKind::Shapes))
-      if (shapes++ < 4) orv::AddShapeToBlock(ed, *ed.store.Shape(h));
+    for (orv::Handle h : ed.doc.store.Handles(orv::ChainKind::Shapes))
+      if (shapes++ < 4) orv::AddShapeToBlock(ed.editBlock, ed.res, *ed.doc.store.Shape(h));
     Write(out / "template" / ("generated" + std::to_string(++templates) + ".stp"),
           orv::TemplateFileBytes(ed));
   }

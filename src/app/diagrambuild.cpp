@@ -502,21 +502,7 @@ class Builder {
       return false;
     // The start values of a connection the editor makes: the settings of
     // the default connection, the default text style, nothing else.
-    const ConnectionRecord& d = defaults_.connection;
-    ConnectionRecord c = ZeroRecord<ConnectionRecord>();
-    c.routing = d.routing;
-    c.lineStyle = d.lineStyle;
-    c.thickness = d.thickness;
-    c.color = d.color;
-    c.fromPoint = d.fromPoint;
-    c.toPoint = d.toPoint;
-    c.fromEdge = d.fromEdge;
-    c.toEdge = d.toEdge;
-    c.fromConnector = d.fromConnector;
-    c.toConnector = d.toConnector;
-    c.direct = d.direct;
-    c.extend = d.extend;
-    c.rounding = d.rounding;
+    ConnectionRecord c = ConnectionFromDefaults(defaults_);
     if (!Required(v, path, "from", "the place of the object it starts at, counting objects from 1") ||
         !Required(v, path, "to", "the place of the object it ends at, counting objects from 1") ||
         !ReadConnectionFields(v, path, &c) ||

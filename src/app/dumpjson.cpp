@@ -434,8 +434,8 @@ void WriteDefaults(JsonWriter& w, const DefaultDefinition& d, bool exact) {
 
 void WriteDiagram(JsonWriter& w, const Editor& ed, const DrawnRoutes* routes, DumpForm form) {
   const bool exact = form == DumpForm::Exact;
-  const Store& s = ed.store;
-  const DefaultDefinition& d = ed.DefaultDef;
+  const Store& s = ed.doc.store;
+  const DefaultDefinition& d = ed.doc.DefaultDef;
   // Connections name their ends by the objects' places in the chain.
   std::unordered_map<Handle, int> position;
   int count = 0;
@@ -466,7 +466,7 @@ void WriteDiagram(JsonWriter& w, const Editor& ed, const DrawnRoutes* routes, Du
   for (Handle h : s.Handles(ChainKind::Objects)) WriteObject(w, *s.Object(h), ObjectStyleBase(d), exact, false);
   w.EndArray();
   w.Key("page");
-  WritePage(w, ed.PageDef, d.style, exact);
+  WritePage(w, ed.doc.PageDef, d.style, exact);
   w.Key("shapes");
   w.BeginArray();
   for (Handle h : s.Handles(ChainKind::Shapes)) WriteShape(w, *s.Shape(h), exact, false);

@@ -54,7 +54,7 @@ int RunEditor(int argc, char** argv) {
 
   Editor ed;
   auto boxes = std::make_shared<QtBoxPresenter>();
-  ed.SetBoxes(boxes);
+  ed.res.SetBoxes(boxes);
   MainWindowOptions options;
   const ProgramPlaces places = ProgramPlacesOf(ExecutableDir());
   options.programDir = places.programDir;
@@ -84,7 +84,7 @@ int RunEditor(int argc, char** argv) {
   boxes->SetOwner(&w);
   if (quitAfterOpen) {
     // Nobody is there to answer a box: messages go to standard error.
-    ed.SetBoxes(std::make_shared<ConsoleBoxPresenter>());
+    ed.res.SetBoxes(std::make_shared<ConsoleBoxPresenter>());
     w.OpenAfterStart(file);
     w.show();
     // Past the logo at once; the open draws the page, the canvas paints it,

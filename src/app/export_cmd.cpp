@@ -49,8 +49,8 @@ int RunExportCommand(int argc, char** argv) {
   Editor ed;
   if (!OpenHeadless(ed, args.input, "export")) return kToolFileError;
   // Objects placed from the toolbox take their pictures from its table.
-  for (Handle h : ed.store.Handles(ChainKind::Objects)) {
-    const ObjectRecord* o = std::as_const(ed.store).Object(h);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Objects)) {
+    const ObjectRecord* o = std::as_const(ed.doc.store).Object(h);
     if (o && o->kind >= 102 && o->kind <= 112) {
       LoadToolboxTable(ed);
       break;

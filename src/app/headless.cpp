@@ -70,7 +70,7 @@ bool ReadPasswordLine(std::string* line) {
 
 bool OpenHeadless(Editor& ed, const ToolInput& input, const char* tool) {
   // Every message names what it is about: a picture, or else the diagram.
-  ed.SetBoxes(std::make_shared<ConsoleBoxPresenter>(std::string("orvan ") + tool, input.file));
+  ed.res.SetBoxes(std::make_shared<ConsoleBoxPresenter>(std::string("orvan ") + tool, input.file));
   ed.ApplyStartValues();
   std::string dir = input.programDir;
   bool installed = false;
@@ -80,10 +80,10 @@ bool OpenHeadless(Editor& ed, const ToolInput& input, const char* tool) {
     installed = places.installed;
   }
   if (!dir.empty() && dir.back() != '/') dir += '/';
-  ed.doc.szProgramDir = dir;
+  ed.res.szProgramDir = dir;
   // The pictures the user keeps beside a read-only installation are drawn
   // as the editor draws them.
-  ed.doc.szUserDir = UserDataDirFor(dir, installed);
+  ed.res.szUserDir = UserDataDirFor(dir, installed);
 
   // The password is the diagram's gate here as in the editor. It is read
   // from standard input, never from an argument (which other users of the

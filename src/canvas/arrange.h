@@ -8,7 +8,7 @@
 
 namespace orv {
 
-struct Editor;
+struct CanvasContext;
 
 // Space and Size move at most this many objects (the first ones in chain
 // order); the others stay as they are.
@@ -22,36 +22,36 @@ constexpr int kMaxArrangedObjects = 40;
 // Horizontal (one row: centres on one y). The reference is the centre of
 // the marker object when there is one, else a running average of the
 // selected objects' centres in chain order. The marker is used up.
-void AlignObjects(Editor& ed, int mode);
+void AlignObjects(CanvasContext& cx, int mode);
 
 // Edit > Size: the SIZING dialog on the selection; OK sizes the selected
 // objects by its two choices. Either way the group items are grayed and
 // the group dropped afterwards. Returns the dialog's result (1 OK, 2
 // Cancel), 0 without a selection.
-int EditSize(Editor& ed);
+int EditSize(CanvasContext& cx);
 
 // SpaceObjects, mode 0 Vertical or 1 Horizontal: the first object touches
 // the area's top (left) edge, the others follow with equal gaps, the last
 // ending at the opposite edge. Fewer than two objects change nothing (the
 // group items are grayed all the same).
-void SpaceObjects(Editor& ed, int mode);
+void SpaceObjects(CanvasContext& cx, int mode);
 
 // SizeObjects with a width choice (1800..1830) and a height choice
 // (1840..1870): to the smallest or largest of the selection around each
 // object's centre, or to its text (centred text only). No change twice
 // changes nothing.
-void SizeObjects(Editor& ed, int widthChoice, int heightChoice);
+void SizeObjects(CanvasContext& cx, int widthChoice, int heightChoice);
 
 // ApplyGroupStyle: `style` becomes GroupStyle and the text style of every
 // selected object and of every connection whose route meets the area.
-void ApplyGroupStyle(Editor& ed, const TextStyle& style);
+void ApplyGroupStyle(CanvasContext& cx, const TextStyle& style);
 
 // CenterDiagram: moves every object and shape so that the objects lying
 // wholly on the page are centred on it (as an area move of the whole
 // page). Nothing moves when no object lies wholly on the page.
-void CenterDiagram(Editor& ed);
+void CenterDiagram(CanvasContext& cx);
 // Edit > Center: CenterDiagram, then the whole page redrawn and the diagram
 // marked changed.
-void EditCenter(Editor& ed);
+void EditCenter(CanvasContext& cx);
 
 }  // namespace orv

@@ -11,48 +11,49 @@
 
 namespace orv {
 
-WindowDC::WindowDC(Editor& ed) : ed_(ed) {
-  QImage* surface = ed.Host().CanvasSurface();
+WindowDC::WindowDC(CanvasContext& cx) : cx_(cx) {
+  QImage* surface = cx.Port().CanvasSurface();
   drawable_ = surface != nullptr && !surface->isNull();
   dc_ = drawable_ ? std::make_unique<Dc>(surface) : std::make_unique<Dc>(96, 96);
   // A surface of a scaled screen holds several pixels per canvas pixel:
   // the context works in canvas pixels and draws at the finer ones.
-  if (drawable_ && ed.Host().CanvasPixelRatio() != 1.0) {
-    const int quarters = static_cast<int>(ed.Host().CanvasPixelRatio() * 4 + 0.5);
+  const double ratio = drawable_ ? cx.Port().CanvasPixelRatio() : 1.0;
+  if (ratio != 1.0) {
+    const int quarters = static_cast<int>(ratio * 4 + 0.5);
     const int g = std::gcd(quarters, 4);
     if (quarters > 0) dc_->SetDeviceScale(quarters / g, 4 / g);
   }
-  SetMapping(ed, *dc_);
+  SetMapping(cx, *dc_);
 }
 
 WindowDC::~WindowDC() {
   dc_->Flush();
-  if (drawable_) ed_.Host().SurfaceDrawn();
+  if (drawable_) cx_.Port().SurfaceDrawn();
 }
 
 void WindowDC::Repaint(const Rect16& device) {
   // The surface is repainted by another context: end this one's painting
   // first.
   dc_->Flush();
-  ed_.Host().RestoreCanvas(NormalizeRect(device, false));
+  cx_.Port().RestoreCanvas(NormalizeRect(device, false));
 }
 
 void WindowDC::RepaintTwips(const Rect16& twips, int pixels) {
   Repaint(InflateDevice(dc_->LPtoDP(twips), pixels));
 }
 
-Point DeviceToPage(Editor& ed, Point device) { return NewCanvasContext(ed)->DPtoLP(device); }
+Point DeviceToPage(CanvasContext& cx, Point device) { return NewCanvasContext(cx)->DPtoLP(device); }
 
-Rect16 DeviceRectOf(Editor& ed, const Rect16& twips) {
-  return NormalizeRect(NewCanvasContext(ed)->LPtoDP(twips), false);
+Rect16 DeviceRectOf(CanvasContext& cx, const Rect16& twips) {
+  return NormalizeRect(NewCanvasContext(cx)->LPtoDP(twips), false);
 }
 
-Rect16 PageRectOf(Editor& ed, const Rect16& device) {
-  return NewCanvasContext(ed)->DPtoLP(NormalizeRect(device, false));
+Rect16 PageRectOf(CanvasContext& cx, const Rect16& device) {
+  return NewCanvasContext(cx)->DPtoLP(NormalizeRect(device, false));
 }
 
-Point DisplacementToTwips(Editor& ed, int dx, int dy) {
-  std::unique_ptr<Dc> dc = NewCanvasContext(ed);
+Point DisplacementToTwips(CanvasContext& cx, int dx, int dy) {
+  std::unique_ptr<Dc> dc = NewCanvasContext(cx);
   dc->SetViewportOrg(0, 0);
   dc->SetWindowOrg(0, 0);
   Point m = dc->DPtoLP(Point{std::abs(dx), std::abs(dy)});

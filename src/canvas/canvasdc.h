@@ -10,7 +10,7 @@
 
 namespace orv {
 
-struct Editor;
+struct CanvasContext;
 
 // A window context for one message: drawing goes onto the canvas's screen
 // surface (never the page bitmap), at the surface's resolution, in canvas
@@ -19,7 +19,7 @@ struct Editor;
 // nothing and only converts.
 class WindowDC {
  public:
-  explicit WindowDC(Editor& ed);
+  explicit WindowDC(CanvasContext& cx);
   ~WindowDC();
   WindowDC(const WindowDC&) = delete;
   WindowDC& operator=(const WindowDC&) = delete;
@@ -34,7 +34,7 @@ class WindowDC {
   void Release() { dc_->Flush(); }
 
  private:
-  Editor& ed_;
+  CanvasContext& cx_;
   std::unique_ptr<Dc> dc_;
   bool drawable_;
 };
@@ -42,14 +42,14 @@ class WindowDC {
 // Device pixels <-> twips on the canvas mapping. Rectangles convert corner
 // by corner; DeviceRectOf returns the device rectangle normalised (left <=
 // right, top <= bottom), PageRectOf takes any corner order.
-Point DeviceToPage(Editor& ed, Point device);
-Rect16 DeviceRectOf(Editor& ed, const Rect16& twips);
-Rect16 PageRectOf(Editor& ed, const Rect16& device);
+Point DeviceToPage(CanvasContext& cx, Point device);
+Rect16 DeviceRectOf(CanvasContext& cx, const Rect16& twips);
+Rect16 PageRectOf(CanvasContext& cx, const Rect16& device);
 
 // A displacement in device pixels as twips: the magnitudes convert with the
 // origins at 0, the signs follow the device (y turned over), so equal moves
 // in opposite directions give equal distances.
-Point DisplacementToTwips(Editor& ed, int dx, int dy);
+Point DisplacementToTwips(CanvasContext& cx, int dx, int dy);
 
 // The dotted outline of bands, areas and dragged shapes around a device
 // rectangle: no fill, a dotted pen of RGB(1, 1, 1).

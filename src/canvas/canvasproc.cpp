@@ -31,36 +31,36 @@ namespace orv {
 
 namespace {
 
-using Cursor = WindowHost::Cursor;
+using Cursor = CanvasPort::Cursor;
 
 // Keeps the pointer for the gesture steps that follow and returns it.
-Point StorePointer(Editor& ed, const WindowMessage& m) {
-  CanvasInputState& in = CanvasInput(ed);
+Point StorePointer(CanvasContext& cx, const WindowMessage& m) {
+  CanvasInputState& in = CanvasInput(cx);
   in.xCursor = ClampI16(m.x);
   in.yCursor = ClampI16(m.y);
   return Point{in.xCursor, in.yCursor};
 }
 
-void SetAnchor(Editor& ed, int x, int y) {
-  CanvasInputState& in = CanvasInput(ed);
+void SetAnchor(CanvasContext& cx, int x, int y) {
+  CanvasInputState& in = CanvasInput(cx);
   in.xAnchor = ClampI16(x);
   in.yAnchor = ClampI16(y);
 }
 
 // The centre of the from-object in canvas pixels: where the rubber line of
 // a connection starts.
-Point FromCentre(Editor& ed, Dc& dc) {
-  const Rect16& r = ed.connDraw.FromObject.pictureRect;
+Point FromCentre(CanvasContext& cx, Dc& dc) {
+  const Rect16& r = cx.connDraw.FromObject.pictureRect;
   return dc.LPtoDP(Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
 }
 
 // The rubber line of a connection gesture, from the from-object's centre to
 // the pointer.
-void ConnectionRubberLine(Editor& ed, WindowDC& w) {
-  CanvasInputState& in = CanvasInput(ed);
-  if (ed.sel.bFromPicked == 0) return;
+void ConnectionRubberLine(CanvasContext& cx, WindowDC& w) {
+  CanvasInputState& in = CanvasInput(cx);
+  if (cx.sel.bFromPicked == 0) return;
   Dc& dc = w.dc();
-  const Point centre = FromCentre(ed, dc);
+  const Point centre = FromCentre(cx, dc);
   w.Repaint(InflateDevice(RectFromPoints(centre.x, centre.y, in.xLineEnd, in.yLineEnd), 10));
   dc.SaveDC();
   dc.SetMapMode(MM_TEXT);
@@ -75,96 +75,93 @@ void ConnectionRubberLine(Editor& ed, WindowDC& w) {
 }
 
 // FinishConnection: the release of a connection gesture at `at`.
-void FinishConnection(Editor& ed, Point at) {
+void FinishConnection(CanvasContext& cx, Point at) {
   {
-    WindowDC w(ed);
-    PickItem(ed, w, at);
-    if (ed.sel.bToPicked) {
-      ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, ed.connDraw.FromObject.pictureRect);
-      ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, ed.connDraw.ToObject.pictureRect);
-    } else if (ed.sel.bFromPicked) {
+    WindowDC w(cx);
+    PickItem(cx, w, at);
+    if (cx.sel.bToPicked) {
+      cx.sel.rcUpdate = UnionRect(cx.sel.rcUpdate, cx.connDraw.FromObject.pictureRect);
+      cx.sel.rcUpdate = UnionRect(cx.sel.rcUpdate, cx.connDraw.ToObject.pictureRect);
+    } else if (cx.sel.bFromPicked) {
       // Released away from any object: the gesture ends without a
       // connection.
-      ed.sel.bFromPicked = 0;
-      ed.sel.nCurrentTool = 0;
-      const Point centre = FromCentre(ed, w.dc());
+      cx.sel.bFromPicked = 0;
+      cx.sel.nCurrentTool = 0;
+      const Point centre = FromCentre(cx, w.dc());
       w.Repaint(InflateDevice(RectFromPoints(centre.x, centre.y, at.x, at.y), 2));
     }
   }
-  if (ed.sel.bToPicked) {
-    const int existed = FindConnection(ed);
-    if (existed || ed.DefaultDef.bUseDefaultConnection == 0 || ed.sel.hFromObject == ed.sel.hToObject)
-      OpenConnectionList(ed, 0, existed, [&ed](int mode, int existing, int pairCount) {
-        return ConnectionDialog(ed, mode, existing, pairCount);
-      });
-    RedrawPage(ed, false);
-    ed.doc.bSaved = 0;
+  if (cx.sel.bToPicked) {
+    const int existed = FindConnection(cx, cx.sel.hFromObject, cx.sel.hToObject);
+    if (existed || cx.doc.DefaultDef.bUseDefaultConnection == 0 || cx.sel.hFromObject == cx.sel.hToObject)
+      OpenConnectionList(cx, 0, existed);
+    RedrawPage(cx, false);
   }
-  ed.sel.bFromPicked = 0;
-  ed.sel.bToPicked = 0;
-  ed.sel.hFromObject = 0;
-  ed.sel.hToObject = 0;
-  ed.sel.bBandShown = 0;
-  ed.sel.bGroupSelected = 0;
+  cx.sel.bFromPicked = 0;
+  cx.sel.bToPicked = 0;
+  cx.sel.hFromObject = 0;
+  cx.sel.hToObject = 0;
+  cx.sel.bBandShown = 0;
+  cx.sel.bGroupSelected = 0;
 }
 
-void MouseMove(Editor& ed, const WindowMessage& m) {
-  CanvasInputState& in = CanvasInput(ed);
+void MouseMove(CanvasContext& cx, const WindowMessage& m) {
+  CanvasInputState& in = CanvasInput(cx);
   in.xPrevCursor = in.xCursor;
   in.yPrevCursor = in.yCursor;
-  StorePointer(ed, m);
+  StorePointer(cx, m);
   const bool held = (m.wParam & (MK_LBUTTON | MK_RBUTTON)) != 0;
   // Handles become hot only under a free pointer: with a button held the
   // press has already chosen the gesture, and a drag that passes over a
   // handle of the item it picked moves the item rather than resizing it.
-  if (!held && in.nHotHandle == -1 && in.bHandlesShown) HitHandle(ed, m.x, m.y);
+  if (!held && in.nHotHandle == -1 && cx.sel.bHandlesShown) HitHandle(cx, m.x, m.y);
   const bool shift = (m.wParam & MK_SHIFT) != 0;
   if (!held) return;
 
   // Scrolling comes first: the window context maps the canvas as it then
   // stands.
-  const bool dragsItem = ed.sel.nCurrentTool != 0 || (ed.sel.hSelShape != 0 && in.nHotHandle == -1);
-  if (dragsItem) AutoScroll(ed);
-  WindowDC w(ed);
-  if (ed.sel.nCurrentTool != 0) {
-    ed.sel.bDragged = 1;
-    if (ed.sel.nCurrentTool == 101) {
-      ConnectionRubberLine(ed, w);
+  const bool dragsItem = cx.sel.nCurrentTool != 0 || (cx.sel.hSelShape != 0 && in.nHotHandle == -1);
+  if (dragsItem) AutoScroll(cx);
+  WindowDC w(cx);
+  if (cx.sel.nCurrentTool != 0) {
+    cx.sel.bDragged = 1;
+    if (cx.sel.nCurrentTool == 101) {
+      ConnectionRubberLine(cx, w);
     } else if (in.nHotHandle == -1) {
-      ClearHandles(ed, w);
-      ed.Host().SetCanvasCursor(Cursor::Hand);
-      ObjectDragOutline(ed, w);
+      ClearHandles(cx, w);
+      cx.Port().SetCanvasCursor(Cursor::Hand);
+      ObjectDragOutline(cx, w);
     } else {
-      ResizeStep(ed, w, shift);
+      ResizeStep(cx, w, shift);
     }
-  } else if (ed.sel.hSelShape != 0) {
+  } else if (cx.sel.hSelShape != 0) {
     if (in.nHotHandle == -1) {
       // The shape's rectangle is its outline during the drag.
-      const Rect16 kept = ed.sel.rcSelection;
-      ClearHandles(ed, w);
-      ed.sel.rcSelection = kept;
-      ed.Host().SetCanvasCursor(Cursor::Hand);
-      ShapeDragOutline(ed, w);
+      const Rect16 kept = cx.sel.rcSelection;
+      ClearHandles(cx, w);
+      cx.sel.rcSelection = kept;
+      cx.Port().SetCanvasCursor(Cursor::Hand);
+      ShapeDragOutline(cx, w);
     } else {
-      ResizeStep(ed, w, shift);
+      ResizeStep(cx, w, shift);
     }
   } else if (in.nHotHandle == -1) {
-    ClearHandles(ed, w);
-    if (ed.sel.bGroupSelected) {
-      ed.Host().SetCanvasCursor(Cursor::Hand);
-      AreaDragOutline(ed, w);
+    ClearHandles(cx, w);
+    if (cx.sel.bGroupSelected) {
+      cx.Port().SetCanvasCursor(Cursor::Hand);
+      AreaDragOutline(cx, w);
     } else {
-      RubberBandStep(ed, w);
+      RubberBandStep(cx, w);
     }
   } else {
-    ResizeStep(ed, w, shift);
+    ResizeStep(cx, w, shift);
   }
 }
 
-void LeftDown(Editor& ed, const WindowMessage& m) {
-  CanvasInputState& in = CanvasInput(ed);
-  ed.Host().CaptureMouse(true);
-  const Point at = StorePointer(ed, m);
+void LeftDown(CanvasContext& cx, const WindowMessage& m) {
+  CanvasInputState& in = CanvasInput(cx);
+  cx.Port().CaptureMouse(true);
+  const Point at = StorePointer(cx, m);
   in.xPrevCursor = in.xCursor;
   in.yPrevCursor = in.yCursor;
   in.xLineEnd = in.xCursor;
@@ -173,262 +170,259 @@ void LeftDown(Editor& ed, const WindowMessage& m) {
   // earliest, never from the last resize.
   in.xResizeLast = in.xCursor;
   in.yResizeLast = in.yCursor;
-  const int tool = ed.sel.nCurrentTool;
-  {
-    WindowDC w(ed);
-    if (in.nHotHandle != -1) {
-      HitHandle(ed, m.x, m.y);
-      if (in.nHotHandle != -1) return;  // a resize begins
-    }
-    ClearHandles(ed, w);
+  const int tool = cx.sel.nCurrentTool;
+  // One context on the canvas for what the press shows there: the handles
+  // it clears and those of what it picks.
+  WindowDC w(cx);
+  if (in.nHotHandle != -1) {
+    HitHandle(cx, m.x, m.y);
+    if (in.nHotHandle != -1) return;  // a resize begins
   }
-  ed.sel.rcUpdate = Rect16{};
+  ClearHandles(cx, w);
+  cx.sel.rcUpdate = Rect16{};
 
   if (tool == 0) {
-    WindowDC w(ed);
-    if (ed.sel.bGroupSelected || ed.DefaultDef.bLockPosition) {
-      const Rect16& s = ed.sel.rcSelection;
+    if (cx.sel.bGroupSelected || cx.doc.DefaultDef.bLockPosition) {
+      const Rect16& s = cx.sel.rcSelection;
       const bool inside = m.x >= s.left && m.x <= s.right && m.y >= s.top && m.y <= s.bottom;
       if (inside) {
         in.xDragStart = in.xCursor;
         in.yDragStart = in.yCursor;
       } else {
-        DropAreaSelection(ed, w);
+        DropAreaSelection(cx, w);
       }
     } else {
-      PickItem(ed, w, at);
-      if (ed.sel.nCurrentTool == 0 && in.xAnchor == 0 && in.yAnchor == 0) SetAnchor(ed, m.x, m.y);
-      if (const ShapeRecord* s = std::as_const(ed.store).Shape(ed.sel.hSelShape)) {
-        ed.sel.rcSelection = w.dc().LPtoDP(s->rect);
+      PickItem(cx, w, at);
+      if (cx.sel.nCurrentTool == 0 && in.xAnchor == 0 && in.yAnchor == 0) SetAnchor(cx, m.x, m.y);
+      if (const ShapeRecord* s = std::as_const(cx.doc.store).Shape(cx.sel.hSelShape)) {
+        cx.sel.rcSelection = w.dc().LPtoDP(s->rect);
         in.xDragStart = in.xCursor;
         in.yDragStart = in.yCursor;
       }
     }
   } else if (tool == 101) {
-    if (!ed.sel.bGroupSelected) {
-      WindowDC w(ed);
-      PickItem(ed, w, at);
-    }
+    if (!cx.sel.bGroupSelected) PickItem(cx, w, at);
   } else {
-    ed.sel.bObjectPicked = 0;
-    ed.sel.hSelShape = 0;
-    if (!TestOverlap(ed, OverlapFor::NewObject, at))
-      PlaceObject(ed, at);
+    // A new object: drawn into the page, or a message over the canvas when
+    // it may not go there.
+    w.Release();
+    cx.sel.bObjectPicked = 0;
+    cx.sel.hSelShape = 0;
+    if (!TestOverlap(cx, OverlapFor::NewObject, at))
+      PlaceObject(cx, at);
     else
-      ShowOverlapError(ed);
+      ShowOverlapError(cx);
   }
-  ed.sel.bDragged = 0;
+  cx.sel.bDragged = 0;
 }
 
-void LeftUp(Editor& ed, const WindowMessage& m) {
-  CanvasInputState& in = CanvasInput(ed);
-  ed.Host().CaptureMouse(false);
-  const Point at = StorePointer(ed, m);
-  ed.Host().SetCanvasCursor(Cursor::Arrow);
+void LeftUp(CanvasContext& cx, const WindowMessage& m) {
+  CanvasInputState& in = CanvasInput(cx);
+  cx.Port().CaptureMouse(false);
+  const Point at = StorePointer(cx, m);
+  cx.Port().SetCanvasCursor(Cursor::Arrow);
 
-  if (in.bHandlesShown && in.nHotHandle != -1) {
-    WindowDC w(ed);
-    FinishResize(ed, w);
+  if (cx.sel.bHandlesShown && in.nHotHandle != -1) {
+    WindowDC w(cx);
+    FinishResize(cx, w);
     return;
   }
-  const int tool = ed.sel.nCurrentTool;
+  const int tool = cx.sel.nCurrentTool;
   if (tool == 101) {
-    FinishConnection(ed, at);
-  } else if (ed.sel.bDragged == 1 && tool != 0) {
+    FinishConnection(cx, at);
+  } else if (cx.sel.bDragged == 1 && tool != 0) {
     // An object was dragged.
-    if (!TestOverlap(ed, OverlapFor::PickedObject, at)) {
-      FinishObjectMove(ed);
+    if (!TestOverlap(cx, OverlapFor::PickedObject, at)) {
+      FinishObjectMove(cx);
     } else {
-      ShowOverlapError(ed);
-      ed.sel.rcUpdate = ed.sel.PickedObject.pictureRect;
+      ShowOverlapError(cx);
+      cx.sel.rcUpdate = cx.sel.PickedObject.pictureRect;
     }
-    RedrawPage(ed, false);
-    ed.sel.bBandShown = 0;
-    ed.sel.bGroupSelected = 0;
-  } else if (ed.sel.bBandShown && ed.sel.bGroupSelected) {
+    RedrawPage(cx, false);
+    cx.sel.bBandShown = 0;
+    cx.sel.bGroupSelected = 0;
+  } else if (cx.sel.bBandShown && cx.sel.bGroupSelected) {
     // An area was dragged, or clicked.
-    FinishAreaMove(ed);
-    RedrawPage(ed, false);
-    ed.sel.bBandShown = 0;
-    ed.sel.bGroupSelected = 0;
-    ed.sel.rcSelection = Rect16{};
-    UpdateGroupItems(ed, true);
-    ed.sel.nCurrentTool = 0;
-  } else if (ed.sel.bBandShown && !ed.sel.bGroupSelected) {
+    FinishAreaMove(cx);
+    RedrawPage(cx, false);
+    cx.sel.bBandShown = 0;
+    cx.sel.bGroupSelected = 0;
+    cx.sel.rcSelection = Rect16{};
+    cx.sel.nCurrentTool = 0;
+  } else if (cx.sel.bBandShown && !cx.sel.bGroupSelected) {
     // A rubber band was drawn: it becomes the area selection, its outline
     // staying on the canvas as the marker.
     const Rect16 band = RectFromPoints(in.xAnchor, in.yAnchor, in.xCursor, in.yCursor);
-    ed.sel.rcSelection = band;
+    cx.sel.rcSelection = band;
     in.rcBand = band;
-    ed.sel.bGroupSelected = 1;
-    UpdateGroupItems(ed, false);
-  } else if (ed.sel.hSelShape != 0 && !in.bHandlesShown) {
+    cx.sel.bGroupSelected = 1;
+  } else if (cx.sel.hSelShape != 0 && !cx.sel.bHandlesShown) {
     // A shape was dragged.
-    FinishShapeMove(ed);
-    RedrawPage(ed, false);
-    ed.sel.hSelShape = 0;
+    FinishShapeMove(cx);
+    RedrawPage(cx, false);
+    cx.sel.hSelShape = 0;
   }
-  ed.sel.bDragged = 0;
-  ed.sel.nCurrentTool = 0;
-  SetAnchor(ed, 0, 0);
+  cx.sel.bDragged = 0;
+  cx.sel.nCurrentTool = 0;
+  SetAnchor(cx, 0, 0);
 }
 
-void LeftDoubleClick(Editor& ed, const WindowMessage& m) {
-  const Point at = StorePointer(ed, m);
+void LeftDoubleClick(CanvasContext& cx, const WindowMessage& m) {
+  const Point at = StorePointer(cx, m);
   {
-    WindowDC w(ed);
-    PickItem(ed, w, at);
+    WindowDC w(cx);
+    PickItem(cx, w, at);
   }
-  if (ed.sel.hSelObject != 0) {
-    EditObject(ed, ed.sel.hSelObject);
-  } else if (ed.sel.hSelShape != 0) {
-    EditShape(ed, false, true);
-  } else if (TestOverlap(ed, OverlapFor::NewObject, at)) {
-    ShowOverlapError(ed);
+  if (cx.sel.hSelObject != 0) {
+    EditObject(cx, cx.sel.hSelObject);
+  } else if (cx.sel.hSelShape != 0) {
+    EditShape(cx, false, true);
+  } else if (TestOverlap(cx, OverlapFor::NewObject, at)) {
+    ShowOverlapError(cx);
   } else {
-    ed.sel.nCurrentTool = 0;
-    if (ed.DefaultDef.bUseDefaultObject) {
-      ed.sel.nCurrentTool = -1;
-      PlaceObject(ed, at);
-    } else if (ChooseObject(ed) != 0 && ed.sel.nCurrentTool != 101) {
-      PlaceObject(ed, at);
+    cx.sel.nCurrentTool = 0;
+    if (cx.doc.DefaultDef.bUseDefaultObject) {
+      cx.sel.nCurrentTool = -1;
+      PlaceObject(cx, at);
+    } else if (ChooseObject(cx) != 0 && cx.sel.nCurrentTool != 101) {
+      PlaceObject(cx, at);
     }
   }
-  if (ed.sel.nCurrentTool != 101) {
-    ed.sel.nCurrentTool = 0;
-    ed.sel.bObjectPicked = 0;
+  if (cx.sel.nCurrentTool != 101) {
+    cx.sel.nCurrentTool = 0;
+    cx.sel.bObjectPicked = 0;
   }
 }
 
-void RightDown(Editor& ed, const WindowMessage& m) {
-  ed.Host().CaptureMouse(true);
+void RightDown(CanvasContext& cx, const WindowMessage& m) {
+  cx.Port().CaptureMouse(true);
   if (m.wParam & MK_SHIFT) return;
-  CanvasInputState& in = CanvasInput(ed);
-  const Point at = StorePointer(ed, m);
+  CanvasInputState& in = CanvasInput(cx);
+  const Point at = StorePointer(cx, m);
   in.xPrevCursor = in.xCursor;
   in.yPrevCursor = in.yCursor;
   in.xLineEnd = in.xCursor;
   in.yLineEnd = in.yCursor;
-  ed.sel.nCurrentTool = 101;
-  WindowDC w(ed);
-  PickItem(ed, w, at);
+  cx.sel.nCurrentTool = 101;
+  WindowDC w(cx);
+  PickItem(cx, w, at);
 }
 
-void RightUp(Editor& ed, const WindowMessage& m) {
-  ed.Host().CaptureMouse(false);
+void RightUp(CanvasContext& cx, const WindowMessage& m) {
+  cx.Port().CaptureMouse(false);
   if (m.wParam & MK_SHIFT) return;
-  const Point at = StorePointer(ed, m);
-  if (ed.sel.nCurrentTool == 101) FinishConnection(ed, at);
-  ed.sel.bDragged = 0;
-  SetAnchor(ed, 0, 0);
+  const Point at = StorePointer(cx, m);
+  if (cx.sel.nCurrentTool == 101) FinishConnection(cx, at);
+  cx.sel.bDragged = 0;
+  SetAnchor(cx, 0, 0);
 }
 
-void RightDoubleClick(Editor& ed, const WindowMessage& m) {
-  const Point at = StorePointer(ed, m);
+void RightDoubleClick(CanvasContext& cx, const WindowMessage& m) {
+  const Point at = StorePointer(cx, m);
   // The connection gesture its first press began ends without a
   // connection: the double click takes the place of the click.
-  ed.sel.bFromPicked = 0;
-  ed.sel.bToPicked = 0;
-  ed.sel.hFromObject = 0;
-  ed.sel.hToObject = 0;
-  ed.sel.nCurrentTool = 0;
+  cx.sel.bFromPicked = 0;
+  cx.sel.bToPicked = 0;
+  cx.sel.hFromObject = 0;
+  cx.sel.hToObject = 0;
+  cx.sel.nCurrentTool = 0;
   {
-    WindowDC w(ed);
-    PickItem(ed, w, at);
+    WindowDC w(cx);
+    PickItem(cx, w, at);
   }
-  if (ed.sel.hSelObject != 0) {
-    FollowLink(ed, ed.sel.hSelObject);
-    RedrawWholePage(ed);
+  if (cx.sel.hSelObject != 0) {
+    FollowLink(cx, cx.sel.hSelObject);
+    RedrawWholePage(cx);
   } else {
-    SetViewMode(ed, ed.view.nViewMode == 0 ? 1 : 0);
+    SetViewMode(cx, cx.view.nViewMode == 0 ? 1 : 0);
   }
-  ed.sel.nCurrentTool = 0;
-  ed.sel.bObjectPicked = 0;
+  cx.sel.nCurrentTool = 0;
+  cx.sel.bObjectPicked = 0;
 }
 
 // A gesture is one undo step from its press to its release; a double
 // click is one step of its own.
-void BeginGestureStep(Editor& ed) {
-  bool& open = CanvasInput(ed).stepOpen;
-  if (open) ed.history.End(ed);
-  ed.history.Begin(ed);
+void BeginGestureStep(CanvasContext& cx) {
+  bool& open = CanvasInput(cx).stepOpen;
+  if (open) cx.doc.history.End(cx);
+  cx.doc.history.Begin(cx, PageWriteStamp(cx));
   open = true;
 }
 
-void EndGestureStep(Editor& ed) {
-  bool& open = CanvasInput(ed).stepOpen;
+void EndGestureStep(CanvasContext& cx) {
+  bool& open = CanvasInput(cx).stepOpen;
   if (!open) return;
   open = false;
-  ed.history.End(ed);
+  cx.doc.history.End(cx);
 }
 
 }  // namespace
 
-void CanvasProc(Editor& ed, const WindowMessage& msg) {
+void CanvasProc(CanvasContext& cx, const WindowMessage& msg) {
   // A press ends the step of the arrow keys' moves.
-  if (msg.message != WM_MOUSEMOVE) EndNudge(ed);
+  if (msg.message != WM_MOUSEMOVE) EndNudge(cx);
   switch (msg.message) {
-    case WM_MOUSEMOVE: MouseMove(ed, msg); break;
+    case WM_MOUSEMOVE: MouseMove(cx, msg); break;
     case WM_LBUTTONDOWN:
-      BeginGestureStep(ed);
-      LeftDown(ed, msg);
+      BeginGestureStep(cx);
+      LeftDown(cx, msg);
       break;
     case WM_LBUTTONUP:
-      LeftUp(ed, msg);
-      EndGestureStep(ed);
+      LeftUp(cx, msg);
+      EndGestureStep(cx);
       break;
     case WM_LBUTTONDBLCLK:
-      BeginGestureStep(ed);
-      LeftDoubleClick(ed, msg);
-      EndGestureStep(ed);
+      BeginGestureStep(cx);
+      LeftDoubleClick(cx, msg);
+      EndGestureStep(cx);
       break;
     case WM_RBUTTONDOWN:
-      BeginGestureStep(ed);
-      RightDown(ed, msg);
+      BeginGestureStep(cx);
+      RightDown(cx, msg);
       break;
     case WM_RBUTTONUP:
-      RightUp(ed, msg);
-      EndGestureStep(ed);
+      RightUp(cx, msg);
+      EndGestureStep(cx);
       break;
     case WM_RBUTTONDBLCLK:
-      BeginGestureStep(ed);
-      RightDoubleClick(ed, msg);
-      EndGestureStep(ed);
+      BeginGestureStep(cx);
+      RightDoubleClick(cx, msg);
+      EndGestureStep(cx);
       break;
     default: break;
   }
 }
 
-void PlaceObject(Editor& ed, Point at) {
-  const int tool = ed.sel.nCurrentTool;
-  const bool useDefault = ed.DefaultDef.bUseDefaultObject != 0;
+void PlaceObject(CanvasContext& cx, Point at) {
+  const int tool = cx.sel.nCurrentTool;
+  const bool useDefault = cx.doc.DefaultDef.bUseDefaultObject != 0;
   ObjectRecord o = ZeroRecord<ObjectRecord>();
   int width, height;  // pixels at 100 %
   if (useDefault) {
-    o = ed.DefaultDef.object;
+    o = cx.doc.DefaultDef.object;
     const Rect16& r = o.pictureRect;
     width = (r.right - r.left) * 96 / 1440;
     height = (r.top - r.bottom) * 96 / 1440;
-    std::memcpy(ed.sel.szCurrentBitmap, o.pictureFile, sizeof ed.sel.szCurrentBitmap);
+    std::memcpy(cx.sel.szCurrentBitmap, o.pictureFile, sizeof cx.sel.szCurrentBitmap);
   } else {
-    width = ed.sel.nCurrentWidth;
-    height = ed.sel.nCurrentHeight;
+    width = cx.sel.nCurrentWidth;
+    height = cx.sel.nCurrentHeight;
   }
   // Half the picture's size at the zoom.
-  const int hw = ZoomedPixels(ed, width) / 2, hh = ZoomedPixels(ed, height) / 2;
+  const int hw = ZoomedPixels(cx, width) / 2, hh = ZoomedPixels(cx, height) / 2;
   const int x = at.x, y = at.y;
   const Rect16 device{ClampI16(x - hw), ClampI16(y - hh), ClampI16(x + hw), ClampI16(y + hh)};
-  o.pictureRect = PageRectOf(ed, device);
+  o.pictureRect = PageRectOf(cx, device);
   o.extentRect = o.pictureRect;
   o.next = 0;
   bool textObject = false;
   if (!useDefault) {
     o.kind = -1;
-    o.style = ed.DefaultDef.style;
+    o.style = cx.doc.DefaultDef.style;
     if (tool >= 102 && tool <= 112)
-      std::memcpy(o.pictureFile, ed.toolbox.slots[tool - 101].entryBitmap, sizeof o.pictureFile);
+      std::memcpy(o.pictureFile, cx.res.toolbox.slots[tool - 101].entryBitmap, sizeof o.pictureFile);
     else
-      std::memcpy(o.pictureFile, ed.sel.szCurrentBitmap, sizeof o.pictureFile);
+      std::memcpy(o.pictureFile, cx.sel.szCurrentBitmap, sizeof o.pictureFile);
     o.pictureFile[sizeof o.pictureFile - 1] = '\0';
     textObject = IsTextPicture(o.pictureFile);
     if (textObject) {
@@ -436,76 +430,72 @@ void PlaceObject(Editor& ed, Point at) {
       SetFieldText(o.text, "Text");
     }
   }
-  const Handle h = ed.store.AppendNew(o);
-  ed.doc.bSaved = 0;
+  const Handle h = cx.doc.store.AppendNew(o);
   if (h == 0) {
-    ShowMessage(ed, 5240);
+    ShowMessage(cx, 5240);
     return;
   }
-  ObjectRecord* placed = ed.store.Object(h);
+  ObjectRecord* placed = cx.doc.store.Object(h);
   placed->number = static_cast<i16>(h);
-  if (ed.page) {
-    PictureDrawing pictures(ed);
-    Dc& page = ed.page->dc();
-    DrawObjectPicture(ed, page, *placed);
+  if (cx.page) {
+    PictureDrawing pictures(cx);
+    Dc& page = cx.page->dc();
+    DrawObjectPicture(cx, page, *placed);
     if (textObject || useDefault) {
       Rect16 out = placed->pictureRect;
-      DrawObjectText(ed, page, *placed, out, 1);
+      DrawObjectText(cx, page, *placed, out, 1);
     }
     page.Flush();
   }
-  const Rect16 shown = DeviceRectOf(ed, UniteRects(placed->pictureRect, placed->extentRect));
-  ed.Host().InvalidateCanvas(&shown, false);
-  ed.sel.nCurrentTool = 0;
-  ed.sel.bPlaceFromList = 0;
+  const Rect16 shown = DeviceRectOf(cx, UniteRects(placed->pictureRect, placed->extentRect));
+  cx.Port().InvalidateCanvas(&shown, false);
+  cx.sel.nCurrentTool = 0;
+  cx.sel.bPlaceFromList = 0;
 }
 
-void ShowOverlapError(Editor& ed) {
-  ShowMessage(ed, 5160);
-  ed.sel.bObjectPicked = 0;
-  ed.sel.nCurrentTool = 0;
+void ShowOverlapError(CanvasContext& cx) {
+  ShowMessage(cx, 5160);
+  cx.sel.bObjectPicked = 0;
+  cx.sel.nCurrentTool = 0;
 }
 
-void ShapeFromSelection(Editor& ed, int kind) {
-  ShapeRecord s = ed.DefaultDef.shape;
+void ShapeFromSelection(CanvasContext& cx, int kind) {
+  ShapeRecord s = cx.doc.DefaultDef.shape;
   s.next = 0;
   s.shapeKind = static_cast<i16>(kind);
-  s.rect = PageRectOf(ed, ed.sel.rcSelection);
-  const Handle h = ed.store.AppendNew(s);
+  s.rect = PageRectOf(cx, cx.sel.rcSelection);
+  const Handle h = cx.doc.store.AppendNew(s);
   if (h == 0) {
-    ShowMessage(ed, 5240);
+    ShowMessage(cx, 5240);
     return;
   }
-  ed.sel.hSelShape = h;
-  ed.doc.bSaved = 0;
-  if (ed.DefaultDef.bUseDefaultShape) {
-    ed.sel.rcUpdate = s.rect;
-    RedrawPage(ed, false);
+  cx.sel.hSelShape = h;
+  if (cx.doc.DefaultDef.bUseDefaultShape) {
+    cx.sel.rcUpdate = s.rect;
+    RedrawPage(cx, false);
   } else {
-    EditShape(ed, false, false);
+    EditShape(cx, false, false);
   }
-  ed.sel.hSelShape = 0;
-  ed.sel.bBandShown = 0;
-  ed.sel.bGroupSelected = 0;
-  UpdateGroupItems(ed, true);
-  ed.doc.bSaved = 0;
+  cx.sel.hSelShape = 0;
+  cx.sel.bBandShown = 0;
+  cx.sel.bGroupSelected = 0;
 }
 
-void AutoScroll(Editor& ed) {
-  const CanvasInputState& in = CanvasInput(ed);
+void AutoScroll(CanvasContext& cx) {
+  const CanvasInputState& in = CanvasInput(cx);
   const int x = in.xCursor, y = in.yCursor;
   bool scrolled = false;
-  if (x > ed.view.cxClient && x < ed.view.ptPageSizeX)
-    scrolled |= Scroll(ed, SB_HORZ, SB_LINEDOWN);
-  else if (x < 0 && ed.view.nScrollX > 0)
-    scrolled |= Scroll(ed, SB_HORZ, SB_LINEUP);
-  if (y > ed.view.cyClient && y < ed.view.ptPageSizeY)
-    scrolled |= Scroll(ed, SB_VERT, SB_LINEDOWN);
-  else if (y < 0 && ed.view.nScrollY > 0)
-    scrolled |= Scroll(ed, SB_VERT, SB_LINEUP);
+  if (x > cx.view.cxClient && x < cx.view.ptPageSizeX)
+    scrolled |= Scroll(cx, SB_HORZ, SB_LINEDOWN);
+  else if (x < 0 && cx.view.nScrollX > 0)
+    scrolled |= Scroll(cx, SB_HORZ, SB_LINEUP);
+  if (y > cx.view.cyClient && y < cx.view.ptPageSizeY)
+    scrolled |= Scroll(cx, SB_VERT, SB_LINEDOWN);
+  else if (y < 0 && cx.view.nScrollY > 0)
+    scrolled |= Scroll(cx, SB_VERT, SB_LINEUP);
   if (scrolled) {
-    ed.Host().ScrollBarsChanged();
-    ed.Host().UpdateCanvas();
+    cx.Port().ScrollBarsChanged();
+    cx.Port().UpdateCanvas();
   }
 }
 

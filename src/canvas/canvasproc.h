@@ -11,25 +11,25 @@
 
 namespace orv {
 
-struct Editor;
+struct CanvasContext;
 
 // CLIENTWNDPROC for the mouse messages.
-void CanvasProc(Editor& ed, const WindowMessage& msg);
+void CanvasProc(CanvasContext& cx, const WindowMessage& msg);
 
 // PlaceObject: a new object centred at `at` (canvas pixels) from the armed
 // tool (or a copy of the default object), drawn into the page bitmap.
-void PlaceObject(Editor& ed, Point at);
+void PlaceObject(CanvasContext& cx, Point at);
 
 // ShowOverlapError: message 5160; the pick and the tool are dropped.
-void ShowOverlapError(Editor& ed);
+void ShowOverlapError(CanvasContext& cx);
 
 // A Shape command (1800..1880): a new shape of `kind` filling the area
 // selection, redrawn at once with the default shape in use, otherwise
 // defined in the SHAPE dialog. The selection is dropped afterwards.
-void ShapeFromSelection(Editor& ed, int kind);
+void ShapeFromSelection(CanvasContext& cx, int kind);
 
 // Scrolls one line when the pointer is past an edge of the canvas during a
 // drag.
-void AutoScroll(Editor& ed);
+void AutoScroll(CanvasContext& cx);
 
 }  // namespace orv

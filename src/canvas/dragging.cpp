@@ -25,23 +25,23 @@ Rect16 Offset(const Rect16& r, int dx, int dy) {
 }
 
 // `r` moved by the pointer's last step (device units).
-Rect16 MovedByPointerStep(Editor& ed, const Rect16& r) {
-  const CanvasInputState& in = CanvasInput(ed);
+Rect16 MovedByPointerStep(CanvasContext& cx, const Rect16& r) {
+  const CanvasInputState& in = CanvasInput(cx);
   return NormalizeRect(Offset(r, in.xCursor - in.xPrevCursor, in.yCursor - in.yPrevCursor), false);
 }
 
 // How far the pointer moved since the drag started, in twips.
-Point DragDisplacement(Editor& ed) {
-  const CanvasInputState& in = CanvasInput(ed);
-  return DisplacementToTwips(ed, in.xCursor - in.xDragStart, in.yCursor - in.yDragStart);
+Point DragDisplacement(CanvasContext& cx) {
+  const CanvasInputState& in = CanvasInput(cx);
+  return DisplacementToTwips(cx, in.xCursor - in.xDragStart, in.yCursor - in.yDragStart);
 }
 
 }  // namespace
 
-void ObjectDragOutline(Editor& ed, WindowDC& w) {
-  CanvasInputState& in = CanvasInput(ed);
-  if (ed.sel.bObjectPicked == 0) return;
-  const ObjectRecord* o = std::as_const(ed.store).Object(ed.sel.hSelObject);
+void ObjectDragOutline(CanvasContext& cx, WindowDC& w) {
+  CanvasInputState& in = CanvasInput(cx);
+  if (cx.sel.bObjectPicked == 0) return;
+  const ObjectRecord* o = std::as_const(cx.doc.store).Object(cx.sel.hSelObject);
   if (!o) return;
   if (in.bOutlineShown)
     w.RepaintTwips(in.rcOutline, 1);
@@ -52,25 +52,25 @@ void ObjectDragOutline(Editor& ed, WindowDC& w) {
   const Point c = w.dc().DPtoLP(Point{in.xCursor, in.yCursor});
   in.rcOutline = Rect16{ClampI16(c.x - a), ClampI16(c.y + b), ClampI16(c.x + a), ClampI16(c.y - b)};
 
-  if (ed.DefaultDef.bShowConnection)
-    PreviewConnections(ed, w.dc(), Point{in.xCursor, in.yCursor}, [&w](const Rect16& device) { w.Repaint(device); });
+  if (cx.doc.DefaultDef.bShowConnection)
+    PreviewConnections(cx, w.dc(), Point{in.xCursor, in.yCursor}, [&w](const Rect16& device) { w.Repaint(device); });
 
   Dc& dc = w.dc();
   dc.SetBkMode(TRANSPARENT);
   const int rop = dc.SetROP2(R2_NOT);
-  if (ed.view.bRuler) DrawRulerGuides(ed, w);
+  if (cx.view.bRuler) DrawRulerGuides(cx, w);
   // Under R2_NOT the frame and the inside are inverted, whatever colours
   // lie there.
   dc.Rectangle(in.rcOutline.left, in.rcOutline.top, in.rcOutline.right, in.rcOutline.bottom);
   dc.SetROP2(rop);
 }
 
-void DrawRulerGuides(Editor& ed, WindowDC& w) {
-  if (!ed.view.bRulerGuide) return;
-  CanvasInputState& in = CanvasInput(ed);
+void DrawRulerGuides(CanvasContext& cx, WindowDC& w) {
+  if (!cx.view.bRulerGuide) return;
+  CanvasInputState& in = CanvasInput(cx);
   if (!IsRectEmpty(in.rcVGuide)) w.Repaint(in.rcVGuide);
   if (!IsRectEmpty(in.rcHGuide)) w.Repaint(in.rcHGuide);
-  const int pageW = PageAtZoom(ed, SB_HORZ), pageH = PageAtZoom(ed, SB_VERT);
+  const int pageW = PageAtZoom(cx, SB_HORZ), pageH = PageAtZoom(cx, SB_VERT);
   const int x = std::min<int>(in.xCursor, pageW), y = std::min<int>(in.yCursor, pageH);
   // A plain window context: device pixels, copying pen.
   Dc& dc = w.dc();
@@ -97,27 +97,27 @@ void DrawRulerGuides(Editor& ed, WindowDC& w) {
   dc.RestoreDC(-1);
 }
 
-void ShapeDragOutline(Editor& ed, WindowDC& w) {
-  Rect16& sel = ed.sel.rcSelection;
+void ShapeDragOutline(CanvasContext& cx, WindowDC& w) {
+  Rect16& sel = cx.sel.rcSelection;
   w.Repaint(InflateDevice(sel, 5));
-  sel = MovedByPointerStep(ed, sel);
+  sel = MovedByPointerStep(cx, sel);
   w.dc().SetBkMode(TRANSPARENT);
   DrawDottedFrame(w.dc(), sel);
 }
 
-void AreaDragOutline(Editor& ed, WindowDC& w) {
-  Rect16& sel = ed.sel.rcSelection;
+void AreaDragOutline(CanvasContext& cx, WindowDC& w) {
+  Rect16& sel = cx.sel.rcSelection;
   w.dc().SetBkMode(TRANSPARENT);
   w.Repaint(InflateDevice(sel, 1));
-  sel = MovedByPointerStep(ed, sel);
+  sel = MovedByPointerStep(cx, sel);
   DrawDottedFrame(w.dc(), sel);
 }
 
-void ResizeStep(Editor& ed, WindowDC& w, bool shift) {
-  CanvasInputState& in = CanvasInput(ed);
+void ResizeStep(CanvasContext& cx, WindowDC& w, bool shift) {
+  CanvasInputState& in = CanvasInput(cx);
   const int hot = in.nHotHandle;
   if (hot < 0 || hot > 7) return;
-  ShowHandleCursor(ed, hot);
+  ShowHandleCursor(cx, hot);
   int dx = in.xCursor - in.xResizeLast, dy = in.yCursor - in.yResizeLast;
   in.xResizeLast = in.xCursor;
   in.yResizeLast = in.yCursor;
@@ -153,7 +153,7 @@ void ResizeStep(Editor& ed, WindowDC& w, bool shift) {
   // At 100 % and 50 % a square moves to the pixels it covers, moved; at
   // the other zooms, whose pixels are no whole number of twips, by the
   // pointer's pixels in twips, so that its centre keeps to the corner.
-  const int zoom = ViewZoom(ed.view);
+  const int zoom = ViewZoom(cx.view);
   const bool onPixels = zoom == 100 || zoom == 50;
   for (const Move& m : moves) {
     Rect16& square = in.rcHandle[m.square];
@@ -162,7 +162,7 @@ void ResizeStep(Editor& ed, WindowDC& w, bool shift) {
     if (onPixels) {
       square = dc.DPtoLP(Offset(device, m.x, m.y));
     } else {
-      const Point d = DisplacementToTwips(ed, m.x, m.y);
+      const Point d = DisplacementToTwips(cx, m.x, m.y);
       square = Offset(square, d.x, d.y);
     }
   }
@@ -171,76 +171,81 @@ void ResizeStep(Editor& ed, WindowDC& w, bool shift) {
   for (const Rect16& square : in.rcHandle) DrawHandleSquare(dc, square);
 }
 
-void FinishObjectMove(Editor& ed) {
-  CanvasInputState& in = CanvasInput(ed);
-  ed.sel.bObjectPicked = 0;
-  const Handle h = ed.sel.hSelObject;
-  ObjectRecord* o = ed.store.Object(h);
+void FinishObjectMove(CanvasContext& cx) {
+  CanvasInputState& in = CanvasInput(cx);
+  cx.sel.bObjectPicked = 0;
+  const Handle h = cx.sel.hSelObject;
+  ObjectRecord* o = cx.doc.store.Object(h);
   if (!o) return;
-  const Point c = DeviceToPage(ed, Point{in.xCursor, in.yCursor});
+  const Point c = DeviceToPage(cx, Point{in.xCursor, in.yCursor});
   const Rect16 old = o->pictureRect;
   const int a = (old.right - old.left) / 2, b = (old.top - old.bottom) / 2;
   const Rect16 moved{ClampI16(c.x - a), ClampI16(c.y + b), ClampI16(c.x + a), ClampI16(c.y - b)};
   // The area the object and its connections leave and the one the object
   // enters, as parts: long connections make their union most of the page.
-  UpdateParts& parts = ed.sel.updateParts;
+  UpdateParts& parts = cx.sel.updateParts;
   parts.Clear();
-  ed.sel.rcUpdate = InflateRect16(o->extentRect, 3, 3);
-  parts.rects.push_back(InflateRect16(NormalizeRect(ed.sel.rcUpdate, true), 72, 72));
-  AddObjectConnectionsToUpdate(ed, h, &parts);
+  cx.sel.rcUpdate = InflateRect16(o->extentRect, 3, 3);
+  parts.rects.push_back(InflateRect16(NormalizeRect(cx.sel.rcUpdate, true), 72, 72));
+  AddObjectConnectionsToUpdate(cx, h, &parts);
   const int dx = moved.left - old.left, dy = moved.top - old.top;
   o->pictureRect = moved;
   o->extentRect = Offset(o->extentRect, dx, dy);
-  ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, o->extentRect);
+  cx.sel.rcUpdate = UnionRect(cx.sel.rcUpdate, o->extentRect);
   parts.rects.push_back(InflateRect16(NormalizeRect(o->extentRect, true), 72, 72));
-  parts.whole = ed.sel.rcUpdate;
-  ed.sel.nCurrentTool = 0;
-  ed.doc.bSaved = 0;
+  parts.whole = cx.sel.rcUpdate;
+  cx.sel.nCurrentTool = 0;
 }
 
-void FinishShapeMove(Editor& ed) {
-  ShapeRecord* s = ed.store.Shape(ed.sel.hSelShape);
+void FinishShapeMove(CanvasContext& cx) {
+  ShapeRecord* s = cx.doc.store.Shape(cx.sel.hSelShape);
   if (s) {
-    const Point d = DragDisplacement(ed);
-    ed.sel.rcUpdate = s->rect;
+    const Point d = DragDisplacement(cx);
+    cx.sel.rcUpdate = s->rect;
     s->rect = Offset(s->rect, d.x, d.y);
-    ed.sel.rcUpdate = InflateRect16(UnionRect(ed.sel.rcUpdate, s->rect), 40, 40);
-    if (d.x != 0 || d.y != 0) ed.doc.bSaved = 0;
+    cx.sel.rcUpdate = InflateRect16(UnionRect(cx.sel.rcUpdate, s->rect), 40, 40);
   }
-  ed.sel.nCurrentTool = 0;
-  ed.sel.hSelShape = 0;
+  cx.sel.nCurrentTool = 0;
+  cx.sel.hSelShape = 0;
 }
 
-void FinishAreaMove(Editor& ed) {
-  const Point d = DragDisplacement(ed);
-  ed.sel.rcUpdate = Rect16{};
-  std::unique_ptr<Dc> canvas = NewCanvasContext(ed);
-  const Rect16 band = CanvasInput(ed).rcBand;
+bool MoveAreaItems(CanvasContext& cx, Point d, int shapeMarginAfter) {
+  cx.sel.rcUpdate = Rect16{};
+  std::unique_ptr<Dc> canvas = NewCanvasContext(cx);
+  const Rect16 band = CanvasInput(cx).rcBand;
   auto meets = [&](const Rect16& twips) { return RectsIntersect(canvas->LPtoDP(twips), band); };
-  for (Handle h : ed.store.Handles(ChainKind::Objects)) {
-    const ObjectRecord* seen = std::as_const(ed.store).Object(h);
+  bool moved = false;
+  for (Handle h : cx.doc.store.Handles(ChainKind::Objects)) {
+    const ObjectRecord* seen = std::as_const(cx.doc.store).Object(h);
     if (!seen || !meets(seen->pictureRect)) continue;
-    ObjectRecord* o = ed.store.Object(h);
-    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, o->extentRect);
-    AddObjectConnectionsToUpdate(ed, h);
+    ObjectRecord* o = cx.doc.store.Object(h);
+    cx.sel.rcUpdate = UnionRect(cx.sel.rcUpdate, o->extentRect);
+    AddObjectConnectionsToUpdate(cx, h);
+    o = cx.doc.store.Object(h);
     o->pictureRect = Offset(o->pictureRect, d.x, d.y);
     o->extentRect = Offset(o->extentRect, d.x, d.y);
-    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, o->extentRect);
+    cx.sel.rcUpdate = UnionRect(cx.sel.rcUpdate, o->extentRect);
+    moved = true;
   }
-  for (Handle h : ed.store.Handles(ChainKind::Shapes)) {
-    const ShapeRecord* seen = std::as_const(ed.store).Shape(h);
+  for (Handle h : cx.doc.store.Handles(ChainKind::Shapes)) {
+    const ShapeRecord* seen = std::as_const(cx.doc.store).Shape(h);
     if (!seen || !meets(seen->rect)) continue;
-    ShapeRecord* s = ed.store.Shape(h);
-    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, InflateRect16(s->rect, 20, 20));
+    ShapeRecord* s = cx.doc.store.Shape(h);
+    cx.sel.rcUpdate = UnionRect(cx.sel.rcUpdate, InflateRect16(s->rect, 20, 20));
     s->rect = Offset(s->rect, d.x, d.y);
-    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, s->rect);
+    cx.sel.rcUpdate = UnionRect(cx.sel.rcUpdate, InflateRect16(s->rect, shapeMarginAfter, shapeMarginAfter));
+    moved = true;
   }
-  ed.sel.nCurrentTool = 0;
-  ed.doc.bSaved = 0;
+  return moved;
 }
 
-void FinishResize(Editor& ed, WindowDC& w) {
-  Rect16* h = CanvasInput(ed).rcHandle;
+void FinishAreaMove(CanvasContext& cx) {
+  MoveAreaItems(cx, DragDisplacement(cx), 0);
+  cx.sel.nCurrentTool = 0;
+}
+
+void FinishResize(CanvasContext& cx, WindowDC& w) {
+  Rect16* h = CanvasInput(cx).rcHandle;
   if (h[0].left > h[2].left) {
     std::swap(h[0], h[2]);
     std::swap(h[6], h[4]);
@@ -251,21 +256,20 @@ void FinishResize(Editor& ed, WindowDC& w) {
   }
   const Rect16 r{ClampI16((h[0].left + h[0].right) / 2), ClampI16((h[0].top + h[0].bottom) / 2),
                  ClampI16((h[4].left + h[4].right) / 2), ClampI16((h[4].top + h[4].bottom) / 2)};
-  if (ed.sel.hSelShape == 0) {
-    if (ObjectRecord* o = ed.store.Object(ed.sel.hSelObject)) {
+  if (cx.sel.hSelShape == 0) {
+    if (ObjectRecord* o = cx.doc.store.Object(cx.sel.hSelObject)) {
       o->pictureRect = r;
       o->extentRect = r;
     }
-  } else if (ShapeRecord* s = ed.store.Shape(ed.sel.hSelShape)) {
+  } else if (ShapeRecord* s = cx.doc.store.Shape(cx.sel.hSelShape)) {
     s->rect = r;
   }
   // The whole visible canvas is redrawn: an object's text and its
   // connections may reach anywhere.
-  ed.sel.rcUpdate = PageRectOf(ed, Rect16{0, 0, ed.view.cxClient, ed.view.cyClient});
+  cx.sel.rcUpdate = PageRectOf(cx, Rect16{0, 0, cx.view.cxClient, cx.view.cyClient});
   w.dc().Flush();
-  RedrawPage(ed, false);
-  DrawHandles(ed, w, r);
-  ed.doc.bSaved = 0;
+  RedrawPage(cx, false);
+  DrawHandles(cx, w, r);
 }
 
 }  // namespace orv

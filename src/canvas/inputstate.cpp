@@ -6,9 +6,9 @@
 
 namespace orv {
 
-CanvasInputState& CanvasInput(Editor& ed) {
-  if (!ed.input) ed.input = std::make_shared<CanvasInputState>();
-  return *ed.input;
+CanvasInputState& CanvasInput(CanvasContext& cx) {
+  if (!cx.input) cx.input = std::make_shared<CanvasInputState>();
+  return *cx.input;
 }
 
 }  // namespace orv

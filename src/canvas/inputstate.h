@@ -1,7 +1,7 @@
 // What a mouse gesture on the canvas keeps between window messages: where
 // the pointer was, where the gesture started, what feedback is on the
 // canvas. The canvas alone reads and writes it; what a press picked is
-// the editor's selection (ed.sel).
+// the editor's selection (cx.sel).
 #pragma once
 
 #include "diagram/records.h"
@@ -9,7 +9,7 @@
 
 namespace orv {
 
-struct Editor;
+struct CanvasContext;
 
 struct CanvasInputState {
   i16 xCursor = 0, yCursor = 0;
@@ -18,7 +18,6 @@ struct CanvasInputState {
   i16 xDragStart = 0, yDragStart = 0;
   i16 xResizeLast = 0, yResizeLast = 0;
   i16 nHotHandle = 0;     // handle under the pointer, 0..7, or -1
-  i16 bHandlesShown = 0;
   Rect16 rcBand{};        // device units
   Rect16 rcHandle[8] = {};  // twips
   i16 bOutlineShown = 0;  // the object drag outline is on the canvas
@@ -30,6 +29,6 @@ struct CanvasInputState {
 };
 
 // The editor's gesture state, made at its first use.
-CanvasInputState& CanvasInput(Editor& ed);
+CanvasInputState& CanvasInput(CanvasContext& cx);
 
 }  // namespace orv

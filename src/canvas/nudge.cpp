@@ -4,11 +4,13 @@
 #include <utility>
 
 #include "canvas/canvasdc.h"
+#include "canvas/dragging.h"
 #include "canvas/inputstate.h"
 #include "canvas/selection.h"
 #include "connections/upkeep.h"
 #include "diagram/rects.h"
 #include "editor/editor.h"
+#include "editor/menustate.h"
 #include "editor/pagebitmap.h"
 #include "editor/status.h"
 #include "editor/strings.h"
@@ -24,160 +26,136 @@ Rect16 Offset(const Rect16& r, int dx, int dy) {
 
 enum class Target { None, Object, Shape, Area };
 
-Target NudgeTarget(Editor& ed) {
-  const CanvasInputState& in = CanvasInput(ed);
-  if (in.stepOpen || ed.sel.nCurrentTool != 0) return Target::None;  // a gesture is under way
-  if (in.bHandlesShown) {
-    if (ed.sel.hSelShape != 0 && std::as_const(ed.store).Shape(ed.sel.hSelShape)) return Target::Shape;
-    if (ed.sel.hSelObject != 0 && std::as_const(ed.store).Object(ed.sel.hSelObject)) return Target::Object;
+Target NudgeTarget(CanvasContext& cx) {
+  const CanvasInputState& in = CanvasInput(cx);
+  if (in.stepOpen || cx.sel.nCurrentTool != 0) return Target::None;  // a gesture is under way
+  if (cx.sel.bHandlesShown) {
+    if (cx.sel.hSelShape != 0 && std::as_const(cx.doc.store).Shape(cx.sel.hSelShape)) return Target::Shape;
+    if (cx.sel.hSelObject != 0 && std::as_const(cx.doc.store).Object(cx.sel.hSelObject)) return Target::Object;
     return Target::None;
   }
-  if (ed.sel.bGroupSelected && ed.sel.bBandShown) return Target::Area;
+  if (cx.sel.bGroupSelected && cx.sel.bBandShown) return Target::Area;
   return Target::None;
 }
 
 // The handles of a single item drawn again around its new place.
-void MoveHandles(Editor& ed, const Rect16& newTwips) {
-  CanvasInputState& in = CanvasInput(ed);
-  ed.Host().UpdateCanvas();
-  WindowDC w(ed);
+void MoveHandles(CanvasContext& cx, const Rect16& newTwips) {
+  CanvasInputState& in = CanvasInput(cx);
+  cx.Port().UpdateCanvas();
+  WindowDC w(cx);
   HandleSquares(newTwips, in.rcHandle);
   for (const Rect16& h : in.rcHandle) DrawHandleSquare(w.dc(), h);
-  ed.sel.rcSelection = w.dc().LPtoDP(newTwips);
+  cx.sel.rcSelection = w.dc().LPtoDP(newTwips);
 }
 
-bool NudgeObject(Editor& ed, int dx, int dy, Point d) {
-  const Handle h = ed.sel.hSelObject;
-  const ObjectRecord* seen = std::as_const(ed.store).Object(h);
+bool NudgeObject(CanvasContext& cx, int dx, int dy, Point d) {
+  const Handle h = cx.sel.hSelObject;
+  const ObjectRecord* seen = std::as_const(cx.doc.store).Object(h);
   if (!seen) return false;
   // Tested as a drag tests where it drops the object: by its centre.
-  const Rect16 device = DeviceRectOf(ed, seen->pictureRect);
+  const Rect16 device = DeviceRectOf(cx, seen->pictureRect);
   const Point centre{(device.left + device.right) / 2 + dx, (device.top + device.bottom) / 2 + dy};
-  if (TestOverlap(ed, OverlapFor::PickedObject, centre)) {
-    SetStatusText(ed, LoadString(5160));
+  if (TestOverlap(cx, OverlapFor::PickedObject, centre)) {
+    ShowNotice(cx.sel, 5160);
     return false;
   }
   {
-    WindowDC w(ed);
-    const Rect16* sq = CanvasInput(ed).rcHandle;
+    WindowDC w(cx);
+    const Rect16* sq = CanvasInput(cx).rcHandle;
     w.RepaintTwips(Rect16{sq[0].left, sq[0].top, sq[4].right, sq[4].bottom}, 1);
   }
-  ObjectRecord* o = ed.store.Object(h);
+  ObjectRecord* o = cx.doc.store.Object(h);
   // The areas the object and its connections leave and the one it enters,
   // as parts, as after a drag.
-  UpdateParts& parts = ed.sel.updateParts;
+  UpdateParts& parts = cx.sel.updateParts;
   parts.Clear();
-  ed.sel.rcUpdate = InflateRect16(o->extentRect, 3, 3);
-  parts.rects.push_back(InflateRect16(NormalizeRect(ed.sel.rcUpdate, true), 72, 72));
-  AddObjectConnectionsToUpdate(ed, h, &parts);
-  o = ed.store.Object(h);
+  cx.sel.rcUpdate = InflateRect16(o->extentRect, 3, 3);
+  parts.rects.push_back(InflateRect16(NormalizeRect(cx.sel.rcUpdate, true), 72, 72));
+  AddObjectConnectionsToUpdate(cx, h, &parts);
+  o = cx.doc.store.Object(h);
   o->pictureRect = Offset(o->pictureRect, d.x, d.y);
   o->extentRect = Offset(o->extentRect, d.x, d.y);
-  ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, o->extentRect);
+  cx.sel.rcUpdate = UnionRect(cx.sel.rcUpdate, o->extentRect);
   parts.rects.push_back(InflateRect16(NormalizeRect(o->extentRect, true), 72, 72));
-  parts.whole = ed.sel.rcUpdate;
+  parts.whole = cx.sel.rcUpdate;
   const Rect16 newPicture = o->pictureRect;
-  ed.sel.PickedObject = *o;
-  ed.doc.bSaved = 0;
-  RedrawPage(ed, false);
-  MoveHandles(ed, newPicture);
+  cx.sel.PickedObject = *o;
+  // The step stays open while the key repeats: the change shows at once.
+  cx.doc.history.NoteChange();
+  RedrawPage(cx, false);
+  MoveHandles(cx, newPicture);
   return true;
 }
 
-bool NudgeShape(Editor& ed, Point d) {
-  ShapeRecord* s = ed.store.Shape(ed.sel.hSelShape);
+bool NudgeShape(CanvasContext& cx, Point d) {
+  ShapeRecord* s = cx.doc.store.Shape(cx.sel.hSelShape);
   if (!s) return false;
   {
-    WindowDC w(ed);
-    const Rect16* sq = CanvasInput(ed).rcHandle;
+    WindowDC w(cx);
+    const Rect16* sq = CanvasInput(cx).rcHandle;
     w.RepaintTwips(Rect16{sq[0].left, sq[0].top, sq[4].right, sq[4].bottom}, 1);
   }
   const Rect16 old = s->rect;
   s->rect = Offset(s->rect, d.x, d.y);
   const Rect16 moved = s->rect;
-  ed.sel.rcUpdate = InflateRect16(UnionRect(old, moved), 40, 40);
-  ed.doc.bSaved = 0;
-  RedrawPage(ed, false);
-  MoveHandles(ed, moved);
+  cx.sel.rcUpdate = InflateRect16(UnionRect(old, moved), 40, 40);
+  cx.doc.history.NoteChange();
+  RedrawPage(cx, false);
+  MoveHandles(cx, moved);
   return true;
 }
 
 // The items of an area move as an area drag moves them, and the area's
 // outline with them, so that the next press moves them again.
-bool NudgeArea(Editor& ed, int dx, int dy, Point d) {
-  CanvasInputState& in = CanvasInput(ed);
-  const Rect16 band = in.rcBand;
-  std::unique_ptr<Dc> canvas = NewCanvasContext(ed);
-  auto meets = [&](const Rect16& twips) { return RectsIntersect(canvas->LPtoDP(twips), band); };
-  ed.sel.rcUpdate = Rect16{};
-  bool moved = false;
-  for (Handle h : ed.store.Handles(ChainKind::Objects)) {
-    const ObjectRecord* seen = std::as_const(ed.store).Object(h);
-    if (!seen || !meets(seen->pictureRect)) continue;
-    ObjectRecord* o = ed.store.Object(h);
-    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, o->extentRect);
-    AddObjectConnectionsToUpdate(ed, h);
-    o = ed.store.Object(h);
-    o->pictureRect = Offset(o->pictureRect, d.x, d.y);
-    o->extentRect = Offset(o->extentRect, d.x, d.y);
-    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, o->extentRect);
-    moved = true;
-  }
-  for (Handle h : ed.store.Handles(ChainKind::Shapes)) {
-    const ShapeRecord* seen = std::as_const(ed.store).Shape(h);
-    if (!seen || !meets(seen->rect)) continue;
-    ShapeRecord* s = ed.store.Shape(h);
-    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, InflateRect16(s->rect, 20, 20));
-    s->rect = Offset(s->rect, d.x, d.y);
-    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, InflateRect16(s->rect, 20, 20));
-    moved = true;
-  }
+bool NudgeArea(CanvasContext& cx, int dx, int dy, Point d) {
+  CanvasInputState& in = CanvasInput(cx);
+  const bool moved = MoveAreaItems(cx, d, 20);
   {
-    WindowDC w(ed);
-    w.Repaint(InflateDevice(ed.sel.rcSelection, 1));
+    WindowDC w(cx);
+    w.Repaint(InflateDevice(cx.sel.rcSelection, 1));
   }
   in.rcBand = Offset(in.rcBand, dx, dy);
-  ed.sel.rcSelection = Offset(ed.sel.rcSelection, dx, dy);
+  cx.sel.rcSelection = Offset(cx.sel.rcSelection, dx, dy);
   if (moved) {
-    ed.doc.bSaved = 0;
-    RedrawPage(ed, false);
+    cx.doc.history.NoteChange();
+    RedrawPage(cx, false);
   }
-  ed.Host().UpdateCanvas();
-  WindowDC w(ed);
+  cx.Port().UpdateCanvas();
+  WindowDC w(cx);
   w.dc().SetBkMode(TRANSPARENT);
-  DrawDottedFrame(w.dc(), ed.sel.rcSelection);
+  DrawDottedFrame(w.dc(), cx.sel.rcSelection);
   return moved;
 }
 
 }  // namespace
 
-bool HasNudgeTarget(Editor& ed) { return NudgeTarget(ed) != Target::None; }
+bool HasNudgeTarget(CanvasContext& cx) { return NudgeTarget(cx) != Target::None; }
 
-bool NudgeSelection(Editor& ed, int dx, int dy, bool repeat) {
-  const Target target = NudgeTarget(ed);
-  if (target == Target::None || ed.DefaultDef.bLockPosition) return false;
-  CanvasInputState& in = CanvasInput(ed);
+bool NudgeSelection(CanvasContext& cx, int dx, int dy, bool repeat) {
+  const Target target = NudgeTarget(cx);
+  if (target == Target::None || cx.doc.DefaultDef.bLockPosition) return false;
+  CanvasInputState& in = CanvasInput(cx);
   if (!repeat || !in.nudgeStepOpen) {
-    EndNudge(ed);
-    ed.history.Begin(ed);
+    EndNudge(cx);
+    cx.doc.history.Begin(cx, PageWriteStamp(cx));
     in.nudgeStepOpen = true;
   }
-  const Point d = DisplacementToTwips(ed, dx, dy);
+  const Point d = DisplacementToTwips(cx, dx, dy);
   switch (target) {
-    case Target::Object: return NudgeObject(ed, dx, dy, d);
-    case Target::Shape: return NudgeShape(ed, d);
-    case Target::Area: return NudgeArea(ed, dx, dy, d);
+    case Target::Object: return NudgeObject(cx, dx, dy, d);
+    case Target::Shape: return NudgeShape(cx, d);
+    case Target::Area: return NudgeArea(cx, dx, dy, d);
     case Target::None: break;
   }
   return false;
 }
 
-void EndNudge(Editor& ed) {
-  if (!ed.input) return;
-  CanvasInputState& in = CanvasInput(ed);
+void EndNudge(CanvasContext& cx) {
+  if (!cx.input) return;
+  CanvasInputState& in = CanvasInput(cx);
   if (!in.nudgeStepOpen) return;
   in.nudgeStepOpen = false;
-  ed.history.End(ed);
+  cx.doc.history.End(cx);
 }
 
 }  // namespace orv

@@ -5,21 +5,21 @@
 
 namespace orv {
 
-struct Editor;
+struct CanvasContext;
 
 // Whether something is picked for the arrow keys to move: an object or a
 // shape with its handles, or an area, and no mouse gesture under way.
-bool HasNudgeTarget(Editor& ed);
+bool HasNudgeTarget(CanvasContext& cx);
 
 // Moves what is picked by (dx, dy) screen pixels (two page pixels each at
 // 50 %); connections follow as after a drag. `repeat`: a key held down,
 // whose moves join the undo step its first press began. Nothing moves
 // while positions are locked, or when the object would overlap another
 // (the status bar says so). Returns whether something moved.
-bool NudgeSelection(Editor& ed, int dx, int dy, bool repeat);
+bool NudgeSelection(CanvasContext& cx, int dx, int dy, bool repeat);
 
 // The key was released (or something else happens): the undo step of the
 // press or burst ends.
-void EndNudge(Editor& ed);
+void EndNudge(CanvasContext& cx);
 
 }  // namespace orv

@@ -1,13 +1,14 @@
 // Editing an object through the Object Definition dialog (a double click
-// on it), following an object's link, and Edit > Refer: the commands that
-// apply what the OBJECT and ENCY dialogs return and redraw the page.
+// on it), following an object's link, Edit > Refer and choosing the next
+// object's picture in the Object List: the commands that apply what the
+// OBJECT, ENCY and OBJLIST dialogs return and redraw the page.
 #pragma once
 
 #include "platform/types.h"
 
 namespace orv {
 
-struct Editor;
+struct CanvasContext;
 
 // How EditObject ended: the id of the button that closed the dialog.
 enum ObjectDialogEnd : int {
@@ -28,14 +29,14 @@ enum ObjectDialogEnd : int {
 // area of the refer-list entry applied and the object's connections), and
 // after OK or Cancel the picture again; tool 0 and the options summary
 // follow OK and Cancel. Returns how the dialog ended (above).
-int EditObject(Editor& ed, Handle object);
+int EditObject(CanvasContext& cx, Handle object);
 
 // FollowLink: opens the diagram named by `object`'s linkFile (a bare name
 // beside the current diagram), after the unsaved-changes question. Nothing
 // happens for an object without a link. A missing or unreadable file shows
 // its message and keeps the current diagram. Returns 1 when the linked
 // diagram was opened (and the whole page redrawn), else 0.
-int FollowLink(Editor& ed, Handle object);
+int FollowLink(CanvasContext& cx, Handle object);
 
 // ReferGroup (Edit > Refer): the refer list for every object whose picture
 // meets the area selection (rcSelection, canvas pixels). After OK the
@@ -43,6 +44,24 @@ int FollowLink(Editor& ed, Handle object);
 // the diagram is modified; OK and Cancel both drop the area selection. The
 // list is written back afterwards. Returns 1 when an entry was applied,
 // else 0.
-int ReferGroup(Editor& ed);
+int ReferGroup(CanvasContext& cx);
+
+// What ChooseObject chose.
+enum ChooseObjectResult : int {
+  kChoseNothing = 0,     // Cancel: nothing changed
+  kChosePicture = 1,     // place an object: nCurrentTool is -1, szCurrentBitmap
+                         // and nCurrentWidth / nCurrentHeight name the picture
+                         // and its size, bPlaceFromList is 1 and the diagram
+                         // counts as changed; the caller places the object at
+                         // (xCursor, yCursor)
+  kChoseConnection = 2,  // the entry of "connect.bmp": nCurrentTool is 101
+                         // (the connection tool), nothing is to be placed
+};
+
+// ChooseObject: the Object List (from View > Objects or a double click on
+// empty canvas). The category it showed last goes into the
+// DefaultDefinition and the name of the entry chosen into the editor, for
+// the next opening. Returns what was chosen (above).
+int ChooseObject(CanvasContext& cx);
 
 }  // namespace orv

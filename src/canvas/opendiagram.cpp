@@ -15,33 +15,58 @@ namespace orv {
 
 namespace fs = std::filesystem;
 
-bool OpenDiagramNamed(Editor& ed, const std::string& path, const PasswordGate& gate) {
-  const std::string before = ed.doc.szFileName;
-  ed.doc.szFileName = path;
-  if (!OpenDiagram(ed, gate)) {
-    ed.doc.szFileName = before;
+bool OpenDiagramNamed(CanvasContext& cx, const std::string& path, const PasswordGate& gate) {
+  const std::string before = cx.doc.szFileName;
+  cx.doc.szFileName = path;
+  if (!OpenDiagram(cx, gate)) {
+    cx.doc.szFileName = before;
     return false;
   }
   // Nothing of the old diagram stays selected: no handles, no text box.
-  DropSelection(ed);
+  DropSelection(cx);
   // Opening laid the canvas out for the new page; what is left is to draw it.
-  RedrawWholePage(ed);
+  RedrawWholePage(cx);
   return true;
 }
 
-int FollowLinkFile(Editor& ed, std::string_view linkFile) {
+int FollowLinkFile(CanvasContext& cx, std::string_view linkFile) {
   if (linkFile.empty()) return 0;
-  if (!SaveChangesFirst(ed)) return 0;
+  if (!SaveChangesFirst(cx)) return 0;
   // The link is a bare name beside the current diagram.
-  std::string dir = ed.doc.bNamed == 1 ? fs::path(FullPathOf(ed, ed.doc.szFileName)).parent_path().string()
-                                       : CurrentDirectory(ed);
+  std::string dir = cx.doc.bNamed == 1 ? fs::path(FullPathOf(cx, cx.doc.szFileName)).parent_path().string()
+                                       : CurrentDirectory(cx);
   if (!IsPlainFileName(linkFile)) {
-    ShowMessage(ed, 5296);
+    ShowMessage(cx, 5296);
     return 0;
   }
   std::optional<std::string> found = FindFileInDirectory(dir, linkFile);
   const std::string path = found ? *found : (fs::path(dir) / std::string(linkFile)).string();
-  return OpenDiagramNamed(ed, path, PasswordDialogGate(ed)) ? 1 : 0;
+  return OpenDiagramNamed(cx, path, PasswordDialogGate(cx)) ? 1 : 0;
+}
+
+bool SaveDiagramUnder(CanvasContext& cx, const std::string& path) {
+  const std::string before = cx.doc.szFileName;
+  cx.doc.szFileName = path;
+  if (SaveDiagram(cx)) return true;
+  cx.doc.szFileName = before;
+  return false;
+}
+
+int SaveDiagramAs(CanvasContext& cx) {
+  const auto save = [&cx](const std::string& path) { return SaveDiagramUnder(cx, path); };
+  const std::string current = cx.doc.bNamed == 1 ? cx.doc.szFileName : std::string();
+  return RunFileDialog(cx, cx.files, FileDialogMode::Save, save, current).done ? 1 : 0;
+}
+
+bool SaveChangesFirst(CanvasContext& cx) {
+  if (!cx.doc.Unsaved()) return true;
+  if (Ask(cx, 1000) != IDYES) return true;
+  if (cx.doc.bNamed == 1) {
+    SaveDiagram(cx);
+  } else {
+    SaveDiagramAs(cx);
+  }
+  return !cx.doc.Unsaved();
 }
 
 }  // namespace orv

@@ -13,12 +13,12 @@ namespace orv {
 namespace {
 
 template <typename RectOf>
-std::vector<Handle> Meeting(Editor& ed, ChainKind chain, RectOf rectOf) {
-  std::unique_ptr<Dc> canvas = NewCanvasContext(ed);
+std::vector<Handle> Meeting(CanvasContext& cx, ChainKind chain, RectOf rectOf) {
+  std::unique_ptr<Dc> canvas = NewCanvasContext(cx);
   std::vector<Handle> out;
-  for (Handle h : ed.store.Handles(chain)) {
+  for (Handle h : cx.doc.store.Handles(chain)) {
     Rect16 r{};
-    if (rectOf(h, r) && RectsIntersect(NormalizeRect(canvas->LPtoDP(r), false), ed.sel.rcSelection))
+    if (rectOf(h, r) && RectsIntersect(NormalizeRect(canvas->LPtoDP(r), false), cx.sel.rcSelection))
       out.push_back(h);
   }
   return out;
@@ -26,25 +26,25 @@ std::vector<Handle> Meeting(Editor& ed, ChainKind chain, RectOf rectOf) {
 
 }  // namespace
 
-std::vector<Handle> SelectedObjects(Editor& ed) {
-  return Meeting(ed, ChainKind::Objects, [&ed](Handle h, Rect16& r) {
-    const ObjectRecord* o = std::as_const(ed.store).Object(h);
+std::vector<Handle> SelectedObjects(CanvasContext& cx) {
+  return Meeting(cx, ChainKind::Objects, [&cx](Handle h, Rect16& r) {
+    const ObjectRecord* o = std::as_const(cx.doc.store).Object(h);
     if (o) r = o->pictureRect;
     return o != nullptr;
   });
 }
 
-std::vector<Handle> SelectedShapes(Editor& ed) {
-  return Meeting(ed, ChainKind::Shapes, [&ed](Handle h, Rect16& r) {
-    const ShapeRecord* s = std::as_const(ed.store).Shape(h);
+std::vector<Handle> SelectedShapes(CanvasContext& cx) {
+  return Meeting(cx, ChainKind::Shapes, [&cx](Handle h, Rect16& r) {
+    const ShapeRecord* s = std::as_const(cx.doc.store).Shape(h);
     if (s) r = s->rect;
     return s != nullptr;
   });
 }
 
-std::vector<Handle> SelectedConnections(Editor& ed) {
-  return Meeting(ed, ChainKind::Connections, [&ed](Handle h, Rect16& r) {
-    const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
+std::vector<Handle> SelectedConnections(CanvasContext& cx) {
+  return Meeting(cx, ChainKind::Connections, [&cx](Handle h, Rect16& r) {
+    const ConnectionRecord* c = std::as_const(cx.doc.store).Connection(h);
     if (c) r = c->workBox;
     return c != nullptr;
   });

@@ -9,13 +9,13 @@
 
 namespace orv {
 
-struct Editor;
+struct CanvasContext;
 
 // Objects by their pictureRect, in chain order.
-std::vector<Handle> SelectedObjects(Editor& ed);
+std::vector<Handle> SelectedObjects(CanvasContext& cx);
 // Shapes by their rect, in chain order.
-std::vector<Handle> SelectedShapes(Editor& ed);
+std::vector<Handle> SelectedShapes(CanvasContext& cx);
 // Connections by their workBox, in chain order.
-std::vector<Handle> SelectedConnections(Editor& ed);
+std::vector<Handle> SelectedConnections(CanvasContext& cx);
 
 }  // namespace orv

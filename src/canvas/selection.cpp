@@ -22,13 +22,13 @@ namespace {
 
 constexpr int kHandleHalf = 70;  // twips: handles reach 70 twips into the item
 
-WindowHost::Cursor HandleCursor(int index) {
+CanvasPort::Cursor HandleCursor(int index) {
   switch (index) {
-    case 0: case 4: return WindowHost::Cursor::SizeNWSE;
-    case 1: case 5: return WindowHost::Cursor::SizeNS;
-    case 2: case 6: return WindowHost::Cursor::SizeNESW;
-    case 3: case 7: return WindowHost::Cursor::SizeWE;
-    default: return WindowHost::Cursor::Arrow;
+    case 0: case 4: return CanvasPort::Cursor::SizeNWSE;
+    case 1: case 5: return CanvasPort::Cursor::SizeNS;
+    case 2: case 6: return CanvasPort::Cursor::SizeNESW;
+    case 3: case 7: return CanvasPort::Cursor::SizeWE;
+    default: return CanvasPort::Cursor::Arrow;
   }
 }
 
@@ -50,105 +50,99 @@ void HandleSquares(const Rect16& r, Rect16 out[8]) {
   }
 }
 
-void PickItem(Editor& ed, WindowDC& w, Point at) {
-  ed.sel.bObjectPicked = 0;
-  ed.sel.hSelShape = 0;
-  ed.sel.hSelObject = 0;
+void PickItem(CanvasContext& cx, WindowDC& w, Point at) {
+  cx.sel.bObjectPicked = 0;
+  cx.sel.hSelShape = 0;
+  cx.sel.hSelObject = 0;
   Dc& dc = w.dc();
   const int x = at.x, y = at.y;
 
-  for (Handle h : ed.store.Handles(ChainKind::Objects)) {
-    const ObjectRecord* o = std::as_const(ed.store).Object(h);
+  for (Handle h : cx.doc.store.Handles(ChainKind::Objects)) {
+    const ObjectRecord* o = std::as_const(cx.doc.store).Object(h);
     if (!o || !PointInRect(dc.LPtoDP(o->pictureRect), x, y)) continue;
-    if (ed.sel.nCurrentTool == 101) {
+    if (cx.sel.nCurrentTool == 101) {
       // The connection gesture: the first object hit is its start, the
       // next its end.
-      if (ed.sel.bFromPicked == 0) {
-        ed.connDraw.FromObject = *o;
-        ed.sel.hFromObject = h;
-        ed.sel.bFromPicked = 1;
-        ed.sel.bToPicked = 0;
+      if (cx.sel.bFromPicked == 0) {
+        cx.connDraw.FromObject = *o;
+        cx.sel.hFromObject = h;
+        cx.sel.bFromPicked = 1;
+        cx.sel.bToPicked = 0;
       } else {
-        ed.connDraw.ToObject = *o;
-        ed.sel.hToObject = h;
-        ed.sel.bToPicked = 1;
+        cx.connDraw.ToObject = *o;
+        cx.sel.hToObject = h;
+        cx.sel.bToPicked = 1;
       }
       return;
     }
-    ed.sel.hSelObject = h;
-    ed.sel.PickedObject = *o;
-    ed.sel.bObjectPicked = 1;
-    CanvasInput(ed).bOutlineShown = 0;
-    ed.sel.nCurrentTool = o->kind;
-    std::memcpy(ed.sel.szCurrentBitmap, o->pictureFile, sizeof ed.sel.szCurrentBitmap);
-    DrawHandles(ed, w, o->pictureRect);
-    EnableMenuItem(ed, kCmdAlignMarker, true);
-    ShowObjectInfo(ed);
+    cx.sel.hSelObject = h;
+    cx.sel.PickedObject = *o;
+    cx.sel.bObjectPicked = 1;
+    CanvasInput(cx).bOutlineShown = 0;
+    cx.sel.nCurrentTool = o->kind;
+    std::memcpy(cx.sel.szCurrentBitmap, o->pictureFile, sizeof cx.sel.szCurrentBitmap);
+    DrawHandles(cx, w, o->pictureRect);
+    ShowObjectInfo(cx.sel);
     return;
   }
 
-  for (Handle h : ed.store.Handles(ChainKind::Shapes)) {
-    const ShapeRecord* s = std::as_const(ed.store).Shape(h);
+  for (Handle h : cx.doc.store.Handles(ChainKind::Shapes)) {
+    const ShapeRecord* s = std::as_const(cx.doc.store).Shape(h);
     if (!s || !PointInRect(dc.LPtoDP(s->rect), x, y)) continue;
-    ed.sel.hSelShape = h;
-    DrawHandles(ed, w, s->rect);
-    ShowShapeName(ed);
+    cx.sel.hSelShape = h;
+    DrawHandles(cx, w, s->rect);
+    ShowShapeName(cx.sel);
     return;
   }
 }
 
-void DrawHandles(Editor& ed, WindowDC& w, const Rect16& r) {
-  CanvasInputState& in = CanvasInput(ed);
+void DrawHandles(CanvasContext& cx, WindowDC& w, const Rect16& r) {
+  CanvasInputState& in = CanvasInput(cx);
   HandleSquares(r, in.rcHandle);
   Dc& dc = w.dc();
   for (const Rect16& h : in.rcHandle) DrawHandleSquare(dc, h);
-  in.bHandlesShown = 1;
-  ed.sel.bGroupSelected = 1;
-  ed.sel.rcSelection = dc.LPtoDP(r);
-  UpdateGroupItems(ed, false);
-  ShowSelectedText(ed);
+  cx.sel.bHandlesShown = 1;
+  cx.sel.bGroupSelected = 1;
+  cx.sel.rcSelection = dc.LPtoDP(r);
+  ShowSelectedText(cx.sel);
 }
 
-void ClearHandles(Editor& ed, WindowDC& w) {
-  CanvasInputState& in = CanvasInput(ed);
+void ClearHandles(CanvasContext& cx, WindowDC& w) {
+  CanvasInputState& in = CanvasInput(cx);
   const Rect16* h = in.rcHandle;
   w.RepaintTwips(Rect16{h[0].left, h[0].top, h[4].right, h[4].bottom}, 1);
   in.nHotHandle = -1;
-  if (in.bHandlesShown) {
-    ed.sel.bGroupSelected = 0;
-    ed.sel.rcSelection = Rect16{};
+  if (cx.sel.bHandlesShown) {
+    cx.sel.bGroupSelected = 0;
+    cx.sel.rcSelection = Rect16{};
   }
-  in.bHandlesShown = 0;
-  UpdateGroupItems(ed, true);
-  DisableTextBox(ed);
-  ShowOptionsSummary(ed);
-  EnableMenuItem(ed, kCmdAlignMarker, false);
+  cx.sel.bHandlesShown = 0;
+  DisableTextBox(cx.sel);
+  ShowOptionsSummary(cx.sel);
 }
 
-void DropSelection(Editor& ed) {
-  ed.sel.hSelObject = 0;
-  ed.sel.hSelShape = 0;
-  ed.sel.hSelConnection = 0;
-  ed.sel.nCurrentTool = 0;
-  ed.sel.bGroupSelected = 0;
-  ed.sel.bBandShown = 0;
-  ed.sel.rcSelection = Rect16{};
-  CanvasInputState& in = CanvasInput(ed);
-  in.bHandlesShown = 0;
+void DropSelection(CanvasContext& cx) {
+  cx.sel.hSelObject = 0;
+  cx.sel.hSelShape = 0;
+  cx.sel.hSelConnection = 0;
+  cx.sel.nCurrentTool = 0;
+  cx.sel.bGroupSelected = 0;
+  cx.sel.bBandShown = 0;
+  cx.sel.rcSelection = Rect16{};
+  CanvasInputState& in = CanvasInput(cx);
+  cx.sel.bHandlesShown = 0;
   in.nHotHandle = -1;
-  ed.sel.bObjectPicked = 0;
-  ed.sel.bFromPicked = 0;
-  ed.sel.bToPicked = 0;
-  UpdateGroupItems(ed, true);
-  EnableMenuItem(ed, kCmdAlignMarker, false);
-  DisableTextBox(ed);
+  cx.sel.bObjectPicked = 0;
+  cx.sel.bFromPicked = 0;
+  cx.sel.bToPicked = 0;
+  DisableTextBox(cx.sel);
 }
 
-void HitHandle(Editor& ed, int x, int y) {
+void HitHandle(CanvasContext& cx, int x, int y) {
   // Only the mapping is needed: a context on the canvas surface would
   // repaint the canvas when it ends.
-  std::unique_ptr<Dc> mapping = NewCanvasContext(ed);
-  CanvasInputState& in = CanvasInput(ed);
+  std::unique_ptr<Dc> mapping = NewCanvasContext(cx);
+  CanvasInputState& in = CanvasInput(cx);
   in.nHotHandle = -1;
   for (int i = 0; i < 8; ++i) {
     if (PointInRect(mapping->LPtoDP(in.rcHandle[i]), x, y)) {
@@ -156,36 +150,36 @@ void HitHandle(Editor& ed, int x, int y) {
       break;
     }
   }
-  ShowHandleCursor(ed, in.nHotHandle);
+  ShowHandleCursor(cx, in.nHotHandle);
 }
 
-void ShowHandleCursor(Editor& ed, int index) { ed.Host().SetCanvasCursor(HandleCursor(index)); }
+void ShowHandleCursor(CanvasContext& cx, int index) { cx.Port().SetCanvasCursor(HandleCursor(index)); }
 
-bool TestOverlap(Editor& ed, OverlapFor kind, Point at) {
-  if (ed.DefaultDef.bAllowOverlap) return false;
-  const Point c = DeviceToPage(ed, at);
+bool TestOverlap(CanvasContext& cx, OverlapFor kind, Point at) {
+  if (cx.doc.DefaultDef.bAllowOverlap) return false;
+  const Point c = DeviceToPage(cx, at);
   int width, height;
-  const Handle self = kind == OverlapFor::PickedObject ? ed.sel.hSelObject : 0;
+  const Handle self = kind == OverlapFor::PickedObject ? cx.sel.hSelObject : 0;
   if (kind == OverlapFor::NewObject) {
-    width = height = ed.DefaultDef.nObjectSize * 144;
+    width = height = cx.doc.DefaultDef.nObjectSize * 144;
   } else {
-    const ObjectRecord* picked = std::as_const(ed.store).Object(self);
+    const ObjectRecord* picked = std::as_const(cx.doc.store).Object(self);
     if (!picked) return false;
     width = picked->pictureRect.right - picked->pictureRect.left;
     height = picked->pictureRect.top - picked->pictureRect.bottom;
   }
   const Rect16 candidate{ClampI16(c.x - width / 2), ClampI16(c.y + height / 2), ClampI16(c.x + width / 2),
                          ClampI16(c.y - height / 2)};
-  for (Handle h : ed.store.Handles(ChainKind::Objects)) {
-    const ObjectRecord* o = std::as_const(ed.store).Object(h);
+  for (Handle h : cx.doc.store.Handles(ChainKind::Objects)) {
+    const ObjectRecord* o = std::as_const(cx.doc.store).Object(h);
     if (!o || h == self || IsTextPicture(o->pictureFile)) continue;
     if (RectsIntersect(o->pictureRect, candidate)) return true;
   }
   return false;
 }
 
-void RubberBandStep(Editor& ed, WindowDC& w) {
-  CanvasInputState& in = CanvasInput(ed);
+void RubberBandStep(CanvasContext& cx, WindowDC& w) {
+  CanvasInputState& in = CanvasInput(cx);
   if (in.xAnchor == 0 && in.yAnchor == 0) return;
   const Rect16 old = RectFromPoints(in.xAnchor, in.yAnchor, in.xPrevCursor, in.yPrevCursor);
   const Rect16 band = RectFromPoints(in.xAnchor, in.yAnchor, in.xCursor, in.yCursor);
@@ -193,16 +187,15 @@ void RubberBandStep(Editor& ed, WindowDC& w) {
   dc.SetBkMode(TRANSPARENT);
   w.Repaint(InflateDevice(old, 1));
   DrawDottedFrame(dc, band);
-  ed.sel.bBandShown = (band.left == band.right && band.top == band.bottom) ? 0 : 1;
+  cx.sel.bBandShown = (band.left == band.right && band.top == band.bottom) ? 0 : 1;
 }
 
-void DropAreaSelection(Editor& ed, WindowDC& w) {
-  w.Repaint(InflateDevice(ed.sel.rcSelection, 1));
-  ed.sel.bBandShown = 0;
-  ed.sel.bGroupSelected = 0;
-  ed.sel.rcSelection = Rect16{};
-  UpdateGroupItems(ed, true);
-  ed.sel.hSelShape = 0;
+void DropAreaSelection(CanvasContext& cx, WindowDC& w) {
+  w.Repaint(InflateDevice(cx.sel.rcSelection, 1));
+  cx.sel.bBandShown = 0;
+  cx.sel.bGroupSelected = 0;
+  cx.sel.rcSelection = Rect16{};
+  cx.sel.hSelShape = 0;
 }
 
 }  // namespace orv

@@ -9,27 +9,28 @@
 
 namespace orv {
 
-int EditShape(Editor& ed, bool isDefault, bool deleteButton) {
-  const Handle handle = ed.sel.hSelShape;
-  const ShapeRecord* record = isDefault ? &ed.DefaultDef.shape : std::as_const(ed.store).Shape(handle);
-  if (!record || !ed.dialogs) return kIdCancel;
-  const ShapeChoice choice = AskShape(ed, *record, isDefault, deleteButton);
+int EditShape(CanvasContext& cx, bool isDefault, bool deleteButton) {
+  const Handle handle = cx.sel.hSelShape;
+  const ShapeRecord* record = isDefault ? &cx.doc.DefaultDef.shape : std::as_const(cx.doc.store).Shape(handle);
+  if (!record || !cx.dialogs) return kIdCancel;
+  const ShapeChoice choice = AskShape(cx, *record, isDefault, deleteButton);
   if (isDefault) {
-    if (choice.button == kIdOk) ed.DefaultDef.shape = choice.shape;
+    if (choice.button == kIdOk) cx.doc.DefaultDef.shape = choice.shape;
     return choice.button;
   }
   if (choice.remove) {
-    ed.sel.rcUpdate = record->rect;
-    ed.store.Unlink(ChainKind::Shapes, handle);
-    ed.sel.hSelShape = 0;
+    cx.sel.rcUpdate = record->rect;
+    cx.doc.store.Unlink(ChainKind::Shapes, handle);
+    cx.sel.hSelShape = 0;
   } else if (choice.button == kIdOk) {
-    *ed.store.Shape(handle) = choice.shape;
-    ed.sel.rcUpdate = InflateRect16(choice.shape.rect, 40, 40);
+    *cx.doc.store.Shape(handle) = choice.shape;
+    cx.sel.rcUpdate = InflateRect16(choice.shape.rect, 40, 40);
   } else {
-    ed.sel.rcUpdate = record->rect;
+    cx.sel.rcUpdate = record->rect;
   }
-  RedrawPage(ed, false);
-  ed.doc.bSaved = 0;
+  RedrawPage(cx, false);
+  // The redrawn area counts as changed however the dialog ended.
+  cx.doc.history.NoteChange();
   return choice.button;
 }
 

@@ -4,7 +4,7 @@
 
 namespace orv {
 
-struct Editor;
+struct CanvasContext;
 
 // EditShape: the SHAPE dialog on the default shape (`isDefault`), or on
 // hSelShape. OK stores the choices; Cancel leaves the record as it was,
@@ -13,6 +13,6 @@ struct Editor;
 // shape, its area is redrawn afterwards (with a margin after OK, for the
 // shadow and the wider lines) and the diagram is changed. Returns the
 // button that closed the dialog (1 OK, 2 Cancel, 203 Delete).
-int EditShape(Editor& ed, bool isDefault, bool deleteButton);
+int EditShape(CanvasContext& cx, bool isDefault, bool deleteButton);
 
 }  // namespace orv

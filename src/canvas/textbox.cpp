@@ -2,24 +2,25 @@
 
 #include "canvas/nudge.h"
 #include "editor/editor.h"
+#include "editor/menustate.h"
+#include "editor/pagebitmap.h"
 #include "render/redraw.h"
 
 namespace orv {
 
-void CommitText(Editor& ed, const std::string& boxText) {
-  EndNudge(ed);  // the text is a step of its own
-  ObjectRecord* o = ed.store.Object(ed.sel.hSelObject);
+void CommitText(CanvasContext& cx, const std::string& boxText) {
+  EndNudge(cx);  // the text is a step of its own
+  ObjectRecord* o = cx.doc.store.Object(cx.sel.hSelObject);
   if (!o) return;
   std::string text = boxText.substr(0, kTextBoxCommitChars);
   if (text == FieldText(o->text)) return;
-  ed.history.Begin(ed);
-  o = ed.store.Object(ed.sel.hSelObject);  // reached again, for the undo step
+  cx.doc.history.Begin(cx, PageWriteStamp(cx));
+  o = cx.doc.store.Object(cx.sel.hSelObject);  // reached again, for the undo step
   SetFieldText(o->text, text);
-  SetFieldText(ed.sel.PickedObject.text, text);
-  ed.sel.rcUpdate = o->extentRect;
-  RedrawPage(ed, false);
-  ed.doc.bSaved = 0;
-  ed.history.End(ed);
+  SetFieldText(cx.sel.PickedObject.text, text);
+  cx.sel.rcUpdate = o->extentRect;
+  RedrawPage(cx, false);
+  cx.doc.history.End(cx);
 }
 
 }  // namespace orv

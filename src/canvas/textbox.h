@@ -7,7 +7,7 @@
 
 namespace orv {
 
-struct Editor;
+struct CanvasContext;
 
 // Characters the box holds (typing limit) and characters written back.
 constexpr int kTextBoxLimit = 150;
@@ -16,6 +16,6 @@ constexpr int kTextBoxCommitChars = 149;
 // Writes the box's text into the selected object: up to 149 characters;
 // when they differ from its text, the object and PickedObject take them,
 // the object's area is redrawn and the diagram counts as changed.
-void CommitText(Editor& ed, const std::string& boxText);
+void CommitText(CanvasContext& cx, const std::string& boxText);
 
 }  // namespace orv

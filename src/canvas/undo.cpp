@@ -15,44 +15,42 @@ namespace {
 
 // Shows the state a history move left: the page remade when its size
 // changed, the changed area (or all of it) redrawn.
-void Show(Editor& ed, const HistoryStep& step, bool after) {
-  DropSelection(ed);
-  ed.sel.hMarkerObject = 0;
+void Show(CanvasContext& cx, const HistoryStep& step, bool after) {
+  DropSelection(cx);
+  cx.sel.hMarkerObject = 0;
   const PageDefinition& was = after ? step.pageBefore : step.pageAfter;
   const bool sizeChanged =
-      step.pageChanged && (was.width != ed.PageDef.width || was.height != ed.PageDef.height);
-  if (sizeChanged && CreatePageBitmap(ed)) ed.Host().PageChanged();
+      step.pageChanged && (was.width != cx.doc.PageDef.width || was.height != cx.doc.PageDef.height);
+  if (sizeChanged && CreatePageBitmap(cx)) cx.Window().PageChanged();
   if (step.defaultsChanged) {
-    SyncOptionMenu(ed);
-    ShowOptionsSummary(ed);
+    ShowOptionsSummary(cx.sel);
   }
   if (step.pageChanged || step.defaultsChanged) {
-    RedrawWholePage(ed);
+    RedrawWholePage(cx);
   } else {
-    ed.sel.rcUpdate = step.area;
+    cx.sel.rcUpdate = step.area;
     // Only what the step changed, where it was and where it goes.
-    StepParts(ed, step, &ed.sel.updateParts);
-    RedrawStep(ed, step.id, after);
+    StepParts(cx.doc.store, cx.connDraw.onPage, step, &cx.sel.updateParts);
+    RedrawStep(cx, step.id, after);
   }
   // The redraw computes the drawn boxes again; the records keep exactly
   // the bytes they had at that point of the history.
-  ed.store.Apply(step.store, after);
-  ed.doc.bSaved = ed.history.AtSaved() ? 1 : 0;
+  cx.doc.store.Apply(step.store, after);
 }
 
 }  // namespace
 
-bool UndoChange(Editor& ed) {
-  const HistoryStep* step = ed.history.Undo(ed);
+bool UndoChange(CanvasContext& cx) {
+  const HistoryStep* step = cx.doc.history.Undo(cx);
   if (!step) return false;
-  Show(ed, *step, false);
+  Show(cx, *step, false);
   return true;
 }
 
-bool RedoChange(Editor& ed) {
-  const HistoryStep* step = ed.history.Redo(ed);
+bool RedoChange(CanvasContext& cx) {
+  const HistoryStep* step = cx.doc.history.Redo(cx);
   if (!step) return false;
-  Show(ed, *step, true);
+  Show(cx, *step, true);
   return true;
 }
 

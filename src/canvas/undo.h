@@ -4,10 +4,10 @@
 
 namespace orv {
 
-struct Editor;
+struct CanvasContext;
 
 // True when there was a step to undo (redo).
-bool UndoChange(Editor& ed);
-bool RedoChange(Editor& ed);
+bool UndoChange(CanvasContext& cx);
+bool RedoChange(CanvasContext& cx);
 
 }  // namespace orv

@@ -11,90 +11,80 @@
 
 namespace orv {
 
-void UpdateZoomItems(Editor& ed) {
-  const int zoom = ViewZoom(ed.view);
-  EnableMenuItem(ed, kCmdZoom100, zoom != 100);
-  EnableMenuItem(ed, kCmdZoom50, zoom != 50);
-  EnableMenuItem(ed, kCmdZoomIn, zoom < kMaxZoom);
-  EnableMenuItem(ed, kCmdZoomOut, zoom > kMinZoom);
+void SetViewMode(CanvasContext& cx, int mode) {
+  cx.view.nScrollX = 0;
+  cx.view.nScrollY = 0;
+  cx.view.nViewMode = static_cast<i16>(mode);
+  cx.view.nZoom = mode == 1 ? 50 : 100;
+  cx.Window().LayoutCanvas();
+  cx.Port().ScrollBarsChanged();
+  RedrawWholePage(cx);
+  cx.Window().InvalidateRulers();
 }
 
-void SetViewMode(Editor& ed, int mode) {
-  ed.view.nScrollX = 0;
-  ed.view.nScrollY = 0;
-  ed.view.nViewMode = static_cast<i16>(mode);
-  ed.view.nZoom = mode == 1 ? 50 : 100;
-  ed.Host().LayoutCanvas();
-  ed.Host().ScrollBarsChanged();
-  RedrawWholePage(ed);
-  UpdateZoomItems(ed);
-  ed.Host().InvalidateRulers();
-}
-
-void SetZoom(Editor& ed, int percent, const Point* about) {
+void SetZoom(CanvasContext& cx, int percent, const Point* about) {
   percent = std::clamp(percent, kMinZoom, kMaxZoom);
-  const int before = ViewZoom(ed.view);
+  const int before = ViewZoom(cx.view);
   if (percent == before) return;
-  const int pageBefore = PageZoom(ed);
+  const int pageBefore = PageZoom(cx.view);
   // The page point under `about` at the old zoom.
-  const Point at = about ? *about : Point{ed.view.cxClient / 2, ed.view.cyClient / 2};
-  const Point page = NewCanvasContext(ed)->DPtoLP(at);
-  ed.view.nViewMode = percent == 50 ? 1 : 0;
-  ed.view.nZoom = static_cast<i16>(percent);
-  ed.Host().LayoutCanvas();
+  const Point at = about ? *about : Point{cx.view.cxClient / 2, cx.view.cyClient / 2};
+  const Point page = NewCanvasContext(cx)->DPtoLP(at);
+  cx.view.nViewMode = percent == 50 ? 1 : 0;
+  cx.view.nZoom = static_cast<i16>(percent);
+  cx.Window().LayoutCanvas();
   // The scroll position that puts it there again at the new zoom.
-  ed.view.nScrollX = 0;
-  ed.view.nScrollY = 0;
-  const Point unscrolled = NewCanvasContext(ed)->LPtoDP(page);
-  ed.view.nScrollX = ClampI16(unscrolled.x - at.x);
-  ed.view.nScrollY = ClampI16(unscrolled.y - at.y);
+  cx.view.nScrollX = 0;
+  cx.view.nScrollY = 0;
+  const Point unscrolled = NewCanvasContext(cx)->LPtoDP(page);
+  cx.view.nScrollX = ClampI16(unscrolled.x - at.x);
+  cx.view.nScrollY = ClampI16(unscrolled.y - at.y);
   // The canvas's size may follow the scroll position.
-  ed.Host().LayoutCanvas();
-  SetScrollRanges(ed);
-  ed.Host().ScrollBarsChanged();
-  if (PageZoom(ed) != pageBefore)
-    RedrawWholePage(ed);
+  cx.Window().LayoutCanvas();
+  SetScrollRanges(cx);
+  cx.Port().ScrollBarsChanged();
+  if (PageZoom(cx.view) != pageBefore)
+    RedrawWholePage(cx);
   else
-    ed.Host().InvalidateCanvas(nullptr, false);
-  UpdateZoomItems(ed);
-  ed.Host().InvalidateRulers();
+    cx.Port().InvalidateCanvas(nullptr, false);
+  cx.Window().InvalidateRulers();
 }
 
-void ZoomIn(Editor& ed, const Point* about) {
-  const int zoom = ViewZoom(ed.view);
+void ZoomIn(CanvasContext& cx, const Point* about) {
+  const int zoom = ViewZoom(cx.view);
   for (int step : kZoomSteps)
-    if (step > zoom) return SetZoom(ed, step, about);
+    if (step > zoom) return SetZoom(cx, step, about);
 }
 
-void ZoomOut(Editor& ed, const Point* about) {
-  const int zoom = ViewZoom(ed.view);
+void ZoomOut(CanvasContext& cx, const Point* about) {
+  const int zoom = ViewZoom(cx.view);
   for (auto it = std::rbegin(kZoomSteps); it != std::rend(kZoomSteps); ++it)
-    if (*it < zoom) return SetZoom(ed, *it, about);
+    if (*it < zoom) return SetZoom(cx, *it, about);
 }
 
-void FitPage(Editor& ed) {
+void FitPage(CanvasContext& cx) {
   // The room the canvas may take in the window (without one, what it has).
-  int roomW = ed.view.cxClient, roomH = ed.view.cyClient;
-  ed.Host().CanvasRoom(&roomW, &roomH);
-  if (roomW <= 0 || roomH <= 0 || ed.view.ptPageSizeX <= 0 || ed.view.ptPageSizeY <= 0) return;
+  int roomW = cx.view.cxClient, roomH = cx.view.cyClient;
+  cx.Port().CanvasRoom(&roomW, &roomH);
+  if (roomW <= 0 || roomH <= 0 || cx.view.ptPageSizeX <= 0 || cx.view.ptPageSizeY <= 0) return;
   // The largest zoom whose page (pixels at 96 x zoom / 100 per inch) fits.
   int fit = kMinZoom;
   for (int z = kMaxZoom; z >= kMinZoom; --z) {
     const int perInch = 96 * z / 100;
-    if (ed.view.ptPageSizeX * perInch / 96 <= roomW && ed.view.ptPageSizeY * perInch / 96 <= roomH) {
+    if (cx.view.ptPageSizeX * perInch / 96 <= roomW && cx.view.ptPageSizeY * perInch / 96 <= roomH) {
       fit = z;
       break;
     }
   }
   // The page's corner at the canvas's corner.
-  SetZoom(ed, fit);
-  if (ed.view.nScrollX == 0 && ed.view.nScrollY == 0) return;
-  ed.view.nScrollX = 0;
-  ed.view.nScrollY = 0;
-  ed.Host().LayoutCanvas();
-  ed.Host().ScrollBarsChanged();
-  ed.Host().CanvasScrolled();
-  ed.Host().InvalidateRulers();
+  SetZoom(cx, fit);
+  if (cx.view.nScrollX == 0 && cx.view.nScrollY == 0) return;
+  cx.view.nScrollX = 0;
+  cx.view.nScrollY = 0;
+  cx.Window().LayoutCanvas();
+  cx.Port().ScrollBarsChanged();
+  cx.Port().CanvasScrolled();
+  cx.Window().InvalidateRulers();
 }
 
 }  // namespace orv

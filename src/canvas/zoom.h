@@ -6,12 +6,12 @@
 
 namespace orv {
 
-struct Editor;
+struct CanvasContext;
 struct Point;
 
 // Zoom change to 0 (100 %) or 1 (50 %): scroll positions 0, layout, whole
-// redraw, the chosen View Mode item grayed and the other enabled.
-void SetViewMode(Editor& ed, int mode);
+// redraw (the chosen View Mode item shows grayed and the other enabled).
+void SetViewMode(CanvasContext& cx, int mode);
 
 // The zoom steps, smallest first.
 inline constexpr int kZoomSteps[] = {25, 50, 75, 100, 150, 200, 300, 400};
@@ -21,14 +21,12 @@ inline constexpr int kZoomSteps[] = {25, 50, 75, 100, 150, 200, 300, 400};
 // centre when null) where it is on the canvas. The page bitmap is drawn
 // again only when it changes between 100 % and the half view; nothing
 // stored changes.
-void SetZoom(Editor& ed, int percent, const Point* about = nullptr);
+void SetZoom(CanvasContext& cx, int percent, const Point* about = nullptr);
 // The next step above or below the current zoom (nothing past the ends).
-void ZoomIn(Editor& ed, const Point* about = nullptr);
-void ZoomOut(Editor& ed, const Point* about = nullptr);
+void ZoomIn(CanvasContext& cx, const Point* about = nullptr);
+void ZoomOut(CanvasContext& cx, const Point* about = nullptr);
 // The zoom at which the whole page fits the canvas's room, within the
 // steps' range.
-void FitPage(Editor& ed);
-// The gray marks of the zoom items for the current zoom.
-void UpdateZoomItems(Editor& ed);
+void FitPage(CanvasContext& cx);
 
 }  // namespace orv

@@ -6,7 +6,7 @@
 
 namespace orv {
 
-struct Editor;
+struct CanvasContext;
 class Dc;
 
 // Routes and draws the connection `connection` between the objects `from`
@@ -16,14 +16,14 @@ class Dc;
 // (ctx.HalfView()) halves the pictures' pixel sizes; every other drawing
 // routes at 100 %. A move preview (ctx.connectionPreview) takes the
 // preview colour. On the page bitmap where the lines lie is kept
-// (ed.connDraw.onPage).
+// (cx.connDraw.onPage).
 void DrawConnection(const DrawContext& ctx, Handle connection, const ObjectRecord& from, const ObjectRecord& to);
 // The same for `record`, a copy of the connection `connection` or the
 // stored one, which takes the new boxes.
 void DrawConnection(const DrawContext& ctx, ConnectionRecord& record, Handle connection, const ObjectRecord& from,
                     const ObjectRecord& to);
 // As the editor's view shows it (ContextOfView).
-void DrawConnection(Editor& ed, Dc& dc, Handle connection, const ObjectRecord& from,
+void DrawConnection(CanvasContext& cx, Dc& dc, Handle connection, const ObjectRecord& from,
                     const ObjectRecord& to);
 
 // The part of the connection's lines and end pictures that meets `area`
@@ -32,7 +32,7 @@ void DrawConnection(Editor& ed, Dc& dc, Handle connection, const ObjectRecord& f
 // only within some areas.
 void DrawConnectionWithin(const DrawContext& ctx, Handle connection, const ObjectRecord& from,
                           const ObjectRecord& to, const Rect16& area);
-void DrawConnectionWithin(Editor& ed, Dc& dc, Handle connection, const ObjectRecord& from,
+void DrawConnectionWithin(CanvasContext& cx, Dc& dc, Handle connection, const ObjectRecord& from,
                           const ObjectRecord& to, const Rect16& area);
 
 // The two objects of a connection in the order it is routed: the higher

@@ -14,7 +14,7 @@
 
 namespace orv {
 
-struct Editor;
+struct CanvasContext;
 
 // The pen of a connection: style, width (1, 30 or 60 twips) and colour from
 // the record; while `preview` is set the colour is RGB(100, 0, 255).

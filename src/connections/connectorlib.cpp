@@ -14,13 +14,13 @@ std::vector<ConnectorEntry> ParseConnectorBytes(std::string_view bytes) {
   return RecordsFromBytes<ConnectorEntry>(bytes);
 }
 
-bool ReadConnectorLibrary(Editor& ed, std::vector<ConnectorEntry>* entries) {
+bool ReadConnectorLibrary(Resources& res, std::vector<ConnectorEntry>* entries) {
   entries->clear();
   // A library holds no more entries than a list can show.
   const std::uint64_t maxBytes = std::uint64_t(kMaxListItems) * sizeof(ConnectorEntry);
-  std::optional<std::string> bytes = ReadProgramFile(ed, "connect.dat", maxBytes);
+  std::optional<std::string> bytes = ReadProgramFile(res, "connect.dat", maxBytes);
   if (!bytes) {
-    ShowLibraryReadFailure(ed, "connect.dat", maxBytes, 5295);
+    ShowLibraryReadFailure(res, "connect.dat", maxBytes, 5295);
     return false;
   }
   *entries = ParseConnectorBytes(*bytes);
@@ -29,9 +29,9 @@ bool ReadConnectorLibrary(Editor& ed, std::vector<ConnectorEntry>* entries) {
 
 std::string ConnectorFileBytes(const std::vector<ConnectorEntry>& entries) { return RecordsToBytes(entries); }
 
-bool WriteConnectorLibrary(Editor& ed, const std::vector<ConnectorEntry>& entries) {
-  if (WriteProgramFile(ed, "connect.dat", ConnectorFileBytes(entries))) return true;
-  ShowMessage(ed, 5295);
+bool WriteConnectorLibrary(Resources& res, const std::vector<ConnectorEntry>& entries) {
+  if (WriteProgramFile(res, "connect.dat", ConnectorFileBytes(entries))) return true;
+  ShowMessage(res, 5295);
   return false;
 }
 

@@ -10,7 +10,7 @@
 
 namespace orv {
 
-struct Editor;
+struct Resources;
 
 // The entries held by the bytes of connect.dat: whole 59-byte records until
 // the end; a short last record is kept with its missing bytes zero.
@@ -20,14 +20,14 @@ std::vector<ConnectorEntry> ParseConnectorBytes(std::string_view bytes);
 // file shows 5295; one that cannot be read, or holds more entries than a
 // list can show (kMaxListItems), says so naming it. Either gives no
 // entries; returns whether the file was read.
-bool ReadConnectorLibrary(Editor& ed, std::vector<ConnectorEntry>* entries);
+bool ReadConnectorLibrary(Resources& res, std::vector<ConnectorEntry>* entries);
 
 // The bytes of connect.dat holding `entries` in order, 59 bytes each.
 std::string ConnectorFileBytes(const std::vector<ConnectorEntry>& entries);
 
 // Replaces connect.dat with `entries`, safely: when it cannot be written,
 // 5295 is shown and the old file stays whole. Returns success.
-bool WriteConnectorLibrary(Editor& ed, const std::vector<ConnectorEntry>& entries);
+bool WriteConnectorLibrary(Resources& res, const std::vector<ConnectorEntry>& entries);
 
 // The entry the Add button makes for a picture file: the name is the file
 // name up to its first "." with its first letter in upper case, the size

@@ -182,7 +182,6 @@ QImage RotateBitmap(const QImage& bitmap, int keepWidth, int keepHeight) {
 
 bool DrawConnectorPicture(const DrawContext& ctx, Point at, int side, const QImage& bitmap, int width,
                           int height, Rect16* box, const Rect16* within, std::string_view name) {
-  Editor& ed = ctx.ed;
   Dc& dc = ctx.dc;
   // A picture of no size draws nothing and claims nothing.
   if (bitmap.isNull() || width <= 0 || height <= 0) return false;
@@ -197,7 +196,7 @@ bool DrawConnectorPicture(const DrawContext& ctx, Point at, int side, const QIma
     std::swap(W, H);
     // The turned picture is kept with the picture, as the picture is.
     const int keepW = W * divisor, keepH = H * divisor;
-    turned = DerivedPicture(ed, bitmap, std::uint64_t(std::uint32_t(keepW)) << 32 | std::uint32_t(keepH),
+    turned = DerivedPicture(ctx.res, bitmap, std::uint64_t(std::uint32_t(keepW)) << 32 | std::uint32_t(keepH),
                             [&] { return RotateBitmap(bitmap, keepW, keepH); });
     if (turned.isNull()) return false;
     picture = &turned;
@@ -225,10 +224,10 @@ bool DrawConnectorPicture(const DrawContext& ctx, Point at, int side, const QIma
       const double kx = double(px.cx) / sw, ky = double(px.cy) / sh;
       const int tw = static_cast<int>(std::lround(bitmap.width() * (turn ? ky : kx)));
       const int th = static_cast<int>(std::lround(bitmap.height() * (turn ? kx : ky)));
-      QImage drawn = ProgramPictureTwin(ed, name, tw, th);
+      QImage drawn = ProgramPictureTwin(ctx.res, name, tw, th);
       if (!drawn.isNull() && drawn.width() == tw && drawn.height() == th) {
         if (turn)
-          drawn = DerivedPicture(ed, drawn, std::uint64_t(std::uint32_t(px.cx)) << 32 | std::uint32_t(px.cy),
+          drawn = DerivedPicture(ctx.res, drawn, std::uint64_t(std::uint32_t(px.cx)) << 32 | std::uint32_t(px.cy),
                                  [&] { return RotateBitmap(drawn, px.cx, px.cy); });
         if (!drawn.isNull()) {
           twin = std::move(drawn);
@@ -242,21 +241,20 @@ bool DrawConnectorPicture(const DrawContext& ctx, Point at, int side, const QIma
 
   if (!dc.StretchBlt(origin.x, origin.y, w * mx, h * my, *picture, 0, 0, sw, sh, SRCAND)) {
     dc.StretchBlt(origin.x, origin.y, w * mx, h * my, *picture, 0, 0, sw, sh, NOTSRCERASE);
-    if (!ctx.pixelsOnly) ShowMessage(ed, kMessageCannotDraw);
+    if (!ctx.pixelsOnly) ShowMessage(ctx.res, kMessageCannotDraw);
   }
   return true;
 }
 
 void DrawConnectionEnds(const DrawContext& ctx, ConnectionRecord& c, Point start, int startSide,
                         Point end, int endSide, std::vector<Rect16>* boxes, const Rect16* within) {
-  Editor& ed = ctx.ed;
   c.workBox = NormalizeRect(c.workBox, true);
   const int divisor = ctx.Divisor();
   auto drawEnd = [&](const ConnectorEntry& e, Point at, int side) {
     if (IsNone(e)) return;
     QImage bitmap;
     int fileWidth = 0, fileHeight = 0;
-    if (!LoadProgramBitmap(ed, FieldText(e.bitmapFile), &bitmap, &fileWidth, &fileHeight)) return;
+    if (!LoadProgramBitmap(ctx.res, FieldText(e.bitmapFile), &bitmap, &fileWidth, &fileHeight)) return;
     Rect16 box;
     if (DrawConnectorPicture(ctx, at, side, bitmap, e.width / divisor, e.height / divisor, &box, within,
                              FieldText(e.bitmapFile))) {
@@ -274,7 +272,6 @@ void OrderConnectionEnds(ObjectRecord& from, ObjectRecord& to) {
 
 void DrawConnection(const DrawContext& ctx, ConnectionRecord& record, Handle handle, const ObjectRecord& fromObject,
                     const ObjectRecord& toObject) {
-  Editor& ed = ctx.ed;
   Dc& dc = ctx.dc;
   // Only the page bitmap keeps where each connection lies on it.
   const bool onPage = ctx.KeepsPlaces();
@@ -284,7 +281,7 @@ void DrawConnection(const DrawContext& ctx, ConnectionRecord& record, Handle han
   const RoutePlan plan = PlanConnection(ctx, record, fromObject, toObject, divisor, &previousPen);
   DrawnConnection* drawn = nullptr;
   if (onPage && handle != 0) {
-    drawn = &ed.connDraw.onPage[handle];
+    drawn = &ctx.state.connDraw.onPage[handle];
     drawn->rects.clear();
     drawn->caption = Rect16{};
   }
@@ -303,19 +300,19 @@ void DrawConnection(const DrawContext& ctx, ConnectionRecord& record, Handle han
 
   if (onPage) record.workBox = NormalizeRect(record.workBox, true);
   record.drawnBox = record.workBox;
-  if (ed.connDraw.onRouted && !ctx.pixelsOnly)
-    ed.connDraw.onRouted(handle, plan.kind == RouteKind::None ? nullptr : &plan);
+  if (ctx.state.connDraw.onRouted && !ctx.pixelsOnly)
+    ctx.state.connDraw.onRouted(handle, plan.kind == RouteKind::None ? nullptr : &plan);
 }
 
 void DrawConnection(const DrawContext& ctx, Handle handle, const ObjectRecord& fromObject,
                     const ObjectRecord& toObject) {
   if (handle == 0) return;
   if (ctx.WritesRecords()) {
-    ConnectionRecord* record = ctx.ed.store.Connection(handle);
+    ConnectionRecord* record = ctx.doc.store.Connection(handle);
     if (record) DrawConnection(ctx, *record, handle, fromObject, toObject);
     return;
   }
-  const ConnectionRecord* seen = std::as_const(ctx.ed.store).Connection(handle);
+  const ConnectionRecord* seen = std::as_const(ctx.doc.store).Connection(handle);
   if (!seen) return;
   ConnectionRecord copy = *seen;
   DrawConnection(ctx, copy, handle, fromObject, toObject);
@@ -323,7 +320,7 @@ void DrawConnection(const DrawContext& ctx, Handle handle, const ObjectRecord& f
 
 void DrawConnectionWithin(const DrawContext& ctx, Handle handle, const ObjectRecord& fromObject,
                           const ObjectRecord& toObject, const Rect16& area) {
-  const ConnectionRecord* record = std::as_const(ctx.ed.store).Connection(handle);
+  const ConnectionRecord* record = std::as_const(ctx.doc.store).Connection(handle);
   if (!record) return;
   const Rect16 within = NormalizeRect(area, true);
   LogPen previousPen;
@@ -337,13 +334,13 @@ void DrawConnectionWithin(const DrawContext& ctx, Handle handle, const ObjectRec
   ctx.dc.SelectPen(previousPen);
 }
 
-void DrawConnection(Editor& ed, Dc& dc, Handle handle, const ObjectRecord& fromObject, const ObjectRecord& toObject) {
-  DrawConnection(ContextOfView(ed, dc), handle, fromObject, toObject);
+void DrawConnection(CanvasContext& cx, Dc& dc, Handle handle, const ObjectRecord& fromObject, const ObjectRecord& toObject) {
+  DrawConnection(ContextOfView(cx, dc), handle, fromObject, toObject);
 }
 
-void DrawConnectionWithin(Editor& ed, Dc& dc, Handle handle, const ObjectRecord& fromObject,
+void DrawConnectionWithin(CanvasContext& cx, Dc& dc, Handle handle, const ObjectRecord& fromObject,
                           const ObjectRecord& toObject, const Rect16& area) {
-  DrawConnectionWithin(ContextOfView(ed, dc), handle, fromObject, toObject, area);
+  DrawConnectionWithin(ContextOfView(cx, dc), handle, fromObject, toObject, area);
 }
 
 }  // namespace orv

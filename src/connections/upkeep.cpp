@@ -23,89 +23,74 @@ bool ConnectionOf(const ConnectionRecord& c, Handle object) {
   return c.fromObject == object || c.toObject == object;
 }
 
-int FindConnection(Editor& ed) {
-  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
-    if (c && ConnectionJoins(*c, ed.sel.hFromObject, ed.sel.hToObject)) {
-      ed.sel.hSelConnection = h;
+int FindConnection(CanvasContext& cx, Handle from, Handle to) {
+  for (Handle h : cx.doc.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = std::as_const(cx.doc.store).Connection(h);
+    if (c && ConnectionJoins(*c, from, to)) {
+      cx.sel.hSelConnection = h;
       return 1;
     }
   }
-  CreateConnection(ed, ed.sel.rcUpdate);
+  CreateConnection(cx, from, to, cx.sel.rcUpdate);
   return 0;
 }
 
-Handle CreateConnection(Editor& ed, const Rect16& area) {
-  const ConnectionRecord& d = ed.DefaultDef.connection;
-  ConnectionRecord c = ZeroRecord<ConnectionRecord>();
-  c.routing = d.routing;
-  c.lineStyle = d.lineStyle;
-  c.thickness = d.thickness;
-  c.color = d.color;
-  c.fromPoint = d.fromPoint;
-  c.toPoint = d.toPoint;
-  c.fromEdge = d.fromEdge;
-  c.toEdge = d.toEdge;
-  c.fromConnector = d.fromConnector;
-  c.toConnector = d.toConnector;
-  c.direct = d.direct;
-  c.extend = d.extend;
-  c.rounding = d.rounding;
-  c.fromObject = ed.sel.hFromObject;
-  c.fromNumber = static_cast<i16>(ed.sel.hFromObject);
-  c.toObject = ed.sel.hToObject;
-  c.toNumber = static_cast<i16>(ed.sel.hToObject);
-  c.style = ed.DefaultDef.style;
+Handle CreateConnection(CanvasContext& cx, Handle from, Handle to, const Rect16& area) {
+  ConnectionRecord c = ConnectionFromDefaults(cx.doc.DefaultDef);
+  c.fromObject = from;
+  c.fromNumber = static_cast<i16>(from);
+  c.toObject = to;
+  c.toNumber = static_cast<i16>(to);
   c.workBox = area;
   c.drawnBox = area;
-  Handle h = ed.store.AppendNew(c);
+  Handle h = cx.doc.store.AppendNew(c);
   if (h == 0) {
-    ShowMessage(ed, 5240);
+    ShowMessage(cx, 5240);
     return 0;
   }
-  ed.sel.hSelConnection = h;
+  cx.sel.hSelConnection = h;
   return h;
 }
 
-void DeleteSelectedConnection(Editor& ed) {
-  const Handle selected = ed.sel.hSelConnection;
-  if (const ConnectionRecord* c = std::as_const(ed.store).Connection(selected)) {
-    ed.sel.rcUpdate = c->drawnBox;
-    ed.store.Unlink(ChainKind::Connections, selected);
+void DeleteSelectedConnection(CanvasContext& cx) {
+  const Handle selected = cx.sel.hSelConnection;
+  if (const ConnectionRecord* c = std::as_const(cx.doc.store).Connection(selected)) {
+    cx.sel.rcUpdate = c->drawnBox;
+    cx.doc.store.Unlink(ChainKind::Connections, selected);
   }
-  ed.sel.hSelConnection = 0;
+  cx.sel.hSelConnection = 0;
 }
 
-void DeleteObjectConnections(Editor& ed, Handle object) {
-  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
+void DeleteObjectConnections(CanvasContext& cx, Handle object) {
+  for (Handle h : cx.doc.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = std::as_const(cx.doc.store).Connection(h);
     if (!c || !ConnectionOf(*c, object)) continue;
-    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, c->drawnBox);
-    ed.store.Unlink(ChainKind::Connections, h, [&ed](Handle gone) {
-      if (ed.sel.bCutMode != 1) return;
-      const ConnectionRecord* r = std::as_const(ed.store).Connection(gone);
+    cx.sel.rcUpdate = UnionRect(cx.sel.rcUpdate, c->drawnBox);
+    cx.doc.store.Unlink(ChainKind::Connections, h, [&cx](Handle gone) {
+      if (cx.sel.bCutMode != 1) return;
+      const ConnectionRecord* r = std::as_const(cx.doc.store).Connection(gone);
       if (!r) return;
       // In the block a connection names its ends by their keys: the
       // objects' handles, which the cut objects carry as their numbers.
       ConnectionRecord copy = *r;
       copy.fromNumber = static_cast<i16>(copy.fromObject);
       copy.toNumber = static_cast<i16>(copy.toObject);
-      AddConnectionToBlock(ed, copy);
+      AddConnectionToBlock(cx.editBlock, cx.res, copy);
     });
   }
-  ed.sel.hSelConnection = 0;
-  ed.sel.bFromPicked = 0;
-  ed.sel.bToPicked = 0;
+  cx.sel.hSelConnection = 0;
+  cx.sel.bFromPicked = 0;
+  cx.sel.bToPicked = 0;
 }
 
-void AddObjectConnectionsToUpdate(Editor& ed, Handle object, UpdateParts* parts) {
-  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
+void AddObjectConnectionsToUpdate(CanvasContext& cx, Handle object, UpdateParts* parts) {
+  for (Handle h : cx.doc.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = std::as_const(cx.doc.store).Connection(h);
     if (!c || !ConnectionOf(*c, object)) continue;
-    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, c->drawnBox);
+    cx.sel.rcUpdate = UnionRect(cx.sel.rcUpdate, c->drawnBox);
     if (!parts) continue;
     parts->connections.push_back(h);
-    const DrawnConnection* drawn = ed.connDraw.onPage.Find(h);
+    const DrawnConnection* drawn = cx.connDraw.onPage.Find(h);
     if (drawn)
       parts->rects.insert(parts->rects.end(), drawn->rects.begin(), drawn->rects.end());
     else
@@ -113,13 +98,13 @@ void AddObjectConnectionsToUpdate(Editor& ed, Handle object, UpdateParts* parts)
   }
 }
 
-void PreviewConnections(Editor& ed, Dc& dc, Point pointer, const std::function<void(const Rect16&)>& erase) {
-  const Handle dragged = ed.sel.hSelObject;
-  const ObjectRecord* object = std::as_const(ed.store).Object(dragged);
-  if (ed.DefaultDef.bShowConnection == 0 || !object) return;
+void PreviewConnections(CanvasContext& cx, Dc& dc, Point pointer, const std::function<void(const Rect16&)>& erase) {
+  const Handle dragged = cx.sel.hSelObject;
+  const ObjectRecord* object = std::as_const(cx.doc.store).Object(dragged);
+  if (cx.doc.DefaultDef.bShowConnection == 0 || !object) return;
   // The previews of the last step go first.
-  if (!IsRectEmpty(ed.sel.rcUpdate)) {
-    const Rect16 d = NormalizeRect(dc.LPtoDP(ed.sel.rcUpdate), false);
+  if (!IsRectEmpty(cx.sel.rcUpdate)) {
+    const Rect16 d = NormalizeRect(dc.LPtoDP(cx.sel.rcUpdate), false);
     erase(Rect16{ClampI16(d.left - 5), ClampI16(d.top - 5), ClampI16(d.right + 5), ClampI16(d.bottom + 5)});
   }
 
@@ -127,52 +112,52 @@ void PreviewConnections(Editor& ed, Dc& dc, Point pointer, const std::function<v
   const Rect16& p = object->pictureRect;
   const int w = (p.right - p.left) / 2, h = (p.top - p.bottom) / 2;
   const Rect16 dragRect{ClampI16(at.x - w), ClampI16(at.y + h), ClampI16(at.x + w), ClampI16(at.y - h)};
-  ed.sel.rcUpdate = dragRect;
+  cx.sel.rcUpdate = dragRect;
 
   ObjectRecord moved = *object;
   moved.pictureRect = dragRect;
-  ed.connDraw.bConnectionPreview = 1;
-  DrawContext ctx = ContextOfView(ed, dc);
+  cx.connDraw.bConnectionPreview = 1;
+  DrawContext ctx = ContextOfView(cx, dc);
   ctx.connectionPreview = true;
-  for (Handle hc : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* seen = std::as_const(ed.store).Connection(hc);
+  for (Handle hc : cx.doc.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* seen = std::as_const(cx.doc.store).Connection(hc);
     if (!seen || !ConnectionOf(*seen, dragged)) continue;
     const ObjectRecord* other =
-        std::as_const(ed.store).Object(seen->fromObject == dragged ? seen->toObject : seen->fromObject);
+        std::as_const(cx.doc.store).Object(seen->fromObject == dragged ? seen->toObject : seen->fromObject);
     if (!other) continue;
     // Drawn dotted and thin from a copy: the record stays as it was.
     ConnectionRecord c = *seen;
-    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, other->extentRect);
-    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, c.workBox);
+    cx.sel.rcUpdate = UnionRect(cx.sel.rcUpdate, other->extentRect);
+    cx.sel.rcUpdate = UnionRect(cx.sel.rcUpdate, c.workBox);
     c.lineStyle = 1;
     c.thickness = 0;
     DrawConnection(ctx, c, hc, moved, *other);
-    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, c.drawnBox);
+    cx.sel.rcUpdate = UnionRect(cx.sel.rcUpdate, c.drawnBox);
     Rect16 caption{};
     DrawConnectionText(ctx, c, caption);
-    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, caption);
+    cx.sel.rcUpdate = UnionRect(cx.sel.rcUpdate, caption);
   }
-  ed.connDraw.bConnectionPreview = 0;
+  cx.connDraw.bConnectionPreview = 0;
 }
 
-void RemoveObject(Editor& ed) {
-  const Handle h = ed.sel.hSelObject;
-  if (const ObjectRecord* o = std::as_const(ed.store).Object(h)) {
-    ed.sel.rcUpdate = UnionRect(ed.sel.rcUpdate, o->extentRect);
-    ed.store.Unlink(ChainKind::Objects, h, [&ed](Handle gone) {
-      if (ed.sel.bCutMode != 1) return;
-      if (const ObjectRecord* r = std::as_const(ed.store).Object(gone)) {
+void RemoveObject(CanvasContext& cx) {
+  const Handle h = cx.sel.hSelObject;
+  if (const ObjectRecord* o = std::as_const(cx.doc.store).Object(h)) {
+    cx.sel.rcUpdate = UnionRect(cx.sel.rcUpdate, o->extentRect);
+    cx.doc.store.Unlink(ChainKind::Objects, h, [&cx](Handle gone) {
+      if (cx.sel.bCutMode != 1) return;
+      if (const ObjectRecord* r = std::as_const(cx.doc.store).Object(gone)) {
         ObjectRecord copy = *r;
         copy.number = static_cast<i16>(gone);  // the key its connections name
-        AddObjectToBlock(ed, copy);
+        AddObjectToBlock(cx.editBlock, cx.res, copy);
       }
     });
-    DeleteObjectConnections(ed, h);
+    DeleteObjectConnections(cx, h);
     // A marker that named the object would name whatever takes its handle.
-    if (ed.sel.hMarkerObject == h) ed.sel.hMarkerObject = 0;
+    if (cx.sel.hMarkerObject == h) cx.sel.hMarkerObject = 0;
   }
-  ed.sel.hSelObject = 0;
-  ed.sel.nCurrentTool = 0;
+  cx.sel.hSelObject = 0;
+  cx.sel.nCurrentTool = 0;
 }
 
 }  // namespace orv

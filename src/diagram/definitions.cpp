@@ -29,6 +29,26 @@ static void StartConnector(ConnectorEntry& c) {
   c.height = 0;
 }
 
+ConnectionRecord ConnectionFromDefaults(const DefaultDefinition& defaults) {
+  const ConnectionRecord& d = defaults.connection;
+  ConnectionRecord c = ZeroRecord<ConnectionRecord>();
+  c.routing = d.routing;
+  c.lineStyle = d.lineStyle;
+  c.thickness = d.thickness;
+  c.color = d.color;
+  c.fromPoint = d.fromPoint;
+  c.toPoint = d.toPoint;
+  c.fromEdge = d.fromEdge;
+  c.toEdge = d.toEdge;
+  c.fromConnector = d.fromConnector;
+  c.toConnector = d.toConnector;
+  c.direct = d.direct;
+  c.extend = d.extend;
+  c.rounding = d.rounding;
+  c.style = defaults.style;
+  return c;
+}
+
 DefaultDefinition StartDefaultDefinition(const TextStyle& defaultStyle) {
   DefaultDefinition d = ZeroRecord<DefaultDefinition>();
   ConnectionRecord& c = d.connection;

@@ -17,6 +17,10 @@ TextStyle StartTextStyle(const FontTable& fonts);
 // Start values of the DefaultDefinition (every byte not set is zero).
 DefaultDefinition StartDefaultDefinition(const TextStyle& defaultStyle);
 
+// A new connection's record: the settings of the default connection and
+// the default text style, no ends, nothing else.
+ConnectionRecord ConnectionFromDefaults(const DefaultDefinition& defaults);
+
 // Start values of the PageDefinition (every byte not set is zero).
 PageDefinition StartPageDefinition(const TextStyle& defaultStyle);
 

@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "editor/editor.h"
+#include "editor/resbitmaps.h"
 #include "editor/resources.h"
 
 namespace orv {
@@ -11,14 +11,14 @@ namespace {
 
 class AboutProc : public DialogProc {
  public:
-  explicit AboutProc(Editor& ed) : ed_(ed) {}
+  explicit AboutProc(Resources& res) : res_(res) {}
   void Init() override {
-    QImage logo = LoadResourceBitmap(ed_, "logo");
+    QImage logo = LoadResourceBitmap(res_, "logo");
     if (!logo.isNull()) SetItemImage(100, logo.scaled(160, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation));
   }
 
  private:
-  Editor& ed_;
+  Resources& res_;
 };
 
 }  // namespace
@@ -41,9 +41,9 @@ const DialogTemplate& AboutTemplate() {
   return tpl;
 }
 
-int ShowAbout(Editor& ed) {
-  AboutProc proc(ed);
-  return ed.dialogs->Run(proc, AboutTemplate());
+int ShowAbout(DialogContext ui) {
+  AboutProc proc(ui.res);
+  return ui.dialogs.Run(proc, AboutTemplate());
 }
 
 }  // namespace orv

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "dialogs/librarydlg.h"
-#include "editor/editor.h"
+#include "editor/resources.h"
 #include "editor/messages.h"
 
 namespace orv {
@@ -16,19 +16,19 @@ namespace {
 // characters, sizes of 2 digits from 5 to 30 and equal.
 class ConnectorDefinitionProc : public EntryDefinitionProc<ConnectorEntry> {
  public:
-  ConnectorDefinitionProc(Editor& ed, ConnectorEntry& entry) : EntryDefinitionProc(ed, entry, 20, 2) {}
+  ConnectorDefinitionProc(Resources& res, ConnectorEntry& entry) : EntryDefinitionProc(res, entry, 20, 2) {}
 
  protected:
   // Both fields numeric, then both within range, then equal (5291).
   bool StoreSizes() override {
     const std::string width = SizeText(kIdWidth), height = SizeText(kIdHeight);
-    if (!CheckFormat(ed_, width, 1)) return Refuse(kIdWidth);
-    if (!CheckFormat(ed_, height, 1)) return Refuse(kIdHeight);
+    if (!CheckFormat(res_, width, 1)) return Refuse(kIdWidth);
+    if (!CheckFormat(res_, height, 1)) return Refuse(kIdHeight);
     const i16 w = ToNumber(width), h = ToNumber(height);
-    if (!CheckRange(ed_, w, 5, 30)) return Refuse(kIdWidth);
-    if (!CheckRange(ed_, h, 5, 30)) return Refuse(kIdHeight);
+    if (!CheckRange(res_, w, 5, 30)) return Refuse(kIdWidth);
+    if (!CheckRange(res_, h, 5, 30)) return Refuse(kIdHeight);
     if (w != h) {
-      ShowMessage(ed_, 5291);
+      ShowMessage(res_, 5291);
       return false;
     }
     entry_.width = w;
@@ -64,10 +64,9 @@ const DialogTemplate& ConnectorDefinitionTemplate() {
   return tpl;
 }
 
-int EditConnectorEntry(Editor& ed, ConnectorEntry& entry) {
-  if (!ed.dialogs) return 0;
-  ConnectorDefinitionProc proc(ed, entry);
-  return ed.dialogs->Run(proc, ConnectorDefinitionTemplate()) == kIdOk ? 1 : 0;
+int EditConnectorEntry(DialogContext ui, ConnectorEntry& entry) {
+  ConnectorDefinitionProc proc(ui.res, entry);
+  return ui.dialogs.Run(proc, ConnectorDefinitionTemplate()) == kIdOk ? 1 : 0;
 }
 
 }  // namespace orv

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "diagram/records.h"
+#include "editor/dialogcontext.h"
 #include "platform/dialog.h"
 
 namespace orv {
 
-struct Editor;
 
 const DialogTemplate& ConnectorDefinitionTemplate();
 
@@ -15,6 +15,6 @@ const DialogTemplate& ConnectorDefinitionTemplate();
 // once, and the sizes once both are numbers from 5 to 30 and equal (8000,
 // 8001 or 5291 otherwise, and the dialog stays). Returns 1 after OK, 0
 // after Cancel (a name and category stored by a refused OK stay).
-int EditConnectorEntry(Editor& ed, ConnectorEntry& entry);
+int EditConnectorEntry(DialogContext ui, ConnectorEntry& entry);
 
 }  // namespace orv

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "dialogs/librarydlg.h"
-#include "editor/editor.h"
+#include "editor/resources.h"
 #include "editor/messages.h"
 
 namespace orv {
@@ -16,7 +16,7 @@ namespace {
 // characters, sizes of 3 digits from 5 to 196.
 class ObjectDefinitionProc : public EntryDefinitionProc<LibraryEntry> {
  public:
-  ObjectDefinitionProc(Editor& ed, LibraryEntry& entry) : EntryDefinitionProc(ed, entry, 12, 3) {}
+  ObjectDefinitionProc(Resources& res, LibraryEntry& entry) : EntryDefinitionProc(res, entry, 12, 3) {}
 
  protected:
   // Each field in turn: numeric, then within range.
@@ -31,9 +31,9 @@ class ObjectDefinitionProc : public EntryDefinitionProc<LibraryEntry> {
  private:
   bool ReadSize(int id, i16* value) {
     const std::string text = SizeText(id);
-    if (!CheckFormat(ed_, text, 1)) return Refuse(id);
+    if (!CheckFormat(res_, text, 1)) return Refuse(id);
     const i16 v = ToNumber(text);
-    if (!CheckRange(ed_, v, 5, 196)) return Refuse(id);
+    if (!CheckRange(res_, v, 5, 196)) return Refuse(id);
     *value = v;
     return true;
   }
@@ -66,10 +66,9 @@ const DialogTemplate& ObjectDefinitionTemplate() {
   return tpl;
 }
 
-int EditLibraryEntry(Editor& ed, LibraryEntry& entry) {
-  if (!ed.dialogs) return 0;
-  ObjectDefinitionProc proc(ed, entry);
-  return ed.dialogs->Run(proc, ObjectDefinitionTemplate()) == kIdOk ? 1 : 0;
+int EditLibraryEntry(DialogContext ui, LibraryEntry& entry) {
+  ObjectDefinitionProc proc(ui.res, entry);
+  return ui.dialogs.Run(proc, ObjectDefinitionTemplate()) == kIdOk ? 1 : 0;
 }
 
 }  // namespace orv

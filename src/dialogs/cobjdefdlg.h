@@ -3,11 +3,11 @@
 #pragma once
 
 #include "diagram/records.h"
+#include "editor/dialogcontext.h"
 #include "platform/dialog.h"
 
 namespace orv {
 
-struct Editor;
 
 const DialogTemplate& ObjectDefinitionTemplate();
 
@@ -15,6 +15,6 @@ const DialogTemplate& ObjectDefinitionTemplate();
 // name and category at once and the sizes once both are numbers from 5 to
 // 196 (8000 or 8001 otherwise, and the dialog stays). Returns 1 after OK,
 // 0 after Cancel (a name and category stored by a refused OK stay).
-int EditLibraryEntry(Editor& ed, LibraryEntry& entry);
+int EditLibraryEntry(DialogContext ui, LibraryEntry& entry);
 
 }  // namespace orv

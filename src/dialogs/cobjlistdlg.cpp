@@ -5,7 +5,7 @@
 
 #include "dialogs/cobjdefdlg.h"
 #include "dialogs/librarydlg.h"
-#include "editor/editor.h"
+#include "editor/resources.h"
 #include "editor/programfiles.h"
 #include "objects/library.h"
 
@@ -33,21 +33,21 @@ class ConfigureObjectProc : public LibraryListProc<LibraryEntry> {
 
  protected:
   bool ReadEntries(std::vector<LibraryEntry>* entries) override {
-    return ReadLibraryFile(ed_, FileName(), entries) || !ProgramFilePath(ed_, FileName());
+    return ReadLibraryFile(ui_.res, FileName(), entries) || !ProgramFilePath(ui_.res, FileName());
   }
   const char* FileName() const override { return "object.dat"; }
   bool WriteEntries(const std::vector<LibraryEntry>& entries) override {
-    return WriteLibraryFile(ed_, "object.dat", entries);
+    return WriteLibraryFile(ui_.res, "object.dat", entries);
   }
   LibraryEntry NewEntry(std::string_view bitmap, int width, int height) override {
     return NewLibraryEntry(bitmap, width, height);
   }
-  void EditEntry(LibraryEntry& entry) override { EditLibraryEntry(ed_, entry); }
+  void EditEntry(LibraryEntry& entry) override { EditLibraryEntry(ui_, entry); }
 
  private:
   void Reset() {
     std::vector<LibraryEntry> entries;
-    if (!ReadLibraryFile(ed_, "objdef.dat", &entries)) return;
+    if (!ReadLibraryFile(ui_.res, "objdef.dat", &entries)) return;
     FillEntries(entries);
     ListReplaced();
     Enable(kIdDelete, false);
@@ -64,10 +64,9 @@ const DialogTemplate& ConfigureObjectTemplate() {
   return tpl;
 }
 
-int ConfigureObjects(Editor& ed) {
-  if (!ed.dialogs) return 0;
-  ConfigureObjectProc proc(ed);
-  return ed.dialogs->Run(proc, ConfigureObjectTemplate()) == kIdOk ? 1 : 0;
+int ConfigureObjects(DialogContext ui) {
+  ConfigureObjectProc proc(ui);
+  return ui.dialogs.Run(proc, ConfigureObjectTemplate()) == kIdOk ? 1 : 0;
 }
 
 }  // namespace orv

@@ -3,11 +3,11 @@
 // reset from objdef.dat; object.dat is written on OK.
 #pragma once
 
+#include "editor/dialogcontext.h"
 #include "platform/dialog.h"
 
 namespace orv {
 
-struct Editor;
 
 // The object list's Reset button (its other controls are library_list's).
 namespace object_library {
@@ -22,6 +22,6 @@ const DialogTemplate& ConfigureObjectTemplate();
 // object.dat in list order (sorted by name); when that fails, 5140 is
 // shown, the old file stays and the dialog stays open. Returns 1 after a
 // successful OK, 0 after Cancel.
-int ConfigureObjects(Editor& ed);
+int ConfigureObjects(DialogContext ui);
 
 }  // namespace orv

@@ -10,7 +10,7 @@
 #include "connections/connectorlib.h"
 #include "dialogs/ctextdlg.h"
 #include "dialogs/librarydlg.h"
-#include "editor/editor.h"
+#include "editor/resources.h"
 #include "editor/messages.h"
 #include "objects/preview.h"
 
@@ -25,13 +25,15 @@ constexpr int kEdgeAutoItem = 0, kEdgeTopItem = 2, kEdgeBottomItem = 4;
 
 class ConnectProc : public DialogProc {
  public:
-  ConnectProc(Editor& ed, ConnectionRecord& c, bool defaultMode, int existing, int pairCount)
-      : ed_(ed), c_(c), defaultMode_(defaultMode), existing_(existing), pairCount_(pairCount) {}
+  ConnectProc(DialogContext ui, ConnectionRecord& c, i16 defaultExtend, bool defaultMode, int existing, int pairCount)
+      : ui_(ui), c_(c), defaultExtend_(defaultExtend), defaultMode_(defaultMode), existing_(existing),
+        pairCount_(pairCount) {}
 
   bool addPressed = false;
   bool finished = false;  // OK, Cancel or Delete ended it
   bool remove = false;    // Cancel on a connection its gesture made
   bool textSet = false;   // the Text dialog ended with OK
+  bool fontOk = false;    // its FONT dialog ended with OK
 
   void Init() override {
     addPressed = false;
@@ -121,7 +123,7 @@ class ConnectProc : public DialogProc {
           Preview(id, id == kIdFromConnector ? kIdFromPreview : kIdToPreview);
         break;
       case kIdText:
-        if (code == BN_CLICKED && !defaultMode_ && AskConnectionText(ed_, &c_) == 1) textSet = true;
+        if (code == BN_CLICKED && !defaultMode_ && AskConnectionText(ui_, &c_, &fontOk) == 1) textSet = true;
         break;
       case kIdAdd:
         if (code != BN_CLICKED || defaultMode_) return;
@@ -155,7 +157,7 @@ class ConnectProc : public DialogProc {
  private:
   // The extend a Custom routing starts from: the default connection's (the
   // record itself in default mode).
-  i16 DefaultExtend() const { return defaultMode_ ? c_.extend : ed_.DefaultDef.connection.extend; }
+  i16 DefaultExtend() const { return defaultMode_ ? c_.extend : defaultExtend_; }
 
   void RoutingClicked(int id) {
     ConnectionRecord& c = c_;
@@ -189,7 +191,7 @@ class ConnectProc : public DialogProc {
   void FillCategory(int list, int categories, std::string x) {
     AddConnector(list, NoneConnector());
     std::vector<ConnectorEntry> entries;
-    if (!ReadConnectorLibrary(ed_, &entries)) return;
+    if (!ReadConnectorLibrary(ui_.res, &entries)) return;
     for (const ConnectorEntry& e : entries) {
       const std::string category = FieldText(e.category);
       int p = FindText(categories, category);
@@ -253,12 +255,12 @@ class ConnectProc : public DialogProc {
   void Preview(int list, int preview) {
     const ConnectorEntry* e = SelectedConnector(list);
     if (!e) return;
-    SetPreviewEntry(ed_, *e);
+    const PreviewPicture picture = PreviewOfEntry(*e);
     if (FieldText(e->name) == "None" || FieldText(e->bitmapFile) == "None") {
       SetItemImage(preview, BlankPreview(kPreviewSize, kPreviewSize));
       return;
     }
-    SetItemImage(preview, DrawPreview(ed_, kPreviewSize, kPreviewSize));
+    SetItemImage(preview, DrawPreview(ui_.res, picture, kPreviewSize, kPreviewSize));
   }
 
   // Reads one edge box; false (after its message) for Auto under Custom.
@@ -267,7 +269,7 @@ class ConnectProc : public DialogProc {
     if (sel < 0) return true;
     const i16 value = static_cast<i16>(ListData(list, sel));
     if (value == 0 && c_.routing == kRoutingCustom) {
-      ShowMessage(ed_, message);
+      ShowMessage(ui_.res, message);
       return false;
     }
     *edge = value;
@@ -286,25 +288,26 @@ class ConnectProc : public DialogProc {
     if (int sel = ListSel(kIdThickness); sel >= 0) c->thickness = static_cast<i16>(ListData(kIdThickness, sel));
     if (int sel = ListSel(kIdColor); sel >= 0) c->color = static_cast<i16>(ListData(kIdColor, sel));
     c->extend = AtoiNumber(ItemText(kIdExtend, 3));
-    if (c->routing == kRoutingCustom && !CheckRange(ed_, c->extend, 20, 400)) {
+    if (c->routing == kRoutingCustom && !CheckRange(ui_.res, c->extend, 20, 400)) {
       Focus(kIdExtend);
       return;
     }
     c->rounding = AtoiNumber(ItemText(kIdRound, 3));
-    if (!CheckRange(ed_, c->rounding, 0, 20)) {
+    if (!CheckRange(ui_.res, c->rounding, 0, 20)) {
       Focus(kIdRound);
       return;
     }
     if (!defaultMode_ && c->fromObject == c->toObject && c->fromEdge == c->toEdge) {
-      ShowMessage(ed_, 5294);
+      ShowMessage(ui_.res, 5294);
       return;
     }
     finished = true;
     End(addPressed && !defaultMode_ ? int(kIdAdd) : int(kIdOk));
   }
 
-  Editor& ed_;
+  DialogContext ui_;
   ConnectionRecord& c_;
+  i16 defaultExtend_;
   bool defaultMode_;
   int existing_;
   int pairCount_;
@@ -364,16 +367,15 @@ const DialogTemplate& ConnectTemplate() {
   return tpl;
 }
 
-ConnectionChoice AskConnection(Editor& ed, const ConnectionRecord& c, bool defaultMode, int existing,
-                               int pairCount) {
-  ConnectionChoice choice{0, false, false, c};
-  if (!ed.dialogs) return choice;
+ConnectionChoice AskConnection(DialogContext ui, const ConnectionRecord& c, const ConnectionRecord& defaultConnection,
+                               bool defaultMode, int existing, int pairCount) {
+  ConnectionChoice choice{0, false, false, false, c};
   if (defaultMode) {
     existing = 0;
     pairCount = 1;
   }
-  ConnectProc proc(ed, choice.connection, defaultMode, existing, pairCount);
-  choice.button = ed.dialogs->Run(proc, ConnectTemplate());
+  ConnectProc proc(ui, choice.connection, defaultConnection.extend, defaultMode, existing, pairCount);
+  choice.button = ui.dialogs.Run(proc, ConnectTemplate());
   // Closed without a button (the window's close box, an unfinished test
   // script): as Cancel.
   if (!proc.finished) {
@@ -382,6 +384,7 @@ ConnectionChoice AskConnection(Editor& ed, const ConnectionRecord& c, bool defau
   }
   choice.remove = proc.remove;
   choice.textSet = proc.textSet;
+  choice.fontOk = proc.fontOk;
   if (choice.button != kIdOk && choice.button != kIdAdd) choice.connection = c;
   return choice;
 }

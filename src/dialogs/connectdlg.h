@@ -4,12 +4,12 @@
 #pragma once
 
 #include "diagram/records.h"
+#include "editor/dialogcontext.h"
 #include "platform/dialog.h"
 #include "platform/types.h"
 
 namespace orv {
 
-struct Editor;
 
 // The controls of the CONNECT dialog.
 namespace connection_dialog {
@@ -45,6 +45,7 @@ struct ConnectionChoice {
   int button;     // kIdOk, kIdCancel, kIdDelete or kIdAdd; 0 when not shown
   bool remove;    // Cancel on a connection its gesture made: it goes again
   bool textSet;   // the Text dialog ended with OK
+  bool fontOk;    // its FONT dialog ended with OK (a change of the diagram)
   // After OK or Add: every setting, the caption and font as the Text
   // dialog left them; as given otherwise.
   ConnectionRecord connection;
@@ -57,8 +58,9 @@ struct ConnectionChoice {
 // `pairCount` is the number of connections between its two objects (an
 // automatic connection of a pair of two or more opens as Custom, Bottom
 // to Top, and Cancel removes it). A dialog closed without a button is
-// Cancel.
-ConnectionChoice AskConnection(Editor& ed, const ConnectionRecord& c, bool defaultMode, int existing,
-                               int pairCount);
+// Cancel. A Custom routing starts from the extend of `defaultConnection`
+// (the default connection's).
+ConnectionChoice AskConnection(DialogContext ui, const ConnectionRecord& c, const ConnectionRecord& defaultConnection,
+                               bool defaultMode, int existing, int pairCount);
 
 }  // namespace orv

@@ -3,8 +3,6 @@
 #include <array>
 #include <utility>
 
-#include "connections/upkeep.h"
-#include "editor/editor.h"
 
 namespace orv {
 
@@ -12,10 +10,7 @@ namespace {
 
 using namespace connection_list;
 
-// The list keeps the connections' handles by list position; it holds at
-// most this many (further connections between the same pair are not
-// offered).
-constexpr int kMaxListed = 16;
+constexpr int kMaxListed = static_cast<int>(kMaxListedConnections);
 
 const char* EdgeText(int edge) {
   switch (edge) {
@@ -29,21 +24,19 @@ const char* EdgeText(int edge) {
 
 class ConnectListProc : public DialogProc {
  public:
-  explicit ConnectListProc(Editor& ed) : ed_(ed) {}
-  int pairCount = 0;
+  explicit ConnectListProc(const std::vector<ListedConnection>& between) : between_(between) {}
+  Handle chosen = 0;
 
   void Init() override {
-    const Handle a = ed_.sel.hFromObject, b = ed_.sel.hToObject;
-    for (Handle h : ed_.store.Handles(ChainKind::Connections)) {
-      const ConnectionRecord* c = std::as_const(ed_.store).Connection(h);
-      if (!c || !ConnectionJoins(*c, a, b)) continue;
+    int pairCount = 0;
+    for (const ListedConnection& c : between_) {
       if (pairCount == kMaxListed) break;
-      ed_.sel.hSelConnection = h;
-      const int at = ListAdd(kIdList, ConnectionListLine(*c));
-      if (at >= 0 && at < kMaxListed) table_[at] = h;
+      chosen = c.handle;
+      const int at = ListAdd(kIdList, ConnectionListLine(c.record));
+      if (at >= 0 && at < kMaxListed) table_[at] = c.handle;
       ++pairCount;
     }
-    if (pairCount != 1) ed_.sel.hSelConnection = 0;
+    if (pairCount != 1) chosen = 0;
     if (pairCount < 2) {
       End(kIdOk);  // nothing to choose
       return;
@@ -57,16 +50,16 @@ class ConnectListProc : public DialogProc {
     } else if ((id == kIdList && notification == LBN_DBLCLK) || (id == kIdOk && notification == BN_CLICKED)) {
       const int sel = ListSel(kIdList);
       if (sel < 0 || sel >= kMaxListed) return;
-      ed_.sel.hSelConnection = table_[sel];
+      chosen = table_[sel];
       End(kIdOk);
     } else if (id == kIdCancel && notification == BN_CLICKED) {
-      ed_.sel.hSelConnection = 0;
+      chosen = 0;
       End(kIdCancel);
     }
   }
 
  private:
-  Editor& ed_;
+  const std::vector<ListedConnection>& between_;
   std::array<Handle, kMaxListed> table_{};
 };
 
@@ -91,13 +84,10 @@ const DialogTemplate& ConnectListTemplate() {
   return tpl;
 }
 
-void OpenConnectionList(Editor& ed, int defaultMode, int existed, const ConnectionDialogFn& connectionDialog) {
-  if (!ed.dialogs) return;
-  ConnectListProc proc(ed);
-  ed.dialogs->Run(proc, ConnectListTemplate());
-  if (ed.sel.hSelConnection == 0 || !connectionDialog) return;
-  int pairCount = proc.pairCount;
-  while (connectionDialog(defaultMode, existed, pairCount) == 1) ++pairCount;
+ConnectionListChoice AskConnectionFromList(DialogContext ui, const std::vector<ListedConnection>& between) {
+  ConnectListProc proc(between);
+  ui.dialogs.Run(proc, ConnectListTemplate());
+  return ConnectionListChoice{proc.chosen};
 }
 
 }  // namespace orv

@@ -1,17 +1,17 @@
 // The Connection List (CONNECTLIST): the connections between the two
-// objects of a connection gesture, one to choose when there are several,
-// followed by the connection dialog loop on the one chosen.
+// objects of a connection gesture, one to choose when there are several.
 #pragma once
 
-#include <functional>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "diagram/records.h"
+#include "editor/dialogcontext.h"
 #include "platform/dialog.h"
 
 namespace orv {
 
-struct Editor;
 
 // The controls of the connection list dialog.
 namespace connection_list {
@@ -25,16 +25,23 @@ const DialogTemplate& ConnectListTemplate();
 // to-edge nothing.
 std::string ConnectionListLine(const ConnectionRecord& c);
 
-// The connection dialog as the loop runs it: default mode, existing flag
-// and pair count; it returns 1 when it made a new connection (Add) to be
-// edited next.
-using ConnectionDialogFn = std::function<int(int defaultMode, int existed, int pairCount)>;
+// A connection the list offers: its handle and its record as it is.
+struct ListedConnection {
+  Handle handle;
+  ConnectionRecord record;
+};
+// The list holds at most this many (further connections between the same
+// pair are not offered).
+inline constexpr std::size_t kMaxListedConnections = 16;
 
-// OpenConnectionList: the list for hFromObject and hToObject (closed at once
-// when there is at most one connection between them); then, while a
-// connection is selected, `connectionDialog` on it, again for as long as it
-// returns 1 (with the pair count one higher each time). Without a
-// connection dialog the loop ends after the list.
-void OpenConnectionList(Editor& ed, int defaultMode, int existed, const ConnectionDialogFn& connectionDialog);
+// What the list ended with: the connection chosen (the only one when there
+// was one, 0 when there was none or the list was cancelled).
+struct ConnectionListChoice {
+  Handle connection = 0;
+};
+
+// The Connection List on `between` (the connections joining two objects,
+// at most kMaxListedConnections), closed at once when it holds at most one.
+ConnectionListChoice AskConnectionFromList(DialogContext ui, const std::vector<ListedConnection>& between);
 
 }  // namespace orv

@@ -6,7 +6,7 @@
 #include "connections/connectorlib.h"
 #include "dialogs/cctrdefdlg.h"
 #include "dialogs/librarydlg.h"
-#include "editor/editor.h"
+#include "editor/resources.h"
 #include "editor/programfiles.h"
 
 namespace orv {
@@ -20,16 +20,16 @@ class ConnectorListProc : public LibraryListProc<ConnectorEntry> {
 
  protected:
   bool ReadEntries(std::vector<ConnectorEntry>* entries) override {
-    return ReadConnectorLibrary(ed_, entries) || !ProgramFilePath(ed_, FileName());
+    return ReadConnectorLibrary(ui_.res, entries) || !ProgramFilePath(ui_.res, FileName());
   }
   const char* FileName() const override { return "connect.dat"; }
   bool WriteEntries(const std::vector<ConnectorEntry>& entries) override {
-    return WriteConnectorLibrary(ed_, entries);
+    return WriteConnectorLibrary(ui_.res, entries);
   }
   ConnectorEntry NewEntry(std::string_view bitmap, int width, int height) override {
     return NewConnectorEntry(bitmap, width, height);
   }
-  void EditEntry(ConnectorEntry& entry) override { EditConnectorEntry(ed_, entry); }
+  void EditEntry(ConnectorEntry& entry) override { EditConnectorEntry(ui_, entry); }
 };
 
 }  // namespace
@@ -39,10 +39,9 @@ const DialogTemplate& ConnectorListTemplate() {
   return tpl;
 }
 
-int ConfigureConnectors(Editor& ed) {
-  if (!ed.dialogs) return 0;
-  ConnectorListProc proc(ed);
-  return ed.dialogs->Run(proc, ConnectorListTemplate()) == kIdOk ? 1 : 0;
+int ConfigureConnectors(DialogContext ui) {
+  ConnectorListProc proc(ui);
+  return ui.dialogs.Run(proc, ConnectorListTemplate()) == kIdOk ? 1 : 0;
 }
 
 }  // namespace orv

@@ -3,17 +3,17 @@
 // deleted; connect.dat is written on OK in list order (sorted by name).
 #pragma once
 
+#include "editor/dialogcontext.h"
 #include "platform/dialog.h"
 
 namespace orv {
 
-struct Editor;
 
 const DialogTemplate& ConnectorListTemplate();
 
 // ConfigureConnectors: runs the dialog. When connect.dat cannot be written,
 // 5295 is shown, the old file stays and the dialog stays open. Returns 1
 // after a successful OK, 0 after Cancel.
-int ConfigureConnectors(Editor& ed);
+int ConfigureConnectors(DialogContext ui);
 
 }  // namespace orv

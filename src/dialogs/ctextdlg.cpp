@@ -2,7 +2,6 @@
 
 #include "diagram/definitions.h"
 #include "dialogs/fontdlg.h"
-#include "editor/editor.h"
 
 namespace orv {
 
@@ -12,7 +11,8 @@ using namespace caption_dialog;
 
 class ConnectionTextProc : public DialogProc {
  public:
-  ConnectionTextProc(Editor& ed, ConnectionRecord& c) : ed_(ed), c_(c) {}
+  ConnectionTextProc(DialogContext ui, ConnectionRecord& c) : ui_(ui), c_(c) {}
+  bool fontOk = false;
 
   void Init() override {
     LimitText(kIdCaption, 149);
@@ -23,7 +23,7 @@ class ConnectionTextProc : public DialogProc {
   void Command(int id, int code) override {
     if (code != BN_CLICKED) return;
     if (id == kIdFont) {
-      EditTextStyle(ed_, c_.style, kFontConnection);
+      if (AskTextStyle(ui_, c_.style, kFontConnection) == 1) fontOk = true;
       SetItemText(kIdStyle, DescribeTextStyle(c_.style));
     } else if (id == kIdOk) {
       SetFieldText(c_.caption, ItemText(kIdCaption, 149));
@@ -34,7 +34,7 @@ class ConnectionTextProc : public DialogProc {
   }
 
  private:
-  Editor& ed_;
+  DialogContext ui_;
   ConnectionRecord& c_;
 };
 
@@ -57,10 +57,12 @@ const DialogTemplate& ConnectionTextTemplate() {
   return tpl;
 }
 
-int AskConnectionText(Editor& ed, ConnectionRecord* c) {
-  if (!c || !ed.dialogs) return 0;
-  ConnectionTextProc proc(ed, *c);
-  return ed.dialogs->Run(proc, ConnectionTextTemplate()) == kIdOk ? 1 : 0;
+int AskConnectionText(DialogContext ui, ConnectionRecord* c, bool* fontOk) {
+  if (!c) return 0;
+  ConnectionTextProc proc(ui, *c);
+  const int result = ui.dialogs.Run(proc, ConnectionTextTemplate()) == kIdOk ? 1 : 0;
+  if (fontOk && proc.fontOk) *fontOk = true;
+  return result;
 }
 
 }  // namespace orv

@@ -8,9 +8,9 @@
 #include <vector>
 #include <utility>
 
-#include "editor/editor.h"
 #include "editor/messages.h"
 #include "editor/programfiles.h"
+#include "editor/resources.h"
 #include "objects/preview.h"
 #include "objects/referlist.h"
 
@@ -25,8 +25,8 @@ constexpr int kPreviewWidth = 110, kPreviewHeight = 110;
 class EncyProc : public DialogProc {
  public:
   // The group form when `object` is null.
-  EncyProc(Editor& ed, std::string_view key, const ObjectRecord* object)
-      : ed_(ed), key_(key), object_(object), group_(object == nullptr) {}
+  EncyProc(Resources& res, std::string_view key, const ObjectRecord* object)
+      : res_(res), key_(key), object_(object), group_(object == nullptr) {}
 
   ReferChoice choice;
 
@@ -86,7 +86,7 @@ class EncyProc : public DialogProc {
   void Load() {
     Enable(kIdOk, false);
     std::vector<ObjectRecord> entries;
-    loaded_ = ReadReferList(ed_, &entries);
+    loaded_ = ReadReferList(res_, &entries);
     const ObjectRecord* keyed = nullptr;
     for (const ObjectRecord& e : entries) {
       auto record = std::make_unique<ObjectRecord>(e);
@@ -112,8 +112,7 @@ class EncyProc : public DialogProc {
   void Preview() {
     const ObjectRecord* e = SelectedEntry();
     if (!e) return;
-    SetPreviewObject(ed_, *e);
-    SetItemImage(kIdPreview, DrawPreview(ed_, kPreviewWidth, kPreviewHeight));
+    SetItemImage(kIdPreview, DrawPreview(res_, PreviewOfObject(*e), kPreviewWidth, kPreviewHeight));
   }
 
   void Selected() {
@@ -129,7 +128,7 @@ class EncyProc : public DialogProc {
     const ObjectRecord* chosen = SelectedEntry();
     if (!chosen) return;
     choice.entry = *chosen;
-    choice.shapeOnly = Ask(ed_, 9000) != IDNO;
+    choice.shapeOnly = Ask(res_, 9000) != IDNO;
     choice.result = kIdOk;
     End(kIdOk);
   }
@@ -149,7 +148,7 @@ class EncyProc : public DialogProc {
   void Delete() {
     int sel = ListSel(kIdList);
     if (sel < 0 || sel >= static_cast<int>(items_.size())) {
-      ShowMessage(ed_, 5110);
+      ShowMessage(res_, 5110);
       return;
     }
     ListDelete(kIdList, sel);
@@ -160,7 +159,7 @@ class EncyProc : public DialogProc {
     SetItemImage(kIdPreview, BlankPreview(kPreviewWidth, kPreviewHeight));
   }
 
-  Editor& ed_;
+  Resources& res_;
   std::string key_;
   const ObjectRecord* object_;  // the single form's object, for Add
   bool group_;
@@ -171,10 +170,9 @@ class EncyProc : public DialogProc {
   std::vector<std::unique_ptr<ObjectRecord>> items_;
 };
 
-ReferChoice RunEncy(Editor& ed, std::string_view key, const ObjectRecord* object) {
-  if (!ed.dialogs) return {};
-  EncyProc proc(ed, key, object);
-  ed.dialogs->Run(proc, EncyTemplate());
+ReferChoice RunEncy(DialogContext ui, std::string_view key, const ObjectRecord* object) {
+  EncyProc proc(ui.res, key, object);
+  ui.dialogs.Run(proc, EncyTemplate());
   proc.TakeList();
   proc.choice.shown = true;
   return std::move(proc.choice);
@@ -199,24 +197,24 @@ const DialogTemplate& EncyTemplate() {
   return tpl;
 }
 
-ReferChoice AskReferEntry(Editor& ed, std::string_view key, const ObjectRecord& object) {
-  return RunEncy(ed, key, &object);
+ReferChoice AskReferEntry(DialogContext ui, std::string_view key, const ObjectRecord& object) {
+  return RunEncy(ui, key, &object);
 }
 
-ReferChoice AskReferGroup(Editor& ed) { return RunEncy(ed, {}, nullptr); }
+ReferChoice AskReferGroup(DialogContext ui) { return RunEncy(ui, {}, nullptr); }
 
-void KeepReferList(Editor& ed, const ReferChoice& choice) {
+void KeepReferList(Resources& res, const ReferChoice& choice) {
   if (!choice.shown) return;
   if (!choice.listRead) {
     std::error_code ec;
-    std::optional<std::string> path = ProgramFilePath(ed, "ency.dat");
+    std::optional<std::string> path = ProgramFilePath(res, "ency.dat");
     if (path && std::filesystem::exists(*path, ec)) {
       // Not "not found": the file is there; its entries are kept.
-      if (choice.listChanged) ShowText(ed, 5000, "Unable to load ENCY.DAT: the changes to the list were not written");
+      if (choice.listChanged) ShowText(res, 5000, "Unable to load ENCY.DAT: the changes to the list were not written");
       return;
     }
   }
-  WriteReferList(ed, choice.list);
+  WriteReferList(res, choice.list);
 }
 
 }  // namespace orv

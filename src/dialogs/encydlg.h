@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "diagram/records.h"
+#include "editor/dialogcontext.h"
 #include "platform/dialog.h"
 
 namespace orv {
 
-struct Editor;
+struct Resources;
 
 // The controls of the ENCY dialog.
 namespace ency_dialog {
@@ -47,15 +48,15 @@ struct ReferChoice {
 // with `key`, the name typed in the Object dialog: the entry of that name
 // is selected, and "&Add" adds `object` to the list under it and closes
 // the dialog. OK (or a double click) on an entry asks 9000 and closes.
-ReferChoice AskReferEntry(Editor& ed, std::string_view key, const ObjectRecord& object);
+ReferChoice AskReferEntry(DialogContext ui, std::string_view key, const ObjectRecord& object);
 
 // The refer list in its group form (no Add): OK on an entry asks 9000.
-ReferChoice AskReferGroup(Editor& ed);
+ReferChoice AskReferGroup(DialogContext ui);
 
 // Writes the list of a refer-list run back to ency.dat, in list order. A
 // file that exists but could not be read is left as it is (its entries
 // were never shown, so writing the list would lose them); when the list was
 // changed, an error box says that the changes were not written. Nothing when the dialog did not run.
-void KeepReferList(Editor& ed, const ReferChoice& choice);
+void KeepReferList(Resources& res, const ReferChoice& choice);
 
 }  // namespace orv

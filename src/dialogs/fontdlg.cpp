@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "editor/editor.h"
 #include "editor/messages.h"
+#include "editor/resources.h"
 
 namespace orv {
 
@@ -29,8 +29,8 @@ std::string SizeText(int size) { return (size >= 0 && size < 10 ? " " : "") + st
 
 class FontProc : public DialogProc {
  public:
-  FontProc(Editor& ed, const TextStyle& style, int kind)
-      : FontWork(style), FontUndo(style), ed_(ed), kind_(kind) {}
+  FontProc(Resources& res, const TextStyle& style, int kind)
+      : FontWork(style), FontUndo(style), res_(res), kind_(kind) {}
 
   TextStyle FontWork;
   TextStyle FontUndo;
@@ -39,7 +39,7 @@ class FontProc : public DialogProc {
     LimitText(kIdDelimiter, 1);
     LimitText(kIdLines, 1);
     SetCaption(CaptionOf(kind_));
-    const FontTable& fonts = ed_.fonts;
+    const FontTable& fonts = res_.fonts;
     for (int i = 0; i < fonts.faceCount; ++i) ListAdd(kIdFaces, FieldText(fonts.faces[i].name), i);
 
     const LogFont& lf = FontWork.font;
@@ -147,8 +147,8 @@ class FontProc : public DialogProc {
 
   void FillSizes(int face) {
     ListClear(kIdSizes);
-    if (face < 0 || face >= ed_.fonts.faceCount) return;
-    const FontTable::Face& f = ed_.fonts.faces[face];
+    if (face < 0 || face >= res_.fonts.faceCount) return;
+    const FontTable::Face& f = res_.fonts.faces[face];
     for (int k = 0; k < f.SizeCount(); ++k) ListAdd(kIdSizes, SizeText(f.sizes[k]));
     ListSetSel(kIdSizes, ListCount(kIdSizes) > 0 ? 0 : -1);
   }
@@ -163,8 +163,8 @@ class FontProc : public DialogProc {
     int sel = ListSel(kIdFaces);
     if (sel < 0) return;
     const int face = static_cast<int>(ListData(kIdFaces, sel));
-    if (face < 0 || face >= ed_.fonts.faceCount) return;
-    SetFieldText(FontWork.font.lfFaceName, FieldText(ed_.fonts.faces[face].name));
+    if (face < 0 || face >= res_.fonts.faceCount) return;
+    SetFieldText(FontWork.font.lfFaceName, FieldText(res_.fonts.faces[face].name));
     FillSizes(face);
     EnableStyleBoxes(true);
   }
@@ -205,13 +205,13 @@ class FontProc : public DialogProc {
     } else {
       const int sizeSel = ListSel(kIdSizes);
       if (sizeSel < 0) {
-        ShowMessage(ed_, 5130);
+        ShowMessage(res_, 5130);
         return;
       }
       const int size = std::atoi(ListText(kIdSizes, sizeSel).c_str());
       const int face = static_cast<int>(ListData(kIdFaces, faceSel));
-      if (face >= 0 && face < ed_.fonts.faceCount) {
-        const FontTable::Face& f = ed_.fonts.faces[face];
+      if (face >= 0 && face < res_.fonts.faceCount) {
+        const FontTable::Face& f = res_.fonts.faces[face];
         for (int k = 0; k < f.SizeCount(); ++k)
           if (f.sizes[k] == size) lf = f.fonts[k];
       }
@@ -222,22 +222,21 @@ class FontProc : public DialogProc {
     }
     SetFieldText(FontWork.delimiter, ItemText(kIdDelimiter, 1));
     const std::string lines = ItemText(kIdLines, 1);
-    if (!CheckFormat(ed_, lines, 1)) {
+    if (!CheckFormat(res_, lines, 1)) {
       Focus(kIdLines);
       return;
     }
     const i16 count = ToNumber(lines);
     // Breaking lines automatically needs at least one line to break into.
-    if (FontWork.autoBreak == 1 && !CheckRange(ed_, count, 1, 9)) {
+    if (FontWork.autoBreak == 1 && !CheckRange(res_, count, 1, 9)) {
       Focus(kIdLines);
       return;
     }
     FontWork.lineCount = count;
-    ed_.doc.bSaved = 0;
     End(kIdOk);
   }
 
-  Editor& ed_;
+  Resources& res_;
   int kind_;
 };
 
@@ -278,10 +277,10 @@ const DialogTemplate& FontTemplate() {
   return tpl;
 }
 
-int EditTextStyle(Editor& ed, TextStyle& style, int kind) {
-  if (!CaptionOf(kind) || !ed.dialogs) return 0;
-  FontProc proc(ed, style, kind);
-  const int result = ed.dialogs->Run(proc, FontTemplate());
+int AskTextStyle(DialogContext ui, TextStyle& style, int kind) {
+  if (!CaptionOf(kind)) return 0;
+  FontProc proc(ui.res, style, kind);
+  const int result = ui.dialogs.Run(proc, FontTemplate());
   // However the dialog was closed, anything but OK leaves the style alone.
   style = result == kIdOk ? proc.FontWork : proc.FontUndo;
   return result == kIdOk ? 1 : 0;

@@ -4,11 +4,10 @@
 #pragma once
 
 #include "diagram/records.h"
+#include "editor/dialogcontext.h"
 #include "platform/dialog.h"
 
 namespace orv {
-
-struct Editor;
 
 // The forms of the dialog: its caption and the style it is opened for.
 enum FontDialogKind : int {
@@ -42,10 +41,11 @@ enum : int {
 
 const DialogTemplate& FontTemplate();
 
-// EditTextStyle: runs the dialog of form `kind` on `style`. The dialog works
+// AskTextStyle: runs the dialog of form `kind` on `style`. The dialog works
 // on a copy (FontWork) and copies it back into `style` when it ends: the
 // edited style after OK, the unchanged one after Cancel. Returns 1 after OK
-// (bSaved is then 0) and 0 after Cancel or for a kind not listed above.
-int EditTextStyle(Editor& ed, TextStyle& style, int kind);
+// and 0 after Cancel or for a kind not listed above. OK counts as a change
+// of the diagram even when no value changed: its caller says so.
+int AskTextStyle(DialogContext ui, TextStyle& style, int kind);
 
 }  // namespace orv

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "editor/editor.h"
+#include "editor/resources.h"
 #include "editor/messages.h"
 #include "objects/bitmapfile.h"
 #include "objects/library.h"
@@ -35,17 +35,8 @@ void SetNameAndCategory(ConnectorEntry& e, std::string_view name, std::string_vi
   SetFieldText(e.category, category);
 }
 
-template <typename Entry>
-void TakePreviewEntry(Editor& ed, const Entry& e) {
-  SetFieldText(ed.sel.szCurrentBitmap, BitmapOf(e));
-  ed.sel.nCurrentWidth = WidthOf(e);
-  ed.sel.nCurrentHeight = HeightOf(e);
-}
-
 }  // namespace
 
-void SetPreviewEntry(Editor& ed, const LibraryEntry& entry) { TakePreviewEntry(ed, entry); }
-void SetPreviewEntry(Editor& ed, const ConnectorEntry& entry) { TakePreviewEntry(ed, entry); }
 
 const LibraryEntry* SelectedLibraryEntry(const DialogProc& proc, int listId,
                                          const std::vector<LibraryEntry>& entries) {
@@ -91,7 +82,7 @@ void LibraryListProc<Entry>::Init() {
   std::vector<Entry> entries;
   unread_ = !ReadEntries(&entries);
   FillEntries(entries);
-  for (const std::string& name : ProgramPictureFiles(ed_)) ListAdd(kIdFiles, name);
+  for (const std::string& name : ProgramPictureFiles(ui_.res)) ListAdd(kIdFiles, name);
   Enable(kIdDelete, false);
   Enable(kIdEdit, false);
   Enable(kIdAdd, false);
@@ -151,23 +142,19 @@ void LibraryListProc<Entry>::FileSelected() {
   int sel = ListSel(kIdFiles);
   if (sel < 0) return;
   const std::string name = ListText(kIdFiles, sel);
-  SetFieldText(ed_.sel.szCurrentBitmap, name);
-  int w = 0, h = 0;
-  ReadProgramBitmapSize(ed_, name, &w, &h);
-  ed_.sel.nCurrentWidth = static_cast<i16>(w);
-  ed_.sel.nCurrentHeight = static_cast<i16>(h);
+  PreviewPicture picture{name.substr(0, 12)};
+  ReadProgramBitmapSize(ui_.res, name, &picture.width, &picture.height);
   Enable(kIdAdd, true);
-  SetItemImage(kIdFilePreview, DrawPreview(ed_, kPreviewSize, kPreviewSize));
+  SetItemImage(kIdFilePreview, DrawPreview(ui_.res, picture, kPreviewSize, kPreviewSize));
 }
 
 template <typename Entry>
 void LibraryListProc<Entry>::EntrySelected() {
   const Entry* e = EntryAt(ListSel(kIdEntries));
   if (!e) return;
-  SetPreviewEntry(ed_, *e);
   Enable(kIdEdit, true);
   Enable(kIdDelete, true);
-  SetItemImage(kIdEntryPreview, DrawPreview(ed_, kPreviewSize, kPreviewSize));
+  SetItemImage(kIdEntryPreview, DrawPreview(ui_.res, PreviewOfEntry(*e), kPreviewSize, kPreviewSize));
 }
 
 // A new entry for the chosen picture, then its definition dialog. A
@@ -179,7 +166,7 @@ void LibraryListProc<Entry>::Add() {
   const std::string name = ListText(kIdFiles, sel);
   QImage picture;
   int w = 0, h = 0;
-  if (!LoadProgramBitmap(ed_, name, &picture, &w, &h)) return;
+  if (!LoadProgramBitmap(ui_.res, name, &picture, &w, &h)) return;
   ListSetSel(kIdEntries, AddEntry(NewEntry(name, w, h)));
   EntrySelected();
   Edit();
@@ -216,7 +203,7 @@ void LibraryListProc<Entry>::Ok() {
     if (const Entry* e = EntryAt(i)) entries.push_back(*e);
   if (unread_) {
     // Writing the list would lose the entries the file holds.
-    ShowText(ed_, 5000,
+    ShowText(ui_.res, 5000,
              "Unable to read " + AsciiUppered(FileName()) + ": the list was not written, so that its entries are kept");
     return;
   }

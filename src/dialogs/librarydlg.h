@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "diagram/records.h"
+#include "editor/dialogcontext.h"
 #include "platform/dialog.h"
 
 namespace orv {
 
-struct Editor;
+struct Resources;
+
 
 // The controls of the library list dialogs.
 namespace library_list {
@@ -48,11 +50,6 @@ enum : int {
 DialogTemplate LibraryListTemplate(std::string name, std::string caption, std::string_view listLabel,
                                    std::vector<ControlDef> extra = {});
 
-// Names the entry's picture in szCurrentBitmap and takes its size as the
-// current picture size, for DrawPreview.
-void SetPreviewEntry(Editor& ed, const LibraryEntry& entry);
-void SetPreviewEntry(Editor& ed, const ConnectorEntry& entry);
-
 // The entry of the selected item of list `listId`, whose item data is its
 // index in `entries`; nullptr when nothing is selected.
 const LibraryEntry* SelectedLibraryEntry(const DialogProc& proc, int listId,
@@ -69,7 +66,7 @@ const LibraryEntry* SelectedLibraryEntry(const DialogProc& proc, int listId,
 template <typename Entry>
 class LibraryListProc : public DialogProc {
  public:
-  explicit LibraryListProc(Editor& ed) : ed_(ed) {}
+  explicit LibraryListProc(DialogContext ui) : ui_(ui) {}
 
   void Init() override;
   void Command(int id, int code) override;
@@ -92,7 +89,7 @@ class LibraryListProc : public DialogProc {
   // The list now stands for the whole file (Reset): OK may write it.
   void ListReplaced() { unread_ = false; }
 
-  Editor& ed_;
+  DialogContext ui_;
 
  private:
   bool unread_ = false;  // the file is there but was not read
@@ -122,8 +119,8 @@ template <typename Entry>
 class EntryDefinitionProc : public DialogProc {
  public:
   // `sizeChars`: the digits a size field takes.
-  EntryDefinitionProc(Editor& ed, Entry& entry, int nameChars, int sizeChars)
-      : ed_(ed), entry_(entry), nameChars_(nameChars), sizeChars_(sizeChars) {}
+  EntryDefinitionProc(Resources& res, Entry& entry, int nameChars, int sizeChars)
+      : res_(res), entry_(entry), nameChars_(nameChars), sizeChars_(sizeChars) {}
 
   void Init() override;
   void Command(int id, int code) override;
@@ -142,7 +139,7 @@ class EntryDefinitionProc : public DialogProc {
     return false;
   }
 
-  Editor& ed_;
+  Resources& res_;
   Entry& entry_;
 
  private:

@@ -9,14 +9,11 @@
 #include "dialogs/encydlg.h"
 #include "dialogs/fontdlg.h"
 #include "dialogs/opendlg.h"
-#include "editor/editor.h"
 #include "editor/messages.h"
-#include "editor/pagebitmap.h"
+#include "editor/resources.h"
 #include "objects/preview.h"
 #include "objects/referlist.h"
-#include "objects/render.h"
 #include "platform/ascii.h"
-#include "platform/pagesurface.h"
 
 namespace orv {
 
@@ -28,25 +25,10 @@ constexpr int kPreviewWidth = 96, kPreviewHeight = 96;
 
 bool IsTextObject(const ObjectRecord& o) { return EqualsIgnoringAsciiCase(FieldText(o.pictureFile), "text.bmp"); }
 
-// The box the object's text takes when laid out from its picture, without
-// drawing it.
-Rect16 TextBoxOf(Editor& ed, ObjectRecord object) {
-  std::unique_ptr<Dc> info;
-  Dc* dc = nullptr;
-  if (ed.page) {
-    dc = &ed.page->dc();
-  } else {
-    info = NewCanvasContext(ed);
-    dc = info.get();
-  }
-  Rect16 box = object.pictureRect;
-  DrawObjectText(ed, *dc, object, box, 0);
-  return box;
-}
-
 class ObjectProc : public DialogProc {
  public:
-  ObjectProc(Editor& ed, const ObjectRecord& object) : ed_(ed), textObject_(IsTextObject(object)) {
+  ObjectProc(DialogContext ui, FileDialogState& files, const ObjectRecord& object, const TextBoxFn& textBoxOf)
+      : ui_(ui), files_(files), textBoxOf_(textBoxOf), textObject_(IsTextObject(object)) {
     choice.object = object;
   }
 
@@ -78,7 +60,7 @@ class ObjectProc : public DialogProc {
         End(kIdDelete);
         break;
       case kIdFont:
-        EditTextStyle(ed_, o.style, kFontObject);
+        if (AskTextStyle(ui_, o.style, kFontObject) == 1) choice.fontOk = true;
         SetItemText(kIdStyle, DescribeTextStyle(o.style));
         break;
       case kIdRefer:
@@ -93,7 +75,7 @@ class ObjectProc : public DialogProc {
       case kIdDefault:
         Store();
         choice.defaultObject = o;
-        ShowText(ed_, 0, "Current Object definition is set as default");
+        ShowText(ui_.res, 0, "Current Object definition is set as default");
         break;
       default:
         break;
@@ -108,9 +90,9 @@ class ObjectProc : public DialogProc {
     SetItemText(kIdText, FieldText(o.text));
     SetItemText(kIdStyle, DescribeTextStyle(o.style));
     ShowLink(o);
-    SetPreviewObject(ed_, o);
-    if (textObject_) SetFieldText(ed_.sel.szCurrentBitmap, "text.bmp");
-    SetItemImage(kIdPreview, DrawPreview(ed_, kPreviewWidth, kPreviewHeight));
+    PreviewPicture picture = PreviewOfObject(o);
+    if (textObject_) picture.bitmap = "text.bmp";
+    SetItemImage(kIdPreview, DrawPreview(ui_.res, picture, kPreviewWidth, kPreviewHeight));
   }
 
   void ShowLink(const ObjectRecord& o) {
@@ -122,7 +104,7 @@ class ObjectProc : public DialogProc {
   // text box it had.
   void Store() {
     ObjectRecord& o = choice.object;
-    choice.textBoxes.push_back(TextBoxOf(ed_, o));
+    choice.textBoxes.push_back(textBoxOf_ ? textBoxOf_(o) : o.pictureRect);
     SetFieldText(o.name, ItemText(kIdName, 14));
     SetFieldText(o.text, ItemText(kIdText, 149));
   }
@@ -135,7 +117,7 @@ class ObjectProc : public DialogProc {
     const std::string key = ItemText(kIdName, 15);
     Store();
     ObjectRecord& o = choice.object;
-    const ReferChoice refer = AskReferEntry(ed_, key, o);
+    const ReferChoice refer = AskReferEntry(ui_, key, o);
     if (refer.result == kIdOk) {
       const Rect16 before = o.extentRect;
       ApplyReferEntry(o, refer.entry, refer.shapeOnly);
@@ -143,7 +125,7 @@ class ObjectProc : public DialogProc {
       choice.referArea = UnionRect(before, o.extentRect);
       choice.textBoxes.clear();
     }
-    KeepReferList(ed_, refer);
+    KeepReferList(ui_.res, refer);
     if (refer.result == kIdOk) Fill();
   }
 
@@ -152,14 +134,14 @@ class ObjectProc : public DialogProc {
   // beside the diagram, so only the name is kept; one that does not fit the
   // 12-character field is refused with a message.
   void DefineLink() {
-    const FileChoice chosenFile = RunFileDialog(ed_, FileDialogMode::LinkTo);
+    const FileChoice chosenFile = RunFileDialog(ui_, files_, FileDialogMode::LinkTo);
     if (chosenFile.result != 1) return;
     const std::string& chosen = chosenFile.name;
     const std::size_t slash = chosen.rfind('/');
     const std::string name = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
     ObjectRecord& o = choice.object;
     if (name.empty() || name.size() > sizeof o.linkFile - 1) {
-      ShowText(ed_, 5000, "A link holds a file name of at most 12 characters");
+      ShowText(ui_.res, 5000, "A link holds a file name of at most 12 characters");
       return;
     }
     SetFieldText(o.linkFile, name);
@@ -167,7 +149,9 @@ class ObjectProc : public DialogProc {
     Enable(kIdLink, true);
   }
 
-  Editor& ed_;
+  DialogContext ui_;
+  FileDialogState& files_;
+  const TextBoxFn& textBoxOf_;
   bool textObject_;
 };
 
@@ -199,10 +183,9 @@ const DialogTemplate& ObjectTemplate() {
   return tpl;
 }
 
-ObjectChoice AskObject(Editor& ed, const ObjectRecord& object) {
-  ObjectProc proc(ed, object);
-  if (!ed.dialogs) return std::move(proc.choice);
-  proc.choice.end = ed.dialogs->Run(proc, ObjectTemplate());
+ObjectChoice AskObject(DialogContext ui, FileDialogState& files, const ObjectRecord& object, const TextBoxFn& textBoxOf) {
+  ObjectProc proc(ui, files, object, textBoxOf);
+  proc.choice.end = ui.dialogs.Run(proc, ObjectTemplate());
   return std::move(proc.choice);
 }
 

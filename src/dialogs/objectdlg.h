@@ -4,16 +4,18 @@
 // Link; canvas/objectedit applies it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "diagram/records.h"
+#include "editor/dialogcontext.h"
+#include "editor/filedialogstate.h"
 #include "platform/dialog.h"
 #include "platform/types.h"
 
 namespace orv {
 
-struct Editor;
 
 // The controls of the OBJECT dialog.
 namespace object_dialog {
@@ -52,13 +54,20 @@ struct ObjectChoice {
   // The text box the record had each time its fields were stored, in
   // order, since the dialog opened or the last refer-list entry was applied.
   std::vector<Rect16> textBoxes;
+  // Its FONT dialog ended with OK (a change of the diagram, whatever
+  // follows).
+  bool fontOk = false;
 };
+
+// The box an object's text takes when laid out from its picture, as the
+// page lays it out, without drawing it.
+using TextBoxFn = std::function<Rect16(const ObjectRecord&)>;
 
 // AskObject: the dialog on a copy of `object`. Font, Def.Link (the OPEN
 // dialog in Link To mode), Default (with its message) and Refer (the refer
 // list, whose Add stores the object with the fields as typed, and its
 // question 9000) work while it is open; OK, Cancel, Delete and Link close
-// it.
-ObjectChoice AskObject(Editor& ed, const ObjectRecord& object);
+// it. `files` is the OPEN dialog's memory; `textBoxOf` lays the text out.
+ObjectChoice AskObject(DialogContext ui, FileDialogState& files, const ObjectRecord& object, const TextBoxFn& textBoxOf);
 
 }  // namespace orv

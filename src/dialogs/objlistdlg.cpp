@@ -1,14 +1,12 @@
 #include "dialogs/objlistdlg.h"
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "dialogs/librarydlg.h"
-#include "editor/editor.h"
+#include "editor/resources.h"
 #include "objects/library.h"
 #include "objects/preview.h"
-#include "platform/ascii.h"
 
 namespace orv {
 
@@ -18,23 +16,20 @@ using namespace object_list;
 
 constexpr int kPreviewWidth = 110, kPreviewHeight = 110;
 
-// Sets szCurrentBitmap and the picture size from a library entry.
-void TakeEntry(Editor& ed, const LibraryEntry& e) {
-  std::memcpy(ed.sel.szCurrentBitmap, e.entryBitmap, sizeof e.entryBitmap);
-  ed.sel.szCurrentBitmap[sizeof ed.sel.szCurrentBitmap - 1] = '\0';
-  ed.sel.nCurrentWidth = e.entryWidth;
-  ed.sel.nCurrentHeight = e.entryHeight;
-}
-
 class ObjectListProc : public DialogProc {
  public:
-  explicit ObjectListProc(Editor& ed) : ed_(ed) {}
+  ObjectListProc(Resources& res, const std::string& category, const std::string& lastChosen)
+      : res_(res), lastChosen_(lastChosen) {
+    SetFieldText(current_, category);
+  }
 
   bool chosen = false;
+  LibraryEntry entry{};
+  std::string Category() const { return FieldText(current_); }
 
   void Init() override {
     SetItemImage(kIdPreview, BlankPreview(kPreviewWidth, kPreviewHeight));
-    ReadLibraryFile(ed_, "object.dat", &entries_);
+    ReadLibraryFile(res_, "object.dat", &entries_);
     Fill();
   }
 
@@ -62,7 +57,7 @@ class ObjectListProc : public DialogProc {
   void Fill() {
     ListClear(kIdCategory);
     ListClear(kIdEntries);
-    char (&current)[21] = ed_.DefaultDef.category;
+    char (&current)[21] = current_;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       const LibraryEntry& e = entries_[i];
       const std::string category = FieldText(e.entryCategory);
@@ -77,7 +72,7 @@ class ObjectListProc : public DialogProc {
         ListAdd(kIdEntries, FieldText(e.entryName), static_cast<std::intptr_t>(i));
     }
     Enable(kIdOk, false);
-    const std::string& last = ed_.library.szLastObject;
+    const std::string& last = lastChosen_;
     int sel = last.empty() ? -1 : ListFindPrefix(kIdEntries, last);
     if (sel >= 0) {
       ListSetSel(kIdEntries, sel);
@@ -93,29 +88,28 @@ class ObjectListProc : public DialogProc {
       Enable(kIdOk, false);
       return;
     }
-    TakeEntry(ed_, *e);
     Enable(kIdOk, true);
-    SetItemImage(kIdPreview, DrawPreview(ed_, kPreviewWidth, kPreviewHeight));
+    SetItemImage(kIdPreview, DrawPreview(res_, PreviewOfEntry(*e), kPreviewWidth, kPreviewHeight));
   }
 
   void CategoryChosen() {
     int sel = ListSel(kIdCategory);
     if (sel < 0) return;
-    SetFieldText(ed_.DefaultDef.category, ListText(kIdCategory, sel));
+    SetFieldText(current_, ListText(kIdCategory, sel));
     Fill();
   }
 
   void Ok() {
     const LibraryEntry* e = SelectedEntry();
     if (!e) return;
-    ed_.sel.nCurrentTool = -1;
-    TakeEntry(ed_, *e);
-    ed_.library.szLastObject = FieldText(e->entryName);
+    entry = *e;
     chosen = true;
     End(kIdOk);
   }
 
-  Editor& ed_;
+  Resources& res_;
+  std::string lastChosen_;
+  char current_[21] = {};  // the category shown, as the DefaultDefinition keeps it
   std::vector<LibraryEntry> entries_;
 };
 
@@ -138,17 +132,13 @@ const DialogTemplate& ObjectListTemplate() {
   return tpl;
 }
 
-int ChooseObject(Editor& ed) {
-  if (!ed.dialogs) return kChoseNothing;
-  ObjectListProc proc(ed);
-  if (ed.dialogs->Run(proc, ObjectListTemplate()) != kIdOk || !proc.chosen) return kChoseNothing;
-  if (EqualsIgnoringAsciiCase(FieldText(ed.sel.szCurrentBitmap), "connect.bmp")) {
-    ed.sel.nCurrentTool = 101;
-    return kChoseConnection;
-  }
-  ed.sel.bPlaceFromList = 1;
-  ed.doc.bSaved = 0;
-  return kChosePicture;
+ObjectListChoice AskObjectFromList(DialogContext ui, const std::string& category, const std::string& lastChosen) {
+  ObjectListProc proc(ui.res, category, lastChosen);
+  ObjectListChoice choice;
+  choice.chosen = ui.dialogs.Run(proc, ObjectListTemplate()) == kIdOk && proc.chosen;
+  if (choice.chosen) choice.entry = proc.entry;
+  choice.category = proc.Category();
+  return choice;
 }
 
 }  // namespace orv

@@ -2,11 +2,13 @@
 // a preview, to choose the picture of the next object to place.
 #pragma once
 
+#include <string>
+
+#include "diagram/records.h"
+#include "editor/dialogcontext.h"
 #include "platform/dialog.h"
 
 namespace orv {
-
-struct Editor;
 
 // The controls of the Object List dialog.
 namespace object_list {
@@ -19,21 +21,18 @@ enum : int {
 
 const DialogTemplate& ObjectListTemplate();
 
-// What ChooseObject chose.
-enum ChooseObjectResult : int {
-  kChoseNothing = 0,     // Cancel: nothing changed
-  kChosePicture = 1,     // place an object: nCurrentTool is -1, szCurrentBitmap
-                         // and nCurrentWidth / nCurrentHeight name the picture
-                         // and its size, bPlaceFromList is 1 and bSaved 0; the
-                         // caller places the object at (xCursor, yCursor)
-  kChoseConnection = 2,  // the entry of "connect.bmp": nCurrentTool is 101
-                         // (the connection tool), nothing is to be placed
+// What the Object List shows at its opening and ended with. The category
+// shown is kept in the DefaultDefinition and the name of the entry chosen
+// last by the editor; both are selected again at the next opening.
+struct ObjectListChoice {
+  bool chosen = false;        // OK on an entry
+  LibraryEntry entry{};       // the entry chosen
+  std::string category;       // the category shown when the dialog ended (also after Cancel)
 };
 
-// ChooseObject: runs the Object List dialog (from View > Objects or a
-// double click on empty canvas). The category shown is kept in the
-// DefaultDefinition, the name of the entry chosen in the editor, and both
-// are selected again at the next opening. Returns what was chosen (above).
-int ChooseObject(Editor& ed);
+// The Object List dialog on object.dat, opening on `category` (the first
+// category when empty) with the entry named `lastChosen` selected. Returns
+// what was chosen; it changes nothing itself.
+ObjectListChoice AskObjectFromList(DialogContext ui, const std::string& category, const std::string& lastChosen);
 
 }  // namespace orv

@@ -5,10 +5,9 @@
 #include <functional>
 #include <system_error>
 
-#include "editor/diagramio.h"
 #include "editor/drawcontext.h"
-#include "editor/editor.h"
 #include "editor/messages.h"
+#include "editor/resources.h"
 #include "platform/ascii.h"
 
 namespace orv {
@@ -28,25 +27,27 @@ bool Exists(const fs::path& p) {
 }
 
 // A typed name as the absolute, tidied path it stands for.
-std::string ResolvedPath(const Editor& ed, const std::string& name) {
-  return fs::path(FullPathOf(ed, name)).lexically_normal().string();
+std::string ResolvedPath(const FileDialogState& files, const std::string& name) {
+  return fs::path(FullPathOf(files, name)).lexically_normal().string();
 }
 
-// The OPEN template's procedure in its Open (the chosen path handed to
-// `open`), Save and Link To forms, or with `write` given, in its Export
+// The OPEN template's procedure in its Open and Save (the chosen path
+// handed to `act`) and Link To forms, or with `write` given, in its Export
 // form: caption "Export", its own "*.bmp" list pattern, ".bmp" added to a
 // name without a dot, and the chosen file handed to `write`.
 class OpenProc : public DialogProc {
  public:
   using WriteFn = std::function<bool(const std::string&, int)>;
-  using OpenFn = std::function<bool(const std::string&)>;
-  OpenProc(Editor& ed, FileDialogMode mode, const WriteFn* write = nullptr, const OpenFn* open = nullptr)
-      : ed_(ed), mode_(mode), write_(write), open_(open), pattern_(write ? exportPattern_ : ed.files.pattern) {}
+  using ActFn = std::function<bool(const std::string&)>;
+  OpenProc(Resources& res, FileDialogState& files, FileDialogMode mode, const WriteFn* write = nullptr,
+           const ActFn* act = nullptr, const std::string& current = {})
+      : res_(res), files_(files), mode_(mode), write_(write), act_(act),
+        pattern_(write ? exportPattern_ : files.pattern), current_(current) {}
   bool done = false;
-  std::string chosen;  // the Link To name, the Open path
+  std::string chosen;  // the Link To name, the Open or Save path
 
   void Init() override {
-    remembered_ = ed_.doc.bNamed == 1 ? ResolvedPath(ed_, ed_.doc.szFileName) : std::string();
+    remembered_ = current_.empty() ? std::string() : ResolvedPath(files_, current_);
     LimitText(kOpenName, 127);
     Fill();
     SetItemText(kOpenName, pattern_);
@@ -54,7 +55,7 @@ class OpenProc : public DialogProc {
     Focus(kOpenName);
     if (write_) {
       LimitText(kExportResolution, 4);
-      SetItemText(kExportResolution, std::to_string(ed_.files.exportDpi));
+      SetItemText(kExportResolution, std::to_string(files_.exportDpi));
     }
     SetCaption(write_                               ? "Export"
                : mode_ == FileDialogMode::Open ? "Open"
@@ -74,7 +75,7 @@ class OpenProc : public DialogProc {
 
  private:
   void Fill() {
-    const std::string dir = CurrentDirectory(ed_);
+    const std::string dir = CurrentDirectory(files_);
     ListClear(kOpenList);
     for (const std::string& entry : DirectoryListing(dir, pattern_)) {
       bool isDir = entry.size() >= 2 && entry.front() == '[' && entry.back() == ']';
@@ -101,7 +102,7 @@ class OpenProc : public DialogProc {
       return;
     }
     if (text.empty()) {
-      ShowMessage(ed_, 5110);
+      ShowMessage(res_, 5110);
       Focus(kOpenName);
       return;
     }
@@ -114,22 +115,20 @@ class OpenProc : public DialogProc {
     if (text.find('.', base) == std::string::npos) text += ".ov1";
 
     if (mode_ == FileDialogMode::Save) {
-      const std::string path = ResolvedPath(ed_, text);
-      if (path != remembered_ && Exists(path) && Ask(ed_, 5297) != IDYES) return;
-      const std::string before = ed_.doc.szFileName;
-      ed_.doc.szFileName = path;
-      if (!SaveDiagram(ed_)) {
+      const std::string path = ResolvedPath(files_, text);
+      if (path != remembered_ && Exists(path) && Ask(res_, 5297) != IDYES) return;
+      if (act_ && *act_ && !(*act_)(path)) {
         // Nothing was written: the user may choose another name or cancel.
-        ed_.doc.szFileName = before;
         Focus(kOpenName);
         return;
       }
+      chosen = path;
       done = true;
     } else if (mode_ == FileDialogMode::Open) {
       // The diagram opens while the dialog is still up: a password or a
       // refusal is asked or said over it.
-      chosen = ResolvedPath(ed_, text);
-      done = open_ && *open_ ? (*open_)(chosen) : true;
+      chosen = ResolvedPath(files_, text);
+      done = act_ && *act_ ? (*act_)(chosen) : true;
     } else {
       chosen = text;
       done = true;
@@ -143,19 +142,19 @@ class OpenProc : public DialogProc {
   void Export(std::string text) {
     // The resolution first: a wrong one keeps the dialog open on it.
     const std::string dpiText = ItemText(kExportResolution, 4);
-    if (!CheckFormat(ed_, dpiText, 1)) {
+    if (!CheckFormat(res_, dpiText, 1)) {
       Focus(kExportResolution);
       return;
     }
     const int dpi = ToNumber(dpiText);
-    if (!CheckRange(ed_, dpi, kMinExportDpi, kMaxExportDpi)) {
+    if (!CheckRange(res_, dpi, kMinExportDpi, kMaxExportDpi)) {
       Focus(kExportResolution);
       return;
     }
-    ed_.files.exportDpi = dpi;
+    files_.exportDpi = dpi;
     if (text.find('.') == std::string::npos) text += ".bmp";
-    const std::string path = ResolvedPath(ed_, text);
-    if (Exists(path) && Ask(ed_, 5297) != IDYES) return;
+    const std::string path = ResolvedPath(files_, text);
+    if (Exists(path) && Ask(res_, 5297) != IDYES) return;
     done = (*write_)(path, dpi);
     End(1);
   }
@@ -167,16 +166,16 @@ class OpenProc : public DialogProc {
     std::string dirPart = slash == std::string::npos ? std::string() : text.substr(0, slash + 1);
     std::string pattern = slash == std::string::npos ? text : text.substr(slash + 1);
     if (!dirPart.empty()) {
-      fs::path dir = fs::path(dirPart).is_absolute() ? fs::path(dirPart) : fs::path(CurrentDirectory(ed_)) / dirPart;
+      fs::path dir = fs::path(dirPart).is_absolute() ? fs::path(dirPart) : fs::path(CurrentDirectory(files_)) / dirPart;
       std::error_code ec;
       fs::path canonical = fs::canonical(dir, ec);
       if (ec || !IsDirectory(canonical)) {
-        ShowMessage(ed_, 5296);
+        ShowMessage(res_, 5296);
         SelectAllText(kOpenName);
         Focus(kOpenName);
         return;
       }
-      ed_.files.currentDir = canonical.string();
+      files_.currentDir = canonical.string();
     }
     pattern_ = pattern;
     Fill();
@@ -185,12 +184,14 @@ class OpenProc : public DialogProc {
     Focus(kOpenName);
   }
 
-  Editor& ed_;
+  Resources& res_;
+  FileDialogState& files_;
   FileDialogMode mode_;
   const WriteFn* write_;
-  const OpenFn* open_;
+  const ActFn* act_;
   std::string exportPattern_ = "*.bmp";
   std::string& pattern_;  // the list pattern: the Export form keeps its own
+  std::string current_;
   std::string remembered_;
 };
 
@@ -225,25 +226,25 @@ const DialogTemplate& ExportTemplate() {
   return tpl;
 }
 
-FileChoice RunFileDialog(Editor& ed, FileDialogMode mode, const std::function<bool(const std::string&)>& open) {
+FileChoice RunFileDialog(DialogContext ui, FileDialogState& files, FileDialogMode mode,
+                         const std::function<bool(const std::string&)>& act, const std::string& current) {
   FileChoice choice;
-  if (!ed.dialogs) return choice;
-  OpenProc proc(ed, mode, nullptr, &open);
-  choice.result = ed.dialogs->Run(proc, OpenTemplate()) == 1 ? 1 : 2;
+  OpenProc proc(ui.res, files, mode, nullptr, &act, current);
+  choice.result = ui.dialogs.Run(proc, OpenTemplate()) == 1 ? 1 : 2;
   choice.done = choice.result == 1 && proc.done;
   if (choice.done) choice.name = proc.chosen;
   return choice;
 }
 
-int ExportFileDialog(Editor& ed, const std::function<bool(const std::string&, int)>& write) {
-  if (!ed.dialogs) return 2;
-  OpenProc proc(ed, FileDialogMode::Save, &write);
-  return ed.dialogs->Run(proc, ExportTemplate()) == 1 ? 1 : 2;
+int ExportFileDialog(DialogContext ui, FileDialogState& files,
+                     const std::function<bool(const std::string&, int)>& write) {
+  OpenProc proc(ui.res, files, FileDialogMode::Save, &write);
+  return ui.dialogs.Run(proc, ExportTemplate()) == 1 ? 1 : 2;
 }
 
-int ExportFileDialog(Editor& ed, const std::function<bool(const std::string&)>& write) {
-  return ExportFileDialog(ed, std::function<bool(const std::string&, int)>(
-                                  [&write](const std::string& path, int) { return write(path); }));
+int ExportFileDialog(DialogContext ui, FileDialogState& files, const std::function<bool(const std::string&)>& write) {
+  return ExportFileDialog(ui, files, std::function<bool(const std::string&, int)>(
+                                         [&write](const std::string& path, int) { return write(path); }));
 }
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
@@ -286,17 +287,6 @@ std::vector<std::string> DirectoryListing(const std::string& dir, std::string_vi
   if (fs::path(dir).lexically_normal() != fs::path("/")) out.push_back("[..]");
   for (const std::string& d : dirs) out.push_back("[" + d + "]");
   return out;
-}
-
-bool SaveChangesFirst(Editor& ed) {
-  if (ed.doc.bSaved != 0) return true;
-  if (Ask(ed, 1000) != IDYES) return true;
-  if (ed.doc.bNamed == 1) {
-    SaveDiagram(ed);
-  } else {
-    RunFileDialog(ed, FileDialogMode::Save);
-  }
-  return ed.doc.bSaved != 0;
 }
 
 }  // namespace orv

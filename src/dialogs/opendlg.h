@@ -1,5 +1,5 @@
 // The OPEN dialog (choosing a diagram file to open, to save to or to link
-// to), and the unsaved-changes question of Open, New and following a link.
+// to, and its Export form).
 #pragma once
 
 #include <functional>
@@ -7,12 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/diagramio.h"
+#include "editor/dialogcontext.h"
+#include "editor/filedialogstate.h"
 #include "platform/dialog.h"
 
 namespace orv {
-
-struct Editor;
 
 // The controls of the OPEN dialog.
 enum : int {
@@ -39,16 +38,19 @@ struct FileChoice {
   int result = 2;     // 1 when a name was chosen, 2 when cancelled
   bool done = false;  // the save or open of the mode succeeded (Link To: a name was chosen)
   std::string name;   // Link To: the name chosen, ".ov1" added when it has no extension;
-                      // Open: the path chosen
+                      // Open and Save: the path chosen
 };
 
-// The OPEN dialog in `mode`. Open hands the chosen path to `open` before
-// the dialog closes (the opening shows its own password prompt and
-// failure) and `done` is its result; without `open` the path is only
-// returned. Save saves the diagram under the chosen name; Link To only
-// returns the name.
-FileChoice RunFileDialog(Editor& ed, FileDialogMode mode,
-                         const std::function<bool(const std::string&)>& open = {});
+// The OPEN dialog in `mode`, listing the directory and pattern `files`
+// keeps (and keeping the ones it moves to). Open and Save hand the chosen
+// path to `act` before the dialog closes, and `done` is its result: the
+// opening shows its own password prompt and failure, and a save that
+// wrote nothing keeps the dialog open for another name or Cancel; without
+// `act` the path is only returned. Save asks (5297) before a file other
+// than `current` (the diagram's own path, empty when it has none) is
+// replaced. Link To only returns the name.
+FileChoice RunFileDialog(DialogContext ui, FileDialogState& files, FileDialogMode mode,
+                         const std::function<bool(const std::string&)>& act = {}, const std::string& current = {});
 
 // The OPEN dialog in its Export form (EXPORTDLGPROC): caption "Export",
 // the "*.bmp" files listed, ".bmp" added to a name without any dot, 5297
@@ -57,16 +59,10 @@ FileChoice RunFileDialog(Editor& ed, FileDialogMode mode,
 // inch, 72 to 1200, kept between uses: 96 at first; a value that is not a
 // number or out of range is refused with its message and the dialog
 // stays). 1 once a name was chosen, 2 when cancelled.
-int ExportFileDialog(Editor& ed, const std::function<bool(const std::string&, int)>& write);
+int ExportFileDialog(DialogContext ui, FileDialogState& files,
+                     const std::function<bool(const std::string&, int)>& write);
 // The same, writing at whatever resolution is typed.
-int ExportFileDialog(Editor& ed, const std::function<bool(const std::string&)>& write);
-
-// The unsaved-changes question (1000) of Open, New and following a link:
-// on Yes the diagram is saved (under its name, or through the OPEN dialog
-// in Save mode). Returns false when the user wanted it saved but it was
-// not (the save failed or the dialog was cancelled): the caller must then
-// keep the diagram.
-bool SaveChangesFirst(Editor& ed);
+int ExportFileDialog(DialogContext ui, FileDialogState& files, const std::function<bool(const std::string&)>& write);
 
 // DOS-style file pattern: "*" any run of characters, "?" one character,
 // letters of either case alike.

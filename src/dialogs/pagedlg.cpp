@@ -2,7 +2,6 @@
 
 #include "diagram/definitions.h"
 #include "dialogs/fontdlg.h"
-#include "editor/editor.h"
 
 namespace orv {
 
@@ -12,14 +11,16 @@ using namespace page_dialog;
 
 class PageProc : public DialogProc {
  public:
-  PageProc(Editor& ed, int form) : ed_(ed), form_(form), page_(ed.PageDef) {}
+  PageProc(DialogContext ui, int form, const PageDefinition& current, const TextStyle& defaultStyle)
+      : ui_(ui), form_(form), page_(current), defaultStyle_(defaultStyle) {}
+  bool fontOk = false;
   const PageDefinition& page() const { return page_; }
 
   void Init() override {
     PageDefinition& page = page_;
     for (const char* name : kPaperNames) ListAdd(kIdPaper, name);
     const bool isNew = form_ == kPageFormNew;
-    if (isNew) ResetPageForNew(page, ed_.DefaultDef.style);
+    if (isNew) ResetPageForNew(page, defaultStyle_);
     Enable(kIdTall, isNew);
     Enable(kIdWide, isNew);
     Enable(kIdPaper, isNew);
@@ -52,7 +53,7 @@ class PageProc : public DialogProc {
       }
       case kIdFont:
         if (notification != BN_CLICKED) return;
-        EditTextStyle(ed_, page.style, kFontTitle);
+        if (AskTextStyle(ui_, page.style, kFontTitle) == 1) fontOk = true;
         SetItemText(kIdStyle, DescribeTextStyle(page.style));
         break;
       case kIdOk:
@@ -76,9 +77,10 @@ class PageProc : public DialogProc {
     End(kIdOk);
   }
 
-  Editor& ed_;
+  DialogContext ui_;
   int form_;
   PageDefinition page_;  // what the dialog shows and changes
+  TextStyle defaultStyle_;
 };
 
 }  // namespace
@@ -106,10 +108,12 @@ const DialogTemplate& PageTemplate() {
   return tpl;
 }
 
-int AskPage(Editor& ed, int form, PageDefinition* page) {
-  PageProc proc(ed, form);
-  const int result = ed.dialogs->Run(proc, PageTemplate());
+int AskPage(DialogContext ui, int form, const PageDefinition& current, const TextStyle& defaultStyle,
+            PageDefinition* page, bool* fontOk) {
+  PageProc proc(ui, form, current, defaultStyle);
+  const int result = ui.dialogs.Run(proc, PageTemplate());
   if (result == kIdOk) *page = proc.page();
+  if (fontOk && proc.fontOk) *fontOk = true;
   return result;
 }
 

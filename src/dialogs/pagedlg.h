@@ -4,11 +4,11 @@
 #pragma once
 
 #include "diagram/definitions.h"
+#include "editor/dialogcontext.h"
 #include "platform/dialog.h"
 
 namespace orv {
 
-struct Editor;
 
 constexpr int kPageFormNew = 1000;
 constexpr int kPageFormSetup = 1060;
@@ -28,10 +28,13 @@ enum : int {
 
 const DialogTemplate& PageTemplate();
 
-// Runs the dialog in form 1000 (New: the page starts anew from the
-// default text style) or 1060 (Setup) on a copy of the page definition.
-// Returns the dialog's result (1 OK, 2 Cancel) and, after OK, the page it
-// made in `*page`; the diagram is left as it was.
-int AskPage(Editor& ed, int form, PageDefinition* page);
+// Runs the dialog in form 1000 (New: the page starts anew from
+// `defaultStyle`, the default text style) or 1060 (Setup) on a copy of
+// `current`, the diagram's page definition. Returns the dialog's result (1
+// OK, 2 Cancel) and, after OK, the page it made in `*page`; sets `*fontOk`
+// (when given) once its FONT dialog ended with OK. It changes nothing
+// itself.
+int AskPage(DialogContext ui, int form, const PageDefinition& current, const TextStyle& defaultStyle,
+            PageDefinition* page, bool* fontOk = nullptr);
 
 }  // namespace orv

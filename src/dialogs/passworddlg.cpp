@@ -1,7 +1,6 @@
 #include "dialogs/passworddlg.h"
 
 #include "diagram/definitions.h"
-#include "editor/editor.h"
 #include "platform/ascii.h"
 
 namespace orv {
@@ -10,10 +9,9 @@ namespace {
 
 class PasswordProc : public DialogProc {
  public:
-  explicit PasswordProc(Editor& ed) : ed_(ed) {}
+  explicit PasswordProc(const PageDefinition& page) : stored_(DecodePassword(page)) {}
 
   void Init() override {
-    stored_ = DecodePassword(ed_.PageDef);
     LimitText(kPasswordEdit, 10);
     Focus(kPasswordEdit);
   }
@@ -35,7 +33,6 @@ class PasswordProc : public DialogProc {
   }
 
  private:
-  Editor& ed_;
   std::string stored_;
 };
 
@@ -56,14 +53,13 @@ const DialogTemplate& PasswordTemplate() {
   return tpl;
 }
 
-int AskPassword(Editor& ed) {
-  if (!ed.dialogs) return 0;
-  PasswordProc proc(ed);
-  return ed.dialogs->Run(proc, PasswordTemplate()) == 1 ? 1 : 0;
+int AskPassword(DialogContext ui, const PageDefinition& page) {
+  PasswordProc proc(page);
+  return ui.dialogs.Run(proc, PasswordTemplate()) == 1 ? 1 : 0;
 }
 
-PasswordGate PasswordDialogGate(Editor& ed) {
-  return [&ed](const PageDefinition&) { return AskPassword(ed) == 1; };
+PasswordGate PasswordDialogGate(DialogContext ui) {
+  return [ui](const PageDefinition& page) { return AskPassword(ui, page) == 1; };
 }
 
 }  // namespace orv

@@ -2,11 +2,10 @@
 #pragma once
 
 #include "editor/diagramio.h"
+#include "editor/dialogcontext.h"
 #include "platform/dialog.h"
 
 namespace orv {
-
-struct Editor;
 
 // The controls of the PASSWORD dialog.
 enum : int {
@@ -16,11 +15,11 @@ enum : int {
 
 const DialogTemplate& PasswordTemplate();
 
-// The PASSWORD dialog against the password of `PageDef`: 1 when the right
+// The PASSWORD dialog against the password of `page`: 1 when the right
 // password was typed, 0 when cancelled.
-int AskPassword(Editor& ed);
+int AskPassword(DialogContext ui, const PageDefinition& page);
 
 // The gate of open() that asks the user through the PASSWORD dialog.
-PasswordGate PasswordDialogGate(Editor& ed);
+PasswordGate PasswordDialogGate(DialogContext ui);
 
 }  // namespace orv

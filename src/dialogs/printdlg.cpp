@@ -1,7 +1,7 @@
 #include "dialogs/printdlg.h"
 
-#include "editor/editor.h"
 #include "editor/messages.h"
+#include "editor/resources.h"
 
 namespace orv {
 
@@ -9,12 +9,13 @@ namespace {
 
 class PrintProc : public DialogProc {
  public:
-  PrintProc(Editor& ed, const std::function<void()>& printOneCopy,
-            const std::function<void()>& setup)
-      : ed_(ed), printOneCopy_(printOneCopy), setup_(setup) {}
+  PrintProc(Resources& res, i16 copies, const std::function<void()>& setup)
+      : res_(res), copies(copies), setup_(setup) {}
+
+  i16 copies;
 
   void Init() override {
-    SetItemText(kPrintCopies, std::to_string(ed_.PageDef.copies));
+    SetItemText(kPrintCopies, std::to_string(copies));
     LimitText(kPrintCopies, 2);
     Focus(kIdOk);
   }
@@ -23,13 +24,11 @@ class PrintProc : public DialogProc {
     if (code != BN_CLICKED) return;
     if (id == kIdOk) {
       const std::string text = ItemText(kPrintCopies, 2);
-      if (!CheckFormat(ed_, text, 1)) {
+      if (!CheckFormat(res_, text, 1)) {
         Focus(kPrintCopies);
         return;
       }
-      ed_.PageDef.copies = ToNumber(text);
-      for (int i = 0; i < ed_.PageDef.copies; ++i)
-        if (printOneCopy_) printOneCopy_();
+      copies = ToNumber(text);
       End(1);
     } else if (id == kPrintSetup) {
       if (setup_) setup_();
@@ -39,8 +38,7 @@ class PrintProc : public DialogProc {
   }
 
  private:
-  Editor& ed_;
-  const std::function<void()>& printOneCopy_;
+  Resources& res_;
   const std::function<void()>& setup_;
 };
 
@@ -78,32 +76,32 @@ const DialogTemplate& AbortTemplate() {
   return tpl;
 }
 
-int PrintDialog(Editor& ed, const std::function<void()>& printOneCopy,
-                const std::function<void()>& setup) {
-  if (!ed.dialogs) return 2;
-  PrintProc proc(ed, printOneCopy, setup);
-  return ed.dialogs->Run(proc, PrintTemplate()) == 1 ? 1 : 2;
+PrintChoice AskPrint(DialogContext ui, i16 copies, const std::function<void()>& setup) {
+  PrintProc proc(ui.res, copies, setup);
+  PrintChoice choice;
+  choice.result = ui.dialogs.Run(proc, PrintTemplate()) == 1 ? 1 : 2;
+  choice.copies = proc.copies;
+  return choice;
 }
 
 void PrintProgress::AbortProc::Init() {
   Focus(kIdCancel);
-  SetItemText(kPrintFileName, ed_.doc.szFileName);
+  SetItemText(kPrintFileName, fileName_);
 }
 
 void PrintProgress::AbortProc::Command(int, int) { aborted = true; }
 
-PrintProgress::PrintProgress(Editor& ed) : ed_(ed), proc_(ed) {
-  if (ed_.dialogs) ed_.dialogs->Open(proc_, AbortTemplate());
+PrintProgress::PrintProgress(DialogRunner& dialogs, const std::string& fileName)
+    : dialogs_(dialogs), proc_(fileName) {
+  dialogs_.Open(proc_, AbortTemplate());
 }
 
-PrintProgress::~PrintProgress() {
-  if (ed_.dialogs) ed_.dialogs->Close(proc_);
-}
+PrintProgress::~PrintProgress() { dialogs_.Close(proc_); }
 
 void PrintProgress::SetLine(const std::string& text) { proc_.SetItemText(kPrintProgress, text); }
 
 bool PrintProgress::Continue() {
-  if (!proc_.aborted && ed_.dialogs) ed_.dialogs->Pump(proc_);
+  if (!proc_.aborted) dialogs_.Pump(proc_);
   return !proc_.aborted;
 }
 

@@ -5,11 +5,13 @@
 #include <functional>
 #include <string>
 
+#include "editor/dialogcontext.h"
 #include "platform/dialog.h"
+#include "platform/types.h"
 
 namespace orv {
 
-struct Editor;
+class DialogRunner;
 
 // Control ids.
 enum : int {
@@ -22,20 +24,26 @@ enum : int {
 const DialogTemplate& PrintTemplate();
 const DialogTemplate& AbortTemplate();
 
-// The PRINT dialog (PRINTDLGPROC). OK with a numeric copies text stores it
-// as the copies count of the PageDefinition, calls `printOneCopy` that many
-// times (none for 0 or less) and closes with 1; any other text shows 8000
+// What the PRINT dialog ended with: 1 after OK with the copies typed, 2
+// after Cancel.
+struct PrintChoice {
+  int result = 2;
+  i16 copies = 0;
+};
+
+// The PRINT dialog (PRINTDLGPROC) showing `copies`. OK with a numeric
+// copies text closes it with that count (what follows is the caller's:
+// storing the count, printing that many copies); any other text shows 8000
 // and the dialog stays. Setup calls `setup` and the dialog stays. Cancel
-// closes with 2.
-int PrintDialog(Editor& ed, const std::function<void()>& printOneCopy,
-                const std::function<void()>& setup);
+// closes it.
+PrintChoice AskPrint(DialogContext ui, i16 copies, const std::function<void()>& setup);
 
 // The progress dialog of one copy (ABORTDLGPROC), open from construction to
-// destruction, with the diagram's file name in control 400. Cancel, or
-// closing it, sets the abort flag.
+// destruction, with the diagram's file name `fileName` in control 400.
+// Cancel, or closing it, sets the abort flag.
 class PrintProgress {
  public:
-  explicit PrintProgress(Editor& ed);
+  PrintProgress(DialogRunner& dialogs, const std::string& fileName);
   ~PrintProgress();
   PrintProgress(const PrintProgress&) = delete;
   PrintProgress& operator=(const PrintProgress&) = delete;
@@ -50,15 +58,15 @@ class PrintProgress {
  private:
   class AbortProc : public DialogProc {
    public:
-    explicit AbortProc(Editor& ed) : ed_(ed) {}
+    explicit AbortProc(const std::string& fileName) : fileName_(fileName) {}
     void Init() override;
     void Command(int id, int code) override;
     bool aborted = false;
 
    private:
-    Editor& ed_;
+    std::string fileName_;
   };
-  Editor& ed_;
+  DialogRunner& dialogs_;
   AbortProc proc_;
 };
 

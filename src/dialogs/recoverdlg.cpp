@@ -1,7 +1,7 @@
 #include "dialogs/recoverdlg.h"
 
-#include "editor/editor.h"
 #include "editor/messages.h"
+#include "editor/resources.h"
 
 namespace orv {
 
@@ -11,8 +11,8 @@ namespace {
 
 class RecoverProc : public DialogProc {
  public:
-  RecoverProc(Editor& ed, const std::vector<RecoveryItem>& items, RecoveryChoice& choice)
-      : ed_(ed), items_(items), choice_(choice) {}
+  RecoverProc(Resources& res, const std::vector<RecoveryItem>& items, RecoveryChoice& choice)
+      : res_(res), items_(items), choice_(choice) {}
 
   void Init() override {
     for (std::size_t i = 0; i < items_.size(); ++i)
@@ -34,7 +34,7 @@ class RecoverProc : public DialogProc {
     } else if (id == kIdDiscard && code == BN_CLICKED) {
       if (sel < 0) return;
       const int index = static_cast<int>(ListData(kIdList, sel));
-      if (AskNaming(ed_, 1009, items_[static_cast<std::size_t>(index)].name) != IDYES) return;
+      if (AskNaming(res_, 1009, items_[static_cast<std::size_t>(index)].name) != IDYES) return;
       choice_.discard.push_back(index);
       ListDelete(kIdList, sel);
       if (ListCount(kIdList) == 0) {
@@ -57,7 +57,7 @@ class RecoverProc : public DialogProc {
     Enable(kIdDiscard, any);
   }
 
-  Editor& ed_;
+  Resources& res_;
   const std::vector<RecoveryItem>& items_;
   RecoveryChoice& choice_;
 };
@@ -88,11 +88,11 @@ std::string RecoveryItemText(const RecoveryItem& item) {
   return item.folder.empty() ? item.name + ", " + item.when : item.name + " in " + item.folder + ", " + item.when;
 }
 
-RecoveryChoice AskRecovery(Editor& ed, const std::vector<RecoveryItem>& items) {
+RecoveryChoice AskRecovery(DialogContext ui, const std::vector<RecoveryItem>& items) {
   RecoveryChoice choice;
-  if (!ed.dialogs || items.empty()) return choice;
-  RecoverProc proc(ed, items, choice);
-  ed.dialogs->Run(proc, RecoverTemplate());
+  if (items.empty()) return choice;
+  RecoverProc proc(ui.res, items, choice);
+  ui.dialogs.Run(proc, RecoverTemplate());
   return choice;
 }
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "editor/dialogcontext.h"
 #include "platform/dialog.h"
 
 namespace orv {
 
-struct Editor;
 
 // The controls of the RECOVER dialog.
 namespace recover_dialog {
@@ -49,6 +49,6 @@ std::string RecoveryItemText(const RecoveryItem& item);
 // the selected copy, Restore All every one left in the list, Discard asks
 // 1009 and takes the selected copy out of the list for good, Later (or
 // closing) leaves the rest for the next start.
-RecoveryChoice AskRecovery(Editor& ed, const std::vector<RecoveryItem>& items);
+RecoveryChoice AskRecovery(DialogContext ui, const std::vector<RecoveryItem>& items);
 
 }  // namespace orv

@@ -1,6 +1,5 @@
 #include "dialogs/shapedlg.h"
 
-#include "editor/editor.h"
 
 namespace orv {
 
@@ -173,11 +172,10 @@ const DialogTemplate& ShapeTemplate() {
   return tpl;
 }
 
-ShapeChoice AskShape(Editor& ed, const ShapeRecord& shape, bool isDefault, bool deleteButton) {
+ShapeChoice AskShape(DialogContext ui, const ShapeRecord& shape, bool isDefault, bool deleteButton) {
   ShapeChoice choice{kIdCancel, false, shape};
-  if (!ed.dialogs) return choice;
   ShapeProc proc(choice.shape, isDefault, deleteButton);
-  choice.button = ed.dialogs->Run(proc, ShapeTemplate());
+  choice.button = ui.dialogs.Run(proc, ShapeTemplate());
   if (choice.button != kIdOk) choice.shape = shape;  // however the dialog was closed
   choice.remove = proc.removed;
   return choice;

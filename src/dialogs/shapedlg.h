@@ -3,11 +3,11 @@
 #pragma once
 
 #include "diagram/records.h"
+#include "editor/dialogcontext.h"
 #include "platform/dialog.h"
 
 namespace orv {
 
-struct Editor;
 
 // The controls of the SHAPE dialog.
 namespace shape_dialog {
@@ -32,6 +32,6 @@ struct ShapeChoice {
 // AskShape: the dialog on a copy of `shape`, the default shape's
 // (`isDefault`) or a shape's. `deleteButton` offers Delete (an existing
 // shape); on a shape just made (neither flag) Cancel removes it.
-ShapeChoice AskShape(Editor& ed, const ShapeRecord& shape, bool isDefault, bool deleteButton);
+ShapeChoice AskShape(DialogContext ui, const ShapeRecord& shape, bool isDefault, bool deleteButton);
 
 }  // namespace orv

@@ -1,6 +1,5 @@
 #include "dialogs/sizingdlg.h"
 
-#include "editor/editor.h"
 
 namespace orv {
 
@@ -55,9 +54,9 @@ const DialogTemplate& SizingTemplate() {
   return tpl;
 }
 
-int AskSize(Editor& ed, SizingChoice* width, SizingChoice* height) {
+int AskSize(DialogContext ui, SizingChoice* width, SizingChoice* height) {
   SizingProc proc;
-  const int result = ed.dialogs->Run(proc, SizingTemplate());
+  const int result = ui.dialogs.Run(proc, SizingTemplate());
   if (result == kIdOk) {
     *width = proc.width;
     *height = proc.height;

@@ -2,11 +2,11 @@
 // height choice for the selected objects.
 #pragma once
 
+#include "editor/dialogcontext.h"
 #include "platform/dialog.h"
 
 namespace orv {
 
-struct Editor;
 
 // Sizing choices: the ids of the SIZING dialog's radio buttons.
 enum SizingChoice : int {
@@ -24,6 +24,6 @@ const DialogTemplate& SizingTemplate();
 
 // The dialog: its result (1 OK, 2 Cancel) and, after OK, the width and
 // height choices in `*width` and `*height`.
-int AskSize(Editor& ed, SizingChoice* width, SizingChoice* height);
+int AskSize(DialogContext ui, SizingChoice* width, SizingChoice* height);
 
 }  // namespace orv

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 using namespace struct_dialog;
 
-// Message boxes of the preview's editor go to the real editor's presenter.
+// Message boxes of the preview go to the diagram's presenter, as plain boxes.
 class ForwardedBoxes : public BoxPresenter {
  public:
   explicit ForwardedBoxes(BoxPresenter& to) : to_(to) {}
@@ -42,35 +42,35 @@ class ForwardedBoxes : public BoxPresenter {
 
 }  // namespace
 
-std::vector<std::string> TemplateNames(const Editor& ed) {
+std::vector<std::string> TemplateNames(const Resources& res) {
   std::vector<std::string> names =
-      ProgramFileNames(ed, [](const std::string& name) { return MatchesPattern(name, "*.stp"); });
+      ProgramFileNames(res, [](const std::string& name) { return MatchesPattern(name, "*.stp"); });
   std::sort(names.begin(), names.end(), AsciiNameLess);
   return names;
 }
 
-bool DrawTemplatePreview(Editor& ed, const std::string& name, QImage& image) {
+bool DrawTemplatePreview(Resources& res, const DefaultDefinition& defaults, const PageDefinition& page,
+                         const std::string& name, QImage& image) {
   image.fill(Qt::white);
-  std::optional<std::string> path = ProgramFilePath(ed, name);
+  std::optional<std::string> path = ProgramFilePath(res, name);
   TemplateRecords records;
   if (!path || !ReadTemplateRecords(*path, records)) {
-    ShowMessage(ed, 5296);
+    ShowMessage(res, 5296);
     return false;
   }
 
-  // The template is drawn by an editor of its own at 50 %, with the
-  // libraries and options of this one, so that nothing of the diagram, its
-  // selection or its view changes.
-  Editor preview;
-  preview.SetBoxes(std::make_shared<ForwardedBoxes>(ed.Boxes()));
-  preview.fonts = ed.fonts;
-  preview.toolbox = ed.toolbox;
-  preview.DefaultDef = ed.DefaultDef;
-  preview.PageDef = ed.PageDef;
-  preview.doc.szProgramDir = ed.doc.szProgramDir;
-  preview.doc.szUserDir = ed.doc.szUserDir;
-  preview.pictureCache = ed.pictureCache;
-  preview.view.nViewMode = 1;
+  // The template is drawn as a document of its own at 50 %, with the
+  // resources and the options of the diagram, so that nothing of the
+  // diagram, its selection or its view changes.
+  Document preview;
+  preview.DefaultDef = defaults;
+  preview.PageDef = page;
+  InteractionState sel;
+  ConnectionDrawState connDraw;
+  std::shared_ptr<PagePixelMemo> pixelMemo;
+  PageState drawn{sel, connDraw, pixelMemo};
+  Resources shared = res;
+  shared.SetBoxes(std::make_shared<ForwardedBoxes>(res.Boxes()));
 
   const Rect16 e = ExtentOfRecords(records.objects, records.shapes);
   if (e.right < e.left) return true;  // nothing with a place
@@ -101,10 +101,10 @@ bool DrawTemplatePreview(Editor& ed, const std::string& name, QImage& image) {
   }
 
   Dc dc(&image, kScreenDpi, kScreenDpi);
-  DrawContext ctx(preview, dc, DrawPurpose::Preview);
+  DrawContext ctx(preview, shared, drawn, dc, DrawPurpose::Preview);
   ctx.zoom = ctx.canvasZoom = 50;
   MapPage(dc, kScreenDpi, 50);
-  PictureDrawing pictures(preview);
+  PictureDrawing pictures(shared);
   for (Handle h : store.Handles(ChainKind::Shapes)) DrawShape(ctx, *store.Shape(h));
   for (Handle h : store.Handles(ChainKind::Objects)) {
     ObjectRecord& o = *store.Object(h);
@@ -121,12 +121,13 @@ bool DrawTemplatePreview(Editor& ed, const std::string& name, QImage& image) {
   return true;
 }
 
-StructProc::StructProc(Editor& ed) : ed_(ed), preview_(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32) {
+StructProc::StructProc(Resources& res, const DefaultDefinition& defaults, const PageDefinition& page)
+    : res_(res), defaults_(defaults), page_(page), preview_(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32) {
   preview_.fill(Qt::white);
 }
 
 void StructProc::Init() {
-  for (const std::string& name : TemplateNames(ed_)) ListAdd(kIdList, name);
+  for (const std::string& name : TemplateNames(res_)) ListAdd(kIdList, name);
   LimitText(kIdName, 13);
   Enable(kIdDelete, false);
   Enable(kIdOk, false);
@@ -174,14 +175,14 @@ void StructProc::Choose() {
 }
 
 void StructProc::ShowPreview(const std::string& name) {
-  DrawTemplatePreview(ed_, name, preview_);
+  DrawTemplatePreview(res_, defaults_, page_, name, preview_);
   SetItemImage(kIdPreview, preview_);
 }
 
 void StructProc::Ok() {
   const int index = ListSel(kIdList);
   if (index < 0) return;
-  ReadTemplate(ed_, ListText(kIdList, index));
+  chosenFile_ = ListText(kIdList, index);
   End(kIdOk);
 }
 
@@ -191,7 +192,7 @@ void StructProc::Add() {
   // name with nothing left is no name.
   const std::string file = TemplateFileName(typed);
   if (file.empty()) {
-    ShowMessage(ed_, 5110);
+    ShowMessage(res_, 5110);
     Focus(kIdName);
     return;
   }
@@ -202,23 +203,23 @@ void StructProc::Add() {
 void StructProc::Delete() {
   const std::string name = ItemText(kIdName);
   if (name.empty()) {
-    ShowMessage(ed_, 5110);
+    ShowMessage(res_, 5110);
     return;
   }
-  std::optional<std::string> path = ProgramFilePath(ed_, name);
+  std::optional<std::string> path = ProgramFilePath(res_, name);
   // Beside a program directory the editor does not write, only the
   // user's own copies can go.
   const bool installedOnly =
-      path && !ed_.doc.szUserDir.empty() && !FindFileInDirectory(ed_.doc.szUserDir, name);
+      path && !res_.szUserDir.empty() && !FindFileInDirectory(res_.szUserDir, name);
   std::error_code ec;
   if (!path) {
-    ShowMessage(ed_, 5296);
+    ShowMessage(res_, 5296);
   } else if (installedOnly || !fs::remove(*path, ec) || ec) {
     // The file is still there: the list keeps it.
-    ShowMessage(ed_, 5090);
+    ShowMessage(res_, 5090);
     return;
   }
-  if (!ed_.doc.szUserDir.empty() && ProgramFilePath(ed_, name)) {
+  if (!res_.szUserDir.empty() && ProgramFilePath(res_, name)) {
     // The user's copy is gone; the installed template of that name shows
     // again.
     ShowPreview(name);

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "dialogs/librarydlg.h"
-#include "editor/editor.h"
 #include "objects/library.h"
 #include "objects/preview.h"
 #include "objects/toolbox.h"
@@ -20,13 +19,13 @@ constexpr int kPreviewSize = 96;
 
 class ToolboxSelectProc : public DialogProc {
  public:
-  explicit ToolboxSelectProc(Editor& ed) : ed_(ed), kept_(ed.toolbox) {}
+  ToolboxSelectProc(Resources& res, const ToolboxTable& table) : res_(res), table_(table) {}
 
-  const ToolboxTable& kept() const { return kept_; }
+  const ToolboxTable& table() const { return table_; }
 
   void Init() override {
     SetItemImage(kIdPreview, BlankPreview(kPreviewSize, kPreviewSize));
-    ReadLibraryFile(ed_, "object.dat", &entries_);
+    ReadLibraryFile(res_, "object.dat", &entries_);
     for (std::size_t i = 0; i < entries_.size(); ++i)
       ListAdd(kIdEntries, FieldText(entries_[i].entryName), static_cast<std::intptr_t>(i));
     for (int id = kFirstToolButton; id <= kLastToolButton; ++id) DrawButton(id, true);
@@ -40,16 +39,15 @@ class ToolboxSelectProc : public DialogProc {
     } else if (id > kFirstToolButton && id <= kLastToolButton && code == BN_CLICKED) {
       Place(id);
     } else if (id == kIdOk && code == BN_CLICKED) {
-      if (WriteToolboxTable(ed_)) End(kIdOk);
+      if (WriteToolboxFile(res_, table_)) End(kIdOk);
     } else if (id == kIdCancel && code == BN_CLICKED) {
-      ed_.toolbox = kept_;
       End(kIdCancel);
     }
   }
 
  private:
   void DrawButton(int id, bool normal) {
-    SetItemImage(id, ToolButtonPicture(ed_, id, kToolButtonWidth, kToolButtonHeight, normal));
+    SetItemImage(id, ToolButtonPicture(res_, table_, id, kToolButtonWidth, kToolButtonHeight, normal));
   }
 
   void EnableButtons(bool on) {
@@ -62,8 +60,7 @@ class ToolboxSelectProc : public DialogProc {
     const LibraryEntry* e = SelectedEntry();
     EnableButtons(e != nullptr);
     if (!e) return;
-    SetPreviewEntry(ed_, *e);
-    SetItemImage(kIdPreview, DrawPreview(ed_, kPreviewSize, kPreviewSize));
+    SetItemImage(kIdPreview, DrawPreview(res_, PreviewOfEntry(*e), kPreviewSize, kPreviewSize));
   }
 
   // The chosen entry goes onto the button's slot; the button shows it
@@ -71,7 +68,7 @@ class ToolboxSelectProc : public DialogProc {
   void Place(int id) {
     const LibraryEntry* e = SelectedEntry();
     if (!e) return;
-    ed_.toolbox.slots[id - kFirstToolButton] = *e;
+    table_.slots[id - kFirstToolButton] = *e;
     if (lastPlaced_ != 0 && lastPlaced_ != id) DrawButton(lastPlaced_, true);
     DrawButton(id, false);
     lastPlaced_ = id;
@@ -79,8 +76,8 @@ class ToolboxSelectProc : public DialogProc {
     EnableButtons(false);
   }
 
-  Editor& ed_;
-  ToolboxTable kept_;
+  Resources& res_;
+  ToolboxTable table_;
   int lastPlaced_ = 0;  // the button drawn selected
   std::vector<LibraryEntry> entries_;
 };
@@ -106,12 +103,13 @@ const DialogTemplate& ToolboxSelectTemplate() {
   return tpl;
 }
 
-int ConfigureToolbox(Editor& ed) {
-  if (!ed.dialogs) return 0;
-  ToolboxSelectProc proc(ed);
-  const int result = ed.dialogs->Run(proc, ToolboxSelectTemplate());
-  if (result != kIdOk) ed.toolbox = proc.kept();
-  return result == kIdOk ? 1 : 0;
+ToolboxChoice AskToolbox(DialogContext ui, const ToolboxTable& table) {
+  ToolboxSelectProc proc(ui.res, table);
+  ToolboxChoice choice;
+  if (ui.dialogs.Run(proc, ToolboxSelectTemplate()) != kIdOk) return choice;
+  choice.result = 1;
+  choice.table = proc.table();
+  return choice;
 }
 
 }  // namespace orv

@@ -2,11 +2,11 @@
 // library on the toolbox buttons 102 to 112 and writes select.dat on OK.
 #pragma once
 
+#include "editor/dialogcontext.h"
+#include "editor/resources.h"
 #include "platform/dialog.h"
 
 namespace orv {
-
-struct Editor;
 
 // The controls of the toolbox selection dialog.
 namespace toolbox_select {
@@ -18,11 +18,17 @@ enum : int {
 
 const DialogTemplate& ToolboxSelectTemplate();
 
-// ConfigureToolbox: runs the dialog. Choosing an entry and then a button
-// puts the entry on that button's slot; button 101 (the connection tool)
-// cannot be changed. OK writes select.dat (when that fails, 5250 is shown,
-// the old file stays and the dialog stays open); Cancel puts the whole
-// table back. Returns 1 after a successful OK, 0 after Cancel.
-int ConfigureToolbox(Editor& ed);
+// What the dialog ended with: OK (1) with the table written, or Cancel (0).
+struct ToolboxChoice {
+  int result = 0;
+  ToolboxTable table;  // after OK: the table as written
+};
+
+// The dialog on a copy of `table`. Choosing an entry and then a button puts
+// the entry on that button's slot; button 101 (the connection tool) cannot
+// be changed. OK writes select.dat from the copy (when that fails, 5250 is
+// shown, the old file stays and the dialog stays open) and returns it; the
+// caller makes it the toolbox table. Cancel returns nothing.
+ToolboxChoice AskToolbox(DialogContext ui, const ToolboxTable& table);
 
 }  // namespace orv

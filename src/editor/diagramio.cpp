@@ -27,9 +27,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct WaitCursor {
-  explicit WaitCursor(Editor& ed) : ed_(ed) { ed_.Host().WaitCursor(true); }
-  ~WaitCursor() { ed_.Host().WaitCursor(false); }
-  Editor& ed_;
+  explicit WaitCursor(CanvasContext& cx) : cx_(cx) { cx_.Window().WaitCursor(true); }
+  ~WaitCursor() { cx_.Window().WaitCursor(false); }
+  CanvasContext& cx_;
 };
 
 // Gives each object its chain position as its number and stores the
@@ -170,31 +170,30 @@ DiskStamp StampOf(const std::string& path, int fd) {
   return stamp;
 }
 
-int SaveDiagram(Editor& ed) {
-  const std::string path = FullPathOf(ed, ed.doc.szFileName);
+int SaveDiagram(CanvasContext& cx) {
+  const std::string path = FullPathOf(cx, cx.doc.szFileName);
   // The file was read only in part: overwriting it loses the rest.
-  if (!ed.doc.incompleteFile.empty() && path == ed.doc.incompleteFile && Ask(ed, 1005) != IDYES) return 0;
+  if (!cx.doc.incompleteFile.empty() && path == cx.doc.incompleteFile && Ask(cx, 1005) != IDYES) return 0;
   // Another program (or editor) wrote the file since this one opened or
   // saved it: overwriting it drops that change unless the user wants so.
-  if (const DiskStamp& last = ed.doc.fileStamp; last.known && last.path == path) {
+  if (const DiskStamp& last = cx.doc.fileStamp; last.known && last.path == path) {
     const DiskStamp now = StampOf(path);
-    if (now.known && now != last && AskNaming(ed, 1007, path) != IDYES) return 0;
+    if (now.known && now != last && AskNaming(cx, 1007, path) != IDYES) return 0;
   }
   bool written;
   {
-    WaitCursor wait(ed);
-    written = WriteFileAtomically(path, DiagramFileBytes(ed));
+    WaitCursor wait(cx);
+    written = WriteFileAtomically(path, DiagramFileBytes(cx));
   }
   if (!written) {
-    ShowMessage(ed, 5090);
+    ShowMessage(cx, 5090);
     return 0;
   }
-  if (path == ed.doc.incompleteFile) ed.doc.incompleteFile.clear();
-  ed.doc.fileStamp = StampOf(path);
-  ed.history.MarkSaved();
-  SetTitle(ed);
-  ed.doc.bSaved = 1;
-  ed.doc.bNamed = 1;
+  if (path == cx.doc.incompleteFile) cx.doc.incompleteFile.clear();
+  cx.doc.fileStamp = StampOf(path);
+  cx.doc.history.MarkSaved();
+  SetTitle(cx);
+  cx.doc.bNamed = 1;
   return 1;
 }
 
@@ -204,130 +203,131 @@ bool ConnectionIsLinked(const Store& store, const ConnectionRecord& c) {
   return store.Object(c.fromObject) != nullptr && store.Object(c.toObject) != nullptr;
 }
 
-OpenReport OpenDocument(Editor& ed, const std::string& path, const PasswordGate& gate) {
+OpenReport OpenDocument(CanvasContext& cx, const std::string& path, const PasswordGate& gate) {
   FilePtr file(OpenRegularFile(path));
   if (!file) {
-    ShowMessage(ed, 5296);
+    ShowMessage(cx, 5296);
     return {};
   }
-  return OpenDocumentStream(ed, file.get(), gate);
+  return OpenDocumentStream(cx, file.get(), gate);
 }
 
-OpenReport OpenDocumentStream(Editor& ed, std::FILE* file, const PasswordGate& gate) {
+OpenReport OpenDocumentStream(CanvasContext& cx, std::FILE* file, const PasswordGate& gate) {
   BlockReader in(file);
-  const PageDefinition keptPage = ed.PageDef;
+  const PageDefinition keptPage = cx.doc.PageDef;
 
   std::string tag;
   if (in.ReadTag(tag)) {
     if (tag != kTagPage) {
-      ShowMessage(ed, 5260);
+      ShowMessage(cx, 5260);
       return {};
     }
-    in.Read(&ed.PageDef, sizeof(PageDefinition));
+    in.Read(&cx.doc.PageDef, sizeof(PageDefinition));
   }
   // A page without area cannot be shown: the file is not a diagram.
-  if (ed.PageDef.width <= 0 || ed.PageDef.height <= 0) {
-    ed.PageDef = keptPage;
-    ShowMessage(ed, 5260);
+  if (cx.doc.PageDef.width <= 0 || cx.doc.PageDef.height <= 0) {
+    cx.doc.PageDef = keptPage;
+    ShowMessage(cx, 5260);
     return {};
   }
-  if (HasPassword(ed.PageDef) && !(gate && gate(ed.PageDef))) {
-    ed.PageDef = keptPage;
+  if (HasPassword(cx.doc.PageDef) && !(gate && gate(cx.doc.PageDef))) {
+    cx.doc.PageDef = keptPage;
     return {};
   }
 
-  WaitCursor wait(ed);
+  WaitCursor wait(cx);
   // Another diagram: the history of this one ends here.
-  ed.history.Clear(ed);
-  FreeAllObjects(ed);
-  FreeAllConnections(ed);
-  FreeAllShapes(ed);
-  ed.sel.hMarkerObject = 0;
+  cx.doc.history.Clear(cx);
+  FreeAllObjects(cx);
+  FreeAllConnections(cx);
+  FreeAllShapes(cx);
+  cx.sel.hMarkerObject = 0;
 
-  const long dropped = ReadRecords(ed, in);
+  const long dropped = ReadRecords(cx, in);
   // Said once, not per record (by the caller, after the page is laid
   // out); the diagram is marked so that a save does not overwrite the whole
   // file with the part that was read.
   return OpenReport{true, dropped > 0};
 }
 
-void LayOutOpenedDocument(Editor& ed, const OpenReport& report) {
+void LayOutOpenedDocument(CanvasContext& cx, const OpenReport& report) {
   if (!report.opened) return;
-  if (ed.page) {
-    CreatePageBitmap(ed);
-    ed.Host().PageChanged();
+  if (cx.page) {
+    CreatePageBitmap(cx);
+    cx.Window().PageChanged();
   }
-  if (report.incomplete) ShowMessage(ed, 5298);
+  if (report.incomplete) ShowMessage(cx, 5298);
 }
 
-int LoadDiagramFile(Editor& ed, const std::string& path, const PasswordGate& gate) {
-  const OpenReport report = OpenDocument(ed, path, gate);
-  if (report.incomplete) ShowMessage(ed, 5298);
+int LoadDiagramFile(CanvasContext& cx, const std::string& path, const PasswordGate& gate) {
+  const OpenReport report = OpenDocument(cx, path, gate);
+  if (report.incomplete) ShowMessage(cx, 5298);
   return report.opened ? 1 : 0;
 }
 
-int LoadDiagramStream(Editor& ed, std::FILE* file, const PasswordGate& gate) {
-  const OpenReport report = OpenDocumentStream(ed, file, gate);
-  if (report.incomplete) ShowMessage(ed, 5298);
+int LoadDiagramStream(CanvasContext& cx, std::FILE* file, const PasswordGate& gate) {
+  const OpenReport report = OpenDocumentStream(cx, file, gate);
+  if (report.incomplete) ShowMessage(cx, 5298);
   return report.opened ? 1 : 0;
 }
 
-int OpenDiagram(Editor& ed, const PasswordGate& gate) {
-  const std::string path = FullPathOf(ed, ed.doc.szFileName);
+int OpenDiagram(CanvasContext& cx, const PasswordGate& gate) {
+  const std::string path = FullPathOf(cx, cx.doc.szFileName);
   FilePtr file(OpenRegularFile(path));
   if (!file) {
-    ShowMessage(ed, 5296);
+    ShowMessage(cx, 5296);
     return 0;
   }
   // Two editors saving one file would overwrite each other's changes.
-  if (ed.openElsewhere && ed.openElsewhere(path) && ShowMessageNaming(ed, 1008, path) != IDOK) return 0;
+  if (cx.openElsewhere && cx.openElsewhere(path) && ShowMessageNaming(cx, 1008, path) != IDOK) return 0;
   // The file as it is read, to tell a later change on disk at the save.
   const DiskStamp stamp = StampOf(path, ::fileno(file.get()));
-  const OpenReport report = OpenDocumentStream(ed, file.get(), gate);
+  const OpenReport report = OpenDocumentStream(cx, file.get(), gate);
   if (!report.opened) return 0;
-  ed.doc.fileStamp = stamp;
-  LayOutOpenedDocument(ed, report);
-  ed.doc.incompleteFile = report.incomplete ? path : std::string();
-  ed.doc.bNamed = 1;
-  ed.doc.bSaved = 1;
-  ed.history.MarkSaved();
-  ShowLoadedDiagram(ed);
+  cx.doc.fileStamp = stamp;
+  LayOutOpenedDocument(cx, report);
+  cx.doc.incompleteFile = report.incomplete ? path : std::string();
+  cx.doc.bNamed = 1;
+  cx.doc.history.MarkSaved();
+  ShowLoadedDiagram(cx);
   return 1;
 }
 
-void ShowLoadedDiagram(Editor& ed) {
-  ed.sel.nCurrentTool = 0;
-  SetTitle(ed);
-  UpdateUndoItems(ed);
-  SyncOptionMenu(ed);
-  ShowOptionsSummary(ed);
+void ShowLoadedDiagram(CanvasContext& cx) {
+  cx.sel.nCurrentTool = 0;
+  SetTitle(cx);
+  ShowOptionsSummary(cx.sel);
 }
 
 // --- Names and the title -------------------------------------------------
 
-std::string CurrentDirectory(const Editor& ed) {
-  if (!ed.files.currentDir.empty()) return ed.files.currentDir;
+std::string CurrentDirectory(const FileDialogState& files) {
+  if (!files.currentDir.empty()) return files.currentDir;
   std::error_code ec;
   fs::path p = fs::current_path(ec);
   return ec ? std::string("/") : p.string();
 }
 
-std::string FullPathOf(const Editor& ed, const std::string& name) {
+std::string FullPathOf(const FileDialogState& files, const std::string& name) {
   if (!name.empty() && name.front() == '/') return name;
-  return CurrentDirectory(ed) + "/" + name;
+  return CurrentDirectory(files) + "/" + name;
 }
 
-void SetTitle(Editor& ed) {
+std::string CurrentDirectory(const CanvasContext& cx) { return CurrentDirectory(cx.files); }
+
+std::string FullPathOf(const CanvasContext& cx, const std::string& name) { return FullPathOf(cx.files, name); }
+
+void SetTitle(CanvasContext& cx) {
   // The path as the file system spells it: names differ by letter case.
-  std::string title = ed.doc.szAppTitle + " - " + FullPathOf(ed, ed.doc.szFileName);
+  std::string title = cx.res.szAppTitle + " - " + FullPathOf(cx, cx.doc.szFileName);
   if (title.size() > 127) {
     // Cut before a character whose bytes would not all fit.
     std::size_t cut = 127;
     while (cut > 0 && (static_cast<unsigned char>(title[cut]) & 0xC0) == 0x80) --cut;
     title.resize(cut);
   }
-  ed.doc.title = title;
-  ed.Host().TitleChanged();
+  cx.doc.title = title;
+  cx.Window().TitleChanged();
 }
 
 }  // namespace orv

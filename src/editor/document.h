@@ -1,9 +1,9 @@
 // The document: what the editor holds of the diagram being edited, apart
 // from how it is shown and edited. Its records, page and default
 // definitions, the text style of a group, its file state and its undo
-// history. Code that needs only the diagram takes a Document; the editor
-// is one (`Editor` derives from it), so an editor is passed where a
-// document is asked for.
+// history, whose saved mark is the one source of the unsaved state. Code
+// that needs only the diagram takes a Document; the editor holds one
+// (`ed.doc`) and is handed where a document is asked for.
 #pragma once
 
 #include <cstdint>
@@ -27,33 +27,29 @@ struct DiskStamp {
   bool operator==(const DiskStamp&) const = default;
 };
 
-// The current document's file state.
-struct DocumentState {
+class Document {
+ public:
+  Store store;
+  PageDefinition PageDef = ZeroRecord<PageDefinition>();
+  DefaultDefinition DefaultDef = ZeroRecord<DefaultDefinition>();
+  TextStyle GroupStyle = ZeroRecord<TextStyle>();
+  // The file state.
   std::string szFileName = "Untitled";  // at most 127 characters
-  i16 bSaved = 1;
   i16 bNamed = 0;
-  std::string szAppTitle = "Orvanta";
-  std::string szProgramDir;  // ends in a separator
-  // The user's folder beside a program directory the editor does not
-  // write (editor/programfiles.h); ends in a separator, empty when the
-  // program directory is written itself.
-  std::string szUserDir;
-  std::string title;         // the main window title last set
+  std::string title;  // the main window title last set
   // The file last opened with records the store could not hold (full
   // path); saving over it asks first. Empty when the diagram is whole.
   std::string incompleteFile;
   // The diagram's file as the last open or save left it (not known for a
   // new or restored diagram).
   DiskStamp fileStamp;
-};
-
-struct Document {
-  Store store;
-  PageDefinition PageDef = ZeroRecord<PageDefinition>();
-  DefaultDefinition DefaultDef = ZeroRecord<DefaultDefinition>();
-  TextStyle GroupStyle = ZeroRecord<TextStyle>();
-  DocumentState doc;
+  // Every change of the diagram is a step of it (History::Begin and End
+  // around the change); saving and opening mark its saved state.
   History history;
+
+  // The diagram differs from what its file holds (bSaved is 0): the
+  // history is not at its saved mark. Nothing else writes this state.
+  bool Unsaved() const { return !history.AtSaved() || history.StepNotedChange(); }
 };
 
 }  // namespace orv

@@ -33,20 +33,23 @@ void MapPage(Dc& dc, int dpi, int zoom, Point origin) {
   dc.SetWindowOrg(at.x, at.y);
 }
 
-int PageZoom(const Editor& ed) { return ViewZoom(ed.view) == 50 ? 50 : 100; }
+int PageZoom(const ViewState& view) { return ViewZoom(view) == 50 ? 50 : 100; }
 
-DrawContext ContextOfView(Editor& ed, Dc& dc) {
-  const bool page = ed.page && &dc == &ed.page->dc();
+DrawContext::DrawContext(const CanvasContext& cx, Dc& d, DrawPurpose p)
+    : DrawContext(cx.doc, cx.res, cx.drawing, d, p) {}
+
+DrawContext ContextOfView(const CanvasContext& cx, Dc& dc) {
+  const bool page = cx.page && &dc == &cx.page->dc();
   const DrawPurpose purpose = dc.IsPrinterTarget() ? DrawPurpose::Print
                               : page               ? DrawPurpose::Page
                                                    : DrawPurpose::Screen;
-  DrawContext ctx(ed, dc, purpose);
+  DrawContext ctx(cx, dc, purpose);
   ctx.dpi = dc.GetDeviceCaps(LOGPIXELSX);
   if (purpose == DrawPurpose::Print) return ctx;
-  ctx.zoom = purpose == DrawPurpose::Page ? PageZoom(ed) : ViewZoom(ed.view);
-  ctx.canvasZoom = ViewZoom(ed.view);
-  ctx.canvasScroll = Point{ed.view.nScrollX, ed.view.nScrollY};
-  ctx.connectionPreview = ed.connDraw.bConnectionPreview != 0;
+  ctx.zoom = purpose == DrawPurpose::Page ? PageZoom(cx.view) : ViewZoom(cx.view);
+  ctx.canvasZoom = ViewZoom(cx.view);
+  ctx.canvasScroll = Point{cx.view.nScrollX, cx.view.nScrollY};
+  ctx.connectionPreview = cx.connDraw.bConnectionPreview != 0;
   return ctx;
 }
 

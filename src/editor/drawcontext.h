@@ -13,7 +13,24 @@
 
 namespace orv {
 
-struct Editor;
+class Document;
+struct Resources;
+struct CanvasContext;
+struct InteractionState;
+struct ViewState;
+struct ConnectionDrawState;
+struct PagePixelMemo;
+
+// What the drawing of the page works from and leaves beyond the diagram:
+// the selection (the update area and its parts; the tool, the last picture
+// and the ends of the last connection a redraw leaves), where each
+// connection was drawn on the page and the connections' drawing state, and
+// the page's pixels kept for undo and redo.
+struct PageState {
+  InteractionState& sel;
+  ConnectionDrawState& connDraw;
+  std::shared_ptr<PagePixelMemo>& pixelMemo;
+};
 
 // What a drawing is for.
 enum class DrawPurpose {
@@ -32,12 +49,18 @@ inline constexpr int kMinExportDpi = 72;
 inline constexpr int kMaxExportDpi = 1200;
 
 struct DrawContext {
-  DrawContext(Editor& e, Dc& d, DrawPurpose p) : ed(e), dc(d), purpose(p) {}
+  DrawContext(Document& d, Resources& r, PageState& s, Dc& dc, DrawPurpose p)
+      : doc(d), res(r), state(s), dc(dc), purpose(p) {}
+  // A drawing of the editor's document with its resources and page state.
+  DrawContext(const CanvasContext& cx, Dc& dc, DrawPurpose p);
 
   // The diagram drawn (its records and definitions) and the resources the
-  // drawing shares with the editor: the toolbox table, the picture cache
-  // and program directory, the message boxes.
-  Editor& ed;
+  // drawing shares: the toolbox table, the picture cache and program
+  // directory, the message boxes; and the page state a drawing that writes
+  // records leaves (WritesRecords), which the others only read.
+  Document& doc;
+  Resources& res;
+  PageState& state;
   // The device context, already mapped to page coordinates (twips, y up)
   // at `dpi` x `zoom` / 100 device pixels per inch.
   Dc& dc;
@@ -103,10 +126,10 @@ void MapPage(Dc& dc, int dpi, int zoom, Point origin = {});
 // (100 %, or the half view), any other context is the screen's at the
 // view's zoom and scrolling. For callers that draw what the editor shows;
 // `dc` keeps the mapping it has.
-DrawContext ContextOfView(Editor& ed, Dc& dc);
+DrawContext ContextOfView(const CanvasContext& cx, Dc& dc);
 
 // The zoom the page bitmap is drawn at for the view: 50 in the half view,
 // 100 otherwise.
-int PageZoom(const Editor& ed);
+int PageZoom(const ViewState& view);
 
 }  // namespace orv

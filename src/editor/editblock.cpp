@@ -2,13 +2,12 @@
 
 #include <cstring>
 
-#include "editor/editor.h"
 #include "editor/messages.h"
+#include "editor/resources.h"
 
 namespace orv {
 
-void EmptyEditBlock(Editor& ed) {
-  EditBlock& b = ed.editBlock;
+void EmptyEditBlock(EditBlock& b) {
   b.objects.clear();
   b.shapes.clear();
   b.connections.clear();
@@ -16,32 +15,29 @@ void EmptyEditBlock(Editor& ed) {
   ++b.generation;
 }
 
-bool AddObjectToBlock(Editor& ed, const ObjectRecord& rec) {
-  EditBlock& b = ed.editBlock;
+bool AddObjectToBlock(EditBlock& b, const Resources& res, const ObjectRecord& rec) {
   if (static_cast<int>(b.objects.size()) >= EditBlock::kMaxObjects) {
-    ShowMessage(ed, 5240);
+    ShowMessage(res, 5240);
     return false;
   }
   b.objects.push_back(rec);
   return true;
 }
 
-bool AddShapeToBlock(Editor& ed, const ShapeRecord& rec) {
-  EditBlock& b = ed.editBlock;
+bool AddShapeToBlock(EditBlock& b, const Resources& res, const ShapeRecord& rec) {
   if (static_cast<int>(b.shapes.size()) >= EditBlock::kMaxShapes) {
-    ShowMessage(ed, 5240);
+    ShowMessage(res, 5240);
     return false;
   }
   b.shapes.push_back(rec);
   return true;
 }
 
-bool AddConnectionToBlock(Editor& ed, const ConnectionRecord& rec) {
-  EditBlock& b = ed.editBlock;
+bool AddConnectionToBlock(EditBlock& b, const Resources& res, const ConnectionRecord& rec) {
   for (const ConnectionRecord& c : b.connections)
     if (std::memcmp(&c, &rec, sizeof rec) == 0) return false;
   if (static_cast<int>(b.connections.size()) >= EditBlock::kMaxConnections) {
-    ShowMessage(ed, 5240);
+    ShowMessage(res, 5240);
     return false;
   }
   b.connections.push_back(rec);

@@ -10,7 +10,7 @@
 
 namespace orv {
 
-struct Editor;
+struct Resources;
 
 struct EditBlock {
   static constexpr int kMaxObjects = 150;
@@ -28,12 +28,12 @@ struct EditBlock {
   bool empty() const { return objects.empty() && shapes.empty() && connections.empty(); }
 };
 
-void EmptyEditBlock(Editor& ed);
+void EmptyEditBlock(EditBlock& block);
 // Append a copy; a full list shows 5240 and keeps the record out. Returns
 // true when the record was added.
-bool AddObjectToBlock(Editor& ed, const ObjectRecord& rec);
-bool AddShapeToBlock(Editor& ed, const ShapeRecord& rec);
+bool AddObjectToBlock(EditBlock& block, const Resources& res, const ObjectRecord& rec);
+bool AddShapeToBlock(EditBlock& block, const Resources& res, const ShapeRecord& rec);
 // Skips a record identical byte for byte to one already in the list.
-bool AddConnectionToBlock(Editor& ed, const ConnectionRecord& rec);
+bool AddConnectionToBlock(EditBlock& block, const Resources& res, const ConnectionRecord& rec);
 
 }  // namespace orv

@@ -6,47 +6,47 @@
 
 namespace orv {
 
-Editor::Editor() : dialogs(std::make_shared<DialogRunner>()), boxes_(std::make_shared<ConsoleBoxPresenter>()) {}
+Editor::Editor() : dialogs(std::make_shared<DialogRunner>()) {}
 
 Editor::~Editor() = default;
 
 void Editor::ApplyStartValues() {
-  TextStyle style = StartTextStyle(fonts);
-  DefaultDef = StartDefaultDefinition(style);
-  GroupStyle = style;
-  PageDef = StartPageDefinition(style);
+  TextStyle style = StartTextStyle(res.fonts);
+  doc.DefaultDef = StartDefaultDefinition(style);
+  doc.GroupStyle = style;
+  doc.PageDef = StartPageDefinition(style);
 }
 
-void FreeAllObjects(Editor& ed) {
-  ed.store.FreeChain(ChainKind::Objects);
-  ed.sel.hSelObject = 0;
-  ed.sel.hMarkerObject = 0;  // its handle may be given to a new object
-  ed.sel.nCurrentTool = 0;
-  ed.sel.bObjectPicked = 0;
-  ed.sel.bFromPicked = 0;
-  ed.sel.bToPicked = 0;
-  ed.sel.bDragged = 0;
+void FreeAllObjects(CanvasContext& cx) {
+  cx.doc.store.FreeChain(ChainKind::Objects);
+  cx.sel.hSelObject = 0;
+  cx.sel.hMarkerObject = 0;  // its handle may be given to a new object
+  cx.sel.nCurrentTool = 0;
+  cx.sel.bObjectPicked = 0;
+  cx.sel.bFromPicked = 0;
+  cx.sel.bToPicked = 0;
+  cx.sel.bDragged = 0;
 }
 
-void FreeAllConnections(Editor& ed) {
-  ed.store.FreeChain(ChainKind::Connections);
-  ed.sel.hSelConnection = 0;
-  ed.sel.hFromObject = 0;
-  ed.sel.hToObject = 0;
+void FreeAllConnections(CanvasContext& cx) {
+  cx.doc.store.FreeChain(ChainKind::Connections);
+  cx.sel.hSelConnection = 0;
+  cx.sel.hFromObject = 0;
+  cx.sel.hToObject = 0;
 }
 
-void FreeAllShapes(Editor& ed) {
-  ed.store.FreeChain(ChainKind::Shapes);
-  ed.sel.hSelShape = 0;
+void FreeAllShapes(CanvasContext& cx) {
+  cx.doc.store.FreeChain(ChainKind::Shapes);
+  cx.sel.hSelShape = 0;
 }
 
-void DeleteSelectedShape(Editor& ed) {
-  ed.store.Unlink(ChainKind::Shapes, ed.sel.hSelShape, [&ed](Handle h) {
-    if (ed.sel.bCutMode == 1) {
-      if (const ShapeRecord* s = std::as_const(ed.store).Shape(h)) AddShapeToBlock(ed, *s);
+void DeleteSelectedShape(CanvasContext& cx) {
+  cx.doc.store.Unlink(ChainKind::Shapes, cx.sel.hSelShape, [&cx](Handle h) {
+    if (cx.sel.bCutMode == 1) {
+      if (const ShapeRecord* s = std::as_const(cx.doc.store).Shape(h)) AddShapeToBlock(cx.editBlock, cx.res, *s);
     }
   });
-  ed.sel.hSelShape = 0;
+  cx.sel.hSelShape = 0;
 }
 
 }  // namespace orv

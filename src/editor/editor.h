@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,10 +15,15 @@
 #include "diagram/fonttable.h"
 #include "diagram/records.h"
 #include "diagram/store.h"
+#include "editor/canvascontext.h"
+#include "editor/dialogcontext.h"
+#include "editor/drawcontext.h"
 #include "editor/document.h"
 #include "editor/editblock.h"
+#include "editor/filedialogstate.h"
 #include "editor/history.h"
-#include "editor/menumarks.h"
+#include "editor/pageparts.h"
+#include "editor/resources.h"
 #include "editor/windowhost.h"
 #include "platform/msgbox.h"
 
@@ -26,7 +32,6 @@ namespace orv {
 class DialogRunner;
 struct RoutePlan;
 class PageSurface;
-struct PictureCache;
 struct PagePixelMemo;
 struct CanvasInputState;
 struct PrinterState;
@@ -51,22 +56,23 @@ struct ViewState {
   bool startupFinished = false;
 };
 
-// The parts of an update area that an editing step knows, in twips: the
-// areas to erase and draw again (grown as a partial redraw grows its area)
-// and the connections the step changed, whose new places join them. A
-// partial redraw then draws only within these areas when their union (a
-// long connection makes it as large as the page) is much larger. They hold
-// only while rcUpdate is still `whole`, the area they were made for; a
-// redraw uses them up.
-struct UpdateParts {
-  Rect16 whole{};
-  std::vector<Rect16> rects;
-  std::vector<Handle> connections;
-  bool For(const Rect16& rcUpdate) const { return !rects.empty() && whole == rcUpdate; }
-  void Clear() {
-    rects.clear();
-    connections.clear();
-  }
+// What the status bar reports, as the selection and the commands last set
+// it (editor/status.h): the options summary, the selected object's style
+// and link, the selected shape's kind, or a message. Each setting counts,
+// so that the same subject shows again over what the shell wrote since.
+enum class StatusKind : std::uint8_t { Options, Object, Shape, Notice };
+struct StatusSubject {
+  StatusKind kind = StatusKind::Options;
+  int notice = 0;  // the string number of a Notice
+  std::uint64_t serial = 0;
+};
+
+// Whether the toolbar text box edits the selection (the text of the object
+// selected last), and how often it was given the selection: each time it
+// is filled and takes the focus again.
+struct TextBoxSubject {
+  bool shown = false;
+  std::uint64_t serial = 0;
 };
 
 // Tool, selection and update area.
@@ -93,51 +99,10 @@ struct InteractionState {
   i16 bFromPicked = 0, bToPicked = 0;
   Handle hFromObject = 0, hToObject = 0;
   ObjectRecord PickedObject = ZeroRecord<ObjectRecord>();
-};
-
-// Where a connection was last drawn on the page bitmap, in twips: the
-// areas its lines cover (a rectangle per stretch, the pen's width and two
-// pixels around it, and per rounded corner) and its end pictures and
-// caption grown by 72 twips; the caption's own area apart (empty when it
-// has none).
-struct DrawnConnection {
-  std::vector<Rect16> rects;
-  Rect16 caption{};
-};
-
-// The connections drawn on the page, by handle. Handles are small numbers,
-// so the table is indexed by them: a redraw by parts asks for thousands of
-// connections, and a whole redraw fills it again, keeping each entry's
-// storage.
-class DrawnConnections {
- public:
-  // The entry of `h`, or nullptr when it is not on the page.
-  DrawnConnection* Find(Handle h) { return h < present_.size() && present_[h] ? &slots_[h] : nullptr; }
-  const DrawnConnection* Find(Handle h) const {
-    return h < present_.size() && present_[h] ? &slots_[h] : nullptr;
-  }
-  // The entry of `h`, made empty when it was not on the page.
-  DrawnConnection& operator[](Handle h) {
-    if (h >= slots_.size()) {
-      slots_.resize(std::size_t{h} + 1);
-      present_.resize(std::size_t{h} + 1, 0);
-    }
-    DrawnConnection& d = slots_[h];
-    if (!present_[h]) {
-      present_[h] = 1;
-      d.rects.clear();
-      d.caption = Rect16{};
-    }
-    return d;
-  }
-  void Erase(Handle h) {
-    if (h < present_.size()) present_[h] = 0;
-  }
-  void Clear() { std::fill(present_.begin(), present_.end(), 0); }
-
- private:
-  std::vector<DrawnConnection> slots_;
-  std::vector<unsigned char> present_;
+  // The selection handles are on the canvas (around hSelObject or hSelShape).
+  i16 bHandlesShown = 0;
+  StatusSubject status;
+  TextBoxSubject textBox;
 };
 
 // Connection drawing.
@@ -157,34 +122,17 @@ struct ConnectionDrawState {
   DrawnConnections onPage;
 };
 
-// The toolbox table: 12 slots in the library-entry layout; slot k belongs
-// to button 101 + k.
-struct ToolboxTable {
-  LibraryEntry slots[12] = {};
-};
-
-// Status bar texts.
-struct StatusState {
-  std::string szStatusText;
-  std::string szStatusSaved;
-};
-
-// The OPEN dialog's directory and file pattern, kept between uses.
-struct FileDialogState {
-  std::string currentDir;         // absolute; empty = the working directory of the process
-  std::string pattern = "*.ov1";
-  int exportDpi = 96;  // the Export form's resolution
-};
-
 // The object library and the toolbox window, kept between uses.
 struct LibraryState {
   std::string szLastObject;   // name of the entry last chosen in the Object List
   bool bToolboxShown = false; // the TOOLBOX window is open (hWndToolbox)
 };
 
-// The editor is the document (store, definitions, file state, history:
-// editor/document.h) with what shows and edits it.
-struct Editor : Document {
+// The editor: the document (store, definitions, file state, history:
+// editor/document.h), the resources, and what shows and edits them. It is
+// what the shell owns and wires; the code below the shell takes the parts
+// or the contexts made of them.
+struct Editor {
   Editor();
   ~Editor();
   Editor(const Editor&) = delete;
@@ -194,25 +142,25 @@ struct Editor : Document {
   // table (which must be built first).
   void ApplyStartValues();
 
-  FontTable fonts;
-  ToolboxTable toolbox;
+  Document doc;
+  operator Document&() { return doc; }
+  operator const Document&() const { return doc; }
+
+  // The program directory, fonts, toolbox table, pictures and message
+  // boxes; an editor is handed where its resources are asked for.
+  Resources res;
+  operator Resources&() { return res; }
+  operator const Resources&() const { return res; }
 
   ViewState view;
   InteractionState sel;
   ConnectionDrawState connDraw;
-  StatusState status;
-  MenuMarks marks;
   EditBlock editBlock;
   FileDialogState files;
   LibraryState library;
   // Asked with the full path of a diagram about to be opened: true when
   // another running editor has it open (set by the recovery keeper).
   std::function<bool(const std::string& path)> openElsewhere;
-
-  // Where message boxes go. The editor starts with a console presenter;
-  // the main window installs a Qt presenter, tests a scripted one.
-  BoxPresenter& Boxes() { return *boxes_; }
-  void SetBoxes(std::shared_ptr<BoxPresenter> p) { boxes_ = std::move(p); }
 
   // The window the editor shows itself in: the main window installs
   // itself; without one the requests go to a host that does nothing.
@@ -223,24 +171,33 @@ struct Editor : Document {
 
   // Platform pieces, created by the subsystems that own them.
   std::shared_ptr<DialogRunner> dialogs;
+  // What the dialogs are shown with: the resources and the runner.
+  operator DialogContext() { return DialogContext{res, *dialogs}; }
   std::shared_ptr<PageSurface> page;  // the page bitmap and its context
   std::shared_ptr<PagePixelMemo> pixelMemo;  // page pixels kept for undo (render/redraw)
   std::shared_ptr<CanvasInputState> input;  // a mouse gesture between messages (canvas/inputstate)
-  std::shared_ptr<PictureCache> pictureCache;  // pictures read (objects/bitmapfile)
   std::shared_ptr<PrinterState> printer;  // the print queue's settings (output/print)
   std::shared_ptr<ShellState> shellState;  // the main window's parts (shell/shellstate)
 
  private:
-  std::shared_ptr<BoxPresenter> boxes_;
   WindowHost* host_ = nullptr;
   WindowHost noWindow_;
+
+ public:
+  // What the page drawing works from and leaves, and the canvas context:
+  // the parts above, as the code below the shell takes them.
+  PageState drawing{sel, connDraw, pixelMemo};
+  CanvasContext canvas{doc,   sel,   view,  res,     dialogs,      page,  drawing, connDraw,
+                       pixelMemo, input, editBlock, files, library, printer, openElsewhere, host_, noWindow_};
+  operator CanvasContext&() { return canvas; }
+  operator const CanvasContext&() const { return canvas; }
 };
 
 // Freeing whole chains together with the state that points into them.
-void FreeAllObjects(Editor& ed);
-void FreeAllConnections(Editor& ed);
-void FreeAllShapes(Editor& ed);
+void FreeAllObjects(CanvasContext& cx);
+void FreeAllConnections(CanvasContext& cx);
+void FreeAllShapes(CanvasContext& cx);
 // Removes the selected shape (copying it to the edit block during a cut).
-void DeleteSelectedShape(Editor& ed);
+void DeleteSelectedShape(CanvasContext& cx);
 
 }  // namespace orv

@@ -4,10 +4,8 @@
 #include <unordered_set>
 
 #include "diagram/rects.h"
-#include "editor/commandids.h"
-#include "editor/editor.h"
-#include "editor/menustate.h"
-#include "platform/pagesurface.h"
+#include "editor/document.h"
+#include "editor/pageparts.h"
 
 namespace orv {
 
@@ -58,38 +56,41 @@ std::vector<Handle> LinkedConnections(const Store& store, const StoreDelta& delt
 
 }  // namespace
 
-void History::Begin(Editor& ed) {
+void History::Begin(Document& doc, std::uint64_t pageStamp) {
   if (depth_++ > 0) return;
   discard_ = false;
+  countsAsChange_ = false;
   static std::uint64_t lastId = 0;
   openId_ = ++lastId;
-  pageStamp_ = ed.page ? ed.page->dc().LastWrite() : 0;
-  pageBefore_ = ed.PageDef;
-  defaultsBefore_ = ed.DefaultDef;
-  ed.store.BeginJournal();
+  pageStamp_ = pageStamp;
+  pageBefore_ = doc.PageDef;
+  defaultsBefore_ = doc.DefaultDef;
+  doc.store.BeginJournal();
 }
 
-void History::End(Editor& ed) {
+void History::End(Document& doc) {
   if (depth_ == 0 || --depth_ > 0) return;
   HistoryStep step;
-  step.store = ed.store.EndJournal();
+  step.store = doc.store.EndJournal();
   if (discard_) {
     discard_ = false;
-    UpdateUndoItems(ed);
     return;
   }
-  step.pageChanged = std::memcmp(&pageBefore_, &ed.PageDef, sizeof pageBefore_) != 0;
-  step.defaultsChanged = std::memcmp(&defaultsBefore_, &ed.DefaultDef, sizeof defaultsBefore_) != 0;
-  if (step.store.Empty() && !step.pageChanged && !step.defaultsChanged) return;
+  step.pageChanged = std::memcmp(&pageBefore_, &doc.PageDef, sizeof pageBefore_) != 0;
+  step.defaultsChanged = std::memcmp(&defaultsBefore_, &doc.DefaultDef, sizeof defaultsBefore_) != 0;
+  if (step.store.Empty() && !step.pageChanged && !step.defaultsChanged) {
+    if (countsAsChange_) ForgetSaved();
+    return;
+  }
   step.pageBefore = pageBefore_;
-  step.pageAfter = ed.PageDef;
+  step.pageAfter = doc.PageDef;
   step.defaultsBefore = defaultsBefore_;
-  step.defaultsAfter = ed.DefaultDef;
+  step.defaultsAfter = doc.DefaultDef;
   for (const StoreDelta::Entry& e : step.store.entries) {
     step.area = UnionRect(step.area, AreaOf(e.before));
     step.area = UnionRect(step.area, AreaOf(e.after));
   }
-  step.linked = LinkedConnections(ed.store, step.store);
+  step.linked = LinkedConnections(doc.store, step.store);
   step.bytes = sizeof step + step.store.Bytes() + step.linked.size() * sizeof(Handle);
   step.id = openId_;
 
@@ -112,32 +113,36 @@ void History::End(Editor& ed) {
     --position_;
     saved_ = saved_ > 0 ? saved_ - 1 : -1;
   }
-  UpdateUndoItems(ed);
 }
 
-const HistoryStep* History::Undo(Editor& ed) {
+const HistoryStep* History::Undo(Document& doc) {
   if (!CanUndo() || depth_ > 0) return nullptr;
   const HistoryStep& step = steps_[--position_];
   ++changes_;
-  ed.store.Apply(step.store, false);
-  if (step.pageChanged) ed.PageDef = step.pageBefore;
-  if (step.defaultsChanged) ed.DefaultDef = step.defaultsBefore;
-  UpdateUndoItems(ed);
+  doc.store.Apply(step.store, false);
+  if (step.pageChanged) doc.PageDef = step.pageBefore;
+  if (step.defaultsChanged) doc.DefaultDef = step.defaultsBefore;
   return &step;
 }
 
-const HistoryStep* History::Redo(Editor& ed) {
+const HistoryStep* History::Redo(Document& doc) {
   if (!CanRedo() || depth_ > 0) return nullptr;
   const HistoryStep& step = steps_[position_++];
   ++changes_;
-  ed.store.Apply(step.store, true);
-  if (step.pageChanged) ed.PageDef = step.pageAfter;
-  if (step.defaultsChanged) ed.DefaultDef = step.defaultsAfter;
-  UpdateUndoItems(ed);
+  doc.store.Apply(step.store, true);
+  if (step.pageChanged) doc.PageDef = step.pageAfter;
+  if (step.defaultsChanged) doc.DefaultDef = step.defaultsAfter;
   return &step;
 }
 
-void History::Clear(Editor& ed) {
+void History::NoteChange() {
+  if (depth_ > 0)
+    countsAsChange_ = true;
+  else
+    ForgetSaved();
+}
+
+void History::Clear(Document& doc) {
   ++changes_;
   steps_.clear();
   position_ = 0;
@@ -145,11 +150,11 @@ void History::Clear(Editor& ed) {
   bytes_ = 0;
   if (depth_ > 0) {
     discard_ = true;
-    if (ed.store.Journaling()) ed.store.EndJournal();
+    if (doc.store.Journaling()) doc.store.EndJournal();
   }
 }
 
-void StepParts(const Editor& ed, const HistoryStep& step, UpdateParts* parts) {
+void StepParts(const Store& store, const DrawnConnections& onPage, const HistoryStep& step, UpdateParts* parts) {
   parts->Clear();
   parts->whole = step.area;
   auto grown = [](const Rect16& r) { return InflateRect16(NormalizeRect(r, true), 72, 72); };
@@ -157,13 +162,13 @@ void StepParts(const Editor& ed, const HistoryStep& step, UpdateParts* parts) {
   auto addConnection = [&](Handle h, const StoreDelta::Entry* e) {
     if (!connections.insert(h).second) return;
     parts->connections.push_back(h);
-    const DrawnConnection* drawn = ed.connDraw.onPage.Find(h);
+    const DrawnConnection* drawn = onPage.Find(h);
     if (drawn) {
       parts->rects.insert(parts->rects.end(), drawn->rects.begin(), drawn->rects.end());
     } else if (e) {
       for (const StoreDelta::Image* image : {&e->before, &e->after})
         if (image->present) parts->rects.push_back(grown(AreaOf(*image)));
-    } else if (const ConnectionRecord* c = ed.store.Connection(h)) {
+    } else if (const ConnectionRecord* c = store.Connection(h)) {
       parts->rects.push_back(grown(c->drawnBox));
     }
   };
@@ -181,12 +186,7 @@ void StepParts(const Editor& ed, const HistoryStep& step, UpdateParts* parts) {
   // A connection of a moved object takes another way even when its record
   // reads the same (its box unchanged).
   for (Handle h : step.linked)
-    if (ed.store.Connection(h)) addConnection(h, nullptr);
-}
-
-void UpdateUndoItems(Editor& ed) {
-  EnableMenuItem(ed, kCmdUndo, ed.history.CanUndo());
-  EnableMenuItem(ed, kCmdRedo, ed.history.CanRedo());
+    if (store.Connection(h)) addConnection(h, nullptr);
 }
 
 }  // namespace orv

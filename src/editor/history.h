@@ -16,7 +16,8 @@
 
 namespace orv {
 
-struct Editor;
+class Document;
+class DrawnConnections;
 struct UpdateParts;
 
 struct HistoryStep {
@@ -41,11 +42,14 @@ class History {
  public:
   static constexpr std::size_t kMaxBytes = std::size_t(32) << 20;
 
-  // An action begins and ends; actions nest (a command running another),
-  // the outermost one is the step. A step that changed nothing is not
-  // kept. Ending a step drops what could be redone.
-  void Begin(Editor& ed);
-  void End(Editor& ed);
+  // An action on `doc` begins and ends; actions nest (a command running
+  // another), the outermost one is the step. A step that changed nothing
+  // is not kept. Ending a step drops what could be redone. `pageStamp` is
+  // the page bitmap's write stamp (Dc::LastWrite) at the beginning, for a
+  // caller whose redraw of the step keeps the page's pixels; 0 when there
+  // is no page.
+  void Begin(Document& doc, std::uint64_t pageStamp = 0);
+  void End(Document& doc);
   bool InStep() const { return depth_ > 0; }
   // The id the step under way gets when it is kept (0 outside a step).
   std::uint64_t OpenStepId() const { return depth_ > 0 ? openId_ : 0; }
@@ -55,18 +59,31 @@ class History {
 
   // Puts the diagram back to before the last step (or forward again) and
   // returns that step, or nullptr when there is none. The caller redraws.
-  const HistoryStep* Undo(Editor& ed);
-  const HistoryStep* Redo(Editor& ed);
+  const HistoryStep* Undo(Document& doc);
+  const HistoryStep* Redo(Document& doc);
   bool CanUndo() const { return position_ > 0; }
   bool CanRedo() const { return position_ < steps_.size(); }
 
   // A new or opened diagram starts an empty history, at its saved state.
   // Within a step, the step is dropped too, and the store stops noting
   // what the rest of it changes.
-  void Clear(Editor& ed);
+  void Clear(Document& doc);
   // The diagram was saved: this is its saved state.
   void MarkSaved() { saved_ = static_cast<long>(position_); }
-  // True when the diagram is back where it was last saved.
+  // The diagram differs from its file though no step says so (a new
+  // diagram, a restored copy of unsaved work): no state of the history is
+  // the saved one.
+  void ForgetSaved() { saved_ = -1; }
+  // The action under way counts as a change of the diagram even where its
+  // records read as before (an OK that changed no value, a paste that found
+  // no room): when its step keeps nothing, or outside a step, the saved
+  // state is gone as after ForgetSaved.
+  void NoteChange();
+  // The step under way noted a change (NoteChange): until it ends the
+  // diagram counts as changed.
+  bool StepNotedChange() const { return depth_ > 0 && countsAsChange_; }
+  // True when the diagram is where it was last saved. The one source of
+  // the document's unsaved state (Document::Unsaved).
   bool AtSaved() const { return saved_ == static_cast<long>(position_); }
 
   std::size_t Steps() const { return steps_.size(); }
@@ -83,6 +100,7 @@ class History {
   std::size_t changes_ = 0;
   int depth_ = 0;
   bool discard_ = false;
+  bool countsAsChange_ = false;
   std::uint64_t openId_ = 0, pageStamp_ = 0;
   PageDefinition pageBefore_ = ZeroRecord<PageDefinition>();
   DefaultDefinition defaultsBefore_ = ZeroRecord<DefaultDefinition>();
@@ -91,10 +109,7 @@ class History {
 // The parts of the page an undo or redo of `step` redraws (see
 // UpdateParts): the areas of the objects and shapes the step changed, as
 // they were before and after, and each connection it changed, with where
-// it is drawn on the page now.
-void StepParts(const Editor& ed, const HistoryStep& step, UpdateParts* parts);
-
-// Grays or enables Edit > Undo and Edit > Redo as the history stands.
-void UpdateUndoItems(Editor& ed);
+// it is drawn on the page now (`onPage`).
+void StepParts(const Store& store, const DrawnConnections& onPage, const HistoryStep& step, UpdateParts* parts);
 
 }  // namespace orv

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "editor/editor.h"
+#include "editor/resources.h"
 #include "editor/strings.h"
 #include "platform/ansi.h"
 
 namespace orv {
 
-static int Present(Editor& ed, const BoxRequest& box) { return ed.Boxes().Present(box); }
+static int Present(const Resources& res, const BoxRequest& box) { return res.Boxes().Present(box); }
 
 BoxRequest MessageBoxFor(int number) {
   BoxRequest box;
@@ -25,21 +25,21 @@ BoxRequest MessageBoxFor(int number) {
   return box;
 }
 
-int ShowMessage(Editor& ed, int number) { return Present(ed, MessageBoxFor(number)); }
+int ShowMessage(const Resources& res, int number) { return Present(res, MessageBoxFor(number)); }
 
-int ShowMessageAbout(Editor& ed, int number, const std::string& subject) {
-  return ed.Boxes().PresentAbout(MessageBoxFor(number), subject);
+int ShowMessageAbout(const Resources& res, int number, const std::string& subject) {
+  return res.Boxes().PresentAbout(MessageBoxFor(number), subject);
 }
 
-int Ask(Editor& ed, int number) {
+int Ask(const Resources& res, int number) {
   BoxRequest box{"Prompt - " + std::to_string(number), LoadString(number), MB_YESNO | MB_ICONQUESTION};
-  return Present(ed, box);
+  return Present(res, box);
 }
 
-int AskWithCancel(Editor& ed, int number) {
+int AskWithCancel(const Resources& res, int number) {
   BoxRequest box{"Prompt - " + std::to_string(number), LoadString(number),
                  MB_YESNOCANCEL | MB_ICONQUESTION};
-  return Present(ed, box);
+  return Present(res, box);
 }
 
 namespace {
@@ -53,18 +53,18 @@ std::string TextNaming(int number, const std::string& path) {
 
 }  // namespace
 
-int ShowMessageNaming(Editor& ed, int number, const std::string& path) {
+int ShowMessageNaming(const Resources& res, int number, const std::string& path) {
   BoxRequest box = MessageBoxFor(number);
   box.text = TextNaming(number, path);
-  return Present(ed, box);
+  return Present(res, box);
 }
 
-int AskNaming(Editor& ed, int number, const std::string& path) {
+int AskNaming(const Resources& res, int number, const std::string& path) {
   BoxRequest box{"Prompt - " + std::to_string(number), TextNaming(number, path), MB_YESNO | MB_ICONQUESTION};
-  return Present(ed, box);
+  return Present(res, box);
 }
 
-int ShowText(Editor& ed, int kind, const std::string& text) {
+int ShowText(const Resources& res, int kind, const std::string& text) {
   BoxRequest box;
   box.text = text;
   if (kind >= 5000) {
@@ -74,26 +74,26 @@ int ShowText(Editor& ed, int kind, const std::string& text) {
     box.caption = "Warning";
     box.style = MB_OKCANCEL;
   }
-  return Present(ed, box);
+  return Present(res, box);
 }
 
-bool CheckFormat(Editor& ed, const std::string& text, int kind) {
+bool CheckFormat(const Resources& res, const std::string& text, int kind) {
   if (kind != 1) return true;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (c >= '0' && c <= '9') continue;
     if (i == 0 && c == '-') continue;
-    ShowMessage(ed, 8000);
+    ShowMessage(res, 8000);
     return false;
   }
   return true;
 }
 
-bool CheckRange(Editor& ed, int value, int low, int high) {
+bool CheckRange(const Resources& res, int value, int low, int high) {
   if (low <= value && value <= high) return true;
   char buf[128];
   std::snprintf(buf, sizeof buf, LoadString(8001).c_str(), low, high);
-  ShowText(ed, 8001, buf);
+  ShowText(res, 8001, buf);
   return false;
 }
 

@@ -9,33 +9,33 @@
 
 namespace orv {
 
-struct Editor;
+struct Resources;
 
 // The box for message `number` without showing it: caption, text, style.
 BoxRequest MessageBoxFor(int number);
 
 // Error form (OK, stop icon) for numbers of 5000 and above, warning form
 // (OK and Cancel) below. Returns the button.
-int ShowMessage(Editor& ed, int number);
+int ShowMessage(const Resources& res, int number);
 // The same, about the file `subject` (the command-line tools name it).
-int ShowMessageAbout(Editor& ed, int number, const std::string& subject);
+int ShowMessageAbout(const Resources& res, int number, const std::string& subject);
 // Yes/No prompt; returns IDYES or IDNO.
-int Ask(Editor& ed, int number);
+int Ask(const Resources& res, int number);
 // Yes/No/Cancel prompt; returns IDYES, IDNO or IDCANCEL.
-int AskWithCancel(Editor& ed, int number);
+int AskWithCancel(const Resources& res, int number);
 // Message `number` in the box ShowMessage or Ask gives it, with the file
 // name `path` (its bytes shown as the window shows paths) in place of its
 // "%s".
-int ShowMessageNaming(Editor& ed, int number, const std::string& path);
-int AskNaming(Editor& ed, int number, const std::string& path);
+int ShowMessageNaming(const Resources& res, int number, const std::string& path);
+int AskNaming(const Resources& res, int number, const std::string& path);
 // A ready text: error form when kind >= 5000, warning form otherwise.
-int ShowText(Editor& ed, int kind, const std::string& text);
+int ShowText(const Resources& res, int kind, const std::string& text);
 
 // Numeric field checks. CheckFormat with kind 1 accepts digits with an
 // optional leading minus (and the empty text); other kinds accept anything.
-bool CheckFormat(Editor& ed, const std::string& text, int kind);
+bool CheckFormat(const Resources& res, const std::string& text, int kind);
 // low <= value <= high, else message 8001 with the bounds.
-bool CheckRange(Editor& ed, int value, int low, int high);
+bool CheckRange(const Resources& res, int value, int low, int high);
 // Decimal conversion with an optional leading minus, to 16 bits.
 i16 ToNumber(const std::string& text);
 // Decimal value as atoi reads it (leading blanks, a sign, digits up to the

@@ -29,79 +29,81 @@ int ViewZoom(const ViewState& view) {
   return view.nZoom;
 }
 
-int ZoomedPixelsPerInch(const Editor& ed) { return kScreenPixelsPerInch * ViewZoom(ed.view) / 100; }
+int ZoomedPixelsPerInch(const CanvasContext& cx) { return kScreenPixelsPerInch * ViewZoom(cx.view) / 100; }
 
-int ZoomedPixels(const Editor& ed, int pixels) {
-  return static_cast<int>(std::int64_t(pixels) * ZoomedPixelsPerInch(ed) / kScreenPixelsPerInch);
+int ZoomedPixels(const CanvasContext& cx, int pixels) {
+  return static_cast<int>(std::int64_t(pixels) * ZoomedPixelsPerInch(cx) / kScreenPixelsPerInch);
 }
 
-int PageAtZoom(const Editor& ed, int bar) {
-  return ZoomedPixels(ed, bar == SB_HORZ ? ed.view.ptPageSizeX : ed.view.ptPageSizeY);
+int PageAtZoom(const CanvasContext& cx, int bar) {
+  return ZoomedPixels(cx, bar == SB_HORZ ? cx.view.ptPageSizeX : cx.view.ptPageSizeY);
 }
 
-void SetMapping(Editor& ed, Dc& dc) {
-  Dc* page = ed.page ? &ed.page->dc() : nullptr;
+void SetMapping(CanvasContext& cx, Dc& dc) {
+  Dc* page = cx.page ? &cx.page->dc() : nullptr;
   // The page context takes the canvas's scale, never a printer's.
   if (page == &dc || dc.IsPrinterTarget()) page = nullptr;
   PrepareTwips(dc);
   if (page) PrepareTwips(*page);
-  bool printing = ed.view.bPrinting != 0;
-  const int zoom = printing ? 100 : ViewZoom(ed.view);
+  bool printing = cx.view.bPrinting != 0;
+  const int zoom = printing ? 100 : ViewZoom(cx.view);
   // Towards zero: -97 at 50 % gives -48.
   int x = dc.GetDeviceCaps(LOGPIXELSX) * zoom / 100;
   int y = -dc.GetDeviceCaps(LOGPIXELSY) * zoom / 100;
   dc.SetViewportExt(x, y);
   dc.SetWindowOrg(0, 0);
   if (!printing) {
-    Point origin = dc.DPtoLP(Point{ed.view.nScrollX, ed.view.nScrollY});
+    Point origin = dc.DPtoLP(Point{cx.view.nScrollX, cx.view.nScrollY});
     dc.SetWindowOrg(origin.x, origin.y);
   }
   // The page bitmap holds the page at 100 %, or at 50 % in the half view.
   if (page) {
-    const int pageZoom = PageZoom(ed);
+    const int pageZoom = PageZoom(cx.view);
     page->SetViewportExt(page->GetDeviceCaps(LOGPIXELSX) * pageZoom / 100,
                          -page->GetDeviceCaps(LOGPIXELSY) * pageZoom / 100);
   }
 }
 
-std::unique_ptr<Dc> NewCanvasContext(Editor& ed) {
+std::unique_ptr<Dc> NewCanvasContext(CanvasContext& cx) {
   auto dc = std::make_unique<Dc>(kScreenPixelsPerInch, kScreenPixelsPerInch);
-  SetMapping(ed, *dc);
+  SetMapping(cx, *dc);
   return dc;
 }
 
-bool CreatePageBitmap(Editor& ed) {
-  ed.page.reset();
-  ed.connDraw.onPage.Clear();
+std::uint64_t PageWriteStamp(const CanvasContext& cx) { return cx.page ? cx.page->dc().LastWrite() : 0; }
+
+bool CreatePageBitmap(CanvasContext& cx) {
+  cx.page.reset();
+  cx.connDraw.onPage.Clear();
   Dc window(kScreenPixelsPerInch, kScreenPixelsPerInch);
   PrepareTwips(window);
   window.SetViewportExt(kScreenPixelsPerInch, -kScreenPixelsPerInch);
-  int extentX = ed.PageDef.width * 1440;
-  int extentY = ed.PageDef.height * -1440;
-  ed.view.ptPageExtentX = ClampI16(extentX);
-  ed.view.ptPageExtentY = ClampI16(extentY);
-  Point size = window.LPtoDP(Point{ed.view.ptPageExtentX, ed.view.ptPageExtentY});
-  ed.view.ptPageSizeX = static_cast<i16>(size.x);
-  ed.view.ptPageSizeY = static_cast<i16>(size.y);
+  int extentX = cx.doc.PageDef.width * 1440;
+  int extentY = cx.doc.PageDef.height * -1440;
+  cx.view.ptPageExtentX = ClampI16(extentX);
+  cx.view.ptPageExtentY = ClampI16(extentY);
+  Point size = window.LPtoDP(Point{cx.view.ptPageExtentX, cx.view.ptPageExtentY});
+  cx.view.ptPageSizeX = static_cast<i16>(size.x);
+  cx.view.ptPageSizeY = static_cast<i16>(size.y);
   auto surface = std::make_shared<PageSurface>(size.x, size.y, kScreenPixelsPerInch,
                                                kScreenPixelsPerInch);
   if (!surface->ok()) {
-    ShowMessage(ed, 5010);
+    ShowMessage(cx, 5010);
     return false;
   }
-  ed.page = surface;
-  SetMapping(ed, window);
-  Dc& dc = ed.page->dc();
+  cx.page = surface;
+  SetMapping(cx, window);
+  Dc& dc = cx.page->dc();
   LogBrush old = dc.SelectBrush(GetStockBrush(WHITE_BRUSH));
-  dc.PatBlt(0, 0, ed.view.ptPageExtentX, ed.view.ptPageExtentY, PATCOPY);
+  dc.PatBlt(0, 0, cx.view.ptPageExtentX, cx.view.ptPageExtentY, PATCOPY);
   dc.SelectBrush(old);
   return true;
 }
 
-void PaintCanvas(Editor& ed, Dc& screen, const Rect16& invalid) {
-  if (!ed.page) return;
+void PaintCanvas(CanvasContext& cx, Dc& screen, const Rect16& invalid) {
+  if (!cx.page) return;
   Rect16 r = invalid;
-  if (r.right > ed.view.ptPageSizeX || r.bottom > ed.view.ptPageSizeY) {
+  if (r.right > cx.view.ptPageSizeX || r.bottom > cx.view.ptPageSizeY) {
     screen.SaveDC();
     screen.SetMapMode(MM_TEXT);
     screen.SetWindowOrg(0, 0);
@@ -112,31 +114,31 @@ void PaintCanvas(Editor& ed, Dc& screen, const Rect16& invalid) {
   }
   r = Rect16{static_cast<i16>(r.left - 2), static_cast<i16>(r.top - 2),
              static_cast<i16>(r.right + 2), static_cast<i16>(r.bottom + 2)};
-  SetMapping(ed, screen);
+  SetMapping(cx, screen);
   Rect16 l = screen.DPtoLP(r);
-  screen.BitBlt(l.left, l.top, l.right - l.left, l.bottom - l.top, ed.page->dc(), l.left, l.top,
+  screen.BitBlt(l.left, l.top, l.right - l.left, l.bottom - l.top, cx.page->dc(), l.left, l.top,
                 SRCCOPY);
 }
 
-int ScrollRangeMax(const Editor& ed, int bar) {
-  int page = PageAtZoom(ed, bar);
-  int client = bar == SB_HORZ ? ed.view.cxClient : ed.view.cyClient;
+int ScrollRangeMax(const CanvasContext& cx, int bar) {
+  int page = PageAtZoom(cx, bar);
+  int client = bar == SB_HORZ ? cx.view.cxClient : cx.view.cyClient;
   return client < page ? page - client : 0;
 }
 
-void SetScrollRanges(Editor& ed) {
-  ed.view.nScrollX =
-      static_cast<i16>(std::clamp<int>(ed.view.nScrollX, 0, ScrollRangeMax(ed, SB_HORZ)));
-  ed.view.nScrollY =
-      static_cast<i16>(std::clamp<int>(ed.view.nScrollY, 0, ScrollRangeMax(ed, SB_VERT)));
+void SetScrollRanges(CanvasContext& cx) {
+  cx.view.nScrollX =
+      static_cast<i16>(std::clamp<int>(cx.view.nScrollX, 0, ScrollRangeMax(cx, SB_HORZ)));
+  cx.view.nScrollY =
+      static_cast<i16>(std::clamp<int>(cx.view.nScrollY, 0, ScrollRangeMax(cx, SB_VERT)));
 }
 
-bool Scroll(Editor& ed, int bar, int request, int thumb) {
+bool Scroll(CanvasContext& cx, int bar, int request, int thumb) {
   bool horz = bar == SB_HORZ;
-  int line = std::max(1, ZoomedPixels(ed, horz ? ed.view.nPixPerTenthX : ed.view.nPixPerTenthY));
-  int page = std::max(1, ZoomedPixels(ed, horz ? ed.view.nPixPerInchX : ed.view.nPixPerInchY));
-  int max = ScrollRangeMax(ed, bar);
-  int current = horz ? ed.view.nScrollX : ed.view.nScrollY;
+  int line = std::max(1, ZoomedPixels(cx, horz ? cx.view.nPixPerTenthX : cx.view.nPixPerTenthY));
+  int page = std::max(1, ZoomedPixels(cx, horz ? cx.view.nPixPerInchX : cx.view.nPixPerInchY));
+  int max = ScrollRangeMax(cx, bar);
+  int current = horz ? cx.view.nScrollX : cx.view.nScrollY;
   int pos;
   switch (request) {
     case SB_LINEUP: pos = current - line; break;
@@ -150,13 +152,13 @@ bool Scroll(Editor& ed, int bar, int request, int thumb) {
     default: return false;
   }
   pos = std::clamp(pos, 0, max);
-  (horz ? ed.view.nScrollX : ed.view.nScrollY) = static_cast<i16>(pos);
-  ed.Host().CanvasScrolled();
-  if (ed.view.bRuler) ed.Host().InvalidateRulers();
+  (horz ? cx.view.nScrollX : cx.view.nScrollY) = static_cast<i16>(pos);
+  cx.Port().CanvasScrolled();
+  if (cx.view.bRuler) cx.Window().InvalidateRulers();
   return true;
 }
 
-bool ScrollByKey(Editor& ed, int virtualKey, bool ctrl) {
+bool ScrollByKey(CanvasContext& cx, int virtualKey, bool ctrl) {
   int bar, request;
   switch (virtualKey) {
     case VK_PRIOR: bar = ctrl ? SB_HORZ : SB_VERT; request = SB_PAGEUP; break;
@@ -169,8 +171,8 @@ bool ScrollByKey(Editor& ed, int virtualKey, bool ctrl) {
     case VK_DOWN: bar = SB_VERT; request = SB_LINEDOWN; break;
     default: return false;
   }
-  if (ScrollRangeMax(ed, bar) == 0) return false;
-  return Scroll(ed, bar, request);
+  if (ScrollRangeMax(cx, bar) == 0) return false;
+  return Scroll(cx, bar, request);
 }
 
 }  // namespace orv

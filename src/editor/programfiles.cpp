@@ -9,7 +9,7 @@
 #include <set>
 #include <system_error>
 
-#include "editor/editor.h"
+#include "editor/resources.h"
 #include "platform/ascii.h"
 #include "platform/progdir.h"
 #include "platform/safefile.h"
@@ -58,32 +58,32 @@ std::string UserDataDirFor(const std::string& programDir, bool installed) {
   return dir + "/";
 }
 
-std::optional<std::string> ProgramFilePath(const Editor& ed, std::string_view name) {
-  if (!ed.doc.szUserDir.empty())
-    if (std::optional<std::string> mine = FindFileInDirectory(ed.doc.szUserDir, name)) return mine;
-  return FindFileInDirectory(ed.doc.szProgramDir, name);
+std::optional<std::string> ProgramFilePath(const Resources& res, std::string_view name) {
+  if (!res.szUserDir.empty())
+    if (std::optional<std::string> mine = FindFileInDirectory(res.szUserDir, name)) return mine;
+  return FindFileInDirectory(res.szProgramDir, name);
 }
 
-std::optional<std::string> ProgramFileTarget(const Editor& ed, std::string_view name) {
-  if (ed.doc.szUserDir.empty()) return FileTargetInDirectory(ed.doc.szProgramDir, name);
-  if (!IsPlainFileName(name) || !MakeUserDir(ed.doc.szUserDir)) return std::nullopt;
-  return FileTargetInDirectory(ed.doc.szUserDir, name);
+std::optional<std::string> ProgramFileTarget(const Resources& res, std::string_view name) {
+  if (res.szUserDir.empty()) return FileTargetInDirectory(res.szProgramDir, name);
+  if (!IsPlainFileName(name) || !MakeUserDir(res.szUserDir)) return std::nullopt;
+  return FileTargetInDirectory(res.szUserDir, name);
 }
 
-std::optional<std::string> ReadProgramFile(const Editor& ed, std::string_view name, std::uint64_t maxBytes) {
+std::optional<std::string> ReadProgramFile(const Resources& res, std::string_view name, std::uint64_t maxBytes) {
   // A copy of the user's that cannot be read is not passed over for the
   // installed one: the next write would replace it unseen.
-  if (!ed.doc.szUserDir.empty() && FindFileInDirectory(ed.doc.szUserDir, name))
-    return ReadFileInDirectory(ed.doc.szUserDir, name, maxBytes);
-  return ReadFileInDirectory(ed.doc.szProgramDir, name, maxBytes);
+  if (!res.szUserDir.empty() && FindFileInDirectory(res.szUserDir, name))
+    return ReadFileInDirectory(res.szUserDir, name, maxBytes);
+  return ReadFileInDirectory(res.szProgramDir, name, maxBytes);
 }
 
-bool WriteProgramFile(const Editor& ed, std::string_view name, std::string_view bytes) {
-  std::optional<std::string> path = ProgramFileTarget(ed, name);
+bool WriteProgramFile(const Resources& res, std::string_view name, std::string_view bytes) {
+  std::optional<std::string> path = ProgramFileTarget(res, name);
   return path && WriteFileAtomically(*path, bytes);
 }
 
-std::vector<std::string> ProgramFileNames(const Editor& ed,
+std::vector<std::string> ProgramFileNames(const Resources& res,
                                           const std::function<bool(const std::string& name)>& keep) {
   auto list = [&](const std::string& dir) {
     std::vector<std::string> names;
@@ -96,12 +96,12 @@ std::vector<std::string> ProgramFileNames(const Editor& ed,
     }
     return names;
   };
-  if (ed.doc.szUserDir.empty()) return list(ed.doc.szProgramDir);
+  if (res.szUserDir.empty()) return list(res.szProgramDir);
   // The user's files hide the installed ones of the same name.
-  std::vector<std::string> names = list(ed.doc.szUserDir);
+  std::vector<std::string> names = list(res.szUserDir);
   std::set<std::string> mine;
   for (const std::string& name : names) mine.insert(AsciiLowered(name));
-  for (std::string& name : list(ed.doc.szProgramDir))
+  for (std::string& name : list(res.szProgramDir))
     if (!mine.count(AsciiLowered(name))) names.push_back(std::move(name));
   return names;
 }

@@ -316,12 +316,12 @@ RecoverySession::~RecoverySession() {
   CloseFd(dirFd_);
 }
 
-RecoverySession::Snapshot RecoverySession::TakeSnapshot(Editor& ed) {
+RecoverySession::Snapshot RecoverySession::TakeSnapshot(CanvasContext& cx) {
   Snapshot s;
   // The name the diagram had: its full path when it was saved or opened.
-  s.name = ed.doc.bNamed == 1 ? EncodeRecoveryName(true, FullPathOf(ed, ed.doc.szFileName))
+  s.name = cx.doc.bNamed == 1 ? EncodeRecoveryName(true, FullPathOf(cx, cx.doc.szFileName))
                               : EncodeRecoveryName(false, "Untitled");
-  s.diagram = DiagramFileBytes(ed);
+  s.diagram = DiagramFileBytes(cx);
   return s;
 }
 
@@ -339,7 +339,7 @@ bool RecoverySession::WriteSnapshot(const Snapshot& snapshot, std::string* error
   return true;
 }
 
-bool RecoverySession::Write(Editor& ed, std::string* error) { return WriteSnapshot(TakeSnapshot(ed), error); }
+bool RecoverySession::Write(CanvasContext& cx, std::string* error) { return WriteSnapshot(TakeSnapshot(cx), error); }
 
 void RecoverySession::Remove() {
   if (!hasCopy_) return;

@@ -21,7 +21,7 @@
 
 namespace orv {
 
-struct Editor;
+struct CanvasContext;
 
 class RecoverySession {
  public:
@@ -44,14 +44,14 @@ class RecoverySession {
   struct Snapshot {
     std::string name, diagram;
   };
-  static Snapshot TakeSnapshot(Editor& ed);
+  static Snapshot TakeSnapshot(CanvasContext& cx);
   // Writes `snapshot` as this session's copy; false, with the reason in
   // `error`, when it could not be written (the old copy then stays). It
   // touches only the session's files, so it may run on another thread
   // than the editor's, but never beside Remove or another write.
   bool WriteSnapshot(const Snapshot& snapshot, std::string* error = nullptr);
   // Both at once: the copy of the editor's diagram as it stands now.
-  bool Write(Editor& ed, std::string* error = nullptr);
+  bool Write(CanvasContext& cx, std::string* error = nullptr);
   // Removes this session's copy (after a save, a discarded change, a
   // normal exit).
   void Remove();

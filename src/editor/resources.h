@@ -1,31 +1,50 @@
-// The main window's own pictures (toolbar buttons, logo, icon, cursor),
-// kept in the "res" folder of the program directory.
+// The resources: what the program brings to every diagram it shows, apart
+// from the diagram itself. The program directory with the user's folder
+// beside it, the application's title, the font table, the toolbox table,
+// the pictures read, and where message boxes go. The library, connector
+// and refer files, the bitmaps and the program directory's files are read
+// and written through them.
 #pragma once
 
-#include <QCursor>
-#include <QIcon>
-#include <QImage>
-#include <string_view>
+#include <memory>
+#include <string>
+
+#include "diagram/fonttable.h"
+#include "diagram/records.h"
+#include "platform/msgbox.h"
 
 namespace orv {
 
-struct Editor;
+struct PictureCache;
 
-// The bitmap resource `name` (e.g. "NEWOFF", "logo"); a null image when it
-// is missing.
-QImage LoadResourceBitmap(const Editor& ed, std::string_view name);
+// The toolbox table: 12 slots in the library-entry layout; slot k belongs
+// to button 101 + k.
+struct ToolboxTable {
+  LibraryEntry slots[12] = {};
+};
 
-// The same for a screen of `ratio` pixels per pixel: at a ratio other than
-// 1 the picture's SVG twin (NAME.svg beside NAME.bmp) drawn at the
-// bitmap's size times the ratio, its device pixel ratio set, when it has a
-// readable one; the bitmap otherwise.
-QImage LoadResourcePicture(const Editor& ed, std::string_view name, double ratio);
+struct Resources {
+  Resources();
 
-// The program icon "ORVAN".
-QIcon ProgramIcon(const Editor& ed);
+  std::string szAppTitle = "Orvanta";
+  std::string szProgramDir;  // ends in a separator
+  // The user's folder beside a program directory the editor does not
+  // write (editor/programfiles.h); ends in a separator, empty when the
+  // program directory is written itself.
+  std::string szUserDir;
+  FontTable fonts;
+  ToolboxTable toolbox;
+  // Pictures read (objects/bitmapfile), made at their first use; editors
+  // drawing the same program directory may share them.
+  std::shared_ptr<PictureCache> pictureCache;
 
-// The "hand" cursor; the standard pointing hand when its bitmaps are
-// missing.
-QCursor HandCursor(const Editor& ed);
+  // Where message boxes go: a console presenter at first; the main window
+  // installs a Qt presenter, tests a scripted one.
+  BoxPresenter& Boxes() const { return *boxes_; }
+  void SetBoxes(std::shared_ptr<BoxPresenter> p) { boxes_ = std::move(p); }
+
+ private:
+  std::shared_ptr<BoxPresenter> boxes_;
+};
 
 }  // namespace orv

@@ -1,21 +1,23 @@
 #include "editor/status.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "diagram/definitions.h"
+#include "editor/document.h"
 #include "editor/editor.h"
 #include "editor/strings.h"
-#include "editor/windowhost.h"
 
 namespace orv {
 
-void SetStatusText(Editor& ed, const std::string& text) {
-  std::string t = text.substr(0, kStatusTextMax);
-  if (t == ed.status.szStatusText) return;
-  ed.status.szStatusText = t;
-  ed.Host().StatusChanged();
+namespace {
+
+void Show(InteractionState& sel, StatusKind kind, int notice = 0) {
+  sel.status.kind = kind;
+  sel.status.notice = notice;
+  ++sel.status.serial;
 }
+
+}  // namespace
 
 std::string OptionsSummary(const DefaultDefinition& d) {
   std::string s = "Default ";
@@ -27,33 +29,17 @@ std::string OptionsSummary(const DefaultDefinition& d) {
   return s;
 }
 
-void ShowOptionsSummary(Editor& ed) { SetStatusText(ed, OptionsSummary(ed.DefaultDef)); }
+void ShowOptionsSummary(InteractionState& sel) { Show(sel, StatusKind::Options); }
+void ShowObjectInfo(InteractionState& sel) { Show(sel, StatusKind::Object); }
+void ShowShapeName(InteractionState& sel) { Show(sel, StatusKind::Shape); }
+void ShowNotice(InteractionState& sel, int number) { Show(sel, StatusKind::Notice, number); }
 
-void ShowHelp(Editor& ed, int command) {
-  if (command == 5040) command = ed.view.nViewMode == 1 ? 5010 : 5015;
-  const char* text = LoadStringText(command + 8010);
-  if (text)
-    SetStatusText(ed, text);
-  else
-    SetStatusText(ed, ed.status.szStatusSaved);
-  ed.Host().StatusChanged();
+void ShowSelectedText(InteractionState& sel) {
+  sel.textBox.shown = true;
+  ++sel.textBox.serial;
 }
 
-void MenuOpened(Editor& ed) {
-  ed.status.szStatusSaved = ed.status.szStatusText;
-}
-
-void MenuClosed(Editor& ed) {
-  ShowHelp(ed, 0);
-}
-
-void ShowObjectInfo(Editor& ed) {
-  const ObjectRecord* o = std::as_const(ed.store).Object(ed.sel.hSelObject);
-  if (!o) return;
-  ed.status.szStatusSaved = ed.status.szStatusText;
-  std::string link = FieldText(o->linkFile);
-  SetStatusText(ed, DescribeTextStyle(o->style) + ". Link to = " + (link.empty() ? "None" : link));
-}
+void DisableTextBox(InteractionState& sel) { sel.textBox.shown = false; }
 
 std::string ShapeKindName(int kind) {
   switch (kind) {
@@ -70,26 +56,22 @@ std::string ShapeKindName(int kind) {
   }
 }
 
-void ShowShapeName(Editor& ed) {
-  const ShapeRecord* s = std::as_const(ed.store).Shape(ed.sel.hSelShape);
-  if (!s) return;
-  ed.status.szStatusSaved = ed.status.szStatusText;
-  SetStatusText(ed, ShapeKindName(s->shapeKind));
-}
-
-void ShowSelectedText(Editor& ed) {
-  // A selected shape shows the text of the object selected last.
-  const ObjectRecord* o = std::as_const(ed.store).Object(ed.sel.hSelObject);
-  const ObjectRecord& shown = o ? *o : ed.sel.PickedObject;
-  ed.Host().EditSelectedText(FieldText(shown.text).c_str(), o ? ed.sel.hSelObject : 0);
-}
-
-void DisableTextBox(Editor& ed) { ed.Host().DisableTextBox(); }
-
-void ShowRefusedCharacter(Editor& ed, char32_t c) {
-  char code[16];
-  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-  SetStatusText(ed, std::string("The character ") + code + " cannot be stored in a diagram");
+std::string StatusTextOf(const Document& doc, const InteractionState& sel) {
+  std::string text = OptionsSummary(doc.DefaultDef);
+  switch (sel.status.kind) {
+    case StatusKind::Object:
+      if (const ObjectRecord* o = doc.store.Object(sel.hSelObject)) {
+        const std::string link = FieldText(o->linkFile);
+        text = DescribeTextStyle(o->style) + ". Link to = " + (link.empty() ? "None" : link);
+      }
+      break;
+    case StatusKind::Shape:
+      if (const ShapeRecord* s = doc.store.Shape(sel.hSelShape)) text = ShapeKindName(s->shapeKind);
+      break;
+    case StatusKind::Notice: text = LoadString(sel.status.notice); break;
+    case StatusKind::Options: break;
+  }
+  return text.substr(0, kStatusTextMax);
 }
 
 }  // namespace orv

@@ -19,12 +19,12 @@ namespace orv {
 
 namespace {
 
-void WaitCursor(Editor& ed, bool on) { ed.Host().WaitCursor(on); }
+void WaitCursor(CanvasContext& cx, bool on) { cx.Window().WaitCursor(on); }
 
 }  // namespace
 
-std::string TemplateFileBytes(const Editor& ed) {
-  const EditBlock& b = ed.editBlock;
+std::string TemplateFileBytes(const CanvasContext& cx) {
+  const EditBlock& b = cx.editBlock;
   std::string out;
   std::unordered_set<i16> keys;
   for (const ObjectRecord& o : b.objects) {
@@ -44,64 +44,64 @@ std::string TemplateFileBytes(const Editor& ed) {
   return out;
 }
 
-int WriteTemplate(Editor& ed, const std::string& name) {
-  std::optional<std::string> path = ProgramFileTarget(ed, name);
-  if (!path || ed.doc.szProgramDir.empty()) {
-    ShowMessage(ed, 5090);
+int WriteTemplate(CanvasContext& cx, const std::string& name) {
+  std::optional<std::string> path = ProgramFileTarget(cx, name);
+  if (!path || cx.res.szProgramDir.empty()) {
+    ShowMessage(cx, 5090);
     return 0;
   }
-  WaitCursor(ed, true);
-  bool ok = WriteFileAtomically(*path, TemplateFileBytes(ed));
-  WaitCursor(ed, false);
+  WaitCursor(cx, true);
+  bool ok = WriteFileAtomically(*path, TemplateFileBytes(cx));
+  WaitCursor(cx, false);
   if (!ok) {
-    ShowMessage(ed, 5090);
+    ShowMessage(cx, 5090);
     return 0;
   }
   return 1;
 }
 
-int ReadTemplate(Editor& ed, const std::string& name) {
-  EmptyEditBlock(ed);
+int ReadTemplate(CanvasContext& cx, const std::string& name) {
+  EmptyEditBlock(cx.editBlock);
   std::optional<std::string> path =
-      ed.doc.szProgramDir.empty() ? std::nullopt : ProgramFilePath(ed, name);
+      cx.res.szProgramDir.empty() ? std::nullopt : ProgramFilePath(cx, name);
   FilePtr file(path ? OpenRegularFile(*path) : nullptr);
   if (!file) {
-    ShowMessage(ed, 5100);
+    ShowMessage(cx, 5100);
     return 0;
   }
-  WaitCursor(ed, true);
-  bool complete = ReadTemplateStream(ed, file.get());
-  WaitCursor(ed, false);
-  if (!complete) ShowMessage(ed, 5290);
+  WaitCursor(cx, true);
+  bool complete = ReadTemplateStream(cx, file.get());
+  WaitCursor(cx, false);
+  if (!complete) ShowMessage(cx, 5290);
   return 1;
 }
 
-bool ReadBlockRecords(Editor& ed, std::string_view bytes) {
+bool ReadBlockRecords(CanvasContext& cx, std::string_view bytes) {
   if (bytes.empty()) return false;
   std::string copy(bytes);
   FilePtr file(::fmemopen(copy.data(), copy.size(), "rb"));
   if (!file) return false;
-  EditBlock kept = ed.editBlock;
-  const bool complete = ReadTemplateStream(ed, file.get());
-  if (ed.editBlock.empty()) {
-    const std::uint64_t generation = ed.editBlock.generation;
-    ed.editBlock = std::move(kept);
-    ed.editBlock.generation = generation;
+  EditBlock kept = cx.editBlock;
+  const bool complete = ReadTemplateStream(cx, file.get());
+  if (cx.editBlock.empty()) {
+    const std::uint64_t generation = cx.editBlock.generation;
+    cx.editBlock = std::move(kept);
+    cx.editBlock.generation = generation;
     return false;
   }
-  if (!complete) ShowMessage(ed, 5290);
+  if (!complete) ShowMessage(cx, 5290);
   return true;
 }
 
-bool ReadTemplateStream(Editor& ed, std::FILE* file) {
-  EmptyEditBlock(ed);
-  EditBlock& b = ed.editBlock;
+bool ReadTemplateStream(CanvasContext& cx, std::FILE* file) {
+  EmptyEditBlock(cx.editBlock);
+  EditBlock& b = cx.editBlock;
   bool overflow = false;
   ReadTaggedRecords(
       file,
       [&](const ObjectRecord& o) {
         if (static_cast<int>(b.objects.size()) < EditBlock::kMaxObjects)
-          AddObjectToBlock(ed, o);
+          AddObjectToBlock(cx.editBlock, cx.res, o);
         else
           overflow = true;
       },
@@ -109,13 +109,13 @@ bool ReadTemplateStream(Editor& ed, std::FILE* file) {
         for (const ConnectionRecord& have : b.connections)
           if (std::memcmp(&have, &c, sizeof c) == 0) return;  // the same connection twice
         if (static_cast<int>(b.connections.size()) < EditBlock::kMaxConnections)
-          AddConnectionToBlock(ed, c);
+          AddConnectionToBlock(cx.editBlock, cx.res, c);
         else
           overflow = true;
       },
       [&](const ShapeRecord& s) {
         if (static_cast<int>(b.shapes.size()) < EditBlock::kMaxShapes)
-          AddShapeToBlock(ed, s);
+          AddShapeToBlock(cx.editBlock, cx.res, s);
         else
           overflow = true;
       });

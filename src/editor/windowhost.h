@@ -1,29 +1,28 @@
-// What the editor's code asks of the main window and its children: the one
-// seam between the editor's state and the real windows. Commands, drawing,
-// opening and saving change the state and then tell the host, which shows
-// the change. An editor without a window (the command-line tools, most
-// tests) keeps the default host, which does nothing.
+// What the editor's code asks of the main window besides the canvas (the
+// canvas port, editor/canvasport.h): the title, the page bitmap made anew,
+// the layout of the canvas and the rulers, the TOOLBOX window, the wait
+// cursor, the canvas's input while a copy prints, the keyboard focus and
+// the clipboard. Commands, opening and saving change the state and then
+// tell the window, which shows the change. An editor without a window (the
+// command-line tools, most tests) keeps the default host, which does
+// nothing. The menus, the toolbar, the status bar and the text box are not
+// told: the shell computes them from the state (editor/chrome.h).
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "editor/canvasport.h"
 #include "platform/types.h"
 
 class QImage;
 
 namespace orv {
 
-class WindowHost {
+class WindowHost : public CanvasPort {
  public:
-  virtual ~WindowHost() = default;
-
-  // The title (ed.doc.title) changed.
+  // The document's title (doc.title) changed.
   virtual void TitleChanged() {}
-  // The gray or check state of menu item or toolbar button `id` changed.
-  virtual void MenuChanged(int /*id*/) {}
-  // The status text changed: repaint the status bar.
-  virtual void StatusChanged() {}
 
   // The page bitmap was made anew (a diagram was opened or started): lay
   // the canvas out, set the scroll ranges, repaint it with erasing.
@@ -34,51 +33,6 @@ class WindowHost {
   virtual void InvalidateRulers() {}
   // Creates or destroys the modeless TOOLBOX window.
   virtual void ShowToolbox(bool /*on*/) {}
-
-  // The canvas's screen surface: a QImage of its client size that window
-  // contexts draw into and that the canvas shows. nullptr before the canvas
-  // exists.
-  virtual QImage* CanvasSurface() { return nullptr; }
-  // The surface's pixels each way per canvas pixel: the screen's ratio
-  // where the canvas draws at it, else 1.
-  virtual double CanvasPixelRatio() const { return 1.0; }
-  // Marks a rectangle of the canvas (device pixels; nullptr = all of it) to
-  // be repainted from the page bitmap. With erase, the area is cleared to
-  // the background first.
-  virtual void InvalidateCanvas(const Rect16* /*rect*/, bool /*erase*/) {}
-  // The page bitmap was drawn again within `areas` (twips, y up): the
-  // canvas is to show those parts again. By default all of it is marked.
-  virtual void PageAreasDrawn(const std::vector<Rect16>& /*areas*/) { InvalidateCanvas(nullptr, false); }
-  // Repaints the invalid area of the canvas at once.
-  virtual void UpdateCanvas() {}
-  // Erases feedback drawn on the canvas within `rect` (device pixels): the
-  // area is repainted at once from what the canvas shows, nothing of the
-  // diagram having changed there.
-  virtual void RestoreCanvas(const Rect16& rect) {
-    InvalidateCanvas(&rect, false);
-    UpdateCanvas();
-  }
-  // The most room the canvas may take in the main window (pixels); false
-  // without a window.
-  virtual bool CanvasRoom(int* /*width*/, int* /*height*/) const { return false; }
-  // The scroll position changed: the canvas is to show the page from there.
-  virtual void CanvasScrolled() { InvalidateCanvas(nullptr, false); }
-  // The surface was drawn on directly (drag feedback): show it.
-  virtual void SurfaceDrawn() {}
-  // Shows the canvas's scroll bars as ViewState says (range and position).
-  virtual void ScrollBarsChanged() {}
-  // Shows `cursor` over the canvas.
-  enum class Cursor { Arrow, Hand, SizeNWSE, SizeNESW, SizeNS, SizeWE };
-  virtual void SetCanvasCursor(Cursor /*cursor*/) {}
-  // Mouse capture: while set, the canvas gets every mouse message, also
-  // from outside its window.
-  virtual void CaptureMouse(bool /*on*/) {}
-
-  // The toolbar text box: enables it with `text` and the focus, or empties
-  // and disables it. What the user types there is written back into
-  // `object` only (0: the text of a picked shape, which nothing takes).
-  virtual void EditSelectedText(const char* /*text*/, Handle /*object*/) {}
-  virtual void DisableTextBox() {}
 
   // Shows the wait cursor while `on`.
   virtual void WaitCursor(bool /*on*/) {}
@@ -98,7 +52,6 @@ class WindowHost {
   // rather than the edit block: the edit block is empty, or the clipboard
   // changed (another editor copied) since the edit block was last filled.
   virtual bool ClipboardBlock(std::string* /*records*/) { return false; }
-
 };
 
 }  // namespace orv

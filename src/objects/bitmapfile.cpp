@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "editor/editor.h"
+#include "editor/resources.h"
 #include "editor/messages.h"
 #include "editor/programfiles.h"
 #include "platform/ansi.h"
@@ -291,15 +291,15 @@ struct PictureCache {
 
 namespace {
 
-PictureCache& CacheOf(Editor& ed) {
-  if (!ed.pictureCache) ed.pictureCache = std::make_shared<PictureCache>();
-  return *ed.pictureCache;
+PictureCache& CacheOf(Resources& res) {
+  if (!res.pictureCache) res.pictureCache = std::make_shared<PictureCache>();
+  return *res.pictureCache;
 }
 
 // The outcome of reading `path`, from the cache while the file is
 // unchanged. False when the file has no stamp (it is then read uncached).
-bool CachedLoad(Editor& ed, const std::string& path, PictureCache::Entry* result) {
-  PictureCache& cache = CacheOf(ed);
+bool CachedLoad(Resources& res, const std::string& path, PictureCache::Entry* result) {
+  PictureCache& cache = CacheOf(res);
   const std::uint64_t drawing = cache.depth > 0 ? cache.drawing : 0;
   auto it = cache.entries.find(path);
   if (drawing && it != cache.entries.end() && it->second.checked == drawing) {
@@ -355,9 +355,9 @@ int DecodeBitmapBytes(std::string_view file, QImage* out, int* width, int* heigh
 namespace {
 
 // LoadBitmapFile without the message: 0 or the message number.
-int LoadBitmapFileQuietly(Editor& ed, const std::string& path, QImage* out, int* width, int* height) {
+int LoadBitmapFileQuietly(Resources& res, const std::string& path, QImage* out, int* width, int* height) {
   PictureCache::Entry e;
-  if (CachedLoad(ed, path, &e)) {
+  if (CachedLoad(res, path, &e)) {
     if (e.sized) {
       if (width) *width = e.width;
       if (height) *height = e.height;
@@ -373,39 +373,39 @@ int LoadBitmapFileQuietly(Editor& ed, const std::string& path, QImage* out, int*
 
 }  // namespace
 
-bool LoadBitmapFile(Editor& ed, const std::string& path, QImage* out, int* width, int* height) {
-  const int err = LoadBitmapFileQuietly(ed, path, out, width, height);
-  if (err) ShowMessageAbout(ed, err, path);
+bool LoadBitmapFile(Resources& res, const std::string& path, QImage* out, int* width, int* height) {
+  const int err = LoadBitmapFileQuietly(res, path, out, width, height);
+  if (err) ShowMessageAbout(res, err, path);
   return err == kOk;
 }
 
-void ReadBitmapSize(Editor& ed, const std::string& path, int* width, int* height) {
-  if (int err = LoadFromFile(path, nullptr, width, height)) ShowMessageAbout(ed, err, path);
+void ReadBitmapSize(Resources& res, const std::string& path, int* width, int* height) {
+  if (int err = LoadFromFile(path, nullptr, width, height)) ShowMessageAbout(res, err, path);
 }
 
 namespace {
 
 // The program-directory lookup, once per name within a drawing.
-std::optional<std::string> ProgramPicturePath(Editor& ed, std::string_view name) {
-  if (!ed.pictureCache || ed.pictureCache->depth == 0) return ProgramFilePath(ed, name);
-  std::string key = ed.doc.szProgramDir;
+std::optional<std::string> ProgramPicturePath(Resources& res, std::string_view name) {
+  if (!res.pictureCache || res.pictureCache->depth == 0) return ProgramFilePath(res, name);
+  std::string key = res.szProgramDir;
   key += '\0';
   key += name;
-  auto& names = ed.pictureCache->names;
+  auto& names = res.pictureCache->names;
   auto it = names.find(key);
-  if (it == names.end()) it = names.emplace(std::move(key), ProgramFilePath(ed, name)).first;
+  if (it == names.end()) it = names.emplace(std::move(key), ProgramFilePath(res, name)).first;
   return it->second;
 }
 
 }  // namespace
 
-void SharePictureCache(Editor& from, Editor& to) {
+void SharePictureCache(Resources& from, Resources& to) {
   CacheOf(from);
   to.pictureCache = from.pictureCache;
 }
 
-PictureDrawing::PictureDrawing(Editor& ed) : ed_(ed) {
-  PictureCache& cache = CacheOf(ed_);
+PictureDrawing::PictureDrawing(Resources& res) : res_(res) {
+  PictureCache& cache = CacheOf(res_);
   if (cache.depth++ == 0) {
     ++cache.drawing;
     cache.names.clear();
@@ -415,7 +415,7 @@ PictureDrawing::PictureDrawing(Editor& ed) : ed_(ed) {
 }
 
 PictureDrawing::~PictureDrawing() {
-  PictureCache& cache = CacheOf(ed_);
+  PictureCache& cache = CacheOf(res_);
   if (--cache.depth == 0) {
     cache.names.clear();
     cache.reported.clear();
@@ -423,16 +423,16 @@ PictureDrawing::~PictureDrawing() {
   }
 }
 
-PicturesAsRead::PicturesAsRead(Editor& ed) : ed_(ed) { ++CacheOf(ed_).asRead; }
-PicturesAsRead::~PicturesAsRead() { --CacheOf(ed_).asRead; }
+PicturesAsRead::PicturesAsRead(Resources& res) : res_(res) { ++CacheOf(res_).asRead; }
+PicturesAsRead::~PicturesAsRead() { --CacheOf(res_).asRead; }
 
-bool LoadProgramBitmap(Editor& ed, std::string_view name, QImage* out, int* width, int* height) {
-  PictureCache* drawing = ed.pictureCache && ed.pictureCache->depth > 0 ? ed.pictureCache.get() : nullptr;
-  if (ed.pictureCache && ed.pictureCache->asRead > 0) {
+bool LoadProgramBitmap(Resources& res, std::string_view name, QImage* out, int* width, int* height) {
+  PictureCache* drawing = res.pictureCache && res.pictureCache->depth > 0 ? res.pictureCache.get() : nullptr;
+  if (res.pictureCache && res.pictureCache->asRead > 0) {
     // Only what the drawing read: a picture it could not read draws
     // nothing, its message shown already.
-    const PictureCache& cache = *ed.pictureCache;
-    auto it = cache.loadedDir == ed.doc.szProgramDir ? cache.loaded.find(name) : cache.loaded.end();
+    const PictureCache& cache = *res.pictureCache;
+    auto it = cache.loadedDir == res.szProgramDir ? cache.loaded.find(name) : cache.loaded.end();
     if (it == cache.loaded.end()) {
       if (out) *out = QImage();
       return false;
@@ -442,7 +442,7 @@ bool LoadProgramBitmap(Editor& ed, std::string_view name, QImage* out, int* widt
     if (height) *height = it->second.height;
     return true;
   }
-  if (drawing && drawing->loadedDir == ed.doc.szProgramDir) {
+  if (drawing && drawing->loadedDir == res.szProgramDir) {
     auto it = drawing->loaded.find(name);
     if (it != drawing->loaded.end()) {
       if (out) *out = it->second.image;
@@ -451,18 +451,18 @@ bool LoadProgramBitmap(Editor& ed, std::string_view name, QImage* out, int* widt
       return true;
     }
   }
-  std::optional<std::string> path = ProgramPicturePath(ed, name);
+  std::optional<std::string> path = ProgramPicturePath(res, name);
   int err = kNotFound;
   if (path) {
-    err = LoadBitmapFileQuietly(ed, *path, out, width, height);
+    err = LoadBitmapFileQuietly(res, *path, out, width, height);
   } else if (out) {
     *out = QImage();
   }
   if (err == kOk) {
     if (drawing && out && width && height) {
-      if (drawing->loadedDir != ed.doc.szProgramDir) {
+      if (drawing->loadedDir != res.szProgramDir) {
         drawing->loaded.clear();
-        drawing->loadedDir = ed.doc.szProgramDir;
+        drawing->loadedDir = res.szProgramDir;
       }
       drawing->loaded.emplace(std::string(name), PictureCache::Loaded{*out, *width, *height});
     }
@@ -470,16 +470,16 @@ bool LoadProgramBitmap(Editor& ed, std::string_view name, QImage* out, int* widt
   }
   // Within one drawing a picture's message is shown once per name, not at
   // every object that names it.
-  if (!ed.pictureCache || ed.pictureCache->depth == 0 ||
-      ed.pictureCache->reported.insert(AsciiLowered(name)).second)
-    ShowMessageAbout(ed, err, path ? *path : ed.doc.szProgramDir + std::string(name));
+  if (!res.pictureCache || res.pictureCache->depth == 0 ||
+      res.pictureCache->reported.insert(AsciiLowered(name)).second)
+    ShowMessageAbout(res, err, path ? *path : res.szProgramDir + std::string(name));
   return false;
 }
 
-QImage ProgramPictureTwin(Editor& ed, std::string_view name, int width, int height) {
+QImage ProgramPictureTwin(Resources& res, std::string_view name, int width, int height) {
   if (width <= 0 || height <= 0) return QImage();
   std::unique_lock<std::mutex> asRead;
-  if (ed.pictureCache && ed.pictureCache->asRead > 0) asRead = std::unique_lock<std::mutex>(ed.pictureCache->twinsAsRead);
+  if (res.pictureCache && res.pictureCache->asRead > 0) asRead = std::unique_lock<std::mutex>(res.pictureCache->twinsAsRead);
   // Larger than that, drawn at the largest size of the same shape (and
   // stretched by the caller).
   const double over = std::max({double(width) / kMaxTwinSide, double(height) / kMaxTwinSide,
@@ -491,9 +491,9 @@ QImage ProgramPictureTwin(Editor& ed, std::string_view name, int width, int heig
   if (name.size() < 4 || AsciiLowered(name.substr(name.size() - 4)) != ".bmp") return QImage();
   std::string twinName(name.substr(0, name.size() - 4));
   twinName += ".svg";
-  const std::optional<std::string> path = ProgramPicturePath(ed, twinName);
+  const std::optional<std::string> path = ProgramPicturePath(res, twinName);
   if (!path) return QImage();
-  PictureCache& cache = CacheOf(ed);
+  PictureCache& cache = CacheOf(res);
   const std::uint64_t drawing = cache.depth > 0 ? cache.drawing : 0;
   PictureCache::Twin* twin = nullptr;
   auto it = cache.twins.find(*path);
@@ -546,18 +546,18 @@ QImage ProgramPictureTwin(Editor& ed, std::string_view name, int width, int heig
   return image;
 }
 
-void ReadProgramBitmapSize(Editor& ed, std::string_view name, int* width, int* height) {
-  std::optional<std::string> path = ProgramFilePath(ed, name);
+void ReadProgramBitmapSize(Resources& res, std::string_view name, int* width, int* height) {
+  std::optional<std::string> path = ProgramFilePath(res, name);
   if (!path) {
-    ShowMessageAbout(ed, kNotFound, ed.doc.szProgramDir + std::string(name));
+    ShowMessageAbout(res, kNotFound, res.szProgramDir + std::string(name));
     return;
   }
-  ReadBitmapSize(ed, *path, width, height);
+  ReadBitmapSize(res, *path, width, height);
 }
 
-QImage DerivedPicture(Editor& ed, const QImage& source, std::uint64_t variant,
+QImage DerivedPicture(Resources& res, const QImage& source, std::uint64_t variant,
                       const std::function<QImage()>& make) {
-  PictureCache& cache = CacheOf(ed);
+  PictureCache& cache = CacheOf(res);
   auto& derived = cache.derived;
   const PictureCache::DerivedKey key{source.cacheKey(), variant};
   auto it = derived.find(key);
@@ -568,18 +568,18 @@ QImage DerivedPicture(Editor& ed, const QImage& source, std::uint64_t variant,
   return made;
 }
 
-void ClearPictureCache(Editor& ed) {
-  if (ed.pictureCache) {
-    ed.pictureCache->entries.clear();
-    ed.pictureCache->derived.clear();
-    ed.pictureCache->bytes = 0;
-    ed.pictureCache->twins.clear();
-    ed.pictureCache->twinBytes = 0;
+void ClearPictureCache(Resources& res) {
+  if (res.pictureCache) {
+    res.pictureCache->entries.clear();
+    res.pictureCache->derived.clear();
+    res.pictureCache->bytes = 0;
+    res.pictureCache->twins.clear();
+    res.pictureCache->twinBytes = 0;
   }
 }
 
-int PictureCacheSize(const Editor& ed) {
-  return ed.pictureCache ? static_cast<int>(ed.pictureCache->entries.size()) : 0;
+int PictureCacheSize(const Resources& res) {
+  return res.pictureCache ? static_cast<int>(res.pictureCache->entries.size()) : 0;
 }
 
 }  // namespace orv

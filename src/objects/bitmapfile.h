@@ -18,7 +18,7 @@
 
 namespace orv {
 
-struct Editor;
+struct Resources;
 
 // Limits on what is read. A file's data block (everything after the first
 // 14 bytes) larger than kMaxBitmapBlock gives 5010 (insufficient memory);
@@ -37,18 +37,18 @@ inline constexpr std::int64_t kMaxBitmapPixels = std::int64_t(1) << 24;
 // unchanged is not read again, while a file that changed on disk is read
 // anew at its next use, and a missing or bad file shows its error box at
 // every call as before.
-bool LoadBitmapFile(Editor& ed, const std::string& path, QImage* out, int* width, int* height);
+bool LoadBitmapFile(Resources& res, const std::string& path, QImage* out, int* width, int* height);
 
 // Reads only the width and height; shows 5020, 5030, 5040 or 5010 when the
 // file or its header cannot be read, and leaves the places alone then.
-void ReadBitmapSize(Editor& ed, const std::string& path, int* width, int* height);
+void ReadBitmapSize(Resources& res, const std::string& path, int* width, int* height);
 
 // The same for a picture named by a bare file name in the program
 // directory (letter case ignored). A name that is refused (a path) or not
 // found shows 5020. Within a PictureDrawing, LoadProgramBitmap shows a
 // picture's message once per name (letter case ignored).
-bool LoadProgramBitmap(Editor& ed, std::string_view name, QImage* out, int* width, int* height);
-void ReadProgramBitmapSize(Editor& ed, std::string_view name, int* width, int* height);
+bool LoadProgramBitmap(Resources& res, std::string_view name, QImage* out, int* width, int* height);
+void ReadProgramBitmapSize(Resources& res, std::string_view name, int* width, int* height);
 
 // The SVG twin of the program picture `name` (NAME.svg beside NAME.bmp in
 // the program directory), drawn at `width` x `height` pixels on white with
@@ -62,7 +62,7 @@ inline constexpr int kMaxTwinSide = 8192;
 inline constexpr std::int64_t kMaxTwinPixels = std::int64_t(1) << 24;
 inline constexpr std::int64_t kMaxTwinFileBytes = std::int64_t(1) << 20;
 inline constexpr std::int64_t kTwinCacheBytes = std::int64_t(32) << 20;
-QImage ProgramPictureTwin(Editor& ed, std::string_view name, int width, int height);
+QImage ProgramPictureTwin(Resources& res, std::string_view name, int width, int height);
 // The size, in bitmap pixels each way, at which a document (PDF, SVG, a
 // printed copy) holds a picture's twin: one drawing per picture.
 inline constexpr int kDocumentTwinScale = 4;
@@ -73,13 +73,13 @@ inline constexpr int kDocumentTwinScale = 4;
 int DecodeBitmapBytes(std::string_view file, QImage* out, int* width, int* height);
 
 // The pictures remembered by LoadBitmapFile; the editor owns one
-// (Editor::pictureCache). At most kPictureCacheEntries files and about
+// (Resources::pictureCache). At most kPictureCacheEntries files and about
 // kPictureCacheBytes of pixels are kept.
 inline constexpr int kPictureCacheEntries = 512;
 inline constexpr std::int64_t kPictureCacheBytes = std::int64_t(32) << 20;
 struct PictureCache;
 // Makes `to` remember pictures in `from`'s cache (made when it has none).
-void SharePictureCache(Editor& from, Editor& to);
+void SharePictureCache(Resources& from, Resources& to);
 
 // One drawing of many pictures (a redraw, a printout). While it lasts each
 // picture file is looked up in the program directory and checked on disk
@@ -90,13 +90,13 @@ void SharePictureCache(Editor& from, Editor& to);
 // drawing. Drawings may nest.
 class PictureDrawing {
  public:
-  explicit PictureDrawing(Editor& ed);
+  explicit PictureDrawing(Resources& res);
   ~PictureDrawing();
   PictureDrawing(const PictureDrawing&) = delete;
   PictureDrawing& operator=(const PictureDrawing&) = delete;
 
  private:
-  Editor& ed_;
+  Resources& res_;
 };
 
 // While it lasts, the pictures of the drawing under way are only read:
@@ -107,13 +107,13 @@ class PictureDrawing {
 // at once.
 class PicturesAsRead {
  public:
-  explicit PicturesAsRead(Editor& ed);
+  explicit PicturesAsRead(Resources& res);
   ~PicturesAsRead();
   PicturesAsRead(const PicturesAsRead&) = delete;
   PicturesAsRead& operator=(const PicturesAsRead&) = delete;
 
  private:
-  Editor& ed_;
+  Resources& res_;
 };
 
 // A picture made from a remembered one (turned, cut...), kept beside it:
@@ -122,12 +122,12 @@ class PicturesAsRead {
 // drawing keeps of it). Past kDerivedPictures pictures, new ones are made at
 // each use.
 inline constexpr int kDerivedPictures = 1024;
-QImage DerivedPicture(Editor& ed, const QImage& source, std::uint64_t variant,
+QImage DerivedPicture(Resources& res, const QImage& source, std::uint64_t variant,
                       const std::function<QImage()>& make);
 
 // Forgets every remembered picture.
-void ClearPictureCache(Editor& ed);
+void ClearPictureCache(Resources& res);
 // Number of pictures remembered (for tests).
-int PictureCacheSize(const Editor& ed);
+int PictureCacheSize(const Resources& res);
 
 }  // namespace orv

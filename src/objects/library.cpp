@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "editor/editor.h"
+#include "editor/resources.h"
 #include "editor/messages.h"
 #include "editor/programfiles.h"
 #include "platform/ascii.h"
@@ -19,37 +19,37 @@ std::vector<LibraryEntry> ParseLibraryBytes(std::string_view bytes) {
   return RecordsFromBytes<LibraryEntry>(bytes);
 }
 
-bool ReadLibraryFile(Editor& ed, std::string_view name, std::vector<LibraryEntry>* entries) {
+bool ReadLibraryFile(Resources& res, std::string_view name, std::vector<LibraryEntry>* entries) {
   entries->clear();
   // A library holds no more entries than a list can show.
   const std::uint64_t maxBytes = std::uint64_t(kMaxListItems) * sizeof(LibraryEntry);
-  std::optional<std::string> bytes = ReadProgramFile(ed, name, maxBytes);
+  std::optional<std::string> bytes = ReadProgramFile(res, name, maxBytes);
   if (!bytes) {
-    ShowLibraryReadFailure(ed, name, maxBytes, 5140);
+    ShowLibraryReadFailure(res, name, maxBytes, 5140);
     return false;
   }
   *entries = ParseLibraryBytes(*bytes);
   return true;
 }
 
-void ShowLibraryReadFailure(Editor& ed, std::string_view name, std::uint64_t maxBytes, int notFound) {
-  std::optional<std::string> path = ProgramFilePath(ed, name);
+void ShowLibraryReadFailure(Resources& res, std::string_view name, std::uint64_t maxBytes, int notFound) {
+  std::optional<std::string> path = ProgramFilePath(res, name);
   if (!path) {
-    ShowMessage(ed, notFound);
+    ShowMessage(res, notFound);
     return;
   }
   struct stat st {};
   const bool large = ::stat(path->c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) > maxBytes;
-  ShowText(ed, 5000,
+  ShowText(res, 5000,
            "Unable to read " + AsciiUppered(name) +
                (large ? ": it holds more than " + std::to_string(kMaxListItems) + " entries" : std::string()));
 }
 
 std::string LibraryFileBytes(const std::vector<LibraryEntry>& entries) { return RecordsToBytes(entries); }
 
-bool WriteLibraryFile(Editor& ed, std::string_view name, const std::vector<LibraryEntry>& entries) {
-  if (WriteProgramFile(ed, name, LibraryFileBytes(entries))) return true;
-  ShowMessage(ed, 5140);
+bool WriteLibraryFile(Resources& res, std::string_view name, const std::vector<LibraryEntry>& entries) {
+  if (WriteProgramFile(res, name, LibraryFileBytes(entries))) return true;
+  ShowMessage(res, 5140);
   return false;
 }
 
@@ -68,8 +68,8 @@ LibraryEntry NewLibraryEntry(std::string_view bitmap, int width, int height) {
   return e;
 }
 
-std::vector<std::string> ProgramPictureFiles(const Editor& ed) {
-  std::vector<std::string> names = ProgramFileNames(ed, [](const std::string& name) {
+std::vector<std::string> ProgramPictureFiles(const Resources& res) {
+  std::vector<std::string> names = ProgramFileNames(res, [](const std::string& name) {
     return name.size() >= 5 && name.size() <= 12 && IsPlainFileName(name) &&
            name.find_first_of(" \t\r\n\f\v") == std::string::npos &&
            EqualsIgnoringAsciiCase(name.substr(name.size() - 4), ".bmp");

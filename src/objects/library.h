@@ -12,7 +12,7 @@
 
 namespace orv {
 
-struct Editor;
+struct Resources;
 
 // The entries held by the bytes of a library file: whole 51-byte records
 // until the end; a short last record is kept with its missing bytes zero.
@@ -23,20 +23,20 @@ std::vector<LibraryEntry> ParseLibraryBytes(std::string_view bytes);
 // that is there but cannot be read, or holds more entries than a list can
 // show (kMaxListItems), says so naming it (ShowLibraryReadFailure). Either
 // gives no entries; returns whether the file was read.
-bool ReadLibraryFile(Editor& ed, std::string_view name, std::vector<LibraryEntry>* entries);
+bool ReadLibraryFile(Resources& res, std::string_view name, std::vector<LibraryEntry>* entries);
 
 // The message of a library file `name` of the program directory that could
 // not be read: `notFound` (the file's own message) when it is missing;
 // else "Unable to read NAME", with ": it holds more than 32767 entries"
 // when it is larger than `maxBytes`.
-void ShowLibraryReadFailure(Editor& ed, std::string_view name, std::uint64_t maxBytes, int notFound);
+void ShowLibraryReadFailure(Resources& res, std::string_view name, std::uint64_t maxBytes, int notFound);
 
 // The bytes of a library file holding `entries` in order, 51 bytes each.
 std::string LibraryFileBytes(const std::vector<LibraryEntry>& entries);
 
 // Replaces object.dat (`name`) with `entries`, safely: when it cannot be
 // written, 5140 is shown and the old file stays whole. Returns success.
-bool WriteLibraryFile(Editor& ed, std::string_view name, const std::vector<LibraryEntry>& entries);
+bool WriteLibraryFile(Resources& res, std::string_view name, const std::vector<LibraryEntry>& entries);
 
 // The entry the Add buttons make for a picture file: the name is the file
 // name up to its first "." with its first letter in upper case (at most 12
@@ -49,6 +49,6 @@ std::string EntryNameOf(std::string_view bitmap);
 // (editor/programfiles.h) a library entry can name:
 // plain files matching "*.bmp" (any letter case) whose names fit the
 // 12-character field and hold no blanks, sorted without regard to case.
-std::vector<std::string> ProgramPictureFiles(const Editor& ed);
+std::vector<std::string> ProgramPictureFiles(const Resources& res);
 
 }  // namespace orv

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "diagram/records.h"
-#include "editor/editor.h"
+#include "editor/resources.h"
 #include "objects/bitmapfile.h"
 #include "platform/dc.h"
 
@@ -26,11 +26,11 @@ QImage Framed(int frameWidth, int frameHeight) {
 
 }  // namespace
 
-QImage PicturePreview(Editor& ed, std::string_view bitmap, int width, int height, int frameWidth,
+QImage PicturePreview(Resources& res, std::string_view bitmap, int width, int height, int frameWidth,
                       int frameHeight) {
   QImage picture;
   int pw = 0, ph = 0;
-  bool loaded = LoadProgramBitmap(ed, bitmap, &picture, &pw, &ph);
+  bool loaded = LoadProgramBitmap(res, bitmap, &picture, &pw, &ph);
   QImage image = Framed(frameWidth, frameHeight);
   if (!loaded || picture.isNull()) return image;
   Dc dc(&image);
@@ -49,18 +49,24 @@ void DrawScaledPicture(Dc& dc, const Rect16& frame, int width, int height, const
                 picture.width(), picture.height(), rop);
 }
 
-QImage DrawPreview(Editor& ed, int frameWidth, int frameHeight) {
-  return PicturePreview(ed, FieldText(ed.sel.szCurrentBitmap), ed.sel.nCurrentWidth,
-                        ed.sel.nCurrentHeight, frameWidth, frameHeight);
+QImage DrawPreview(Resources& res, const PreviewPicture& picture, int frameWidth, int frameHeight) {
+  return PicturePreview(res, picture.bitmap, picture.width, picture.height, frameWidth, frameHeight);
 }
 
-void SetPreviewObject(Editor& ed, const ObjectRecord& object) {
-  std::memcpy(ed.sel.szCurrentBitmap, object.pictureFile, sizeof object.pictureFile);
-  ed.sel.szCurrentBitmap[sizeof ed.sel.szCurrentBitmap - 1] = '\0';
-  // 1440 twips are 96 pixels at 100 %.
+PreviewPicture PreviewOfObject(const ObjectRecord& object) {
+  // 1440 twips are 96 pixels at 100 %; the name as the 13 bytes of the
+  // editor's current picture hold it.
   const Rect16& r = object.pictureRect;
-  ed.sel.nCurrentWidth = static_cast<i16>(std::abs(r.right - r.left) / 15);
-  ed.sel.nCurrentHeight = static_cast<i16>(std::abs(r.top - r.bottom) / 15);
+  return PreviewPicture{FieldText(object.pictureFile).substr(0, 12), static_cast<i16>(std::abs(r.right - r.left) / 15),
+                        static_cast<i16>(std::abs(r.top - r.bottom) / 15)};
+}
+
+PreviewPicture PreviewOfEntry(const LibraryEntry& entry) {
+  return PreviewPicture{FieldText(entry.entryBitmap), entry.entryWidth, entry.entryHeight};
+}
+
+PreviewPicture PreviewOfEntry(const ConnectorEntry& entry) {
+  return PreviewPicture{FieldText(entry.bitmapFile), entry.width, entry.height};
 }
 
 QImage BlankPreview(int frameWidth, int frameHeight) { return Framed(frameWidth, frameHeight); }

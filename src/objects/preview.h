@@ -6,13 +6,14 @@
 
 #include <QImage>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "diagram/records.h"
 
 namespace orv {
 
-struct Editor;
+struct Resources;
 class Dc;
 
 // Draws `picture`, for a picture size of `width` x `height` pixels, into
@@ -26,17 +27,24 @@ void DrawScaledPicture(Dc& dc, const Rect16& frame, int width, int height, const
 // directory) for a picture size of `width` x `height` pixels, in a frame of
 // `frameWidth` x `frameHeight` pixels. A picture that cannot be read shows
 // its error and leaves only the frame; so does a size of 0 x 0.
-QImage PicturePreview(Editor& ed, std::string_view bitmap, int width, int height, int frameWidth,
+QImage PicturePreview(Resources& res, std::string_view bitmap, int width, int height, int frameWidth,
                       int frameHeight);
 
-// DrawPreview: the same for the picture named by szCurrentBitmap at the
-// current picture size (nCurrentWidth x nCurrentHeight).
-QImage DrawPreview(Editor& ed, int frameWidth, int frameHeight);
+// The picture a dialog's preview shows: a bare file name in the program
+// directory and the picture's size in pixels. Each dialog keeps its own.
+struct PreviewPicture {
+  std::string bitmap;
+  int width = 0, height = 0;
+};
 
-// Names the object's picture in szCurrentBitmap and sets the current
-// picture size to its pictureRect in screen pixels at 100 %, for
-// DrawPreview.
-void SetPreviewObject(Editor& ed, const ObjectRecord& object);
+// DrawPreview: PicturePreview of `picture`.
+QImage DrawPreview(Resources& res, const PreviewPicture& picture, int frameWidth, int frameHeight);
+
+// An object's picture with its pictureRect's size in screen pixels at
+// 100 %; a library or connector entry's picture at the entry's size.
+PreviewPicture PreviewOfObject(const ObjectRecord& object);
+PreviewPicture PreviewOfEntry(const LibraryEntry& entry);
+PreviewPicture PreviewOfEntry(const ConnectorEntry& entry);
 
 // An empty preview: the frame's inside white within the 4-pixel margin.
 QImage BlankPreview(int frameWidth, int frameHeight);

@@ -26,12 +26,12 @@ std::vector<ObjectRecord> ParseReferBytes(std::string_view bytes) {
   return RecordsFromBytes<ObjectRecord>(bytes);
 }
 
-bool ReadReferList(Editor& ed, std::vector<ObjectRecord>* entries) {
+bool ReadReferList(Resources& res, std::vector<ObjectRecord>* entries) {
   entries->clear();
   // The list holds no more entries than a list box can show.
-  std::optional<std::string> bytes = ReadProgramFile(ed, "ency.dat", std::uint64_t(kMaxListItems) * sizeof(ObjectRecord));
+  std::optional<std::string> bytes = ReadProgramFile(res, "ency.dat", std::uint64_t(kMaxListItems) * sizeof(ObjectRecord));
   if (!bytes) {
-    ShowMessage(ed, 5060);
+    ShowMessage(res, 5060);
     return false;
   }
   *entries = ParseReferBytes(*bytes);
@@ -40,9 +40,9 @@ bool ReadReferList(Editor& ed, std::vector<ObjectRecord>* entries) {
 
 std::string ReferFileBytes(const std::vector<ObjectRecord>& entries) { return RecordsToBytes(entries); }
 
-bool WriteReferList(Editor& ed, const std::vector<ObjectRecord>& entries) {
-  if (WriteProgramFile(ed, "ency.dat", ReferFileBytes(entries))) return true;
-  ShowMessage(ed, 5080);
+bool WriteReferList(Resources& res, const std::vector<ObjectRecord>& entries) {
+  if (WriteProgramFile(res, "ency.dat", ReferFileBytes(entries))) return true;
+  ShowMessage(res, 5080);
   return false;
 }
 

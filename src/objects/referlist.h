@@ -10,7 +10,7 @@
 
 namespace orv {
 
-struct Editor;
+struct Resources;
 
 // The entries held by the bytes of ency.dat: whole 290-byte records until
 // the end; a short last record is kept with its missing bytes zero.
@@ -20,14 +20,14 @@ std::vector<ObjectRecord> ParseReferBytes(std::string_view bytes);
 // cannot be opened, or that holds more entries than a list can show
 // (kMaxListItems), shows 5060 and gives no entries; returns whether the
 // file was read.
-bool ReadReferList(Editor& ed, std::vector<ObjectRecord>* entries);
+bool ReadReferList(Resources& res, std::vector<ObjectRecord>* entries);
 
 // The bytes of ency.dat holding `entries` in order.
 std::string ReferFileBytes(const std::vector<ObjectRecord>& entries);
 
 // Replaces ency.dat with `entries`, safely: when it cannot be written, 5080
 // is shown and the old file stays whole. Returns success.
-bool WriteReferList(Editor& ed, const std::vector<ObjectRecord>& entries);
+bool WriteReferList(Resources& res, const std::vector<ObjectRecord>& entries);
 
 // The list text of an entry: its name, or its name, a tab and its text.
 std::string ReferItemText(const ObjectRecord& entry);

@@ -36,21 +36,20 @@ Font StyleFont(const TextStyle& style, bool halfView) {
 
 Font CreateStyleFont(const DrawContext& ctx, const TextStyle& style) { return StyleFont(style, ctx.HalfView()); }
 
-Font CreateStyleFont(const Editor& ed, const TextStyle& style) {
+Font CreateStyleFont(const CanvasContext& cx, const TextStyle& style) {
   Dc screen(kScreenDpi, kScreenDpi);
-  return CreateStyleFont(ContextOfView(const_cast<Editor&>(ed), screen), style);
+  return CreateStyleFont(ContextOfView(cx, screen), style);
 }
 
-void SetTextBackground(const Editor& ed, Dc& dc) {
-  dc.SetBkMode(ed.DefaultDef.bTransparentText == 1 ? TRANSPARENT : OPAQUE);
+void SetTextBackground(const Document& doc, Dc& dc) {
+  dc.SetBkMode(doc.DefaultDef.bTransparentText == 1 ? TRANSPARENT : OPAQUE);
 }
 
 bool DrawObjectPicture(const DrawContext& ctx, const ObjectRecord& object) {
-  Editor& ed = ctx.ed;
   Dc& dc = ctx.dc;
   std::string name;
   if (object.kind >= 102 && object.kind <= 112) {
-    name = FieldText(ed.toolbox.slots[object.kind - 101].entryBitmap);
+    name = FieldText(ctx.res.toolbox.slots[object.kind - 101].entryBitmap);
     if (name.empty()) return false;
   } else {
     name = FieldText(object.pictureFile);
@@ -58,7 +57,7 @@ bool DrawObjectPicture(const DrawContext& ctx, const ObjectRecord& object) {
   if (name == "text.bmp") return false;
   QImage picture;
   int w = 0, h = 0;
-  if (!LoadProgramBitmap(ed, name, &picture, &w, &h)) return false;
+  if (!LoadProgramBitmap(ctx.res, name, &picture, &w, &h)) return false;
   const Rect16& r = object.pictureRect;
   // Finer than the screen, the picture's SVG twin drawn at the size it
   // covers on the device, where it has one.
@@ -68,7 +67,7 @@ bool DrawObjectPicture(const DrawContext& ctx, const ObjectRecord& object) {
     // the bitmap's size, however often and at whatever size it is drawn.
     const Size px = dc.Image() ? dc.PixelExtent(r.left, r.top, r.right - r.left, r.bottom - r.top)
                                : Size{picture.width() * kDocumentTwinScale, picture.height() * kDocumentTwinScale};
-    QImage twin = ProgramPictureTwin(ed, name, px.cx, px.cy);
+    QImage twin = ProgramPictureTwin(ctx.res, name, px.cx, px.cy);
     if (!twin.isNull()) picture = std::move(twin);
   }
   int pw = picture.width(), ph = picture.height();
@@ -76,20 +75,19 @@ bool DrawObjectPicture(const DrawContext& ctx, const ObjectRecord& object) {
                      SRCAND)) {
     dc.StretchBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, picture, 0, 0, pw, ph,
                   NOTSRCERASE);
-    if (!ctx.pixelsOnly) ShowMessage(ed, 5150);
+    if (!ctx.pixelsOnly) ShowMessage(ctx.res, 5150);
     return false;
   }
   return true;
 }
 
 void DrawObjectText(const DrawContext& ctx, ObjectRecord& object, Rect16& outRect, int draw) {
-  Editor& ed = ctx.ed;
   Dc& dc = ctx.dc;
   if (object.style.show == 0 || object.text[0] == '\0') {
     outRect = Rect16{};
     return;
   }
-  SetTextBackground(ed, dc);
+  SetTextBackground(ctx.doc, dc);
   if (object.linkFile[0] != '\0') dc.SetTextColor(kRed);
   // A text object's box is its picture rectangle, so its text is laid out
   // against the edges of that box: laid outside it, the text would move
@@ -107,7 +105,7 @@ void DrawConnectionText(const DrawContext& ctx, ConnectionRecord& connection, Re
     outRect = Rect16{};
     return;
   }
-  SetTextBackground(ctx.ed, ctx.dc);
+  SetTextBackground(ctx.doc, ctx.dc);
   LayoutText(ctx, connection.workBox, connection.style, FieldText(connection.caption), outRect,
              connection.style.show, kPlaceOutside);
   connection.drawnBox = UniteRects(connection.workBox, outRect);
@@ -136,9 +134,9 @@ void DrawTextLine(Dc& dc, int x, int y, std::string_view text, Rect16& box, int 
 }
 
 bool DrawPageText(const DrawContext& ctx, Rect16& outRect) {
-  const PageDefinition& page = ctx.ed.PageDef;
+  const PageDefinition& page = ctx.doc.PageDef;
   if (page.style.show == 0 || page.text[0] == '\0') return false;
-  SetTextBackground(ctx.ed, ctx.dc);
+  SetTextBackground(ctx.doc, ctx.dc);
   const Rect16 anchor{0, 0, static_cast<i16>(std::min(page.width * 1440, 32767)),
                       static_cast<i16>(std::max(page.height * -1440, -32768))};
   outRect = Rect16{};
@@ -257,29 +255,29 @@ void LayoutText(const DrawContext& ctx, const Rect16& anchor, const TextStyle& s
   if (ownFont) dc.SelectFont(previous);
 }
 
-void DrawObjectPicture(Editor& ed, Dc& dc, const ObjectRecord& object) {
-  const DrawContext ctx = ContextOfView(ed, dc);
+void DrawObjectPicture(CanvasContext& cx, Dc& dc, const ObjectRecord& object) {
+  const DrawContext ctx = ContextOfView(cx, dc);
   // Drawn into the page bitmap as the view shows it: that area of the
   // canvas is to be shown again.
   if (DrawObjectPicture(ctx, object) && ctx.KeepsPlaces()) {
     Rect16 device = NormalizeRect(dc.LPtoDP(object.pictureRect), false);
-    ed.Host().InvalidateCanvas(&device, false);
+    cx.Port().InvalidateCanvas(&device, false);
   }
 }
 
-void DrawObjectText(Editor& ed, Dc& dc, ObjectRecord& object, Rect16& outRect, int draw) {
-  DrawObjectText(ContextOfView(ed, dc), object, outRect, draw);
+void DrawObjectText(CanvasContext& cx, Dc& dc, ObjectRecord& object, Rect16& outRect, int draw) {
+  DrawObjectText(ContextOfView(cx, dc), object, outRect, draw);
 }
 
-void DrawConnectionText(Editor& ed, Dc& dc, ConnectionRecord& connection, Rect16& outRect) {
-  DrawConnectionText(ContextOfView(ed, dc), connection, outRect);
+void DrawConnectionText(CanvasContext& cx, Dc& dc, ConnectionRecord& connection, Rect16& outRect) {
+  DrawConnectionText(ContextOfView(cx, dc), connection, outRect);
 }
 
-void LayoutText(Editor& ed, Dc& dc, const Rect16& anchor, const TextStyle& style, std::string_view text,
+void LayoutText(CanvasContext& cx, Dc& dc, const Rect16& anchor, const TextStyle& style, std::string_view text,
                 Rect16& outRect, int draw, int placement) {
-  LayoutText(ContextOfView(ed, dc), anchor, style, text, outRect, draw, placement);
+  LayoutText(ContextOfView(cx, dc), anchor, style, text, outRect, draw, placement);
 }
 
-bool DrawPageText(Editor& ed, Dc& dc, Rect16& outRect) { return DrawPageText(ContextOfView(ed, dc), outRect); }
+bool DrawPageText(CanvasContext& cx, Dc& dc, Rect16& outRect) { return DrawPageText(ContextOfView(cx, dc), outRect); }
 
 }  // namespace orv

@@ -11,7 +11,8 @@
 
 namespace orv {
 
-struct Editor;
+class Document;
+struct CanvasContext;
 
 // Placement flags of LayoutText: around the anchor, inside it 2 twips from
 // its edges, or inside it against its edges (the text of a text object,
@@ -25,10 +26,10 @@ enum : int { kPlaceOutside = 0, kPlaceInside = 1, kPlaceFlush = 2 };
 // The font for a text style. In the half view it is a draft font of the
 // same height in any face.
 Font CreateStyleFont(const DrawContext& ctx, const TextStyle& style);
-Font CreateStyleFont(const Editor& ed, const TextStyle& style);
+Font CreateStyleFont(const CanvasContext& cx, const TextStyle& style);
 
 // Transparent text background when bTransparentText is 1, opaque otherwise.
-void SetTextBackground(const Editor& ed, Dc& dc);
+void SetTextBackground(const Document& doc, Dc& dc);
 
 // Draws the object's picture into its pictureRect, ANDed with the page
 // (white picture pixels leave the page as it was). A toolbox kind (102 to
@@ -36,7 +37,7 @@ void SetTextBackground(const Editor& ed, Dc& dc);
 // when the picture was drawn. The form without a context also has the
 // canvas show that area again when it drew into the page bitmap.
 bool DrawObjectPicture(const DrawContext& ctx, const ObjectRecord& object);
-void DrawObjectPicture(Editor& ed, Dc& dc, const ObjectRecord& object);
+void DrawObjectPicture(CanvasContext& cx, Dc& dc, const ObjectRecord& object);
 
 // Lays out (and with draw 1 draws) the object's text around its picture.
 // `outRect` comes in preset to the pictureRect and leaves as the text box,
@@ -44,25 +45,25 @@ void DrawObjectPicture(Editor& ed, Dc& dc, const ObjectRecord& object);
 // text object ("text.bmp") its pictureRect; a text object's text is laid
 // out flush inside its box, so that drawing it again leaves it in place.
 void DrawObjectText(const DrawContext& ctx, ObjectRecord& object, Rect16& outRect, int draw);
-void DrawObjectText(Editor& ed, Dc& dc, ObjectRecord& object, Rect16& outRect, int draw);
+void DrawObjectText(CanvasContext& cx, Dc& dc, ObjectRecord& object, Rect16& outRect, int draw);
 
 // Lays out and draws the caption around the connection's workBox and sets
 // drawnBox to workBox united with the caption's box.
 void DrawConnectionText(const DrawContext& ctx, ConnectionRecord& connection, Rect16& outRect);
-void DrawConnectionText(Editor& ed, Dc& dc, ConnectionRecord& connection, Rect16& outRect);
+void DrawConnectionText(CanvasContext& cx, Dc& dc, ConnectionRecord& connection, Rect16& outRect);
 
 // Lays out `text` by `style` around (kPlaceOutside) or inside
 // (kPlaceInside) the anchor; draws it when draw is 1. `outRect` receives
 // the text's box (united into it for several lines).
 void LayoutText(const DrawContext& ctx, const Rect16& anchor, const TextStyle& style,
                 std::string_view text, Rect16& outRect, int draw, int placement);
-void LayoutText(Editor& ed, Dc& dc, const Rect16& anchor, const TextStyle& style,
+void LayoutText(CanvasContext& cx, Dc& dc, const Rect16& anchor, const TextStyle& style,
                 std::string_view text, Rect16& outRect, int draw, int placement);
 
 // The page's own text, when it is shown and not empty: laid out inside the
 // page and drawn. Returns whether it was drawn; `outRect` then holds its box.
 bool DrawPageText(const DrawContext& ctx, Rect16& outRect);
-bool DrawPageText(Editor& ed, Dc& dc, Rect16& outRect);
+bool DrawPageText(CanvasContext& cx, Dc& dc, Rect16& outRect);
 
 // One line at the reference point with the alignment already set on the
 // context: draws it when draw is 1 and sets `box` to its extent (left alone

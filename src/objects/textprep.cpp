@@ -107,14 +107,13 @@ bool PreparedBefore(std::uint64_t signature) {
 }  // namespace
 
 void PrepareDiagramTexts(const DrawContext& ctx) {
-  const Editor& ed = ctx.ed;
   const Dc& dc = ctx.dc;
   // A drawing under a clip that leaves no pixel only measures its texts.
   const bool masks = !dc.ClipsEverything();
   // The texts in the order a redraw draws them: objects, captions, the
   // page text.
   std::vector<TextJob> jobs;
-  const Store& store = ed.store;
+  const Store& store = ctx.doc.store;
   for (Handle h : store.Handles(ChainKind::Objects)) {
     const ObjectRecord* o = store.Object(h);
     if (!o || o->style.show == 0 || o->text[0] == '\0') continue;
@@ -126,9 +125,9 @@ void PrepareDiagramTexts(const DrawContext& ctx) {
     if (!c || c->style.show == 0 || c->caption[0] == '\0') continue;
     jobs.push_back(TextJob{c->workBox, c->style, FieldText(c->caption), c->style.show, kPlaceOutside});
   }
-  if (ed.PageDef.style.show != 0 && ed.PageDef.text[0] != '\0')
-    jobs.push_back(TextJob{Rect16{0, 0, 1440, -1440}, ed.PageDef.style, FieldText(ed.PageDef.text),
-                           ed.PageDef.style.show, kPlaceInside});
+  if (ctx.doc.PageDef.style.show != 0 && ctx.doc.PageDef.text[0] != '\0')
+    jobs.push_back(TextJob{Rect16{0, 0, 1440, -1440}, ctx.doc.PageDef.style, FieldText(ctx.doc.PageDef.text),
+                           ctx.doc.PageDef.style.show, kPlaceInside});
   if (jobs.empty()) return;
   // The same texts prepared for the same kind of drawing before are ready
   // (a drawing made again, another export at that resolution).
@@ -206,7 +205,7 @@ void PrepareDiagramTexts(const DrawContext& ctx) {
   crew.ForEach(static_cast<int>(lanes.size()), [&](int l) {
     Scratch& scratch = MyScratch(dc, masks);
     // The same drawing, into the context that prepares.
-    DrawContext work(ctx.ed, *scratch.dc, ctx.purpose);
+    DrawContext work(ctx.doc, ctx.res, ctx.state, *scratch.dc, ctx.purpose);
     work.dpi = ctx.dpi;
     work.zoom = ctx.zoom;
     work.canvasZoom = ctx.canvasZoom;

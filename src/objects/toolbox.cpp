@@ -38,14 +38,14 @@ bool ReadWord(std::FILE* f, std::string& word, std::size_t max = 255) {
 
 }  // namespace
 
-void LoadToolboxTable(Editor& ed) {
-  ToolboxTable& table = ed.toolbox;
+void LoadToolboxTable(Resources& res) {
+  ToolboxTable& table = res.toolbox;
   for (LibraryEntry& slot : table.slots) slot = ZeroRecord<LibraryEntry>();
 
-  std::optional<std::string> path = ProgramFilePath(ed, "select.dat");
+  std::optional<std::string> path = ProgramFilePath(res, "select.dat");
   std::FILE* f = path ? std::fopen(path->c_str(), "rb") : nullptr;
   if (!f) {
-    ShowMessage(ed, 5250);
+    ShowMessage(res, 5250);
     return;
   }
   int slot = 0;
@@ -76,87 +76,92 @@ std::string ToolboxFileText(ToolboxTable& table) {
   return text;
 }
 
-bool WriteToolboxTable(Editor& ed) {
-  if (WriteProgramFile(ed, "select.dat", ToolboxFileText(ed.toolbox))) return true;
-  ShowMessage(ed, 5250);
+bool WriteToolboxFile(Resources& res, ToolboxTable& table) {
+  if (WriteProgramFile(res, "select.dat", ToolboxFileText(table))) return true;
+  ShowMessage(res, 5250);
   return false;
 }
 
+bool WriteToolboxTable(Resources& res) { return WriteToolboxFile(res, res.toolbox); }
+
 namespace {
+
+// The slot of button `id` in `table`, or nullptr for an id of no button.
+const LibraryEntry* SlotOf(const ToolboxTable& table, int id) {
+  const int index = id - kFirstToolButton;
+  return index < 0 || index >= 12 ? nullptr : &table.slots[index];
+}
 
 // Fills `rect` (device pixels) with the context's current brush and draws
 // `picture` (the slot's, already read; null or empty: not readable) inside.
-void DrawToolButton(Editor& ed, Dc& dc, const Rect16& rect, int id, bool normal,
-                        const QImage* picture) {
-  const int index = id - kFirstToolButton;
-  if (index < 0 || index >= 12) return;
-  const LibraryEntry& slot = ed.toolbox.slots[index];
-  if (slot.entryBitmap[0] == '\0') return;
+void DrawToolButton(const LibraryEntry* slot, Dc& dc, const Rect16& rect, bool normal, const QImage* picture) {
+  if (!slot || slot->entryBitmap[0] == '\0') return;
   LogPen pen = dc.SelectPen(GetStockPen(NULL_PEN));
   dc.Rectangle(rect.left, rect.top, rect.right, rect.bottom);
   dc.SelectPen(pen);
   if (!picture || picture->isNull()) return;
-  DrawScaledPicture(dc, rect, slot.entryWidth, slot.entryHeight, *picture, normal ? SRCCOPY : NOTSRCCOPY);
+  DrawScaledPicture(dc, rect, slot->entryWidth, slot->entryHeight, *picture, normal ? SRCCOPY : NOTSRCCOPY);
 }
 
 // The slot's picture, read once; a null image (after its error box) when it
 // cannot be read or the slot is empty.
-QImage SlotPicture(Editor& ed, int id) {
-  const int index = id - kFirstToolButton;
+QImage SlotPicture(Resources& res, const LibraryEntry* slot) {
   QImage picture;
-  if (index < 0 || index >= 12 || ed.toolbox.slots[index].entryBitmap[0] == '\0') return picture;
+  if (!slot || slot->entryBitmap[0] == '\0') return picture;
   int w = 0, h = 0;
-  if (!LoadProgramBitmap(ed, FieldText(ed.toolbox.slots[index].entryBitmap), &picture, &w, &h)) return QImage();
+  if (!LoadProgramBitmap(res, FieldText(slot->entryBitmap), &picture, &w, &h)) return QImage();
   return picture;
 }
 
-QImage ButtonImage(Editor& ed, int id, int width, int height, bool normal, const QImage& picture) {
+QImage ButtonImage(const LibraryEntry* slot, int width, int height, bool normal, const QImage& picture) {
   QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
   image.fill(QColor(192, 192, 192));
   Dc dc(&image);
   dc.SelectBrush(GetStockBrush(LTGRAY_BRUSH));
-  DrawToolButton(ed, dc,
-                     Rect16{0, 0, static_cast<i16>(image.width()), static_cast<i16>(image.height())}, id,
-                     normal, &picture);
+  DrawToolButton(slot, dc, Rect16{0, 0, static_cast<i16>(image.width()), static_cast<i16>(image.height())}, normal,
+                 &picture);
   dc.Flush();
   return image;
 }
 
 }  // namespace
 
-QImage ToolButtonPicture(Editor& ed, int id, int width, int height, bool normal) {
-  return ButtonImage(ed, id, width, height, normal, SlotPicture(ed, id));
+QImage ToolButtonPicture(Resources& res, const ToolboxTable& table, int id, int width, int height, bool normal) {
+  const LibraryEntry* slot = SlotOf(table, id);
+  return ButtonImage(slot, width, height, normal, SlotPicture(res, slot));
 }
 
-void ToolButtonPictures(Editor& ed, int id, int width, int height, QImage* normal, QImage* selected) {
-  const QImage picture = SlotPicture(ed, id);
-  *normal = ButtonImage(ed, id, width, height, true, picture);
-  *selected = ButtonImage(ed, id, width, height, false, picture);
+QImage ToolButtonPicture(Resources& res, int id, int width, int height, bool normal) {
+  return ToolButtonPicture(res, res.toolbox, id, width, height, normal);
 }
 
-bool ArmTool(Editor& ed, int id) {
+void ToolButtonPictures(Resources& res, int id, int width, int height, QImage* normal, QImage* selected) {
+  const LibraryEntry* slot = SlotOf(res.toolbox, id);
+  const QImage picture = SlotPicture(res, slot);
+  *normal = ButtonImage(slot, width, height, true, picture);
+  *selected = ButtonImage(slot, width, height, false, picture);
+}
+
+bool ArmTool(CanvasContext& cx, int id) {
   const int index = id - kFirstToolButton;
-  if (index < 0 || index >= 12 || ed.toolbox.slots[index].entryBitmap[0] == '\0') {
-    ed.sel.nCurrentTool = 0;
+  if (index < 0 || index >= 12 || cx.res.toolbox.slots[index].entryBitmap[0] == '\0') {
+    cx.sel.nCurrentTool = 0;
     return false;
   }
-  const LibraryEntry& slot = ed.toolbox.slots[index];
-  ed.sel.nCurrentTool = static_cast<i16>(id);
-  static_assert(sizeof ed.sel.szCurrentBitmap == sizeof slot.entryBitmap);
-  std::memcpy(ed.sel.szCurrentBitmap, slot.entryBitmap, sizeof slot.entryBitmap);
-  ed.sel.szCurrentBitmap[sizeof ed.sel.szCurrentBitmap - 1] = '\0';
-  ed.sel.nCurrentWidth = slot.entryWidth;
-  ed.sel.nCurrentHeight = slot.entryHeight;
+  const LibraryEntry& slot = cx.res.toolbox.slots[index];
+  cx.sel.nCurrentTool = static_cast<i16>(id);
+  static_assert(sizeof cx.sel.szCurrentBitmap == sizeof slot.entryBitmap);
+  std::memcpy(cx.sel.szCurrentBitmap, slot.entryBitmap, sizeof slot.entryBitmap);
+  cx.sel.szCurrentBitmap[sizeof cx.sel.szCurrentBitmap - 1] = '\0';
+  cx.sel.nCurrentWidth = slot.entryWidth;
+  cx.sel.nCurrentHeight = slot.entryHeight;
   return true;
 }
 
-void ToggleToolbox(Editor& ed) {
-  const bool show = !ed.library.bToolboxShown;
-  ed.library.bToolboxShown = show;
-  CheckMenuItem(ed, kCmdToolBox, show);
-  EnableMenuItem(ed, kCmdConfigureToolBox, !show);
-  EnableMenuItem(ed, kCmdUseDefaultObject, !show);
-  ed.Host().ShowToolbox(show);
+void ToggleToolbox(CanvasContext& cx) {
+  const bool show = !cx.library.bToolboxShown;
+  cx.library.bToolboxShown = show;
+  cx.Window().ShowToolbox(show);
 }
 
 }  // namespace orv

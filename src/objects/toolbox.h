@@ -10,7 +10,8 @@
 
 namespace orv {
 
-struct Editor;
+struct CanvasContext;
+struct Resources;
 struct ToolboxTable;
 class Dc;
 
@@ -21,11 +22,11 @@ constexpr int kLastToolButton = 112;
 constexpr int kToolButtonWidth = 42;
 constexpr int kToolButtonHeight = 20;
 
-// Reads select.dat into ed.toolbox: four words per slot (name, bitmap,
+// Reads select.dat into the resources' toolbox table: four words per slot (name, bitmap,
 // width, height), from slot 0 on; the slots after the last line are
 // emptied. A missing file shows 5250 and leaves every slot empty. Words
 // longer than their fields are cut; lines beyond the twelfth are ignored.
-void LoadToolboxTable(Editor& ed);
+void LoadToolboxTable(Resources& res);
 
 // The text of select.dat for a table: one line "name bitmap width height \n"
 // per slot that holds a picture, in slot order. Blanks in a name become
@@ -34,27 +35,31 @@ void LoadToolboxTable(Editor& ed);
 // so that the slots after it keep their places.
 std::string ToolboxFileText(ToolboxTable& table);
 
-// Writes ed.toolbox to select.dat safely; when that fails, 5250 is shown
-// and the old file stays whole. Returns success.
-bool WriteToolboxTable(Editor& ed);
+// Writes `table` to select.dat safely (its names as ToolboxFileText leaves
+// them); when that fails, 5250 is shown and the old file stays whole.
+// Returns success. WriteToolboxTable writes the resources' table.
+bool WriteToolboxFile(Resources& res, ToolboxTable& table);
+bool WriteToolboxTable(Resources& res);
 
 // A light gray button of the given size, as an image, with the picture of
 // button `id`'s slot inside it, 4 pixels in, scaled as the preview does;
 // inverted when `normal` is false. Plain for an empty slot or a picture
 // that cannot be read.
-QImage ToolButtonPicture(Editor& ed, int id, int width, int height, bool normal);
+QImage ToolButtonPicture(Resources& res, int id, int width, int height, bool normal);
+// The same for the slots of `table` (a table being edited).
+QImage ToolButtonPicture(Resources& res, const ToolboxTable& table, int id, int width, int height, bool normal);
 // Both images of a button from one reading of its picture.
-void ToolButtonPictures(Editor& ed, int id, int width, int height, QImage* normal, QImage* selected);
+void ToolButtonPictures(Resources& res, int id, int width, int height, QImage* normal, QImage* selected);
 
 // Arms the tool of button `id` (101 to 112): nCurrentTool takes the id,
 // szCurrentBitmap the slot's picture and nCurrentWidth / nCurrentHeight its
 // size, which an object placed with the tool gets. An empty slot arms
 // nothing (the tool goes back to 0). Returns whether a tool is armed.
-bool ArmTool(Editor& ed, int id);
+bool ArmTool(CanvasContext& cx, int id);
 
 // ToggleToolbox: shows the TOOLBOX window when it is hidden (View >
 // ToolBox checked, Configuration > ToolBox and Use Default Object grayed)
 // and hides it when it is shown (the reverse).
-void ToggleToolbox(Editor& ed);
+void ToggleToolbox(CanvasContext& cx);
 
 }  // namespace orv

@@ -133,16 +133,16 @@ QByteArray EncodeBitmapFile(const QImage& image, int bitsPerPixel, int paletteSi
   return file;
 }
 
-bool WriteBitmapFile(Editor& ed, const QImage& page, const std::string& path) {
-  return WriteBitmapFile(ed, page, path, 24, 0);
+bool WriteBitmapFile(CanvasContext& cx, const QImage& page, const std::string& path) {
+  return WriteBitmapFile(cx, page, path, 24, 0);
 }
 
-bool WriteBitmapFile(Editor& ed, const QImage& page, const std::string& path, int bitsPerPixel,
+bool WriteBitmapFile(CanvasContext& cx, const QImage& page, const std::string& path, int bitsPerPixel,
                      int paletteSize) {
   const QByteArray bytes = EncodeBitmapFile(page, bitsPerPixel, paletteSize);
   if (bytes.isEmpty() ||
       !WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
-    ShowMessage(ed, 5020);
+    ShowMessage(cx, 5020);
     return false;
   }
   return true;

@@ -9,7 +9,7 @@
 
 namespace orv {
 
-struct Editor;
+struct CanvasContext;
 
 // The colour table written for a picture of `bitsPerPixel` bits when the
 // display's palette holds `paletteSize` entries (0: none): its length is
@@ -31,10 +31,10 @@ QByteArray EncodeBitmapFile(const QImage& image, int bitsPerPixel, int paletteSi
 // (pixel data at offset 118). The file is replaced only by a complete
 // file; on any failure error 5020 is shown, an existing file is left as it
 // was, and false is returned.
-bool WriteBitmapFile(Editor& ed, const QImage& page, const std::string& path);
+bool WriteBitmapFile(CanvasContext& cx, const QImage& page, const std::string& path);
 
 // The same at another depth and palette size.
-bool WriteBitmapFile(Editor& ed, const QImage& page, const std::string& path, int bitsPerPixel,
+bool WriteBitmapFile(CanvasContext& cx, const QImage& page, const std::string& path, int bitsPerPixel,
                      int paletteSize);
 
 }  // namespace orv

@@ -81,41 +81,41 @@ bool WritePng(const QImage& page, const std::string& path, std::string* error) {
 // The page bitmap made anew and drawn whole at 100 %, as a diagram just
 // opened is laid out: the records then hold the layout every output
 // draws from.
-bool LayOutPage(Editor& ed, std::string* error) {
-  if (!CreatePageBitmap(ed)) {
+bool LayOutPage(CanvasContext& cx, std::string* error) {
+  if (!CreatePageBitmap(cx)) {
     if (error) *error = "the page bitmap could not be created";
     return false;
   }
-  Dc& dc = ed.page->dc();
-  DrawContext page(ed, dc, DrawPurpose::Page);
+  Dc& dc = cx.page->dc();
+  DrawContext page(cx, dc, DrawPurpose::Page);
   page.dpi = dc.GetDeviceCaps(LOGPIXELSX);
   MapPage(dc, page.dpi, 100);
   RedrawDiagram(page, 1);
   return true;
 }
 
-bool WriteRaster(Editor& ed, const QImage& page, const std::string& path, bool png, std::string* error) {
+bool WriteRaster(CanvasContext& cx, const QImage& page, const std::string& path, bool png, std::string* error) {
   if (!png) {
-    if (WriteBitmapFile(ed, page, path)) return true;
+    if (WriteBitmapFile(cx, page, path)) return true;
     if (error) *error = "the bitmap file could not be written";
     return false;
   }
   return WritePng(page, path, error);
 }
 
-bool ExportRaster(Editor& ed, const std::string& path, bool png, int dpi, std::string* error) {
-  if (!LayOutPage(ed, error)) return false;
-  if (dpi == kScreenDpi) return WriteRaster(ed, ed.page->image(), path, png, error);
-  const QImage page = PageImageAt(ed, dpi);
+bool ExportRaster(CanvasContext& cx, const std::string& path, bool png, int dpi, std::string* error) {
+  if (!LayOutPage(cx, error)) return false;
+  if (dpi == kScreenDpi) return WriteRaster(cx, cx.page->image(), path, png, error);
+  const QImage page = PageImageAt(cx, dpi);
   if (page.isNull()) {
     if (error) *error = "the page is too large to draw at " + std::to_string(dpi) + " dpi";
     return false;
   }
-  return WriteRaster(ed, page, path, png, error);
+  return WriteRaster(cx, page, path, png, error);
 }
 
-bool ExportVector(Editor& ed, const std::string& path, bool pdf, std::string* error) {
-  const QByteArray bytes = VectorPageBytes(ed, pdf ? ExportFormat::Pdf : ExportFormat::Svg);
+bool ExportVector(CanvasContext& cx, const std::string& path, bool pdf, std::string* error) {
+  const QByteArray bytes = VectorPageBytes(cx, pdf ? ExportFormat::Pdf : ExportFormat::Svg);
   if (bytes.isEmpty()) {
     if (error) *error = "nothing was drawn";
     return false;
@@ -125,12 +125,12 @@ bool ExportVector(Editor& ed, const std::string& path, bool pdf, std::string* er
 
 }  // namespace
 
-QImage PageImageAt(Editor& ed, int dpi) {
+QImage PageImageAt(CanvasContext& cx, int dpi) {
   if (dpi < kMinExportDpi || dpi > kMaxExportDpi) return QImage();
   // The page at 96 dpi in device units, drawn at dpi / 96 of its pixels
   // each: the layout of the page bitmap at the finer resolution.
-  const std::int64_t width = std::int64_t(ed.PageDef.width) * dpi;
-  const std::int64_t height = std::int64_t(ed.PageDef.height) * dpi;
+  const std::int64_t width = std::int64_t(cx.doc.PageDef.width) * dpi;
+  const std::int64_t height = std::int64_t(cx.doc.PageDef.height) * dpi;
   if (width <= 0 || height <= 0 || width > kMaxExportSide || height > kMaxExportSide) return QImage();
   QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
   if (image.isNull()) return QImage();
@@ -138,7 +138,7 @@ QImage PageImageAt(Editor& ed, int dpi) {
     Dc dc(&image, kScreenDpi, kScreenDpi);
     const int g = std::gcd(dpi, kScreenDpi);
     dc.SetDeviceScale(dpi / g, kScreenDpi / g);
-    DrawContext ctx(ed, dc, DrawPurpose::Export);
+    DrawContext ctx(cx, dc, DrawPurpose::Export);
     ctx.dpi = dpi;
     MapPage(dc, kScreenDpi, 100);
     RedrawDiagram(ctx, 1);
@@ -147,10 +147,10 @@ QImage PageImageAt(Editor& ed, int dpi) {
   return image;
 }
 
-QByteArray VectorPageBytes(Editor& ed, ExportFormat format) {
+QByteArray VectorPageBytes(CanvasContext& cx, ExportFormat format) {
   if (format != ExportFormat::Svg && format != ExportFormat::Pdf) return {};
   const bool pdf = format == ExportFormat::Pdf;
-  const int width = ed.PageDef.width * 1440, height = ed.PageDef.height * 1440;  // twips
+  const int width = cx.doc.PageDef.width * 1440, height = cx.doc.PageDef.height * 1440;  // twips
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -161,9 +161,9 @@ QByteArray VectorPageBytes(Editor& ed, ExportFormat format) {
     writer = std::make_unique<QPdfWriter>(&buffer);
     writer->setResolution(1440);
     writer->setPageLayout(QPageLayout(
-        QPageSize(QSizeF(ed.PageDef.width, ed.PageDef.height), QPageSize::Inch),
+        QPageSize(QSizeF(cx.doc.PageDef.width, cx.doc.PageDef.height), QPageSize::Inch),
         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    writer->setTitle(PathToQString(ed.doc.szFileName));
+    writer->setTitle(PathToQString(cx.doc.szFileName));
     writer->setCreator(QStringLiteral("Orvanta"));
     device = writer.get();
   } else {
@@ -172,13 +172,13 @@ QByteArray VectorPageBytes(Editor& ed, ExportFormat format) {
     svg->setResolution(1440);
     svg->setSize(QSize(width, height));
     svg->setViewBox(QRect(0, 0, width, height));
-    svg->setTitle(PathToQString(ed.doc.szFileName));
+    svg->setTitle(PathToQString(cx.doc.szFileName));
     device = svg.get();
   }
   {
     Dc dc(device, 1440, 1440);
     dc.SetPrinterTarget(true);
-    DrawContext ctx(ed, dc, DrawPurpose::Export);
+    DrawContext ctx(cx, dc, DrawPurpose::Export);
     ctx.dpi = 1440;
     MapPage(dc, ctx.dpi, 100);
     RedrawDiagram(ctx, 1);
@@ -203,45 +203,45 @@ ExportFormat ExportFormatOf(const std::string& path) {
   return ExportFormat::Unknown;
 }
 
-bool ExportCurrentPage(Editor& ed, const std::string& path, int dpi) {
+bool ExportCurrentPage(CanvasContext& cx, const std::string& path, int dpi) {
   const ExportFormat format = ExportFormatOf(path);
   if (format == ExportFormat::Svg || format == ExportFormat::Pdf) {
-    if (ExportVector(ed, path, format == ExportFormat::Pdf, nullptr)) return true;
-    ShowMessage(ed, 5020);
+    if (ExportVector(cx, path, format == ExportFormat::Pdf, nullptr)) return true;
+    ShowMessage(cx, 5020);
     return false;
   }
-  if (!ed.page) {
-    ShowMessage(ed, 5020);
+  if (!cx.page) {
+    ShowMessage(cx, 5020);
     return false;
   }
   // At the screen's resolution the page bitmap as it is; at any other the
   // page drawn at that resolution.
   QImage drawn;
   if (dpi != kScreenDpi) {
-    drawn = PageImageAt(ed, dpi);
+    drawn = PageImageAt(cx, dpi);
     if (drawn.isNull()) {
-      ShowMessage(ed, 5010);
+      ShowMessage(cx, 5010);
       return false;
     }
   }
-  const QImage& page = dpi != kScreenDpi ? drawn : ed.page->image();
-  if (format != ExportFormat::Png) return WriteBitmapFile(ed, page, path);
+  const QImage& page = dpi != kScreenDpi ? drawn : cx.page->image();
+  if (format != ExportFormat::Png) return WriteBitmapFile(cx, page, path);
   if (WritePng(page, path, nullptr)) return true;
-  ShowMessage(ed, 5020);
+  ShowMessage(cx, 5020);
   return false;
 }
 
-bool ExportPage(Editor& ed, const std::string& path, std::string* error, int dpi) {
+bool ExportPage(CanvasContext& cx, const std::string& path, std::string* error, int dpi) {
   if (dpi < kMinExportDpi || dpi > kMaxExportDpi) {
     if (error) *error = "the resolution must be from " + std::to_string(kMinExportDpi) + " to " +
                         std::to_string(kMaxExportDpi) + " dpi";
     return false;
   }
   switch (ExportFormatOf(path)) {
-    case ExportFormat::Bmp: return ExportRaster(ed, path, false, dpi, error);
-    case ExportFormat::Png: return ExportRaster(ed, path, true, dpi, error);
-    case ExportFormat::Svg: return ExportVector(ed, path, false, error);
-    case ExportFormat::Pdf: return ExportVector(ed, path, true, error);
+    case ExportFormat::Bmp: return ExportRaster(cx, path, false, dpi, error);
+    case ExportFormat::Png: return ExportRaster(cx, path, true, dpi, error);
+    case ExportFormat::Svg: return ExportVector(cx, path, false, error);
+    case ExportFormat::Pdf: return ExportVector(cx, path, true, error);
     default:
       if (error) *error = "the output name must end in .bmp, .png, .svg or .pdf";
       return false;

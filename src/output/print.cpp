@@ -40,8 +40,8 @@ const auto kCupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 // The settings for `queue`: those kept, or new ones when the default queue
 // is another one now. The page starts at the printable area (the margins
 // are the queue's least). Null when Qt cannot use the queue.
-QPrinter* SettingsFor(Editor& ed, const std::string& queue) {
-  PrinterState& state = PrinterStateOf(ed);
+QPrinter* SettingsFor(CanvasContext& cx, const std::string& queue) {
+  PrinterState& state = PrinterStateOf(cx);
   if (state.settings && state.queue == queue) return state.settings.get();
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   const QString name = QString::fromLocal8Bit(queue.c_str());
@@ -66,10 +66,10 @@ struct PrintJob {
 
 // The printer context of one copy, or null after 5200 when there is no
 // default queue, it takes no jobs, or it cannot be drawn on.
-std::unique_ptr<PrintJob> GetPrinterDC(Editor& ed) {
+std::unique_ptr<PrintJob> GetPrinterDC(CanvasContext& cx) {
   const PrintQueue queue = DefaultPrintQueue();
   QPrinter* settings =
-      queue.name.empty() || !queue.accepting ? nullptr : SettingsFor(ed, queue.name);
+      queue.name.empty() || !queue.accepting ? nullptr : SettingsFor(cx, queue.name);
   auto job = std::make_unique<PrintJob>();
   if (settings && job->file.open()) {
     job->file.close();
@@ -80,11 +80,11 @@ std::unique_ptr<PrintJob> GetPrinterDC(Editor& ed) {
     p.setPageLayout(settings->pageLayout());
     // A page of an A4 or A3 size asks for that paper, in its orientation;
     // the others print on the paper the queue is set up with.
-    const int paper = PaperChoiceOf(ed.PageDef);
+    const int paper = PaperChoiceOf(cx.doc.PageDef);
     const bool ownPaper = paper == kPaperA4 || paper == kPaperA3;
     if (ownPaper) {
       QPageLayout layout = p.pageLayout();
-      layout.setOrientation(ed.PageDef.width > ed.PageDef.height ? QPageLayout::Landscape : QPageLayout::Portrait);
+      layout.setOrientation(cx.doc.PageDef.width > cx.doc.PageDef.height ? QPageLayout::Landscape : QPageLayout::Portrait);
       layout.setPageSize(QPageSize(paper == kPaperA4 ? QPageSize::A4 : QPageSize::A3), layout.minimumMargins());
       p.setPageLayout(layout);
     }
@@ -92,7 +92,7 @@ std::unique_ptr<PrintJob> GetPrinterDC(Editor& ed) {
     // screen's.
     const int dpi = queue.resolution > 0 ? queue.resolution : settings->resolution();
     p.setResolution(dpi);
-    p.setDocName(QString::fromUtf8(PrintDocumentName(ed)));
+    p.setDocName(QString::fromUtf8(PrintDocumentName(cx)));
     p.setCreator(QStringLiteral("Orvanta"));
     job->options.emplace_back("media", p.pageLayout().pageSize().key().toStdString());
     const QStringList chosen = settings->printEngine()->property(kCupsOptionsKey).toStringList();
@@ -104,7 +104,7 @@ std::unique_ptr<PrintJob> GetPrinterDC(Editor& ed) {
     job->dc->SetPrinterTarget(true);
     if (job->dc->Begin()) return job;
   }
-  ShowMessage(ed, 5200);
+  ShowMessage(cx, 5200);
   return nullptr;
 }
 
@@ -118,12 +118,11 @@ void ShowItem(PrintProgress& progress, const char* kind, int counter) {
 // after each item. False when the user cancelled. The records and the
 // editor are left as they are: each item is laid out in a copy.
 bool PrintDiagram(const DrawContext& ctx, PrintProgress& progress) {
-  Editor& ed = ctx.ed;
-  PictureDrawing pictures(ed);
+  PictureDrawing pictures(ctx.res);
   int counter = 0;
-  for (Handle h : ed.store.Handles(ChainKind::Objects)) {
+  for (Handle h : ctx.doc.store.Handles(ChainKind::Objects)) {
     if (progress.Aborted()) return false;
-    const ObjectRecord* seen = std::as_const(ed.store).Object(h);
+    const ObjectRecord* seen = std::as_const(ctx.doc.store).Object(h);
     if (!seen) continue;
     ShowItem(progress, "Object", ++counter);
     ObjectRecord o = *seen;
@@ -134,13 +133,13 @@ bool PrintDiagram(const DrawContext& ctx, PrintProgress& progress) {
   }
 
   counter = 0;
-  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
+  for (Handle h : ctx.doc.store.Handles(ChainKind::Connections)) {
     if (progress.Aborted()) return false;
-    const ConnectionRecord* seen = std::as_const(ed.store).Connection(h);
+    const ConnectionRecord* seen = std::as_const(ctx.doc.store).Connection(h);
     if (!seen) continue;
     ShowItem(progress, "Connection", ++counter);
-    const ObjectRecord* from = std::as_const(ed.store).Object(seen->fromObject);
-    const ObjectRecord* to = std::as_const(ed.store).Object(seen->toObject);
+    const ObjectRecord* from = std::as_const(ctx.doc.store).Object(seen->fromObject);
+    const ObjectRecord* to = std::as_const(ctx.doc.store).Object(seen->toObject);
     if (from && to) {  // a connection without both ends is not drawn
       ConnectionRecord c = *seen;
       DrawConnection(ctx, c, h, *from, *to);
@@ -151,9 +150,9 @@ bool PrintDiagram(const DrawContext& ctx, PrintProgress& progress) {
   }
 
   counter = 0;
-  for (Handle h : ed.store.Handles(ChainKind::Shapes)) {
+  for (Handle h : ctx.doc.store.Handles(ChainKind::Shapes)) {
     if (progress.Aborted()) return false;
-    const ShapeRecord* s = std::as_const(ed.store).Shape(h);
+    const ShapeRecord* s = std::as_const(ctx.doc.store).Shape(h);
     if (!s) continue;
     ShowItem(progress, "Rectangle", ++counter);
     DrawShape(ctx, *s);
@@ -172,14 +171,14 @@ bool PrintDiagram(const DrawContext& ctx, PrintProgress& progress) {
 PrinterState::PrinterState() = default;
 PrinterState::~PrinterState() = default;
 
-PrinterState& PrinterStateOf(Editor& ed) {
-  if (!ed.printer) ed.printer = std::make_shared<PrinterState>();
-  return *ed.printer;
+PrinterState& PrinterStateOf(CanvasContext& cx) {
+  if (!cx.printer) cx.printer = std::make_shared<PrinterState>();
+  return *cx.printer;
 }
 
-std::string PrintDocumentName(const Editor& ed) {
-  QString name = AnsiToQString(ed.doc.szAppTitle) + QLatin1Char('-') +
-                 PathToQString(ed.doc.szFileName) + QStringLiteral(" - Diagram");
+std::string PrintDocumentName(const CanvasContext& cx) {
+  QString name = AnsiToQString(cx.res.szAppTitle) + QLatin1Char('-') +
+                 PathToQString(cx.doc.szFileName) + QStringLiteral(" - Diagram");
   if (name.size() > kJobNameLength) {
     name.truncate(kJobNameLength);
     if (name.back().isHighSurrogate()) name.chop(1);
@@ -187,21 +186,21 @@ std::string PrintDocumentName(const Editor& ed) {
   return name.toStdString();
 }
 
-bool PrintOneCopy(Editor& ed) {
-  std::unique_ptr<PrintJob> job = GetPrinterDC(ed);
+bool PrintOneCopy(CanvasContext& cx) {
+  std::unique_ptr<PrintJob> job = GetPrinterDC(cx);
   if (!job) {
-    ShowMessage(ed, 5180);
+    ShowMessage(cx, 5180);
     return false;
   }
-  ed.Host().WaitCursor(true);
+  cx.Window().WaitCursor(true);
   bool drawn = false;
   {
-    PrintProgress progress(ed);
-    ed.Host().EnableCanvas(false);
+    PrintProgress progress(*cx.dialogs, cx.doc.szFileName);
+    cx.Window().EnableCanvas(false);
     Dc& dc = *job->dc;
     // At actual size at the printer's resolution, the page's corner a
     // quarter inch into the printable area.
-    DrawContext ctx(ed, dc, DrawPurpose::Print);
+    DrawContext ctx(cx, dc, DrawPurpose::Print);
     ctx.dpi = dc.GetDeviceCaps(LOGPIXELSX);
     MapPage(dc, ctx.dpi, 100);
     const Point origin = dc.LPtoDP(Point{kQuarterInch, -kQuarterInch});
@@ -209,46 +208,55 @@ bool PrintOneCopy(Editor& ed) {
     dc.SetWindowOrg(0, 0);
     drawn = PrintDiagram(ctx, progress);
     dc.Flush();
-    ed.Host().EnableCanvas(true);
+    cx.Window().EnableCanvas(true);
   }
   bool sent = false;
   if (drawn) {
     std::string reason;
     const std::string path = QFileInfo(job->file.fileName()).absoluteFilePath().toStdString();
     sent = QFileInfo(job->file.fileName()).size() > 0 &&
-           SubmitPrintJob(job->queue, path, PrintDocumentName(ed), job->options, &reason) != 0;
+           SubmitPrintJob(job->queue, path, PrintDocumentName(cx), job->options, &reason) != 0;
     // A job the spooler refused is not printed: say so rather than
     // leave the user waiting for paper.
-    if (!sent) ShowMessage(ed, 5180);
+    if (!sent) ShowMessage(cx, 5180);
   }
   job.reset();
-  ed.Host().WaitCursor(false);
-  ed.sel.nCurrentTool = 0;
+  cx.Window().WaitCursor(false);
+  cx.sel.nCurrentTool = 0;
   return sent;
 }
 
-void PrinterSetup(Editor& ed) {
+void PrinterSetup(CanvasContext& cx) {
   const PrintQueue queue = DefaultPrintQueue();
   if (queue.name.empty()) {
-    ShowMessage(ed, 5230);
+    ShowMessage(cx, 5230);
     return;
   }
-  QPrinter* settings = SettingsFor(ed, queue.name);
+  QPrinter* settings = SettingsFor(cx, queue.name);
   if (!settings) {
-    ShowMessage(ed, 5220);
+    ShowMessage(cx, 5220);
     return;
   }
-  PrinterState& state = PrinterStateOf(ed);
+  PrinterState& state = PrinterStateOf(cx);
   if (state.runSetup) {
     state.runSetup(*settings);
   } else {
-    RunPrinterSetupDialog(*settings, ed.dialogs ? ed.dialogs->Parent() : nullptr);
+    RunPrinterSetupDialog(*settings, cx.dialogs ? cx.dialogs->Parent() : nullptr);
   }
 }
 
-void PrintCommand(Editor& ed) {
-  PrintDialog(ed, [&ed] { PrintOneCopy(ed); }, [&ed] { PrinterSetup(ed); });
-  RedrawWholePage(ed);
+int PrintDialog(CanvasContext& cx, const std::function<void()>& printOneCopy, const std::function<void()>& setup) {
+  const PrintChoice choice = AskPrint(cx, cx.doc.PageDef.copies, setup);
+  if (choice.result != 1) return 2;
+  cx.doc.PageDef.copies = choice.copies;
+  for (int i = 0; i < cx.doc.PageDef.copies; ++i)
+    if (printOneCopy) printOneCopy();
+  return 1;
+}
+
+void PrintCommand(CanvasContext& cx) {
+  PrintDialog(cx, [&cx] { PrintOneCopy(cx); }, [&cx] { PrinterSetup(cx); });
+  RedrawWholePage(cx);
 }
 
 }  // namespace orv

@@ -10,7 +10,7 @@ class QPrinter;
 
 namespace orv {
 
-struct Editor;
+struct CanvasContext;
 
 // What printing keeps between commands: the settings of the default queue
 // (paper, orientation, margins and the queue's own options), made when
@@ -24,15 +24,21 @@ struct PrinterState {
   // The set-up dialog, true when accepted; Qt's page set-up by default.
   std::function<bool(QPrinter&)> runSetup;
 };
-PrinterState& PrinterStateOf(Editor& ed);
+PrinterState& PrinterStateOf(CanvasContext& cx);
 
-// Command 1040: the PRINT dialog, then a whole redraw of the page.
-void PrintCommand(Editor& ed);
+// The PRINT dialog on the PageDefinition's copies count: after OK the count
+// typed is stored there and `printOneCopy` called that many times (none
+// for 0 or less); Setup calls `setup` while the dialog stays. Returns 1
+// after OK, 2 after Cancel.
+int PrintDialog(CanvasContext& cx, const std::function<void()>& printOneCopy, const std::function<void()>& setup);
 
-// Command 1050 and the PRINT dialog's Setup: the set-up of the default
+// File > Print: the PRINT dialog, then a whole redraw of the page.
+void PrintCommand(CanvasContext& cx);
+
+// File > Printer Setup and the PRINT dialog's Setup: the set-up of the default
 // queue; returns when it closes. Without a default queue 5230; when its
 // settings cannot be read 5220.
-void PrinterSetup(Editor& ed);
+void PrinterSetup(CanvasContext& cx);
 
 // One copy as one print job: the diagram at actual size, its top-left
 // corner a quarter inch right of and below the corner of the printable
@@ -40,10 +46,10 @@ void PrinterSetup(Editor& ed);
 // with the progress dialog, whose Cancel ends this copy without output.
 // Without a usable default queue 5200 then 5180. Returns true when the
 // job was handed to the spooler.
-bool PrintOneCopy(Editor& ed);
+bool PrintOneCopy(CanvasContext& cx);
 
 // The print job's name: szAppTitle-szFileName - Diagram, at most 32
 // characters.
-std::string PrintDocumentName(const Editor& ed);
+std::string PrintDocumentName(const CanvasContext& cx);
 
 }  // namespace orv

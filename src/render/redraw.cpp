@@ -148,19 +148,18 @@ int TwoPixels(int zoom) {
 // leave the editor as it was.
 void AfterDrawing(const DrawContext& ctx, Handle lastConnection) {
   if (!ctx.WritesRecords()) return;
-  Editor& ed = ctx.ed;
   const bool onPage = ctx.purpose == DrawPurpose::Page;
-  if (const ConnectionRecord* c = std::as_const(ed.store).Connection(lastConnection)) {
-    ed.connDraw.FromObject = *ed.store.Object(c->fromObject);
-    ed.connDraw.ToObject = *ed.store.Object(c->toObject);
-    OrderConnectionEnds(ed.connDraw.FromObject, ed.connDraw.ToObject);
+  if (const ConnectionRecord* c = std::as_const(ctx.doc.store).Connection(lastConnection)) {
+    ctx.state.connDraw.FromObject = *ctx.doc.store.Object(c->fromObject);
+    ctx.state.connDraw.ToObject = *ctx.doc.store.Object(c->toObject);
+    OrderConnectionEnds(ctx.state.connDraw.FromObject, ctx.state.connDraw.ToObject);
     if (onPage) {
-      ed.sel.bFromPicked = 0;
-      ed.sel.bToPicked = 0;
-      ed.sel.hSelConnection = 0;
+      ctx.state.sel.bFromPicked = 0;
+      ctx.state.sel.bToPicked = 0;
+      ctx.state.sel.hSelConnection = 0;
     }
   }
-  ed.sel.nCurrentTool = 0;
+  ctx.state.sel.nCurrentTool = 0;
 }
 
 // One object drawn: its picture, then its text; laid out in the record
@@ -168,9 +167,8 @@ void AfterDrawing(const DrawContext& ctx, Handle lastConnection) {
 // `laidOut` (when given) receives the box it was laid out in: its picture
 // and text.
 void DrawObjectAt(const DrawContext& ctx, Handle h, Rect16* laidOut = nullptr) {
-  Editor& ed = ctx.ed;
   if (!ctx.WritesRecords()) {
-    const ObjectRecord* seen = std::as_const(ed.store).Object(h);
+    const ObjectRecord* seen = std::as_const(ctx.doc.store).Object(h);
     if (!seen) return;
     ObjectRecord copy = *seen;
     DrawObjectPicture(ctx, copy);
@@ -181,11 +179,11 @@ void DrawObjectAt(const DrawContext& ctx, Handle h, Rect16* laidOut = nullptr) {
   }
   // Records are reached for writing only when they are drawn (what the
   // undo journal keeps).
-  ObjectRecord* o = ed.store.Object(h);
+  ObjectRecord* o = ctx.doc.store.Object(h);
   if (!o) return;
-  ed.sel.nCurrentTool = o->kind;
-  static_assert(sizeof ed.sel.szCurrentBitmap == sizeof o->pictureFile);
-  std::memcpy(ed.sel.szCurrentBitmap, o->pictureFile, sizeof o->pictureFile);
+  ctx.state.sel.nCurrentTool = o->kind;
+  static_assert(sizeof ctx.state.sel.szCurrentBitmap == sizeof o->pictureFile);
+  std::memcpy(ctx.state.sel.szCurrentBitmap, o->pictureFile, sizeof o->pictureFile);
   DrawObjectPicture(ctx, *o);
   Rect16 out = o->pictureRect;
   DrawObjectText(ctx, *o, out, 1);
@@ -197,18 +195,17 @@ void DrawObjectAt(const DrawContext& ctx, Handle h, Rect16* laidOut = nullptr) {
 // `laidOut` (when given) receives the box it was laid out in: its route,
 // end pictures and caption.
 bool DrawConnectionAt(const DrawContext& ctx, Handle h, Rect16* laidOut = nullptr) {
-  Editor& ed = ctx.ed;
   const bool onPage = ctx.KeepsPlaces();
-  const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
+  const ConnectionRecord* c = std::as_const(ctx.doc.store).Connection(h);
   if (!c) return false;
-  const ObjectRecord* from = std::as_const(ed.store).Object(c->fromObject);
-  const ObjectRecord* to = std::as_const(ed.store).Object(c->toObject);
+  const ObjectRecord* from = std::as_const(ctx.doc.store).Object(c->fromObject);
+  const ObjectRecord* to = std::as_const(ctx.doc.store).Object(c->toObject);
   if (!from || !to) return false;  // a connection without both ends is not drawn
   ConnectionRecord copy;
   ConnectionRecord* drawn;
   if (ctx.WritesRecords()) {
     DrawConnection(ctx, h, *from, *to);
-    drawn = ed.store.Connection(h);
+    drawn = ctx.doc.store.Connection(h);
     if (!drawn) return true;
   } else {
     copy = *c;
@@ -219,7 +216,7 @@ bool DrawConnectionAt(const DrawContext& ctx, Handle h, Rect16* laidOut = nullpt
   DrawConnectionText(ctx, *drawn, out);
   if (laidOut) *laidOut = UniteRects(UniteRects(drawn->workBox, drawn->drawnBox), out);
   if (onPage && !IsRectEmpty(out)) {
-    DrawnConnection& d = ed.connDraw.onPage[h];
+    DrawnConnection& d = ctx.state.connDraw.onPage[h];
     d.caption = InflateRect16(NormalizeRect(out, true), 72, 72);
     d.rects.push_back(d.caption);
   }
@@ -230,14 +227,13 @@ bool DrawConnectionAt(const DrawContext& ctx, Handle h, Rect16* laidOut = nullpt
 // its lines and end pictures there, and its caption when that meets it.
 // The record is left as it is. False when it has not both ends.
 bool DrawConnectionWithin(const DrawContext& ctx, Handle h, const Rect16& area) {
-  Editor& ed = ctx.ed;
-  const DrawnConnection* drawn = ed.connDraw.onPage.Find(h);
+  const DrawnConnection* drawn = ctx.state.connDraw.onPage.Find(h);
   // Not drawn on the page yet: drawn whole (within the clip).
   if (!drawn) return DrawConnectionAt(ctx, h);
-  const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
+  const ConnectionRecord* c = std::as_const(ctx.doc.store).Connection(h);
   if (!c) return false;
-  const ObjectRecord* from = std::as_const(ed.store).Object(c->fromObject);
-  const ObjectRecord* to = std::as_const(ed.store).Object(c->toObject);
+  const ObjectRecord* from = std::as_const(ctx.doc.store).Object(c->fromObject);
+  const ObjectRecord* to = std::as_const(ctx.doc.store).Object(c->toObject);
   if (!from || !to) return false;
   DrawConnectionWithin(ctx, h, *from, *to, area);
   const Rect16& caption = drawn->caption;
@@ -336,9 +332,9 @@ struct PagePixelMemo {
 
 namespace {
 
-PagePixelMemo& Memo(Editor& ed) {
-  if (!ed.pixelMemo) ed.pixelMemo = std::make_shared<PagePixelMemo>();
-  return *ed.pixelMemo;
+PagePixelMemo& Memo(PageState& state) {
+  if (!state.pixelMemo) state.pixelMemo = std::make_shared<PagePixelMemo>();
+  return *state.pixelMemo;
 }
 
 // A partial redraw by parts (a moved object, an undo): the areas the
@@ -351,19 +347,18 @@ PagePixelMemo& Memo(Editor& ed) {
 // found for their state. Returns what was drawn last.
 LastDrawn RedrawParts(const DrawContext& ctx, const UpdateParts& parts, const Rect16& update,
                       const std::function<LastDrawn()>& findLast, std::vector<Rect16>* drawnAreas) {
-  Editor& ed = ctx.ed;
   Dc& dc = ctx.dc;
   // The step whose state this redraw shows: an undo or redo names it; a
   // gesture or command draws inside the step it makes, and only when it
   // is the first drawing of that step (the page still shows the state
   // before it).
-  PagePixelMemo& memo = Memo(ed);
+  PagePixelMemo& memo = Memo(ctx.state);
   std::uint64_t step = memo.showingStep;
   bool after = memo.showingAfter;
-  if (!step && ed.history.InStep()) {
-    step = ed.history.OpenStepId();
+  if (!step && ctx.doc.history.InStep()) {
+    step = ctx.doc.history.OpenStepId();
     after = true;
-    if (dc.LastWrite() != ed.history.PageStampAtBegin()) {
+    if (dc.LastWrite() != ctx.doc.history.PageStampAtBegin()) {
       memo.Drop(step);
       step = 0;
     }
@@ -377,10 +372,10 @@ LastDrawn RedrawParts(const DrawContext& ctx, const UpdateParts& parts, const Re
   for (Handle h : parts.connections) {
     if (!DrawConnectionAt(ctx, h)) {
       // Gone (its old place is among the parts already).
-      ed.connDraw.onPage.Erase(h);
+      ctx.state.connDraw.onPage.Erase(h);
       continue;
     }
-    const DrawnConnection* drawn = ed.connDraw.onPage.Find(h);
+    const DrawnConnection* drawn = ctx.state.connDraw.onPage.Find(h);
     if (!drawn) continue;
     areas.insert(areas.end(), drawn->rects.begin(), drawn->rects.end());
   }
@@ -480,21 +475,21 @@ LastDrawn RedrawParts(const DrawContext& ctx, const UpdateParts& parts, const Re
     met.clear();
   };
   auto meet = [&](int i) { met.push_back(i); };
-  for (Handle h : ed.store.Handles(ChainKind::Shapes))
-    if (const ShapeRecord* s = std::as_const(ed.store).Shape(h)) {
+  for (Handle h : ctx.doc.store.Handles(ChainKind::Shapes))
+    if (const ShapeRecord* s = std::as_const(ctx.doc.store).Shape(h)) {
       index.ForEachMeeting(InflateRect16(s->rect, 40, 40), meet);
       within([&] { DrawShape(ctx, *s); });
     }
-  for (Handle h : ed.store.Handles(ChainKind::Objects))
-    if (const ObjectRecord* o = std::as_const(ed.store).Object(h)) {
+  for (Handle h : ctx.doc.store.Handles(ChainKind::Objects))
+    if (const ObjectRecord* o = std::as_const(ctx.doc.store).Object(h)) {
       index.ForEachMeeting(o->extentRect, meet);
       within([&] { DrawObjectAt(ctx, h); });
     }
-  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
+  for (Handle h : ctx.doc.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = std::as_const(ctx.doc.store).Connection(h);
     if (!c) continue;
     // Where it lies on the page; its box when that is not known.
-    if (const DrawnConnection* onPage = ed.connDraw.onPage.Find(h))
+    if (const DrawnConnection* onPage = ctx.state.connDraw.onPage.Find(h))
       for (const Rect16& r : onPage->rects) index.ForEachMeeting(r, meet);
     else
       index.ForEachMeeting(c->drawnBox, meet);
@@ -506,7 +501,7 @@ LastDrawn RedrawParts(const DrawContext& ctx, const UpdateParts& parts, const Re
   for (std::size_t i = 0; i < areas.size(); ++i) met.push_back(static_cast<int>(i));
   within([&] {
     Rect16 pageText{};
-    if (DrawPageText(ctx, pageText)) ed.PageDef.textRect = pageText;
+    if (DrawPageText(ctx, pageText)) ctx.doc.PageDef.textRect = pageText;
   });
   dc.SelectBrush(previousBrush);
   if (step) {
@@ -526,15 +521,15 @@ LastDrawn RedrawParts(const DrawContext& ctx, const UpdateParts& parts, const Re
 // connections go is about as large as where they were) cover less than
 // half of the update area grown as a partial redraw grows it. Otherwise the
 // area is redrawn as one.
-bool WorthParts(const Editor& ed, const UpdateParts& parts) {
+bool WorthParts(const InteractionState& sel, const DrawnConnections& onPage, const UpdateParts& parts) {
   std::int64_t covered = 0;
   for (const Rect16& r : parts.rects) covered += AreaOf(NormalizeRect(r, true));
   for (Handle h : parts.connections) {
-    const DrawnConnection* drawn = ed.connDraw.onPage.Find(h);
+    const DrawnConnection* drawn = onPage.Find(h);
     if (!drawn) continue;
     for (const Rect16& r : drawn->rects) covered += AreaOf(r);
   }
-  return 2 * covered < AreaOf(NormalizeRect(InflateRect16(ed.sel.rcUpdate, 72, 72), true));
+  return 2 * covered < AreaOf(NormalizeRect(InflateRect16(sel.rcUpdate, 72, 72), true));
 }
 
 // The bands a whole drawing into `dc` is shared out in: one per processor,
@@ -701,7 +696,6 @@ class RecordBands {
 // could not be recorded whole is drawn again, element by element, by each
 // of `bands` bands. Returns the connection drawn last.
 Handle DrawWholeInBands(const DrawContext& ctx, int bands, const Rect16& page) {
-  Editor& ed = ctx.ed;
   Dc& dc = ctx.dc;
   const QImage& image = *dc.Image();
   const int width = image.width(), height = image.height();
@@ -715,32 +709,32 @@ Handle DrawWholeInBands(const DrawContext& ctx, int bands, const Rect16& page) {
   auto layOut = [&] {
     dc.SaveDC();
     dc.RecordInto(&record);
-    for (Handle h : ed.store.Handles(ChainKind::Shapes))
-      if (const ShapeRecord* s = std::as_const(ed.store).Shape(h)) {
+    for (Handle h : ctx.doc.store.Handles(ChainKind::Shapes))
+      if (const ShapeRecord* s = std::as_const(ctx.doc.store).Shape(h)) {
         DrawShape(ctx, *s);
         laid.push_back(
             LaidOut{ChainKind::Shapes, h, InflateRect16(NormalizeRect(s->rect, true), 40 + 8 * 15, 40 + 8 * 15)});
       }
-    for (Handle h : ed.store.Handles(ChainKind::Objects)) {
-      if (!std::as_const(ed.store).Object(h)) continue;
+    for (Handle h : ctx.doc.store.Handles(ChainKind::Objects)) {
+      if (!std::as_const(ctx.doc.store).Object(h)) continue;
       Rect16 box{};
       DrawObjectAt(ctx, h, &box);
-      if (const ObjectRecord* o = std::as_const(ed.store).Object(h)) {
+      if (const ObjectRecord* o = std::as_const(ctx.doc.store).Object(h)) {
         const int reach = Reach(ctx, o->style);
         laid.push_back(LaidOut{ChainKind::Objects, h, InflateRect16(NormalizeRect(box, true), reach, reach)});
       }
     }
-    for (Handle h : ed.store.Handles(ChainKind::Connections)) {
+    for (Handle h : ctx.doc.store.Handles(ChainKind::Connections)) {
       Rect16 box{};
       if (!DrawConnectionAt(ctx, h, &box)) continue;
       lastConnection = h;
-      if (const ConnectionRecord* c = std::as_const(ed.store).Connection(h)) {
+      if (const ConnectionRecord* c = std::as_const(ctx.doc.store).Connection(h)) {
         const int reach = Reach(ctx, c->style) + 15 * ctx.Divisor() * (2 + 2 * c->thickness);
         laid.push_back(LaidOut{ChainKind::Connections, h, InflateRect16(NormalizeRect(box, true), reach, reach)});
       }
     }
     Rect16 pageText{};
-    if (DrawPageText(ctx, pageText) && ctx.WritesRecords()) ed.PageDef.textRect = pageText;
+    if (DrawPageText(ctx, pageText) && ctx.WritesRecords()) ctx.doc.PageDef.textRect = pageText;
     dc.RecordInto(nullptr);
     dc.RestoreDC(-1);
   };
@@ -755,14 +749,14 @@ Handle DrawWholeInBands(const DrawContext& ctx, int bands, const Rect16& page) {
   // A drawing that could not be recorded whole is drawn again by each band.
   const std::vector<int> edges = BandEdges(dc, laid, bands, height);
   uchar* const pixels = dc.SharePixels();
-  PicturesAsRead asRead(ed);
+  PicturesAsRead asRead(ctx.res);
   Workers().ForEach(bands, [&](int b) {
     const int top = edges[static_cast<std::size_t>(b)], bottom = edges[static_cast<std::size_t>(b) + 1];
     QImage rows(pixels, width, height, stride, QImage::Format_RGB32);
     Dc band(&rows);
     band.CopyStateFrom(dc);
     band.IntersectDeviceClipRect(0, top, width, bottom);
-    DrawContext drawing(ed, band, ctx.purpose);
+    DrawContext drawing(ctx.doc, ctx.res, ctx.state, band, ctx.purpose);
     drawing.dpi = ctx.dpi;
     drawing.zoom = ctx.zoom;
     drawing.canvasZoom = ctx.canvasZoom;
@@ -783,7 +777,7 @@ Handle DrawWholeInBands(const DrawContext& ctx, int bands, const Rect16& page) {
       if (!reaches(e.box)) continue;
       switch (e.kind) {
         case ChainKind::Shapes:
-          if (const ShapeRecord* s = std::as_const(ed.store).Shape(e.handle)) DrawShape(drawing, *s);
+          if (const ShapeRecord* s = std::as_const(ctx.doc.store).Shape(e.handle)) DrawShape(drawing, *s);
           break;
         case ChainKind::Objects: DrawObjectAt(drawing, e.handle); break;
         case ChainKind::Connections: DrawConnectionAt(drawing, e.handle); break;
@@ -799,10 +793,9 @@ Handle DrawWholeInBands(const DrawContext& ctx, int bands, const Rect16& page) {
 }  // namespace
 
 void RedrawDiagram(const DrawContext& ctx, int whole, std::vector<Rect16>* drawnAreas) {
-  Editor& ed = ctx.ed;
   Dc& dc = ctx.dc;
   // Each picture file is read (or found unchanged) once per redraw.
-  PictureDrawing pictures(ed);
+  PictureDrawing pictures(ctx.res);
   const bool onPage = ctx.purpose == DrawPurpose::Page;
   if (drawnAreas) drawnAreas->clear();
 
@@ -817,15 +810,15 @@ void RedrawDiagram(const DrawContext& ctx, int whole, std::vector<Rect16>* drawn
   // belong to it: only the areas they name are drawn again. A drawing that
   // shows a history step goes by parts also where they cover most of the
   // area, so that its pixels are kept for the undo and redo.
-  const bool showsStep = (ed.pixelMemo && ed.pixelMemo->showingStep) || ed.history.InStep();
-  if (whole != 1 && onPage && ed.sel.updateParts.For(ed.sel.rcUpdate) &&
-      (showsStep || WorthParts(ed, ed.sel.updateParts))) {
-    const UpdateParts parts = std::move(ed.sel.updateParts);
-    ed.sel.updateParts.Clear();
+  const bool showsStep = (ctx.state.pixelMemo && ctx.state.pixelMemo->showingStep) || ctx.doc.history.InStep();
+  if (whole != 1 && onPage && ctx.state.sel.updateParts.For(ctx.state.sel.rcUpdate) &&
+      (showsStep || WorthParts(ctx.state.sel, ctx.state.connDraw.onPage, ctx.state.sel.updateParts))) {
+    const UpdateParts parts = std::move(ctx.state.sel.updateParts);
+    ctx.state.sel.updateParts.Clear();
     std::unique_ptr<Dc> canvas = tested.CanvasUnits();
-    const Rect16 u = InflateRect16(ed.sel.rcUpdate, 72, 72);
+    const Rect16 u = InflateRect16(ctx.state.sel.rcUpdate, 72, 72);
     const Rect16 device = NormalizeRect(canvas->LPtoDP(u), false);
-    ed.sel.rcUpdate = NormalizeRect(ctx.CanvasUnits()->LPtoDP(u), false);
+    ctx.state.sel.rcUpdate = NormalizeRect(ctx.CanvasUnits()->LPtoDP(u), false);
     // The object and the connection a redraw of the whole area would have
     // drawn last, looked for only when the pixels put back do not bring
     // them.
@@ -838,34 +831,34 @@ void RedrawDiagram(const DrawContext& ctx, int whole, std::vector<Rect16>* drawn
         return RectsIntersect(NormalizeRect(canvas->LPtoDP(r), false), device);
       };
       LastDrawn last;
-      const std::vector<Handle> objects = ed.store.Handles(ChainKind::Objects);
+      const std::vector<Handle> objects = ctx.doc.store.Handles(ChainKind::Objects);
       for (auto h = objects.rbegin(); h != objects.rend() && !last.object; ++h)
-        if (const ObjectRecord* o = std::as_const(ed.store).Object(*h); o && meets(o->extentRect)) last.object = *h;
-      const std::vector<Handle> connections = ed.store.Handles(ChainKind::Connections);
+        if (const ObjectRecord* o = std::as_const(ctx.doc.store).Object(*h); o && meets(o->extentRect)) last.object = *h;
+      const std::vector<Handle> connections = ctx.doc.store.Handles(ChainKind::Connections);
       for (auto h = connections.rbegin(); h != connections.rend() && !last.connection; ++h) {
-        const ConnectionRecord* c = std::as_const(ed.store).Connection(*h);
-        if (c && std::as_const(ed.store).Object(c->fromObject) && std::as_const(ed.store).Object(c->toObject) &&
+        const ConnectionRecord* c = std::as_const(ctx.doc.store).Connection(*h);
+        if (c && std::as_const(ctx.doc.store).Object(c->fromObject) && std::as_const(ctx.doc.store).Object(c->toObject) &&
             meets(c->drawnBox))
           last.connection = *h;
       }
       return last;
     };
-    const LastDrawn last = RedrawParts(ctx, parts, ed.sel.rcUpdate, findLast, drawnAreas);
+    const LastDrawn last = RedrawParts(ctx, parts, ctx.state.sel.rcUpdate, findLast, drawnAreas);
     canvas.reset();
-    if (const ObjectRecord* o = std::as_const(ed.store).Object(last.object))
-      std::memcpy(ed.sel.szCurrentBitmap, o->pictureFile, sizeof o->pictureFile);
+    if (const ObjectRecord* o = std::as_const(ctx.doc.store).Object(last.object))
+      std::memcpy(ctx.state.sel.szCurrentBitmap, o->pictureFile, sizeof o->pictureFile);
     return;
   }
-  if (onPage) ed.sel.updateParts.Clear();
-  if (whole == 1 && onPage) ed.connDraw.onPage.Clear();
+  if (onPage) ctx.state.sel.updateParts.Clear();
+  if (whole == 1 && onPage) ctx.state.connDraw.onPage.Clear();
   // The first whole drawing into a context (a page bitmap just made after
   // an open, an export, a printout) has its texts made ready first, on
   // every processor, font by font.
   if (whole == 1) {
-    PagePixelMemo& memo = Memo(ed);
-    if (!onPage || memo.preparedPage != ed.page.get()) {
+    PagePixelMemo& memo = Memo(ctx.state);
+    if (!onPage || memo.preparedPage != &dc) {
       PrepareDiagramTexts(ctx);
-      if (onPage) memo.preparedPage = ed.page.get();
+      if (onPage) memo.preparedPage = &dc;
     }
   }
 
@@ -881,12 +874,12 @@ void RedrawDiagram(const DrawContext& ctx, int whole, std::vector<Rect16>* drawn
   const int bands = whole == 1 ? BandsFor(dc) : 1;
   if (whole == 1) {
     int k = ctx.HalfView() ? 2 : 1;
-    if (bands == 1) dc.PatBlt(0, 0, ed.PageDef.width * k * 1440, ed.PageDef.height * k * -1440, PATCOPY);
+    if (bands == 1) dc.PatBlt(0, 0, ctx.doc.PageDef.width * k * 1440, ctx.doc.PageDef.height * k * -1440, PATCOPY);
     if (drawnAreas)
-      drawnAreas->push_back(ClampedRect(0, 0, std::int64_t(ed.PageDef.width) * k * 1440,
-                                        std::int64_t(ed.PageDef.height) * k * -1440));
+      drawnAreas->push_back(ClampedRect(0, 0, std::int64_t(ctx.doc.PageDef.width) * k * 1440,
+                                        std::int64_t(ctx.doc.PageDef.height) * k * -1440));
   } else {
-    Rect16& u = ed.sel.rcUpdate;
+    Rect16& u = ctx.state.sel.rcUpdate;
     u = InflateRect16(u, 72, 72);
     dc.PatBlt(u.left, u.top, u.right - u.left, u.bottom - u.top, PATCOPY);
     if (drawnAreas) drawnAreas->push_back(NormalizeRect(u, true));
@@ -900,8 +893,8 @@ void RedrawDiagram(const DrawContext& ctx, int whole, std::vector<Rect16>* drawn
     if (bands > 1) {
       const int k = ctx.HalfView() ? 2 : 1;
       const Handle lastConnection =
-          DrawWholeInBands(ctx, bands, Rect16{0, 0, ClampI16(std::int64_t(ed.PageDef.width) * k * 1440),
-                                              ClampI16(std::int64_t(ed.PageDef.height) * k * -1440)});
+          DrawWholeInBands(ctx, bands, Rect16{0, 0, ClampI16(std::int64_t(ctx.doc.PageDef.width) * k * 1440),
+                                              ClampI16(std::int64_t(ctx.doc.PageDef.height) * k * -1440)});
       AfterDrawing(ctx, lastConnection);
       return;
     }
@@ -913,25 +906,25 @@ void RedrawDiagram(const DrawContext& ctx, int whole, std::vector<Rect16>* drawn
     return RectsIntersect(NormalizeRect(canvas->LPtoDP(r), false), device);
   };
 
-  for (Handle h : ed.store.Handles(ChainKind::Shapes)) {
-    const ShapeRecord* s = std::as_const(ed.store).Shape(h);
+  for (Handle h : ctx.doc.store.Handles(ChainKind::Shapes)) {
+    const ShapeRecord* s = std::as_const(ctx.doc.store).Shape(h);
     if (s && visible(s->rect)) DrawShape(ctx, *s);
   }
 
-  for (Handle h : ed.store.Handles(ChainKind::Objects)) {
-    const ObjectRecord* seen = std::as_const(ed.store).Object(h);
+  for (Handle h : ctx.doc.store.Handles(ChainKind::Objects)) {
+    const ObjectRecord* seen = std::as_const(ctx.doc.store).Object(h);
     if (seen && visible(seen->extentRect)) DrawObjectAt(ctx, h);
   }
 
   Handle lastConnection = 0;
-  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
+  for (Handle h : ctx.doc.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = std::as_const(ctx.doc.store).Connection(h);
     if (c && visible(c->drawnBox) && DrawConnectionAt(ctx, h)) lastConnection = h;
   }
   canvas.reset();
 
   Rect16 pageText{};
-  if (DrawPageText(ctx, pageText) && ctx.WritesRecords()) ed.PageDef.textRect = pageText;
+  if (DrawPageText(ctx, pageText) && ctx.WritesRecords()) ctx.doc.PageDef.textRect = pageText;
   AfterDrawing(ctx, lastConnection);
 }
 
@@ -940,10 +933,9 @@ void DrawDiagramArea(const DrawContext& ctx, const Rect16& area) {
 }
 
 void DrawDiagramPieces(const DrawContext& ctx, const std::vector<Rect16>& pieces) {
-  Editor& ed = ctx.ed;
   Dc& dc = ctx.dc;
   if (pieces.empty()) return;
-  PictureDrawing pictures(ed);
+  PictureDrawing pictures(ctx.res);
   // The pieces in twips (a pixel wider, for the tests only).
   std::vector<Rect16> areas;
   for (const Rect16& p : pieces) {
@@ -977,21 +969,21 @@ void DrawDiagramPieces(const DrawContext& ctx, const std::vector<Rect16>& pieces
     dc.RestoreDC(-1);
     met.clear();
   };
-  for (Handle h : ed.store.Handles(ChainKind::Shapes))
-    if (const ShapeRecord* s = std::as_const(ed.store).Shape(h)) {
+  for (Handle h : ctx.doc.store.Handles(ChainKind::Shapes))
+    if (const ShapeRecord* s = std::as_const(ctx.doc.store).Shape(h)) {
       index.ForEachMeeting(InflateRect16(s->rect, 40, 40), meet);
       within([&] { DrawShape(ctx, *s); });
     }
-  for (Handle h : ed.store.Handles(ChainKind::Objects))
-    if (const ObjectRecord* o = std::as_const(ed.store).Object(h)) {
+  for (Handle h : ctx.doc.store.Handles(ChainKind::Objects))
+    if (const ObjectRecord* o = std::as_const(ctx.doc.store).Object(h)) {
       index.ForEachMeeting(o->extentRect, meet);
       within([&] { DrawObjectAt(ctx, h); });
     }
-  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* c = std::as_const(ed.store).Connection(h);
+  for (Handle h : ctx.doc.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = std::as_const(ctx.doc.store).Connection(h);
     if (!c) continue;
     // Where it lies on the page; its box when that is not known.
-    if (const DrawnConnection* onPage = ed.connDraw.onPage.Find(h))
+    if (const DrawnConnection* onPage = ctx.state.connDraw.onPage.Find(h))
       for (const Rect16& r : onPage->rects) index.ForEachMeeting(r, meet);
     else
       index.ForEachMeeting(c->drawnBox, meet);
@@ -1004,58 +996,59 @@ void DrawDiagramPieces(const DrawContext& ctx, const std::vector<Rect16>& pieces
   });
 }
 
-void RedrawDiagram(Editor& ed, Dc& dc, int whole) {
-  const DrawContext ctx = ContextOfView(ed, dc);
+void RedrawDiagram(CanvasContext& cx, Dc& dc, int whole) {
+  const DrawContext ctx = ContextOfView(cx, dc);
   if (ctx.purpose != DrawPurpose::Page) {
     RedrawDiagram(ctx, whole);
     return;
   }
-  ed.Host().WaitCursor(true);
+  cx.Window().WaitCursor(true);
   std::vector<Rect16> areas;
-  RedrawDiagram(PageDrawing(ed), whole, &areas);
-  ShowPageAreas(ed, areas);
-  ed.Host().WaitCursor(false);
+  RedrawDiagram(PageDrawing(cx), whole, &areas);
+  ShowPageAreas(cx, areas);
+  cx.Window().WaitCursor(false);
 }
 
-DrawContext PageDrawing(Editor& ed) {
-  Dc& dc = ed.page->dc();
-  DrawContext ctx = ContextOfView(ed, dc);
+DrawContext PageDrawing(CanvasContext& cx) {
+  Dc& dc = cx.page->dc();
+  DrawContext ctx = ContextOfView(cx, dc);
   MapPage(dc, ctx.dpi, ctx.zoom);
   return ctx;
 }
 
-void ShowPageAreas(Editor& ed, const std::vector<Rect16>& areas) {
-  ed.Host().PageAreasDrawn(areas);
-  ed.Host().UpdateCanvas();
+void ShowPageAreas(CanvasContext& cx, const std::vector<Rect16>& areas) {
+  cx.Port().PageAreasDrawn(areas);
+  cx.Port().UpdateCanvas();
 }
 
-void RedrawPage(Editor& ed, bool whole) {
-  if (!ed.page) return;
-  ed.Host().WaitCursor(true);
+void RedrawPage(CanvasContext& cx, bool whole) {
+  if (!cx.page) return;
+  cx.Window().WaitCursor(true);
   std::vector<Rect16> areas;
-  RedrawDiagram(PageDrawing(ed), whole ? 1 : 0, &areas);
-  ShowPageAreas(ed, areas);
-  ed.Host().WaitCursor(false);
+  RedrawDiagram(PageDrawing(cx), whole ? 1 : 0, &areas);
+  ShowPageAreas(cx, areas);
+  cx.Window().WaitCursor(false);
 }
 
-void RedrawWholePage(Editor& ed) { RedrawPage(ed, true); }
+void RedrawWholePage(CanvasContext& cx) { RedrawPage(cx, true); }
 
-void RedrawStep(Editor& ed, std::uint64_t step, bool after) {
-  PagePixelMemo& memo = Memo(ed);
+void RedrawStep(CanvasContext& cx, std::uint64_t step, bool after) {
+  PagePixelMemo& memo = Memo(cx.drawing);
   memo.showingStep = step;
   memo.showingAfter = after;
-  RedrawPage(ed, false);
+  RedrawPage(cx, false);
   memo.showingStep = 0;
 }
 
 void SetDrawingBands(int bands) { drawingBands = std::max(0, bands); }
 
-std::size_t KeptPixelRestores(const Editor& ed) { return ed.pixelMemo ? ed.pixelMemo->restores : 0; }
+std::size_t KeptPixelRestores(const CanvasContext& cx) { return cx.pixelMemo ? cx.pixelMemo->restores : 0; }
 
-DrawingRehearsal::DrawingRehearsal(std::unique_ptr<Editor> scratch) : ed_(std::move(scratch)) {
-  if (!ed_ || !ed_->page) return;
-  objects_ = ed_->store.Handles(ChainKind::Objects);
-  connections_ = ed_->store.Handles(ChainKind::Connections);
+DrawingRehearsal::DrawingRehearsal(CanvasContext& scratch, std::shared_ptr<void> keep)
+    : keep_(std::move(keep)), cx_(scratch) {
+  if (!cx_.page) return;
+  objects_ = cx_.doc.store.Handles(ChainKind::Objects);
+  connections_ = cx_.doc.store.Handles(ChainKind::Connections);
 }
 
 DrawingRehearsal::~DrawingRehearsal() = default;
@@ -1068,11 +1061,11 @@ bool DrawingRehearsal::Step(std::chrono::steady_clock::time_point deadline) {
   // Shapes have neither fonts nor pictures: only objects and connections
   // (with their captions) are drawn, in the order of a redraw, for routes
   // start from the objects' extents that drawing them sets.
-  PictureDrawing pictures(*ed_);
-  const DrawContext ctx = PageDrawing(*ed_);
+  PictureDrawing pictures(cx_.res);
+  const DrawContext ctx = PageDrawing(cx_);
   do {
     // Each pass keeps where the connections lie afresh, as a redraw does.
-    if (next_ == 0) ed_->connDraw.onPage.Clear();
+    if (next_ == 0) cx_.connDraw.onPage.Clear();
     if (next_ < objects_.size())
       DrawObjectAt(ctx, objects_[next_]);
     else

@@ -12,7 +12,7 @@
 
 namespace orv {
 
-struct Editor;
+struct CanvasContext;
 class Dc;
 
 // Draws the diagram as `ctx` says (the page bitmap, an export, a vector
@@ -27,7 +27,7 @@ class Dc;
 void RedrawDiagram(const DrawContext& ctx, int whole, std::vector<Rect16>* drawnAreas = nullptr);
 // The same as the editor's view shows it (ContextOfView); into the page
 // bitmap it is then shown on the canvas as RedrawPage shows it.
-void RedrawDiagram(Editor& ed, Dc& dc, int whole);
+void RedrawDiagram(CanvasContext& cx, Dc& dc, int whole);
 
 // What the canvas shows within `pieces` (device rectangles of ctx.dc, no
 // two overlapping): they are erased and every element that meets one is
@@ -40,24 +40,24 @@ void DrawDiagramArea(const DrawContext& ctx, const Rect16& area);
 
 // The context of the editor's page bitmap (which it must have), mapped for
 // the view's zoom: 100 %, or 50 % in the half view.
-DrawContext PageDrawing(Editor& ed);
+DrawContext PageDrawing(CanvasContext& cx);
 
 // The same into the editor's page bitmap, when it has one (all of it, or
 // only what rcUpdate covers), shown on the canvas.
-void RedrawPage(Editor& ed, bool whole);
-void RedrawWholePage(Editor& ed);
+void RedrawPage(CanvasContext& cx, bool whole);
+void RedrawWholePage(CanvasContext& cx);
 // Has the canvas show the page again within `areas` (twips, as
 // RedrawDiagram gives them) and repaint at once.
-void ShowPageAreas(Editor& ed, const std::vector<Rect16>& areas);
+void ShowPageAreas(CanvasContext& cx, const std::vector<Rect16>& areas);
 
-// RedrawPage(ed, false) for the page after an undo (`after` false) or redo
+// RedrawPage(cx, false) for the page after an undo (`after` false) or redo
 // of history step `step`, its parts already in updateParts. When the page
 // still shows what it showed after the step's last drawing the other way,
 // the pixels kept then are put back instead of drawing.
-void RedrawStep(Editor& ed, std::uint64_t step, bool after);
+void RedrawStep(CanvasContext& cx, std::uint64_t step, bool after);
 
 // How many redraws put kept pixels back instead of drawing.
-std::size_t KeptPixelRestores(const Editor& ed);
+std::size_t KeptPixelRestores(const CanvasContext& cx);
 
 // How many bands of rows a whole drawing into an image is shared out in,
 // each drawn by a thread of its own: 0 (the default) as many as the machine
@@ -73,8 +73,9 @@ void SetDrawingBands(int bands);
 // opened at the start, after the logo) finds them ready.
 class DrawingRehearsal {
  public:
-  // `scratch` holds the diagram opened, with its page bitmap.
-  explicit DrawingRehearsal(std::unique_ptr<Editor> scratch);
+  // `scratch` holds the diagram opened, with its page bitmap; `keep` keeps
+  // what holds it (the scratch editor) for as long as the rehearsal lasts.
+  DrawingRehearsal(CanvasContext& scratch, std::shared_ptr<void> keep);
   ~DrawingRehearsal();
   DrawingRehearsal(const DrawingRehearsal&) = delete;
   DrawingRehearsal& operator=(const DrawingRehearsal&) = delete;
@@ -84,7 +85,8 @@ class DrawingRehearsal {
   bool Step(std::chrono::steady_clock::time_point deadline);
 
  private:
-  std::unique_ptr<Editor> ed_;
+  std::shared_ptr<void> keep_;
+  CanvasContext& cx_;
   std::vector<Handle> objects_, connections_;
   std::size_t next_ = 0;  // the objects, then the connections
   int pass_ = 0;

@@ -119,7 +119,7 @@ class DiagramItemAccessible : public QAccessibleInterface {
 
   QString text(QAccessible::Text t) const override {
     if (!isValid()) return {};
-    const Store& store = std::as_const(canvas_->editor().store);
+    const Store& store = std::as_const(canvas_->editor().doc.store);
     switch (kind_) {
       case ItemKind::Object: {
         const ObjectRecord* o = store.Object(h_);
@@ -150,7 +150,7 @@ class DiagramItemAccessible : public QAccessibleInterface {
   QRect rect() const override {
     if (!isValid()) return {};
     Editor& ed = canvas_->editor();
-    const Store& store = std::as_const(ed.store);
+    const Store& store = std::as_const(ed.doc.store);
     Rect16 twips{};
     switch (kind_) {
       case ItemKind::Object: twips = UniteRects(store.Object(h_)->pictureRect, store.Object(h_)->extentRect); break;
@@ -179,7 +179,7 @@ class DiagramItemAccessible : public QAccessibleInterface {
   }
   const void* Record() const {
     if (!canvas_) return nullptr;
-    const Store& store = std::as_const(canvas_->editor().store);
+    const Store& store = std::as_const(canvas_->editor().doc.store);
     switch (kind_) {
       case ItemKind::Object: return store.Object(h_);
       case ItemKind::Connection: return store.Connection(h_);
@@ -234,7 +234,7 @@ class CanvasAccessible : public QAccessibleWidget {
   CanvasWindow* Canvas() const { return static_cast<CanvasWindow*>(widget()); }
   std::vector<Key> Items() const {
     std::vector<Key> out;
-    const Store& store = std::as_const(Canvas()->editor().store);
+    const Store& store = std::as_const(Canvas()->editor().doc.store);
     for (Handle h : store.Handles(ChainKind::Objects)) out.emplace_back(ItemKind::Object, h);
     for (Handle h : store.Handles(ChainKind::Connections)) out.emplace_back(ItemKind::Connection, h);
     for (Handle h : store.Handles(ChainKind::Shapes)) out.emplace_back(ItemKind::Shape, h);

@@ -203,13 +203,17 @@ bool NudgeByKey(Editor& ed, const QKeyEvent* e) {
   if ((mods & ~(Qt::AltModifier | Qt::ShiftModifier)) != 0 || !HasNudgeTarget(ed)) return false;
   const int step = (mods & Qt::ShiftModifier) ? 10 : 1;
   NudgeSelection(ed, dx * step, dy * step, e->isAutoRepeat());
+  ShowChrome(ed);
   return true;
 }
 
 bool NudgeKeyReleased(Editor& ed, const QKeyEvent* e) {
   const int k = e->key();
   if (k != Qt::Key_Left && k != Qt::Key_Right && k != Qt::Key_Up && k != Qt::Key_Down) return false;
-  if (!e->isAutoRepeat()) EndNudge(ed);
+  if (!e->isAutoRepeat()) {
+    EndNudge(ed);
+    ShowChrome(ed);
+  }
   return true;
 }
 

@@ -5,11 +5,13 @@
 #include <QProcess>
 #include <QWidget>
 #include <cstdlib>
+#include <span>
 
 #include "canvas/arrange.h"
 #include "canvas/canvasproc.h"
 #include "canvas/connectionedit.h"
 #include "canvas/editcmds.h"
+#include "canvas/fontedit.h"
 #include "canvas/objectedit.h"
 #include "canvas/shapeedit.h"
 #include "canvas/undo.h"
@@ -48,7 +50,7 @@ namespace orv {
 namespace {
 
 i16* OptionFlag(Editor& ed, int id) {
-  DefaultDefinition& d = ed.DefaultDef;
+  DefaultDefinition& d = ed.doc.DefaultDef;
   switch (id) {
     case kCmdUseDefaultObject: return &d.bUseDefaultObject;
     case kCmdUseDefaultConnection: return &d.bUseDefaultConnection;
@@ -74,13 +76,13 @@ bool StartProgram(Editor& ed, const std::string& program, const std::vector<std:
 // way.
 void GroupFont(Editor& ed) {
   if (!ed.sel.bGroupSelected) return;
-  TextStyle style = ed.GroupStyle;
+  TextStyle style = ed.doc.GroupStyle;
   if (EditTextStyle(ed, style, kFontGroup) == 1) {
     ApplyGroupStyle(ed, style);
     return;
   }
   ed.Host().InvalidateCanvas(nullptr, false);
-  DropGroupSelection(ed);
+  DropGroupSelection(ed.sel);
 }
 
 // Align and Space work on an area selection; 1 across, 0 down.
@@ -103,21 +105,18 @@ void ToggleOption(Editor& ed, int id) {
   i16* flag = OptionFlag(ed, id);
   if (!flag) return;
   *flag = *flag ? 0 : 1;
-  CheckMenuItem(ed, id, *flag != 0);
   switch (id) {
     case kCmdUseDefaultObject:
-      EnableMenuItem(ed, kCmdToolBox, *flag == 0);
-      ShowOptionsSummary(ed);
+      ShowOptionsSummary(ed.sel);
       break;
     case kCmdUseDefaultConnection:
     case kCmdUseDefaultShape:
     case kCmdLockPosition:
-      ShowOptionsSummary(ed);
+      ShowOptionsSummary(ed.sel);
       break;
     case kCmdTransparentText:
       RedrawWholePage(ed);
-      ed.doc.bSaved = 0;
-      ShowOptionsSummary(ed);
+      ShowOptionsSummary(ed.sel);
       break;
     default:
       break;
@@ -126,13 +125,9 @@ void ToggleOption(Editor& ed, int id) {
 
 void ToggleRuler(Editor& ed) {
   if (ed.view.bRuler) {
-    CheckMenuItem(ed, kCmdRuler, false);
-    EnableMenuItem(ed, kCmdRulerGuide, false);
     ed.view.bRuler = 0;
     if (MainWindow* w = Shell(ed).window) w->ShowRulers(false);
   } else {
-    CheckMenuItem(ed, kCmdRuler, true);
-    EnableMenuItem(ed, kCmdRulerGuide, true);
     ed.view.bRuler = 1;
     if (MainWindow* w = Shell(ed).window) w->ShowRulers(true);
   }
@@ -142,25 +137,25 @@ void ToggleRuler(Editor& ed) {
 }
 
 void DestroyEditor(Editor& ed) {
-  ed.history.Clear(ed);
+  ed.doc.history.Clear(ed);
   FreeAllObjects(ed);
   FreeAllConnections(ed);
   FreeAllShapes(ed);
   ed.page.reset();
-  EmptyEditBlock(ed);
+  EmptyEditBlock(ed.editBlock);
   Shell(ed).exitRequested = true;
   if (MainWindow* w = Shell(ed).window) w->Destroy();
 }
 
 bool ExitEditor(Editor& ed) {
-  if (ed.doc.bSaved == 0) {
+  if (ed.doc.Unsaved()) {
     int answer = AskWithCancel(ed, 1000);
     if (answer == IDCANCEL) return false;
     if (answer == IDYES) {
       Command(ed, kCmdSave);
       // A save that was cancelled or failed keeps the editor running, so
       // the changes are not lost.
-      if (ed.doc.bSaved == 0) return false;
+      if (ed.doc.Unsaved()) return false;
     }
   }
   DestroyEditor(ed);
@@ -168,7 +163,7 @@ bool ExitEditor(Editor& ed) {
 }
 
 void ShowHelpIndex(Editor& ed, const char* anchor) {
-  const std::string path = ed.doc.szProgramDir + "orvan.html";
+  const std::string path = ed.res.szProgramDir + "orvan.html";
   // A web link of the help starts the browser only when the user says so.
   HelpLinkHandlers links;
   links.confirm = [&ed](const std::string& url) { return AskNaming(ed, 1011, url) == IDYES; };
@@ -178,6 +173,13 @@ void ShowHelpIndex(Editor& ed, const char* anchor) {
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
       !ShowHelpWindow(static_cast<QWidget*>(ed.dialogs->Parent()), path, anchor, links))
     ShowMessage(ed, 5296);
+}
+
+int ConfigureToolbox(Editor& ed) {
+  const ToolboxChoice choice = AskToolbox(ed, ed.res.toolbox);
+  if (choice.result != 1) return 0;
+  ed.res.toolbox = choice.table;
+  return 1;
 }
 
 void StartTerminal(Editor& ed) {
@@ -195,130 +197,220 @@ namespace {
 
 void OpenRecent(Editor& ed, int id) { CommandOpenRecent(ed, id - kCmdOpenRecent); }
 
-// Whether a command is an undo step. Those that change the diagram are;
-// those that only show, store or print it, change the view or the
-// libraries, or replace the diagram are not.
-enum Effect : bool { kKeepsDiagram = false, kChangesDiagram = true };
+constexpr Effect kKeepsDiagram = Effect::Keeps;
+constexpr Effect kChangesDiagram = Effect::Changes;
 
-// One row per command id: every id here is a command the table runs.
-struct CommandDef {
-  int id;
-  Effect effect;
-  void (*run)(Editor& ed, int id);
-};
+// The status help of a command: string number id + 8010.
+constexpr int Help(int id) { return id + 8010; }
 
-constexpr CommandDef kCommands[] = {
+constexpr int Key(QKeyCombination k) { return k.toCombined(); }
+using K = std::array<int, 3>;
+constexpr ToolbarSlot kNoButton{};
+
+// Every command of the editor, in the order of the menu: the menu's popups
+// and items, the accelerators, the toolbar's buttons and what each runs
+// are all taken from here. A command's first keys are those of the
+// accelerator table "ORVAN", then the desktop's standard keys it leaves
+// free (Ctrl+C Copy, Ctrl+Q Exit, ...).
+constexpr CommandRow kCommands[] = {
     // File.
-    {kCmdNew, kKeepsDiagram, [](Editor& ed, int) { CommandNew(ed); }},
-    {kCmdOpen, kKeepsDiagram, [](Editor& ed, int) { CommandOpen(ed); }},
-    {kCmdOpenRecent + 0, kKeepsDiagram, OpenRecent},
-    {kCmdOpenRecent + 1, kKeepsDiagram, OpenRecent},
-    {kCmdOpenRecent + 2, kKeepsDiagram, OpenRecent},
-    {kCmdOpenRecent + 3, kKeepsDiagram, OpenRecent},
-    {kCmdOpenRecent + 4, kKeepsDiagram, OpenRecent},
-    {kCmdOpenRecent + 5, kKeepsDiagram, OpenRecent},
-    {kCmdOpenRecent + 6, kKeepsDiagram, OpenRecent},
-    {kCmdOpenRecent + 7, kKeepsDiagram, OpenRecent},
-    {kCmdSave, kKeepsDiagram, [](Editor& ed, int) { CommandSave(ed); }},
-    {kCmdSaveAs, kKeepsDiagram, [](Editor& ed, int) { CommandSaveAs(ed); }},
-    {kCmdPageSetup, kChangesDiagram, [](Editor& ed, int) { CommandPage(ed, kPageFormSetup); }},
-    {kCmdExport, kKeepsDiagram, [](Editor& ed, int) { ExportCommand(ed); }},
-    {kCmdPrint, kKeepsDiagram, [](Editor& ed, int) { PrintCommand(ed); }},
-    {kCmdPrinterSetup, kKeepsDiagram, [](Editor& ed, int) { PrinterSetup(ed); }},
-    {kCmdDos, kKeepsDiagram, [](Editor& ed, int) { StartTerminal(ed); }},
-    {kCmdExit, kKeepsDiagram, [](Editor& ed, int) { ExitEditor(ed); }},
+    {kCmdNew, "&File", "&New...\tCtrl-N", false, K{Key(Qt::CTRL | Qt::Key_N)}, {0, 6004}, kKeepsDiagram,
+     [](Editor& ed, int) { CommandNew(ed); }, Help(kCmdNew)},
+    {kCmdOpen, "&File", "&Open...", false, K{Key(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}, {37, 6002}, kKeepsDiagram,
+     [](Editor& ed, int) { CommandOpen(ed); }, Help(kCmdOpen)},
+    // The popup the window fills with the recent diagrams as it opens.
+    {0, "&File|Open &Recent", nullptr, false, K{}, kNoButton, kKeepsDiagram, nullptr, 0},
+    {kCmdSave, "&File", "&Save\tF3", false, K{Key(Qt::Key_F3), Key(Qt::CTRL | Qt::Key_S)}, {74, 6006},
+     kKeepsDiagram, [](Editor& ed, int) { CommandSave(ed); }, Help(kCmdSave)},
+    {kCmdSaveAs, "&File", "Save&As...", false, K{Key(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, kNoButton, kKeepsDiagram,
+     [](Editor& ed, int) { CommandSaveAs(ed); }, Help(kCmdSaveAs)},
+    {kCmdExport, "&File", "E&xport...", true, K{}, kNoButton, kKeepsDiagram,
+     [](Editor& ed, int) { ExportCommand(ed); }, Help(kCmdExport)},
+    {kCmdPrint, "&File", "&Print...", false, K{Key(Qt::CTRL | Qt::Key_P)}, {111, 6008}, kKeepsDiagram,
+     [](Editor& ed, int) { PrintCommand(ed); }, Help(kCmdPrint)},
+    {kCmdPrinterSetup, "&File", "Printer &Setup...", false, K{}, kNoButton, kKeepsDiagram,
+     [](Editor& ed, int) { PrinterSetup(ed); }, Help(kCmdPrinterSetup)},
+    {kCmdPageSetup, "&File", "Pa&ge Setup...", false, K{}, kNoButton, kChangesDiagram,
+     [](Editor& ed, int) { CommandPage(ed, kPageFormSetup); }, Help(kCmdPageSetup)},
+    {kCmdDos, "&File", "&Dos", true, K{}, kNoButton, kKeepsDiagram, [](Editor& ed, int) { StartTerminal(ed); },
+     Help(kCmdDos)},
+    {kCmdExit, "&File", "&Exit\tAlt-F4", true, K{Key(Qt::ALT | Qt::Key_F4), Key(Qt::CTRL | Qt::Key_Q)}, kNoButton,
+     kKeepsDiagram, [](Editor& ed, int) { ExitEditor(ed); }, Help(kCmdExit)},
 
     // Edit. Undo and Redo move through the steps the others make.
-    {kCmdUndo, kKeepsDiagram, [](Editor& ed, int) { if (UndoChange(ed)) ShowOptionsSummary(ed); }},
-    {kCmdRedo, kKeepsDiagram, [](Editor& ed, int) { if (RedoChange(ed)) ShowOptionsSummary(ed); }},
-    {kCmdClear, kChangesDiagram, [](Editor& ed, int) { EditClear(ed); }},
-    {kCmdCut, kChangesDiagram, [](Editor& ed, int) { EditCut(ed); }},
-    {kCmdPaste, kChangesDiagram, [](Editor& ed, int) { EditPaste(ed); }},
-    {kCmdCopy, kChangesDiagram, [](Editor& ed, int) { EditCopy(ed); }},
-    {kCmdRefresh, kKeepsDiagram, [](Editor& ed, int) { RedrawWholePage(ed); }},
-    {kCmdCenter, kChangesDiagram, [](Editor& ed, int) { EditCenter(ed); }},
-    {kCmdAlignMarker, kChangesDiagram, [](Editor& ed, int) { ed.sel.hMarkerObject = ed.sel.hSelObject; }},
-    {kCmdRefer, kChangesDiagram,
+    {kCmdUndo, "&Edit", "U&ndo\tCtrl+Z", false, K{Key(Qt::CTRL | Qt::Key_Z)}, kNoButton, kKeepsDiagram,
+     [](Editor& ed, int) {
+       if (UndoChange(ed)) ShowOptionsSummary(ed.sel);
+     },
+     Help(kCmdUndo)},
+    {kCmdRedo, "&Edit", "Re&do\tCtrl+Y", false, K{Key(Qt::CTRL | Qt::Key_Y), Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+     kNoButton, kKeepsDiagram,
+     [](Editor& ed, int) {
+       if (RedoChange(ed)) ShowOptionsSummary(ed.sel);
+     },
+     Help(kCmdRedo)},
+    {kCmdCut, "&Edit", "C&ut\tShift+Del", true, K{Key(Qt::SHIFT | Qt::Key_Delete), Key(Qt::CTRL | Qt::Key_X)},
+     {188, 6014}, kChangesDiagram, [](Editor& ed, int) { EditCut(ed); }, Help(kCmdCut)},
+    {kCmdCopy, "&Edit", "C&opy\tCtrl+Ins", false, K{Key(Qt::CTRL | Qt::Key_Insert), Key(Qt::CTRL | Qt::Key_C)},
+     {151, 6012}, kChangesDiagram, [](Editor& ed, int) { EditCopy(ed); }, Help(kCmdCopy)},
+    {kCmdPaste, "&Edit", "&Paste\tShift+Ins", false, K{Key(Qt::SHIFT | Qt::Key_Insert), Key(Qt::CTRL | Qt::Key_V)},
+     {225, 6016}, kChangesDiagram, [](Editor& ed, int) { EditPaste(ed); }, Help(kCmdPaste)},
+    {kCmdClear, "&Edit", "&Clear\tDel", false, K{Key(Qt::Key_Delete)}, kNoButton, kChangesDiagram,
+     [](Editor& ed, int) { EditClear(ed); }, Help(kCmdClear)},
+    {kCmdRefresh, "&Edit", "&Refresh", true, K{}, kNoButton, kKeepsDiagram,
+     [](Editor& ed, int) { RedrawWholePage(ed); }, Help(kCmdRefresh)},
+    {kCmdCenter, "&Edit", "C&enter", false, K{}, kNoButton, kChangesDiagram, [](Editor& ed, int) { EditCenter(ed); },
+     Help(kCmdCenter)},
+    {kCmdAlignMarker, "&Edit|&Align", "&Marker", false, K{}, kNoButton, kChangesDiagram,
+     [](Editor& ed, int) { ed.sel.hMarkerObject = ed.sel.hSelObject; }, Help(kCmdAlignMarker)},
+    {kCmdAlignVertical, "&Edit|&Align", "&Vertical", false, K{}, kNoButton, kChangesDiagram, AlignCommand,
+     Help(kCmdAlignVertical)},
+    {kCmdAlignHorizontal, "&Edit|&Align", "&Horizontal", false, K{}, kNoButton, kChangesDiagram, AlignCommand,
+     Help(kCmdAlignHorizontal)},
+    {kCmdSpaceVertical, "&Edit|&Space", "&Vertical", false, K{}, kNoButton, kChangesDiagram, SpaceCommand,
+     Help(kCmdSpaceVertical)},
+    {kCmdSpaceHorizontal, "&Edit|&Space", "&Horizontal", false, K{}, kNoButton, kChangesDiagram, SpaceCommand,
+     Help(kCmdSpaceHorizontal)},
+    {kCmdSize, "&Edit", "Si&ze...", false, K{}, kNoButton, kChangesDiagram, [](Editor& ed, int) { EditSize(ed); },
+     Help(kCmdSize)},
+    {kCmdRefer, "&Edit", "Re&fer...", true, K{}, kNoButton, kChangesDiagram,
      [](Editor& ed, int) {
        ReferGroup(ed);
-       UpdateGroupItems(ed, true);
        ed.sel.bGroupSelected = 0;
-     }},
-    {kCmdAlignVertical, kChangesDiagram, AlignCommand},
-    {kCmdAlignHorizontal, kChangesDiagram, AlignCommand},
-    {kCmdSpaceVertical, kChangesDiagram, SpaceCommand},
-    {kCmdSpaceHorizontal, kChangesDiagram, SpaceCommand},
-    {kCmdSize, kChangesDiagram, [](Editor& ed, int) { EditSize(ed); }},
-    {kCmdTemplate, kChangesDiagram, [](Editor& ed, int) { EditTemplate(ed); }},
-    {kCmdGroupFont, kChangesDiagram, [](Editor& ed, int) { GroupFont(ed); }},
-
-    // Shape.
-    {kCmdShapeRectangle, kChangesDiagram, ShapeCommand},
-    {kCmdShapeEllipse, kChangesDiagram, ShapeCommand},
-    {kCmdShapeDiamond, kChangesDiagram, ShapeCommand},
-    {kCmdShapeHexagon, kChangesDiagram, ShapeCommand},
-    {kCmdShapeOctagon, kChangesDiagram, ShapeCommand},
-    {kCmdShapeTriangleUp, kChangesDiagram, ShapeCommand},
-    {kCmdShapeTriangleDown, kChangesDiagram, ShapeCommand},
-    {kCmdShapeTriangleLeft, kChangesDiagram, ShapeCommand},
-    {kCmdShapeTriangleRight, kChangesDiagram, ShapeCommand},
+     },
+     Help(kCmdRefer)},
+    {kCmdGroupFont, "&Edit", "&Font ...", false, K{}, kNoButton, kChangesDiagram,
+     [](Editor& ed, int) { GroupFont(ed); }, Help(kCmdGroupFont)},
+    {kCmdTemplate, "&Edit", "&Template...", false, K{}, kNoButton, kChangesDiagram,
+     [](Editor& ed, int) { EditTemplate(ed); }, Help(kCmdTemplate)},
 
     // Options.
-    {kCmdShapeDefault, kChangesDiagram, [](Editor& ed, int) { EditShape(ed, true, false); }},
-    {kCmdUseDefaultObject, kChangesDiagram, ToggleOption},
-    {kCmdUseDefaultConnection, kChangesDiagram, ToggleOption},
-    {kCmdUseDefaultShape, kChangesDiagram, ToggleOption},
-    {kCmdTransparentText, kChangesDiagram, ToggleOption},
-    {kCmdLockPosition, kChangesDiagram, ToggleOption},
-    {kCmdShowConnection, kChangesDiagram, ToggleOption},
-    {kCmdRulerGuide, kKeepsDiagram, ToggleOption},
-    {kCmdAllowOverlap, kChangesDiagram, ToggleOption},
+    {kCmdUseDefaultObject, "&Options", "Use Default Ob&ject Definition", false, K{}, {342, 6020}, kChangesDiagram,
+     ToggleOption, Help(kCmdUseDefaultObject)},
+    {kCmdUseDefaultConnection, "&Options", "Use Default &Connection Definition", false, K{}, {379, 6022},
+     kChangesDiagram, ToggleOption, Help(kCmdUseDefaultConnection)},
+    {kCmdUseDefaultShape, "&Options", "Use Default &Shape Definition", false, K{}, {416, 6024}, kChangesDiagram,
+     ToggleOption, Help(kCmdUseDefaultShape)},
+    {kCmdTransparentText, "&Options", "Enable &Transparent Text", true, K{}, kNoButton, kChangesDiagram,
+     ToggleOption, Help(kCmdTransparentText)},
+    {kCmdLockPosition, "&Options", "&Lock Object Position", false, K{}, kNoButton, kChangesDiagram, ToggleOption,
+     Help(kCmdLockPosition)},
+    {kCmdShowConnection, "&Options", "Show Co&nnection", false, K{}, kNoButton, kChangesDiagram, ToggleOption,
+     Help(kCmdShowConnection)},
+    {kCmdRulerGuide, "&Options", "Show Ruler &Guide", false, K{}, kNoButton, kKeepsDiagram, ToggleOption,
+     Help(kCmdRulerGuide)},
+    // Without a menu item.
+    {kCmdAllowOverlap, nullptr, nullptr, false, K{}, kNoButton, kChangesDiagram, ToggleOption,
+     Help(kCmdAllowOverlap)},
+
+    // Shape: a new shape filling the area selection.
+    {kCmdShapeRectangle, "&Shape", "&Rectangle...", false, K{}, kNoButton, kChangesDiagram, ShapeCommand,
+     Help(kCmdShapeRectangle)},
+    {kCmdShapeEllipse, "&Shape", "&Ellipse...", false, K{}, kNoButton, kChangesDiagram, ShapeCommand,
+     Help(kCmdShapeEllipse)},
+    {kCmdShapeDiamond, "&Shape", "&Diamond...", false, K{}, kNoButton, kChangesDiagram, ShapeCommand,
+     Help(kCmdShapeDiamond)},
+    {kCmdShapeHexagon, "&Shape", "&Hexagon...", false, K{}, kNoButton, kChangesDiagram, ShapeCommand,
+     Help(kCmdShapeHexagon)},
+    {kCmdShapeOctagon, "&Shape", "&Octagon...", false, K{}, kNoButton, kChangesDiagram, ShapeCommand,
+     Help(kCmdShapeOctagon)},
+    {kCmdShapeTriangleUp, "&Shape|&Triangle", "&Up...", false, K{}, kNoButton, kChangesDiagram, ShapeCommand,
+     Help(kCmdShapeTriangleUp)},
+    {kCmdShapeTriangleDown, "&Shape|&Triangle", "&Down...", false, K{}, kNoButton, kChangesDiagram, ShapeCommand,
+     Help(kCmdShapeTriangleDown)},
+    {kCmdShapeTriangleLeft, "&Shape|&Triangle", "&Left...", false, K{}, kNoButton, kChangesDiagram, ShapeCommand,
+     Help(kCmdShapeTriangleLeft)},
+    {kCmdShapeTriangleRight, "&Shape|&Triangle", "&Right...", false, K{}, kNoButton, kChangesDiagram, ShapeCommand,
+     Help(kCmdShapeTriangleRight)},
 
     // View. A picture chosen in the Object List arms tool -1 with it.
-    {kCmdObjects, kKeepsDiagram, [](Editor& ed, int) { ChooseObject(ed); }},
-    {kCmdToolBox, kKeepsDiagram, [](Editor& ed, int) { ToggleToolbox(ed); }},
-    {kCmdRuler, kKeepsDiagram, [](Editor& ed, int) { ToggleRuler(ed); }},
-    {kCmdZoom100, kKeepsDiagram, [](Editor& ed, int) { SetViewMode(ed, 0); }},
-    {kCmdZoom50, kKeepsDiagram, [](Editor& ed, int) { SetViewMode(ed, 1); }},
-    {kCmdViewToggle, kKeepsDiagram, [](Editor& ed, int) { SetViewMode(ed, ed.view.nViewMode == 1 ? 0 : 1); }},
-    {kCmdZoomIn, kKeepsDiagram, [](Editor& ed, int) { ZoomIn(ed); }},
-    {kCmdZoomOut, kKeepsDiagram, [](Editor& ed, int) { ZoomOut(ed); }},
-    {kCmdFitPage, kKeepsDiagram, [](Editor& ed, int) { FitPage(ed); }},
+    {kCmdObjects, "&View", "&Objects...\tCtrl-O", false, K{Key(Qt::CTRL | Qt::Key_O)}, kNoButton, kKeepsDiagram,
+     [](Editor& ed, int) { ChooseObject(ed); }, Help(kCmdObjects)},
+    {kCmdToolBox, "&View", "&ToolBox\tCtrl-T", false, K{Key(Qt::CTRL | Qt::Key_T)}, kNoButton, kKeepsDiagram,
+     [](Editor& ed, int) { ToggleToolbox(ed); }, Help(kCmdToolBox)},
+    {kCmdRuler, "&View", "&Ruler\tCtrl-R", false, K{Key(Qt::CTRL | Qt::Key_R)}, {265, 6010}, kKeepsDiagram,
+     [](Editor& ed, int) { ToggleRuler(ed); }, Help(kCmdRuler)},
+    {kCmdZoom100, "&View|View &Mode", "&100%\tCtrl-A", false, K{Key(Qt::CTRL | Qt::Key_A)}, kNoButton,
+     kKeepsDiagram, [](Editor& ed, int) { SetViewMode(ed, 0); }, Help(kCmdZoom100)},
+    {kCmdZoom50, "&View|View &Mode", "&50%\tCtrl-F", false, K{Key(Qt::CTRL | Qt::Key_F)}, kNoButton,
+     kKeepsDiagram, [](Editor& ed, int) { SetViewMode(ed, 1); }, Help(kCmdZoom50)},
+    // The toolbar's view button: its help is that of the zoom it switches to.
+    {kCmdViewToggle, nullptr, "100% or 50%", false, K{}, {302, 6018}, kKeepsDiagram,
+     [](Editor& ed, int) { SetViewMode(ed, ed.view.nViewMode == 1 ? 0 : 1); }, kHelpOfNextZoom},
+    {kCmdZoomIn, "&View", "Zoom &In\tCtrl++", true, K{Key(Qt::CTRL | Qt::Key_Plus)}, kNoButton, kKeepsDiagram,
+     [](Editor& ed, int) { ZoomIn(ed); }, Help(kCmdZoomIn),
+     {Key(Qt::CTRL | Qt::Key_Equal), Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus)}},
+    {kCmdZoomOut, "&View", "Zoom O&ut\tCtrl+-", false, K{Key(Qt::CTRL | Qt::Key_Minus)}, kNoButton, kKeepsDiagram,
+     [](Editor& ed, int) { ZoomOut(ed); }, Help(kCmdZoomOut)},
+    {kCmdFitPage, "&View", "&Fit Page", false, K{}, kNoButton, kKeepsDiagram, [](Editor& ed, int) { FitPage(ed); },
+     Help(kCmdFitPage)},
 
     // Configuration.
-    {kCmdFontDefault, kChangesDiagram,
-     [](Editor& ed, int) { EditTextStyle(ed, ed.DefaultDef.style, kFontDefault); }},
-    {kCmdConfigureToolBox, kKeepsDiagram, [](Editor& ed, int) { ConfigureToolbox(ed); }},
-    {kCmdObjectList, kKeepsDiagram, [](Editor& ed, int) { ConfigureObjects(ed); }},
-    {kCmdConnectionDefault, kChangesDiagram, [](Editor& ed, int) { ConnectionDefault(ed); }},
-    {kCmdConnectorList, kKeepsDiagram, [](Editor& ed, int) { ConfigureConnectors(ed); }},
+    {kCmdConnectionDefault, "&Configuration", "&Connection Default...", false, K{}, kNoButton, kChangesDiagram,
+     [](Editor& ed, int) { ConnectionDefault(ed); }, Help(kCmdConnectionDefault)},
+    {kCmdShapeDefault, "&Configuration", "&Shape Default...", false, K{}, kNoButton, kChangesDiagram,
+     [](Editor& ed, int) { EditShape(ed, true, false); }, Help(kCmdShapeDefault)},
+    {kCmdFontDefault, "&Configuration", "&Font Default...", false, K{}, kNoButton, kChangesDiagram,
+     [](Editor& ed, int) { EditTextStyle(ed, ed.doc.DefaultDef.style, kFontDefault); }, Help(kCmdFontDefault)},
+    {kCmdConfigureToolBox, "&Configuration", "&ToolBox...", true, K{}, kNoButton, kKeepsDiagram,
+     [](Editor& ed, int) { ConfigureToolbox(ed); }, Help(kCmdConfigureToolBox)},
+    {kCmdObjectList, "&Configuration", "&Object List...", false, K{}, kNoButton, kKeepsDiagram,
+     [](Editor& ed, int) { ConfigureObjects(ed); }, Help(kCmdObjectList)},
+    {kCmdConnectorList, "&Configuration", "&Connector List...", false, K{}, kNoButton, kKeepsDiagram,
+     [](Editor& ed, int) { ConfigureConnectors(ed); }, Help(kCmdConnectorList)},
 
     // Help.
-    {kCmdHelpIndex, kKeepsDiagram, [](Editor& ed, int) { ShowHelpIndex(ed); }},
-    {kCmdUsingHelp, kKeepsDiagram, [](Editor& ed, int) { ShowHelpIndex(ed, "using-help"); }},
-    {kCmdAbout, kKeepsDiagram, [](Editor& ed, int) { ShowAbout(ed); }},
-};
+    {kCmdHelpIndex, "&Help", "&Index\tF1", false, K{Key(Qt::Key_F1)}, kNoButton, kKeepsDiagram,
+     [](Editor& ed, int) { ShowHelpIndex(ed); }, Help(kCmdHelpIndex)},
+    {kCmdUsingHelp, "&Help", "&Using Help", false, K{}, kNoButton, kKeepsDiagram,
+     [](Editor& ed, int) { ShowHelpIndex(ed, "using-help"); }, Help(kCmdUsingHelp)},
+    {kCmdAbout, "&Help", "&About...", true, K{}, kNoButton, kKeepsDiagram, [](Editor& ed, int) { ShowAbout(ed); },
+     Help(kCmdAbout)},
 
-const CommandDef* FindCommand(int id) {
-  for (const CommandDef& c : kCommands)
+    // File > Open Recent's items, made as its popup opens.
+    {kCmdOpenRecent + 0, nullptr, nullptr, false, K{}, kNoButton, kKeepsDiagram, OpenRecent, 0},
+    {kCmdOpenRecent + 1, nullptr, nullptr, false, K{}, kNoButton, kKeepsDiagram, OpenRecent, 0},
+    {kCmdOpenRecent + 2, nullptr, nullptr, false, K{}, kNoButton, kKeepsDiagram, OpenRecent, 0},
+    {kCmdOpenRecent + 3, nullptr, nullptr, false, K{}, kNoButton, kKeepsDiagram, OpenRecent, 0},
+    {kCmdOpenRecent + 4, nullptr, nullptr, false, K{}, kNoButton, kKeepsDiagram, OpenRecent, 0},
+    {kCmdOpenRecent + 5, nullptr, nullptr, false, K{}, kNoButton, kKeepsDiagram, OpenRecent, 0},
+    {kCmdOpenRecent + 6, nullptr, nullptr, false, K{}, kNoButton, kKeepsDiagram, OpenRecent, 0},
+    {kCmdOpenRecent + 7, nullptr, nullptr, false, K{}, kNoButton, kKeepsDiagram, OpenRecent, 0},
+};
+static_assert(kCmdOpenRecent + 7 == kCmdOpenRecentLast);
+
+}  // namespace
+
+std::span<const CommandRow> CommandRows() { return kCommands; }
+
+const CommandRow* FindCommand(int id) {
+  if (id <= 0) return nullptr;
+  for (const CommandRow& c : kCommands)
     if (c.id == id) return &c;
   return nullptr;
 }
 
-}  // namespace
-
-bool IsConnectedCommand(int id) { return FindCommand(id) != nullptr; }
+bool IsConnectedCommand(int id) {
+  const CommandRow* row = FindCommand(id);
+  return row && row->run;
+}
 
 void Command(Editor& ed, int id) {
   if (Shell(ed).onCommand) Shell(ed).onCommand(id);
-  const CommandDef* command = FindCommand(id);
+  const CommandRow* command = FindCommand(id);
+  if (command && !command->run) command = nullptr;
   // Each command that changes the diagram is one undo step.
-  const bool step = command && command->effect == kChangesDiagram;
-  if (step) ed.history.Begin(ed);
+  const bool step = command && command->effect == Effect::Changes;
+  if (step) ed.doc.history.Begin(ed, PageWriteStamp(ed));
   if (command) command->run(ed, id);
-  if (step) ed.history.End(ed);
-  if (!Shell(ed).exitRequested)
-    if (MainWindow* w = Shell(ed).window) w->FocusCanvas();
+  if (step) ed.doc.history.End(ed);
+  if (Shell(ed).exitRequested) return;
+  if (MainWindow* w = Shell(ed).window) {
+    // What the command changed shows; a selection it gave the text box
+    // keeps the focus there.
+    w->ApplyChrome();
+    w->FocusCanvas();
+  }
 }
 
 }  // namespace orv

@@ -27,13 +27,18 @@ int CommandNew(Editor& ed) {
 }
 
 int CommandPage(Editor& ed, int form) {
-  const Rect16 oldText = ed.PageDef.textRect;
+  const Rect16 oldText = ed.doc.PageDef.textRect;
   PageDefinition page;
-  const int result = AskPage(ed, form, &page);
+  bool fontOk = false;
+  const int result = AskPage(ed, form, ed.doc.PageDef, ed.doc.DefaultDef.style, &page, &fontOk);
+  // Its font chosen with OK counts as a change, whatever the dialog ended with.
+  if (fontOk) ed.doc.history.NoteChange();
   if (result == kIdOk) {
-    ed.PageDef = page;
+    ed.doc.PageDef = page;
     if (form == kPageFormNew) {
-      ed.history.Clear(ed);
+      // A new diagram starts a history of its own and has no file yet.
+      ed.doc.history.Clear(ed);
+      ed.doc.history.ForgetSaved();
       FreeAllObjects(ed);
       FreeAllConnections(ed);
       FreeAllShapes(ed);
@@ -44,7 +49,6 @@ int CommandPage(Editor& ed, int form) {
       CreatePageBitmap(ed);
     }
     ed.Host().InvalidateCanvas(nullptr, false);
-    ed.doc.bSaved = 0;
     ed.view.nScrollX = 0;
     ed.view.nScrollY = 0;
     ed.Host().LayoutCanvas();
@@ -59,7 +63,7 @@ int CommandPage(Editor& ed, int form) {
 int CommandOpen(Editor& ed) {
   if (!SaveChangesFirst(ed)) return 0;
   const auto open = [&ed](const std::string& path) { return OpenDiagramNamed(ed, path, PasswordDialogGate(ed)); };
-  return RunFileDialog(ed, FileDialogMode::Open, open).done ? 1 : 0;
+  return RunFileDialog(ed, ed.files, FileDialogMode::Open, open).done ? 1 : 0;
 }
 
 int CommandOpenRecent(Editor& ed, int index) {
@@ -85,8 +89,6 @@ int CommandSave(Editor& ed) {
   return CommandSaveAs(ed);
 }
 
-int CommandSaveAs(Editor& ed) {
-  return RunFileDialog(ed, FileDialogMode::Save).done ? 1 : 0;
-}
+int CommandSaveAs(Editor& ed) { return SaveDiagramAs(ed); }
 
 }  // namespace orv

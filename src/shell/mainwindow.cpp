@@ -37,9 +37,9 @@
 #include "editor/commandids.h"
 #include "editor/diagramio.h"
 #include "editor/editor.h"
-#include "editor/menustate.h"
+#include "editor/chrome.h"
 #include "editor/pagebitmap.h"
-#include "editor/resources.h"
+#include "editor/resbitmaps.h"
 #include "editor/status.h"
 #include "editor/strings.h"
 #include "platform/ansi.h"
@@ -82,6 +82,7 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
   // The canvas's mouse goes to the canvas procedure.
   Shell(ed_).clientProc = [this](const WindowMessage& msg) {
     CanvasProc(ed_, msg);
+    ApplyChrome();
     // A dialog of the gesture may have changed the picked object's text.
     if (textBox_) textBox_->Refresh();
     ShowTitle();
@@ -94,7 +95,7 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
   client_->setPalette(pal);
   client_->installEventFilter(this);
   setCentralWidget(client_);
-  setWindowTitle(AnsiToQString(ed_.doc.szAppTitle));
+  setWindowTitle(AnsiToQString(ed_.res.szAppTitle));
   setAcceptDrops(true);
 
   BuildMenu();
@@ -102,7 +103,10 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
   // The title's mark of unsaved changes follows the diagram whatever
   // changed it, once the events of the moment are handled.
   if (QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance())
-    QObject::connect(events, &QAbstractEventDispatcher::aboutToBlock, this, [this] { ShowTitle(); });
+    QObject::connect(events, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+      ApplyChrome();
+      ShowTitle();
+    });
   if (QClipboard* clipboard = QGuiApplication::clipboard())
     QObject::connect(clipboard, &QClipboard::dataChanged, this, [this] { ClipboardChanged(); });
 
@@ -131,6 +135,7 @@ MainWindow::MainWindow(Editor& ed, const MainWindowOptions& options) : ed_(ed), 
   QApplication::setOverrideCursor(Qt::WaitCursor);
   std::string programDir = options_.programDir;
   started_ = StartEditor(ed_, programDir, options_.userDir);
+  ApplyChrome();
   setWindowIcon(ProgramIcon(ed_));
   if (started_ && !options_.recoveryDir.empty())
     recovery_ = std::make_unique<RecoveryKeeper>(ed_, options_.recoveryDir, options_.recoveryDelayMs, this,
@@ -281,12 +286,43 @@ void MainWindow::RunCommand(int id) {
 
 void MainWindow::SyncAction(int id) {
   if (QAction* a = MenuAction(id)) {
-    const bool checked = IsMenuItemChecked(ed_, id);
-    a->setEnabled(!IsMenuItemGrayed(ed_, id));
+    const bool checked = chrome_.Checked(id);
+    a->setEnabled(!chrome_.Grayed(id));
     a->setCheckable(checked);
     a->setChecked(checked);
   }
-  if (QAbstractButton* b = Button(id)) b->setEnabled(IsToolbarButtonEnabled(ed_, id));
+  if (QAbstractButton* b = Button(id)) b->setEnabled(chrome_.ButtonEnabled(id));
+}
+
+void MainWindow::ApplyChrome() {
+  ChromeState now = ComputeChrome(ed_, ed_.sel, ed_.view, ed_.library.bToolboxShown);
+  std::swap(now, chrome_);
+  const ChromeState& shown = now;  // what the window showed until now
+  const bool all = !chromeApplied_;
+  chromeApplied_ = true;
+  for (const auto& [id, state] : chrome_.menu) {
+    const auto was = shown.menu.find(id);
+    if (all || was == shown.menu.end() || was->second != state) SyncAction(id);
+  }
+  for (const auto& [id, enabled] : chrome_.buttonEnabled)
+    if (all || shown.ButtonEnabled(id) != enabled) SyncAction(id);
+  // The status bar shows a subject set anew, whatever the shell wrote over
+  // it since; the object's and the shape's texts keep the text they replace.
+  const StatusSubject& status = chrome_.status;
+  if (status.serial != shown.status.serial || status.kind != shown.status.kind) {
+    if (status.kind == StatusKind::Object || status.kind == StatusKind::Shape)
+      Shell(ed_).status.szStatusSaved = Shell(ed_).status.szStatusText;
+    SetStatusText(ed_, chrome_.statusText);
+  }
+  // The text box is filled (and takes the focus) each time it is given the
+  // selection, and emptied when the selection goes.
+  const TextBoxView& box = chrome_.textBox;
+  if (textBox_) {
+    if (box.enabled && (box.serial != shown.textBox.serial || !shown.textBox.enabled))
+      textBox_->Fill(AnsiToQString(box.text), box.target);
+    else if (!box.enabled && shown.textBox.enabled)
+      textBox_->Drop();
+  }
 }
 
 void MainWindow::TitleChanged() {
@@ -301,10 +337,10 @@ namespace {
 // nor in a new diagram nothing was done to yet (which Exit still asks
 // about, as the diagram counts as changed).
 bool UnsavedChanges(const Editor& ed) {
-  if (ed.doc.bSaved != 0) return false;
-  const bool untouchedNew = ed.doc.bNamed == 0 && ed.history.Steps() == 0 &&
-                            ed.store.Count(ChainKind::Objects) == 0 && ed.store.Count(ChainKind::Connections) == 0 &&
-                            ed.store.Count(ChainKind::Shapes) == 0;
+  if (!ed.doc.Unsaved()) return false;
+  const bool untouchedNew = ed.doc.bNamed == 0 && ed.doc.history.Steps() == 0 &&
+                            ed.doc.store.Count(ChainKind::Objects) == 0 && ed.doc.store.Count(ChainKind::Connections) == 0 &&
+                            ed.doc.store.Count(ChainKind::Shapes) == 0;
   return !untouchedNew;
 }
 
@@ -315,14 +351,12 @@ bool UnsavedChanges(const Editor& ed) {
 void MainWindow::ShowTitle() {
   NoteRecentFile();
   std::string title = ed_.doc.title;
-  const std::string& app = ed_.doc.szAppTitle;
+  const std::string& app = ed_.res.szAppTitle;
   if (UnsavedChanges(ed_) && title.compare(0, app.size(), app) == 0) title.insert(app.size(), "*");
   if (title == shownTitle_ && !windowTitle().isEmpty()) return;
   shownTitle_ = title;
   setWindowTitle(PathToQString(title));
 }
-
-void MainWindow::MenuChanged(int id) { SyncAction(id); }
 
 void MainWindow::SurfaceDrawn() {
   if (canvas_) canvas_->ShowSurface();
@@ -399,7 +433,10 @@ void MainWindow::StartRehearsal() {
   QObject::connect(rehearsalTimer_, &QTimer::timeout, this, [this] {
     if (!rehearsal_) {
       std::unique_ptr<Editor> scratch = OpenScratchEditor(ed_, startFile_);
-      if (scratch) rehearsal_ = std::make_unique<DrawingRehearsal>(std::move(scratch));
+      if (scratch) {
+        std::shared_ptr<Editor> kept(std::move(scratch));
+        rehearsal_ = std::make_unique<DrawingRehearsal>(*kept, kept);
+      }
       if (!rehearsal_) StopRehearsal();
       return;
     }
@@ -463,7 +500,6 @@ void MainWindow::CreateToolbar() {
   textBox_->setAccessibleName(QStringLiteral("Object text"));
   textBox_->setToolTip(QStringLiteral("Text of the selected object"));
   textBox_->show();
-  for (int id : {kCmdCopy, kCmdCut, kCmdPaste}) EnableToolbarButton(ed_, id, false);
   for (const ToolbarButtonDef& def : ToolbarButtons()) SyncAction(def.id);
 }
 
@@ -471,7 +507,7 @@ void MainWindow::CreateStatusBar() {
   status_ = new StatusBarWindow(ed_, client_);
   status_->show();
   Shell(ed_).statusBarCreated = true;
-  ShowOptionsSummary(ed_);
+  ShowStatusSummary(ed_);
   status_->update();
 }
 
@@ -602,14 +638,6 @@ void MainWindow::FocusCanvas() {
     setFocus();
 }
 
-void MainWindow::EditSelectedText(const char* text, Handle object) {
-  if (textBox_) textBox_->Fill(AnsiToQString(text), object);
-}
-
-void MainWindow::DisableTextBox() {
-  if (textBox_) textBox_->Drop();
-}
-
 // Also while a dialog or another window is active: the box gets the focus
 // back when the main window does.
 bool MainWindow::TextBoxHasFocus() const {
@@ -710,6 +738,7 @@ void MainWindow::dropEvent(QDropEvent* e) {
     if (textBox_) textBox_->CommitTyped();
     EndNudge(ed_);
     CommandOpenFile(ed_, path);
+    ApplyChrome();
     if (textBox_) textBox_->Refresh();
     ShowTitle();
     FocusCanvas();
@@ -723,7 +752,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
   }
   // Closing the window is the Exit command, on the text typed so far.
   e->ignore();
-  RunCommand(1080);
+  RunCommand(kCmdExit);
 }
 
 }  // namespace orv

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "diagram/definitions.h"
+#include "editor/chrome.h"
 #include "editor/windowhost.h"
 #include "shell/layout.h"
 
@@ -95,8 +96,6 @@ class MainWindow : public QMainWindow, public WindowHost {
   // WindowHost.
   void TitleChanged() override;
   void PageChanged() override;
-  void MenuChanged(int id) override;
-  void StatusChanged() override;
   void LayoutCanvas() override;
   void InvalidateRulers() override;
   void ShowToolbox(bool on) override;
@@ -109,8 +108,6 @@ class MainWindow : public QMainWindow, public WindowHost {
   void PageAreasDrawn(const std::vector<Rect16>& areas) override;
   bool CanvasRoom(int* width, int* height) const override;
   void ScrollBarsChanged() override;
-  void EditSelectedText(const char* text, Handle object) override;
-  void DisableTextBox() override;
   void WaitCursor(bool on) override;
   void EnableCanvas(bool on) override;
   void SurfaceDrawn() override;
@@ -123,6 +120,15 @@ class MainWindow : public QMainWindow, public WindowHost {
   // Shell(ed).window).
   // Creates or destroys the rulers to match bRuler.
   void ShowRulers(bool on);
+  // Shows the chrome as the editor's state computes it (editor/chrome.h):
+  // what differs from what the window showed, the menu items' marks, the
+  // toolbar buttons, a status subject set anew, the text box. After each
+  // message and command, and whenever the events of the moment are done.
+  void ApplyChrome();
+  // The chrome the window shows.
+  const ChromeState& Chrome() const { return chrome_; }
+  // The status text changed: repaint the status bar.
+  void StatusChanged();
   // Gives the keyboard focus to the canvas, unless the toolbar text box
   // holds it.
   void FocusCanvas();
@@ -181,6 +187,8 @@ class MainWindow : public QMainWindow, public WindowHost {
   TextBox* textBox_ = nullptr;
   std::map<int, ToolButton*> buttons_;
   std::map<int, QAction*> actions_;
+  ChromeState chrome_;
+  bool chromeApplied_ = false;
   std::vector<QMenu*> topMenus_;
   LayoutResult layout_;
   std::string startFile_;

@@ -1,6 +1,6 @@
-// The main window's resources as tables: the menu "MainMenu", the
-// accelerator table "ORVAN" and the toolbar row; and the rules that gray and
-// check menu items.
+// The main window's resources as tables, made from the command table's rows
+// (shell/commands.h): the menu "MainMenu", the accelerator table "ORVAN"
+// and the toolbar row.
 #pragma once
 
 #include <string>
@@ -45,13 +45,14 @@ const std::vector<AcceleratorDef>& Accelerators();
 std::string MenuItemText(const MenuItemDef& item);
 
 // A command's name as its menu item reads, without the mnemonic, the dots
-// and the key ("Save" for 1020), and its tool tip: the name with the keys
+// and the key ("Save" for File > Save), and its tool tip: the name with the keys
 // of the accelerator table ("Save (F3, Ctrl+S)").
 std::string CommandName(int id);
 std::string CommandToolTip(int id);
 
 // One toolbar button: left edge, command, string numbers of its normal
 // ("OFF") bitmap name; the pressed ("ON") name is the number before it.
+// Left to right.
 struct ToolbarButtonDef {
   int x;
   int id;

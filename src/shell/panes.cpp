@@ -7,6 +7,7 @@
 #include "platform/dc.h"
 #include "shell/layout.h"
 #include "shell/ruler.h"
+#include "shell/shellstate.h"
 
 namespace orv {
 
@@ -51,7 +52,7 @@ QImage StatusBarWindow::Rendered() const {
   dc.SetTextColor(Rgb(0, 0, 0));
   dc.SetTextAlign(TA_LEFT | TA_TOP);
   dc.SelectFont(GetStockFont(SYSTEM_FONT));
-  dc.TextOut(l + 1, t + 1, ed_.status.szStatusText);
+  dc.TextOut(l + 1, t + 1, Shell(ed_).status.szStatusText);
   dc.Flush();
   return img;
 }

@@ -42,8 +42,8 @@ RecoveryKeeper::RecoveryKeeper(Editor& ed, const std::string& dir, int delayMs, 
       session_(std::make_unique<RecoverySession>(dir)), timer_(owner),
       delayMs_(std::max(delayMs, 1)), quietMs_(std::min(kQuietMs, std::max(delayMs, 1) / 2)),
       clock_([] { return QDateTime::currentMSecsSinceEpoch(); }) {
-  changesSeen_ = ed_.history.Changes();
-  savedSeen_ = ed_.doc.bSaved != 0 ? 1 : 0;
+  changesSeen_ = ed_.doc.history.Changes();
+  savedSeen_ = ed_.doc.Unsaved() ? 0 : 1;
   if (savedSeen_ == 0) firstUnwritten_ = lastChange_ = clock_();
   QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { Tick(); });
   timer_.start(std::min(kLookMs, delayMs_));
@@ -77,21 +77,21 @@ void RecoveryKeeper::Tick() {
   PublishOpenFile();
   // Never in the middle of an action (a drag, a dialog open on a change):
   // the copy and any message wait until it ends.
-  if (ed_.history.InStep() || Shell(ed_).exitRequested) return;
+  if (ed_.doc.history.InStep() || Shell(ed_).exitRequested) return;
   if (failureToTell_ && !QApplication::activeModalWidget() && !QApplication::activePopupWidget())
     ReportFailure();
-  if (ed_.doc.bSaved != 0) {
+  if (!ed_.doc.Unsaved()) {
     // Saved, or back where it was saved: no copy (removed once none is
     // being written).
-    changesSeen_ = ed_.history.Changes();
+    changesSeen_ = ed_.doc.history.Changes();
     savedSeen_ = 1;
     firstUnwritten_ = 0;
     if (!writing_.valid()) session_->Remove();
     return;
   }
   const qint64 now = clock_();
-  if (ed_.history.Changes() != changesSeen_ || savedSeen_ != 0) {
-    changesSeen_ = ed_.history.Changes();
+  if (ed_.doc.history.Changes() != changesSeen_ || savedSeen_ != 0) {
+    changesSeen_ = ed_.doc.history.Changes();
     savedSeen_ = 0;
     lastChange_ = now;
     if (firstUnwritten_ == 0) firstUnwritten_ = now;
@@ -219,7 +219,7 @@ bool RecoveryKeeper::Restore(RecoverySession::Orphan& orphan) {
   LayOutOpenedDocument(ed_, report);
   ed_.doc.szFileName = orphan.fileName;
   ed_.doc.bNamed = orphan.named ? 1 : 0;
-  ed_.doc.bSaved = 0;
+  ed_.doc.history.ForgetSaved();
   ed_.doc.fileStamp = {};
   ShowLoadedDiagram(ed_);
   RedrawWholePage(ed_);
@@ -231,7 +231,7 @@ void RecoveryKeeper::KeepRestoredAtOnce() {
   // The restored work is this editor's now: its copy is written at once,
   // so that it is not lost should this editor end in the next moments.
   WaitForWrite();
-  changesSeen_ = ed_.history.Changes();
+  changesSeen_ = ed_.doc.history.Changes();
   savedSeen_ = 0;
   firstUnwritten_ = 0;
   PublishOpenFile();

@@ -35,7 +35,7 @@ std::vector<RulerTick> RulerTicks(const Editor& ed, bool horizontal, int lengthP
   const int first = before / kTwipsPerTenth;
   const int step = std::max(1, kTwipsPerTenth * perInch / ppi);
   const int end = PixelsToTwips(ed, lengthPx, horizontal);
-  const int lastTenth = (horizontal ? ed.PageDef.width : ed.PageDef.height) * 10;
+  const int lastTenth = (horizontal ? ed.doc.PageDef.width : ed.doc.PageDef.height) * 10;
   for (int k = 0;; ++k) {
     const int pos = k * step;
     const int n = first + k;

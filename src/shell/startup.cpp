@@ -21,30 +21,19 @@ std::string ProgramDirOf(const std::string& programPath) {
 }
 
 bool StartEditor(Editor& ed, const std::string& programDir, const std::string& userDir) {
-  ed.doc.szAppTitle = "Orvanta";
+  ed.res.szAppTitle = "Orvanta";
   ed.doc.szFileName = "Untitled";
   SetTitle(ed);
 
-  BuildFontTable(ed.fonts);
+  BuildFontTable(ed.res.fonts);
   ed.view.bPrinting = 0;
   ed.ApplyStartValues();
 
-  UpdateGroupItems(ed, true);
-  UpdateUndoItems(ed);
-  CheckMenuItem(ed, kCmdTransparentText, false);
-  SyncOptionMenu(ed);
-
   if (!CreatePageBitmap(ed)) return false;
-  ed.doc.bSaved = 1;
-
-  EnableMenuItem(ed, kCmdZoom100, false);
-  EnableMenuItem(ed, kCmdZoom50, true);
-  EnableMenuItem(ed, kCmdRulerGuide, false);
-  EnableMenuItem(ed, kCmdAlignMarker, false);
 
   // The program directory first: the toolbox table is read from it.
-  ed.doc.szProgramDir = programDir;
-  ed.doc.szUserDir = userDir;
+  ed.res.szProgramDir = programDir;
+  ed.res.szUserDir = userDir;
   LoadToolboxTable(ed);
 
   // The screen of the page bitmap and the canvas has 96 pixels per inch.
@@ -59,8 +48,8 @@ bool StartEditor(Editor& ed, const std::string& programDir, const std::string& u
 
 std::unique_ptr<Editor> OpenScratchEditor(Editor& like, const std::string& path) {
   auto ed = std::make_unique<Editor>();
-  ed->SetBoxes(std::make_shared<SilentBoxPresenter>());
-  if (!StartEditor(*ed, like.doc.szProgramDir, like.doc.szUserDir)) return nullptr;
+  ed->res.SetBoxes(std::make_shared<SilentBoxPresenter>());
+  if (!StartEditor(*ed, like.res.szProgramDir, like.res.szUserDir)) return nullptr;
   ed->view.nViewMode = like.view.nViewMode;
   SharePictureCache(like, *ed);
   // No gate: a diagram with a password stays closed.

@@ -7,7 +7,7 @@
 #include "canvas/textbox.h"
 #include "diagram/records.h"
 #include "editor/editor.h"
-#include "editor/resources.h"
+#include "editor/resbitmaps.h"
 #include "editor/status.h"
 #include "editor/strings.h"
 #include "platform/ansi.h"
@@ -28,7 +28,7 @@ ToolButton::ToolButton(Editor& ed, const ToolbarButtonDef& def, QWidget* parent)
   pressed_ = LoadResourceBitmap(ed, LoadString(def.offName - 1));
   setProperty("orvId", def.id);
   QObject::connect(this, &QAbstractButton::pressed, this, [this] { ShowCommandHelp(ed_, def_.id); });
-  QObject::connect(this, &QAbstractButton::released, this, [this] { ShowOptionsSummary(ed_); });
+  QObject::connect(this, &QAbstractButton::released, this, [this] { ShowStatusSummary(ed_); });
 }
 
 void ToolButton::paintEvent(QPaintEvent*) {
@@ -60,7 +60,7 @@ void ToolButton::focusInEvent(QFocusEvent* e) {
 
 void ToolButton::focusOutEvent(QFocusEvent* e) {
   QAbstractButton::focusOutEvent(e);
-  ShowOptionsSummary(ed_);
+  ShowStatusSummary(ed_);
   update();
 }
 
@@ -133,7 +133,7 @@ void TextBox::CommitTyped() {
 }
 
 void TextBox::ShowSelection() {
-  const ObjectRecord* o = std::as_const(ed_.store).Object(ed_.sel.hSelObject);
+  const ObjectRecord* o = std::as_const(ed_.doc.store).Object(ed_.sel.hSelObject);
   target_ = o ? ed_.sel.hSelObject : 0;
   setText(AnsiToQString(FieldText(o ? o->text : ed_.sel.PickedObject.text)));
   emptied_ = false;
@@ -141,7 +141,7 @@ void TextBox::ShowSelection() {
 
 void TextBox::Refresh() {
   if (!isEnabled() || emptied_ || isModified() || target_ == 0) return;
-  const ObjectRecord* o = std::as_const(ed_.store).Object(target_);
+  const ObjectRecord* o = std::as_const(ed_.doc.store).Object(target_);
   if (!o || target_ != ed_.sel.hSelObject) return;
   const QString current = AnsiToQString(FieldText(o->text));
   if (text() != current) setText(current);

@@ -8,6 +8,7 @@
 #include "objects/toolbox.h"
 #include "platform/ansi.h"
 #include "platform/caption.h"
+#include "shell/shellstate.h"
 
 namespace orv {
 
@@ -22,7 +23,7 @@ ToolboxButton::ToolboxButton(Editor& ed, int id, QWidget* parent) : QAbstractBut
   ToolButtonPictures(ed_, id_, kToolButtonWidth, kToolButtonHeight, &normal_, &selected_);
   // Named by its slot's entry ("&" stands for a blank in select.dat).
   const int k = id - kFirstToolButton;
-  QString name = k >= 0 && k < 12 ? AnsiToQString(FieldText(ed_.toolbox.slots[k].entryName)) : QString();
+  QString name = k >= 0 && k < 12 ? AnsiToQString(FieldText(ed_.res.toolbox.slots[k].entryName)) : QString();
   name.replace(QLatin1Char('&'), QLatin1Char(' '));
   if (!name.trimmed().isEmpty()) {
     setToolTip(name);
@@ -72,6 +73,7 @@ ToolboxButton* ToolboxWindow::Button(int id) const {
 void ToolboxWindow::closeEvent(QCloseEvent* e) {
   e->ignore();
   if (ed_.library.bToolboxShown) ToggleToolbox(ed_);
+  ShowChrome(ed_);
 }
 
 }  // namespace orv

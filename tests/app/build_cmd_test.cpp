@@ -129,7 +129,7 @@ TEST(BuildCommand, APasswordComesOnlyFromStandardInput) {
   test::TestEditor t;
   const std::string dir = test::TempDir();
   test::AddShapeAndObject(t.ed, "process.bmp", "Locked");
-  EncodePassword(t.ed.PageDef, "SESAME");
+  EncodePassword(t.ed.doc.PageDef, "SESAME");
   t.ed.doc.szFileName = dir + "/locked.ov1";
   ASSERT_EQ(SaveDiagram(t.ed), 1);
   const QByteArray password = "sesame\n";

@@ -33,7 +33,7 @@ namespace {
 // start values, the password let through.
 std::unique_ptr<Editor> Opened(const std::string& bytes, bool* opened = nullptr) {
   auto ed = std::make_unique<Editor>();
-  ed->SetBoxes(std::make_shared<ScriptedBoxPresenter>());
+  ed->res.SetBoxes(std::make_shared<ScriptedBoxPresenter>());
   ed->ApplyStartValues();
   std::string copy = bytes;
   std::FILE* f = fmemopen(copy.empty() ? nullptr : copy.data(), copy.size(), "rb");
@@ -122,12 +122,12 @@ TEST(DiagramBuild, EveryFileTheEditorSavesComesBackByteForByte) {
        [](Editor& ed) {
          Handle a = AddObject(ed, {{1440, -1440, 2160, -2160}, "process.bmp", "Process the order", "Process"});
          Handle b = AddObject(ed, {{1440, -2880, 2160, -3600}, "process.bmp", "", ""});
-         ObjectRecord& o = *ed.store.Object(a);
+         ObjectRecord& o = *ed.doc.store.Object(a);
          SetFieldText(o.name, "End");  // "End\0ess"
          SetFieldText(o.text, "Done");
          SetFieldText(o.style.font.lfFaceName, "Serif");
-         SetFieldText(ed.PageDef.text, "A long page title");
-         SetFieldText(ed.PageDef.text, "Title");
+         SetFieldText(ed.doc.PageDef.text, "A long page title");
+         SetFieldText(ed.doc.PageDef.text, "Title");
          Connect(ed, a, b, [](ConnectionRecord& c) {
            SetFieldText(c.caption, "a long caption");
            SetFieldText(c.caption, "no");
@@ -136,20 +136,20 @@ TEST(DiagramBuild, EveryFileTheEditorSavesComesBackByteForByte) {
          });
          // Object Definition's Default button: the object, number and next
          // handle as they lie.
-         ed.DefaultDef.object = *ed.store.Object(a);
-         SetFieldText(ed.DefaultDef.category, "Flowchart symbols");
-         SetFieldText(ed.DefaultDef.category, "Misc");
+         ed.doc.DefaultDef.object = *ed.doc.store.Object(a);
+         SetFieldText(ed.doc.DefaultDef.category, "Flowchart symbols");
+         SetFieldText(ed.doc.DefaultDef.category, "Misc");
        }},
       {"new objects as copies of the default object",
        [](Editor& ed) {
-         ed.DefaultDef.bUseDefaultObject = 1;
-         ed.DefaultDef.object.style.font.lfPitchAndFamily = 0x31;
-         ed.DefaultDef.object.style.font.lfQuality = 2;
-         ObjectRecord o = ed.DefaultDef.object;
+         ed.doc.DefaultDef.bUseDefaultObject = 1;
+         ed.doc.DefaultDef.object.style.font.lfPitchAndFamily = 0x31;
+         ed.doc.DefaultDef.object.style.font.lfQuality = 2;
+         ObjectRecord o = ed.doc.DefaultDef.object;
          o.pictureRect = o.extentRect = {100, -100, 300, -300};
-         ed.store.AppendNew(o);
-         o.style = ed.DefaultDef.style;
-         ed.store.AppendNew(o);
+         ed.doc.store.AppendNew(o);
+         o.style = ed.doc.DefaultDef.style;
+         ed.doc.store.AppendNew(o);
        }},
       {"a connection with an end that names no object",
        [](Editor& ed) {
@@ -158,16 +158,16 @@ TEST(DiagramBuild, EveryFileTheEditorSavesComesBackByteForByte) {
        }},
       {"a password set, changed and set again",
        [](Editor& ed) {
-         EncodePassword(ed.PageDef, "LONGWORD");
-         EncodePassword(ed.PageDef, "");
-         EncodePassword(ed.PageDef, "KEY");
+         EncodePassword(ed.doc.PageDef, "LONGWORD");
+         EncodePassword(ed.doc.PageDef, "");
+         EncodePassword(ed.doc.PageDef, "KEY");
        },
        "key"},
       {"a file from elsewhere, every byte of its records scrambled, saved again",
        [](Editor& ed) {
          std::mt19937 rng(40);
-         Scramble(ed.DefaultDef, rng);
-         PageDefinition& p = ed.PageDef;
+         Scramble(ed.doc.DefaultDef, rng);
+         PageDefinition& p = ed.doc.PageDef;
          Scramble(p, rng);
          p.width = 9;
          p.height = 12;
@@ -181,7 +181,7 @@ TEST(DiagramBuild, EveryFileTheEditorSavesComesBackByteForByte) {
            o.pictureFile[0] = 'p';
            o.pictureFile[1] = '\0';
            o.linkFile[0] = '\0';
-           objects.push_back(ed.store.AppendNew(o));
+           objects.push_back(ed.doc.store.AppendNew(o));
          }
          for (int i = 0; i < 6; ++i) {
            ConnectionRecord c;
@@ -192,14 +192,14 @@ TEST(DiagramBuild, EveryFileTheEditorSavesComesBackByteForByte) {
              e->bitmapFile[0] = 'b';
              e->bitmapFile[1] = '\0';
            }
-           ed.store.AppendNew(c);
+           ed.doc.store.AppendNew(c);
          }
          for (int i = 0; i < 3; ++i) {
            ShapeRecord s;
            Scramble(s, rng);
-           ed.store.AppendNew(s);
+           ed.doc.store.AppendNew(s);
          }
-         DefaultDefinition& d = ed.DefaultDef;
+         DefaultDefinition& d = ed.doc.DefaultDef;
          for (ConnectorEntry* e : {&d.connection.fromConnector, &d.connection.toConnector}) {
            e->bitmapFile[0] = 'b';
            e->bitmapFile[1] = '\0';
@@ -248,7 +248,7 @@ TEST(DiagramBuild, EveryFileTheEditorOpensKeepsItsDump) {
   test::TestEditor t;
   std::string error;
   ASSERT_TRUE(bench::GenerateDiagram(t.ed, 12, 3, &error, bench::Family::Real)) << error;
-  SetFieldText(t.ed.store.Object(t.ed.store.Handles(ChainKind::Objects)[0])->name, "X");
+  SetFieldText(t.ed.doc.store.Object(t.ed.doc.store.Handles(ChainKind::Objects)[0])->name, "X");
   const std::string base = DiagramFileBytes(t.ed);
   std::mt19937 rng(4040);
   auto pick = [&](std::size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
@@ -296,7 +296,7 @@ TEST(DiagramBuild, EveryFileTheEditorOpensKeepsItsDump) {
       continue;
     }
     EXPECT_EQ(ExactDump(built.bytes), json);
-    if (HasPassword(ed->PageDef)) continue;
+    if (HasPassword(ed->doc.PageDef)) continue;
     const std::string resaved = DiagramFileBytes(*ed);
     const std::string again = Built(ExactDump(resaved));
     EXPECT_TRUE(again == resaved) << FirstDifference(again, resaved);
@@ -310,12 +310,12 @@ TEST(DiagramBuild, EveryFileTheEditorOpensKeepsItsDump) {
 // second: its file is laid out so that reading links it as before.
 TEST(DiagramBuild, ObjectsSharingANumberKeepTheirLinks) {
   test::TestEditor t;
-  ObjectRecord o = t.ed.DefaultDef.object;
+  ObjectRecord o = t.ed.doc.DefaultDef.object;
   o.number = 5;
-  ConnectionRecord c = t.ed.DefaultDef.connection;
+  ConnectionRecord c = t.ed.doc.DefaultDef.connection;
   c.fromNumber = c.toNumber = 5;
-  const std::string bytes = test::Tag("Page Definition") + test::Bytes(t.ed.PageDef) + test::Tag("Default Definition") +
-                            test::Bytes(t.ed.DefaultDef) + test::Tag("Object Definition") + test::Bytes(o) +
+  const std::string bytes = test::Tag("Page Definition") + test::Bytes(t.ed.doc.PageDef) + test::Tag("Default Definition") +
+                            test::Bytes(t.ed.doc.DefaultDef) + test::Tag("Object Definition") + test::Bytes(o) +
                             test::Tag("Connect Definition") + test::Bytes(c) + test::Tag("Object Definition") +
                             test::Bytes(o) + test::Tag("Connect Definition") + test::Bytes(c);
   const std::string json = ExactDump(bytes);

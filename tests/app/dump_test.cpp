@@ -47,9 +47,9 @@ TEST(DumpCommand, PrintsTheDiagramAsJson) {
   test::TestEditor t;
   Editor& ed = t.ed;
   std::string dir = test::TempDir();
-  SetFieldText(ed.PageDef.text, "Caf\xE9 \"plan\"");
-  EncodePassword(ed.PageDef, "KEY");
-  ed.DefaultDef.bShowConnection = 1;
+  SetFieldText(ed.doc.PageDef.text, "Caf\xE9 \"plan\"");
+  EncodePassword(ed.doc.PageDef, "KEY");
+  ed.doc.DefaultDef.bShowConnection = 1;
 
   ObjectRecord o = ZeroRecord<ObjectRecord>();
   o.kind = -1;
@@ -58,24 +58,24 @@ TEST(DumpCommand, PrintsTheDiagramAsJson) {
   SetFieldText(o.pictureFile, "start.bmp");
   o.pictureRect = {100, -200, 400, -500};
   o.extentRect = {90, -190, 410, -520};
-  o.style = ed.DefaultDef.style;
-  Handle a = ed.store.AppendNew(o);
+  o.style = ed.doc.DefaultDef.style;
+  Handle a = ed.doc.store.AppendNew(o);
   SetFieldText(o.name, "End");
-  Handle b = ed.store.AppendNew(o);
+  Handle b = ed.doc.store.AppendNew(o);
 
-  ConnectionRecord c = ed.DefaultDef.connection;
+  ConnectionRecord c = ed.doc.DefaultDef.connection;
   c.fromObject = b;
   c.toObject = a;
   SetFieldText(c.caption, "back");
   SetFieldText(c.toConnector.name, "Arrow");
   c.toConnector.width = c.toConnector.height = 12;
   c.workBox = {1, 2, 3, 4};
-  ed.store.AppendNew(c);
+  ed.doc.store.AppendNew(c);
 
-  ShapeRecord s = ed.DefaultDef.shape;
+  ShapeRecord s = ed.doc.DefaultDef.shape;
   s.shapeKind = kShapeHexagon;
   s.rect = {0, 0, 1440, -1440};
-  ed.store.AppendNew(s);
+  ed.doc.store.AppendNew(s);
 
   ed.doc.szFileName = dir + "/d.ov1";
   ASSERT_EQ(SaveDiagram(ed), 1);
@@ -160,12 +160,12 @@ TEST(DumpCommand, UnlinkedEndsAndNoPassword) {
   test::TestEditor t;
   std::string dir = test::TempDir();
   ObjectRecord o = ZeroRecord<ObjectRecord>();
-  Handle a = t.ed.store.AppendNew(o);
-  ConnectionRecord c = t.ed.DefaultDef.connection;
+  Handle a = t.ed.doc.store.AppendNew(o);
+  ConnectionRecord c = t.ed.doc.DefaultDef.connection;
   c.fromObject = a;
   c.toObject = 0;  // an end that names no object
   c.toNumber = 42;
-  t.ed.store.AppendNew(c);
+  t.ed.doc.store.AppendNew(c);
   t.ed.doc.szFileName = dir + "/u.ov1";
   ASSERT_EQ(SaveDiagram(t.ed), 1);
 
@@ -184,9 +184,9 @@ TEST(DumpCommand, UnlinkedEndsAndNoPassword) {
 // past the end of the empty name.
 TEST(DumpCommand, AnEmptyProgramDirectoryIsTheProgramsOwn) {
   test::TestEditor t;
-  ObjectRecord o = t.ed.DefaultDef.object;
+  ObjectRecord o = t.ed.doc.DefaultDef.object;
   o.pictureRect = o.extentRect = Rect16{1440, -1440, 2160, -2160};
-  t.ed.store.AppendNew(o);
+  t.ed.doc.store.AppendNew(o);
   t.ed.doc.szFileName = test::TempDir() + "/one.ov1";
   ASSERT_EQ(SaveDiagram(t.ed), 1);
   const QString file = QString::fromStdString(t.ed.doc.szFileName);
@@ -236,8 +236,8 @@ TEST(ProgramCommandLine, VersionIsPrintedAndEndsWithZero) {
 TEST(DumpCommand, RecordsPastTheStoresRoomAreReported) {
   test::TestEditor t;
   std::string bytes =
-      test::Tag("Page Definition") + test::Bytes(t.ed.PageDef) + test::Tag("Default Definition") + test::Bytes(t.ed.DefaultDef);
-  const std::string block = test::Tag("Rect Definiition") + test::Bytes(t.ed.DefaultDef.shape);
+      test::Tag("Page Definition") + test::Bytes(t.ed.doc.PageDef) + test::Tag("Default Definition") + test::Bytes(t.ed.doc.DefaultDef);
+  const std::string block = test::Tag("Rect Definiition") + test::Bytes(t.ed.doc.DefaultDef.shape);
   for (int i = 0; i < 65536; ++i) bytes += block;
   const std::string file = test::TempDir() + "/big.ov1";
   test::WriteBytes(file, bytes);
@@ -252,7 +252,7 @@ TEST(DumpCommand, RecordTextIsWindows1252) {
   test::TestEditor t;
   // "€", "é", and the five bytes 1252 leaves unused (kept as the C1
   // controls of the same value).
-  SetFieldText(t.ed.PageDef.text, "\x80 \xE9 \x81\x8D\x8F\x90\x9D");
+  SetFieldText(t.ed.doc.PageDef.text, "\x80 \xE9 \x81\x8D\x8F\x90\x9D");
   t.ed.doc.szFileName = test::TempDir() + "/text.ov1";
   ASSERT_EQ(SaveDiagram(t.ed), 1);
   test::Outcome r = test::RunOrvan({"dump", QString::fromStdString(t.ed.doc.szFileName)});

@@ -156,7 +156,7 @@ QJsonObject DefaultsJson(const DefaultDefinition& d) {
 }
 
 QJsonObject QtDocument(const Editor& ed, const DrawnRoutes* routes) {
-  const Store& s = ed.store;
+  const Store& s = ed.doc.store;
   std::unordered_map<Handle, int> position;
   QJsonArray objects;
   for (Handle h : s.Handles(ChainKind::Objects)) {
@@ -179,8 +179,8 @@ QJsonObject QtDocument(const Editor& ed, const DrawnRoutes* routes) {
   QJsonArray shapes;
   for (Handle h : s.Handles(ChainKind::Shapes)) shapes.append(ShapeJson(*s.Shape(h)));
   return QJsonObject{
-      {"page", PageJson(ed.PageDef)},
-      {"defaults", DefaultsJson(ed.DefaultDef)},
+      {"page", PageJson(ed.doc.PageDef)},
+      {"defaults", DefaultsJson(ed.doc.DefaultDef)},
       {"objects", objects},
       {"connections", connections},
       {"shapes", shapes},
@@ -210,15 +210,15 @@ void FillTexts(Editor& ed) {
     field[i] = '\0';
   };
   for (int k = 0; k < 6 && next < 256; ++k) {
-    ObjectRecord o = ed.DefaultDef.object;
+    ObjectRecord o = ed.doc.DefaultDef.object;
     fill(o.name, 8);
     fill(o.text, sizeof o.text);
     fill(o.style.font.lfFaceName, 9);
     fill(o.style.delimiter, sizeof o.style.delimiter);
     o.pictureRect = Rect16{i16(-k), i16(32767 - k), -32768, i16(k * 100)};
-    ed.store.AppendNew(o);
+    ed.doc.store.AppendNew(o);
   }
-  fill(ed.PageDef.text, 20);
+  fill(ed.doc.PageDef.text, 20);
 }
 
 TEST(DumpJson, TheStreamedTextIsQtsIndentedDocument) {
@@ -233,26 +233,26 @@ TEST(DumpJson, TheStreamedTextIsQtsIndentedDocument) {
       {"records of each kind with routes",
        [](Editor& ed, DrawnRoutes& routes) {
          FillTexts(ed);
-         EncodePassword(ed.PageDef, "KEY");
+         EncodePassword(ed.doc.PageDef, "KEY");
          // The texts fill only the first objects; the connections need four.
-         std::vector<Handle> objects = ed.store.Handles(ChainKind::Objects);
-         while (objects.size() < 4) objects.push_back(ed.store.AppendNew(ed.DefaultDef.object));
+         std::vector<Handle> objects = ed.doc.store.Handles(ChainKind::Objects);
+         while (objects.size() < 4) objects.push_back(ed.doc.store.AppendNew(ed.doc.DefaultDef.object));
          for (int k = 0; k < 4; ++k) {
-           ConnectionRecord c = ed.DefaultDef.connection;
+           ConnectionRecord c = ed.doc.DefaultDef.connection;
            c.fromObject = objects[k];
            c.toObject = k == 3 ? Handle(0) : objects[k + 1];  // the last one unlinked
            SetFieldText(c.caption, k % 2 ? "yes \"no\"" : "");
            SetFieldText(c.toConnector.name, "Arrow\\1");
            c.thickness = static_cast<i16>(k);
            c.workBox = c.drawnBox = Rect16{1, 2, 3, i16(-4 - k)};
-           const Handle h = ed.store.AppendNew(c);
+           const Handle h = ed.doc.store.AppendNew(c);
            if (k == 1) routes[h] = DrawnRoute{"direct-BT", {{0, 0}, {-15, 30000}}};
            if (k == 2) routes[h] = DrawnRoute{"RT1", {}};
          }
          for (int k = 0; k < 3; ++k) {
-           ShapeRecord s = ed.DefaultDef.shape;
+           ShapeRecord s = ed.doc.DefaultDef.shape;
            s.rect = Rect16{i16(k), -1, 2, 3};
-           ed.store.AppendNew(s);
+           ed.doc.store.AppendNew(s);
          }
        },
        true},

@@ -128,7 +128,7 @@ QString StartOnFixture(test::XUser& user, QProcess& editor, const std::string& f
 // `texts`: the boxes' texts, in order (none: empty).
 std::string SaveFixture(test::TestEditor& t, std::initializer_list<std::pair<int, int>> boxes,
                         std::vector<std::string> texts = {}) {
-  ObjectRecord o = t.ed.DefaultDef.object;
+  ObjectRecord o = t.ed.doc.DefaultDef.object;
   o.kind = -1;
   SetFieldText(o.pictureFile, "process.bmp");
   size_t i = 0;
@@ -136,7 +136,7 @@ std::string SaveFixture(test::TestEditor& t, std::initializer_list<std::pair<int
     SetFieldText(o.text, i < texts.size() ? texts[i] : std::string());
     ++i;
     o.pictureRect = o.extentRect = PictureAt(x, y, 80, 44);
-    t.ed.store.AppendNew(o);
+    t.ed.doc.store.AppendNew(o);
   }
   t.ed.doc.szFileName = test::TempDir() + "/fixture.ov1";
   EXPECT_EQ(SaveDiagram(t.ed), 1);
@@ -146,7 +146,7 @@ std::string SaveFixture(test::TestEditor& t, std::initializer_list<std::pair<int
 // The editor's default connection from box `from` to box `to` (numbered
 // by their handles), with `caption`.
 ConnectionRecord Linking(test::TestEditor& t, Handle from, Handle to, const std::string& caption) {
-  ConnectionRecord c = t.ed.DefaultDef.connection;
+  ConnectionRecord c = t.ed.doc.DefaultDef.connection;
   c.fromObject = from;
   c.toObject = to;
   c.fromNumber = static_cast<i16>(from);
@@ -255,8 +255,8 @@ TEST_F(EditorEndToEnd, DragConnectAndFrameThenSaveWithF3) {
   // A fixture diagram: two process boxes; new connections and shapes take
   // the defaults, so no dialog opens.
   test::TestEditor t;
-  t.ed.DefaultDef.bUseDefaultConnection = 1;
-  t.ed.DefaultDef.bUseDefaultShape = 1;
+  t.ed.doc.DefaultDef.bUseDefaultConnection = 1;
+  t.ed.doc.DefaultDef.bUseDefaultShape = 1;
   const std::string file = SaveFixture(t, {{kAx, kAy}, {kBx, kBy}});
   ASSERT_TRUE(Open(file)) << error;
 
@@ -376,8 +376,8 @@ TEST_F(EditorEndToEnd, OnAScreenScaledTwoTheCanvasIsSharpAndGesturesKeepThePage)
 // Cancel on a frame just made takes it away again.
 TEST_F(EditorEndToEnd, TheShapeAndConnectionDialogsChooseWhatIsSaved) {
   test::TestEditor t;
-  t.ed.DefaultDef.bUseDefaultConnection = 0;
-  t.ed.DefaultDef.bUseDefaultShape = 0;
+  t.ed.doc.DefaultDef.bUseDefaultConnection = 0;
+  t.ed.doc.DefaultDef.bUseDefaultShape = 0;
   const std::string file = SaveFixture(t, {{kAx, kAy}, {kBx, kBy}});
   ASSERT_TRUE(Open(file)) << error;
   auto click = [&](const QString& dialog, const DialogTemplate& tpl, int id) {
@@ -663,13 +663,13 @@ TEST_F(EditorEndToEnd, F1ShowsTheHelpWindow) {
 // text selects it, so "Beta" typed replaces "B"; Ctrl+S saves as F3 does.
 TEST_F(EditorEndToEnd, TabIntoATextFieldReplacesItAndCtrlSSaves) {
   test::TestEditor t;
-  ObjectRecord o = t.ed.DefaultDef.object;
+  ObjectRecord o = t.ed.doc.DefaultDef.object;
   o.kind = -1;
   SetFieldText(o.pictureFile, "process.bmp");
   SetFieldText(o.name, "Start");
   SetFieldText(o.text, "B");
   o.pictureRect = o.extentRect = PictureAt(kAx, kAy, 80, 44);
-  t.ed.store.AppendNew(o);
+  t.ed.doc.store.AppendNew(o);
   t.ed.doc.szFileName = test::TempDir() + "/fixture.ov1";
   ASSERT_EQ(SaveDiagram(t.ed), 1);
   const std::string file = t.ed.doc.szFileName;
@@ -743,7 +743,7 @@ TEST_F(EditorEndToEnd, FileOpenOpensTheDiagramNamedInItsDialog) {
   const std::string file = SaveFixture(t, {{kAx, kAy}});
   test::TestEditor other;
   const std::string second = file.substr(0, file.rfind('/')) + "/second.ov1";
-  other.ed.store.AppendNew(*std::as_const(t.ed.store).Object(t.ed.store.Handles(ChainKind::Objects)[0]));
+  other.ed.doc.store.AppendNew(*std::as_const(t.ed.doc.store).Object(t.ed.doc.store.Handles(ChainKind::Objects)[0]));
   other.ed.doc.szFileName = second;
   ASSERT_EQ(SaveDiagram(other.ed), 1);
   ASSERT_TRUE(Open(file)) << error;
@@ -801,14 +801,14 @@ TEST_F(EditorEndToEnd, AfterADragTheCanvasShowsWhatTheWholeDiagramDrawnAfreshSho
   test::TestEditor t;
   const std::string file = SaveFixture(t, {{kAx, kAy}, {kBx, kBy}, {560, 40}, {40, 380}, {520, 230}, {330, 20}},
                                        {"Moved", "Second", "Third", "Fourth", "Fifth", "Sixth"});
-  const std::vector<Handle> boxes = t.ed.store.Handles(ChainKind::Objects);
+  const std::vector<Handle> boxes = t.ed.doc.store.Handles(ChainKind::Objects);
   int k = 0;
   for (auto [from, to] : {std::pair{0, 1}, {0, 3}, {2, 3}, {0, 2}, {4, 3}, {5, 1}, {2, 4}}) {
     ConnectionRecord c = Linking(t, boxes[from], boxes[to], "c" + std::to_string(k));
-    c.style = t.ed.DefaultDef.style;
+    c.style = t.ed.doc.DefaultDef.style;
     c.rounding = static_cast<i16>(k % 2);
     c.thickness = static_cast<i16>(k % 3 == 1);
-    t.ed.store.AppendNew(c);
+    t.ed.doc.store.AppendNew(c);
     ++k;
   }
   ASSERT_EQ(SaveDiagram(t.ed), 1);
@@ -878,11 +878,11 @@ TEST_F(EditorEndToEnd, TheDiagramOpenedAtStartShowsAsExportedAndItsMessageComesO
   const std::string file =
       SaveFixture(t, {{kAx, kAy}, {kBx, kBy}, {560, 40}, {40, 380}, {520, 230}, {330, 20}},
                   {"Plain", "Second face", "Bold italic", "Underlined", "Large", "Missing picture"});
-  const std::vector<Handle> boxes = t.ed.store.Handles(ChainKind::Objects);
-  ASSERT_GE(t.ed.fonts.faceCount, 1);
+  const std::vector<Handle> boxes = t.ed.doc.store.Handles(ChainKind::Objects);
+  ASSERT_GE(t.ed.res.fonts.faceCount, 1);
   for (std::size_t i = 1; i < boxes.size(); ++i) {
-    ObjectRecord* o = t.ed.store.Object(boxes[i]);
-    const FontTable::Face& face = t.ed.fonts.faces[i % t.ed.fonts.faceCount];
+    ObjectRecord* o = t.ed.doc.store.Object(boxes[i]);
+    const FontTable::Face& face = t.ed.res.fonts.faces[i % t.ed.res.fonts.faceCount];
     const int k = std::min<int>(face.SizeCount() - 1, static_cast<int>(i));
     if (k < 0) continue;
     o->style.font = face.fonts[k];
@@ -891,11 +891,11 @@ TEST_F(EditorEndToEnd, TheDiagramOpenedAtStartShowsAsExportedAndItsMessageComesO
     o->style.font.lfItalic = i == 2;
     o->style.font.lfUnderline = i == 3;
   }
-  SetFieldText(t.ed.store.Object(boxes.back())->pictureFile, "nosuch.bmp");
+  SetFieldText(t.ed.doc.store.Object(boxes.back())->pictureFile, "nosuch.bmp");
   for (auto [from, to] : {std::pair{0, 1}, {2, 3}, {4, 1}}) {
     ConnectionRecord c = Linking(t, boxes[from], boxes[to], "to " + std::to_string(to));
-    c.style = t.ed.store.Object(boxes[from])->style;
-    t.ed.store.AppendNew(c);
+    c.style = t.ed.doc.store.Object(boxes[from])->style;
+    t.ed.doc.store.AppendNew(c);
   }
   ASSERT_EQ(SaveDiagram(t.ed), 1);
   const QString png = QString::fromStdString(test::TempDir() + "/exported.png");
@@ -972,8 +972,8 @@ TEST_F(EditorEndToEnd, ABlockCopiedInOneEditorPastesInAnother) {
   // The second diagram has a box at the same place, by which the test
   // finds its canvas on the screen.
   test::TestEditor to;
-  ObjectRecord marker = *std::as_const(from.ed.store).Object(from.ed.store.Handles(ChainKind::Objects)[0]);
-  to.ed.store.AppendNew(marker);
+  ObjectRecord marker = *std::as_const(from.ed.doc.store).Object(from.ed.doc.store.Handles(ChainKind::Objects)[0]);
+  to.ed.doc.store.AppendNew(marker);
   to.ed.doc.szFileName = dir + "/target.ov1";
   ASSERT_EQ(SaveDiagram(to.ed), 1);
   const std::string target = to.ed.doc.szFileName;
@@ -1055,11 +1055,11 @@ TEST_F(EditorEndToEnd, AnInstalledEditorKeepsTheUsersToolboxInTheirDataFolder) {
   const std::string home = dir + "/home", data = home + "/data";
   fs::create_directories(home);
   test::TestEditor t;
-  ObjectRecord o = t.ed.DefaultDef.object;
+  ObjectRecord o = t.ed.doc.DefaultDef.object;
   o.kind = -1;
   SetFieldText(o.pictureFile, "process.bmp");
   o.pictureRect = o.extentRect = PictureAt(kAx, kAy, 80, 44);
-  t.ed.store.AppendNew(o);
+  t.ed.doc.store.AppendNew(o);
   t.ed.doc.szFileName = home + "/fixture.ov1";
   ASSERT_EQ(SaveDiagram(t.ed), 1);
   if (root) {
@@ -1124,19 +1124,19 @@ TEST_F(EditorEndToEnd, AnInstalledEditorKeepsTheUsersToolboxInTheirDataFolder) {
 // second box, saved as fixture.ov1 in a new folder; returns its path.
 std::string SaveNamedFixture(test::TestEditor& t, const std::string& name, const std::string& text,
                              std::pair<int, int> second, const std::string& link = {}) {
-  ObjectRecord o = t.ed.DefaultDef.object;
+  ObjectRecord o = t.ed.doc.DefaultDef.object;
   o.kind = -1;
   SetFieldText(o.pictureFile, "process.bmp");
   SetFieldText(o.name, name);
   SetFieldText(o.text, text);
   SetFieldText(o.linkFile, link);
   o.pictureRect = o.extentRect = PictureAt(kAx, kAy, 80, 44);
-  t.ed.store.AppendNew(o);
+  t.ed.doc.store.AppendNew(o);
   SetFieldText(o.name, "");
   SetFieldText(o.text, "");
   SetFieldText(o.linkFile, "");
   o.pictureRect = o.extentRect = PictureAt(second.first, second.second, 80, 44);
-  t.ed.store.AppendNew(o);
+  t.ed.doc.store.AppendNew(o);
   t.ed.doc.szFileName = test::TempDir() + "/fixture.ov1";
   EXPECT_EQ(SaveDiagram(t.ed), 1);
   return t.ed.doc.szFileName;
@@ -1247,7 +1247,7 @@ TEST_F(EditorEndToEnd, ARightDoubleClickOnABoxFollowsItsLink) {
   const std::string file = SaveNamedFixture(t, "Start", "A", {kBx, kBy}, "second.ov1");
   test::TestEditor other;
   const std::string second = file.substr(0, file.rfind('/')) + "/second.ov1";
-  other.ed.store.AppendNew(*std::as_const(t.ed.store).Object(t.ed.store.Handles(ChainKind::Objects)[1]));
+  other.ed.doc.store.AppendNew(*std::as_const(t.ed.doc.store).Object(t.ed.doc.store.Handles(ChainKind::Objects)[1]));
   other.ed.doc.szFileName = second;
   ASSERT_EQ(SaveDiagram(other.ed), 1);
   const std::string before = test::ReadBytes(file);
@@ -1288,6 +1288,31 @@ TEST_F(EditorEndToEnd, StandardKeysCopyCutPasteAndAltRightNudgesAPickedObject) {
   EXPECT_EQ(objects[1].toObject()["pictureRect"].toArray(), moved);
   EXPECT_EQ(objects[2].toObject()["text"].toString(), "B");
   EXPECT_EQ(objects[2].toObject()["pictureRect"].toArray(), (QJsonArray{4500, -4500, 5700, -5160}));
+}
+
+// The Edit menu's items follow the selection the canvas leaves, as the
+// window shows them after each message: grayed while nothing is selected,
+// and with an area selected Copy and Paste run from their letters in the
+// open menu (a grayed item's letter does nothing).
+TEST_F(EditorEndToEnd, TheEditMenusItemsFollowTheSelection) {
+  test::TestEditor t;
+  const std::string file = SaveFixture(t, {{kAx, kAy}}, {"A"});
+  ASSERT_TRUE(Open(file)) << error;
+  const QStringList empty = At(700, 700);
+  // Nothing selected: Copy (its letter "o") and Paste ("p") grayed.
+  user.Run({empty, {"click", "1"}, {"key", "alt+e"}, {"key", "o"}, {"key", "p"}, {"key", "Escape"},
+            {"key", "Escape"}});
+  // An area around A: Copy from the menu; another area: Paste from it.
+  user.Run({At(kAx - 10, kAy - 10), {"mousedown", "1"}, At(kAx + 40, kAy + 30), At(kAx + 90, kAy + 54),
+            {"mouseup", "1"}});
+  user.Run({{"key", "alt+e"}, {"key", "o"}});
+  user.Run({At(300, 300), {"mousedown", "1"}, At(360, 340), At(420, 400), {"mouseup", "1"}});
+  user.Run({{"key", "alt+e"}, {"key", "p"}});
+  QThread::msleep(300);
+  const QJsonArray objects = SaveAndDump(file, "F3")["objects"].toArray();
+  ASSERT_EQ(objects.size(), 2);
+  EXPECT_EQ(objects[1].toObject()["text"].toString(), "A");
+  EXPECT_EQ(objects[1].toObject()["pictureRect"].toArray(), (QJsonArray{4500, -4500, 5700, -5160}));
 }
 
 // Typed into an object: a character the file cannot hold does not appear
@@ -1372,11 +1397,11 @@ TEST_F(EditorEndToEnd, ADiagramDroppedOnTheWindowOpens) {
   test::TestEditor t;
   const std::string file = SaveFixture(t, {{kAx, kAy}});
   test::TestEditor other;
-  ObjectRecord o = other.ed.DefaultDef.object;
+  ObjectRecord o = other.ed.doc.DefaultDef.object;
   SetFieldText(o.pictureFile, "process.bmp");
   SetFieldText(o.text, "Dropped");
   o.pictureRect = o.extentRect = PictureAt(kAx, kAy, 80, 44);
-  other.ed.store.AppendNew(o);
+  other.ed.doc.store.AppendNew(o);
   other.ed.doc.szFileName = file.substr(0, file.rfind('/')) + "/dropped.ov1";
   ASSERT_EQ(SaveDiagram(other.ed), 1);
   ASSERT_TRUE(Open(file)) << error;

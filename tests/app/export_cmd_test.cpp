@@ -42,14 +42,14 @@ struct SavedDiagram {
     dir = test::TempDir();
     programDir = dir + "/prog";
     QDir().mkpath(QString::fromStdString(programDir));
-    t.ed.doc.szProgramDir = programDir + "/";
+    t.ed.res.szProgramDir = programDir + "/";
     QImage pic(8, 8, QImage::Format_RGB32);
     pic.fill(Qt::white);
     for (int i = 0; i < 8; ++i) pic.setPixel(i, 7 - i, qRgb(0, 0, 0));
     EXPECT_TRUE(pic.save(QString::fromStdString(programDir + "/Pic.BMP"), "BMP"));
     const test::ShapeAndObject page = test::AddShapeAndObject(t.ed, "pic.bmp", "Begin");
-    t.ed.store.Shape(page.shape)->corners = kCornersShadow;
-    SetFieldText(t.ed.PageDef.text, "Exported");
+    t.ed.doc.store.Shape(page.shape)->corners = kCornersShadow;
+    SetFieldText(t.ed.doc.PageDef.text, "Exported");
     file = dir + "/diagram.ov1";
     t.ed.doc.szFileName = file;
     EXPECT_EQ(SaveDiagram(t.ed), 1);
@@ -82,15 +82,15 @@ TEST(ExportCommand, BmpAndPngAreThePageBitmap) {
 struct SquarePage {
   SquarePage() {
     dir = test::TempDir();
-    ShapeRecord s = t.ed.DefaultDef.shape;
+    ShapeRecord s = t.ed.doc.DefaultDef.shape;
     s.shapeKind = kShapeRectangle;
     s.corners = kCornersSquare;
     s.outerStyle = kOuterSolid;
     s.outerWidth = kOuterThin;
     s.frameLines = 0;
     s.rect = Rect16{1440, -1440, 2880, -2880};
-    t.ed.store.AppendNew(s);
-    SetFieldText(t.ed.PageDef.text, "Crisp");
+    t.ed.doc.store.AppendNew(s);
+    SetFieldText(t.ed.doc.PageDef.text, "Crisp");
     file = dir + "/square.ov1";
     t.ed.doc.szFileName = file;
     EXPECT_EQ(SaveDiagram(t.ed), 1);
@@ -200,13 +200,13 @@ TEST(ExportCommand, ToolboxObjectsTakeTheirPicturesFromTheProgramDirectory) {
   // Kind 102 is the toolbox's second slot (Process in the generated
   // select.dat); the default program directory is the one of the program.
   test::TestEditor t;
-  ObjectRecord o = t.ed.DefaultDef.object;
+  ObjectRecord o = t.ed.doc.DefaultDef.object;
   o.kind = 102;
   o.text[0] = '\0';
   SetFieldText(o.pictureFile, "text.bmp");
   o.pictureRect = Rect16{1440, -1440, 2640, -2100};  // 80 x 44 pixels
   o.extentRect = o.pictureRect;
-  t.ed.store.AppendNew(o);
+  t.ed.doc.store.AppendNew(o);
   std::string dir = test::TempDir();
   t.ed.doc.szFileName = dir + "/toolbox.ov1";
   ASSERT_EQ(SaveDiagram(t.ed), 1);
@@ -257,16 +257,16 @@ TEST(ExportCommand, FailuresWriteNothingAndReturnOne) {
 // the font again and again without end.
 TEST(ExportCommand, HugeFontsEndInBoundedTime) {
   test::TestEditor t;
-  ObjectRecord o = t.ed.DefaultDef.object;
+  ObjectRecord o = t.ed.doc.DefaultDef.object;
   SetFieldText(o.text, "Huge");
   SetFieldText(o.pictureFile, "text.bmp");
   o.style.font.lfHeight = 32767;
   o.style.pointSize = 1000;
   o.pictureRect = o.extentRect = Rect16{1440, -1440, 2880, -2880};
-  t.ed.store.AppendNew(o);
+  t.ed.doc.store.AppendNew(o);
   o.style.font.lfHeight = 21000;
   o.pictureRect = o.extentRect = Rect16{4320, -4320, 5760, -5760};
-  t.ed.store.AppendNew(o);
+  t.ed.doc.store.AppendNew(o);
   std::string dir = test::TempDir();
   t.ed.doc.szFileName = dir + "/huge.ov1";
   ASSERT_EQ(SaveDiagram(t.ed), 1);
@@ -323,7 +323,7 @@ TEST(ExportCommand, PathsThatAreNotUtf8AreTakenByteForByte) {
 
 TEST(ExportCommand, APasswordComesOnStandardInputOnly) {
   SavedDiagram d;
-  EncodePassword(d.t.ed.PageDef, "SECRET");
+  EncodePassword(d.t.ed.doc.PageDef, "SECRET");
   ASSERT_EQ(SaveDiagram(d.t.ed), 1);
   const QString file = QString::fromStdString(d.file);
   struct Case {

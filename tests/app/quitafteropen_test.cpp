@@ -50,8 +50,8 @@ TEST(QuitAfterOpen, OpensDrawsAndEnds) {
 // dialog is answered with Cancel at once (never waited on), and said so.
 TEST(QuitAfterOpen, APasswordIsAnsweredWithCancel) {
   test::TestEditor t;
-  t.ed.store.AppendNew(t.ed.DefaultDef.object);
-  EncodePassword(t.ed.PageDef, "SECRET");
+  t.ed.doc.store.AppendNew(t.ed.doc.DefaultDef.object);
+  EncodePassword(t.ed.doc.PageDef, "SECRET");
   t.ed.doc.szFileName = test::TempDir() + "/locked.ov1";
   ASSERT_EQ(SaveDiagram(t.ed), 1);
   EditorRun locked = RunEditorOn(t.ed.doc.szFileName);

@@ -20,10 +20,10 @@ Rect16 R(int l, int t, int r, int b) {
 
 class Arrange : public ::testing::TestWithParam<int> {
  protected:
-  Arrange() : f(GetParam()) { f.ed().doc.bSaved = 1; }
+  Arrange() : f(GetParam()) { f.ed().doc.history.MarkSaved(); }
   // The ending every layout command shares.
   void ExpectCommonEnding() {
-    EXPECT_EQ(f.ed().doc.bSaved, 0);
+    EXPECT_TRUE(f.ed().doc.Unsaved());
     EXPECT_EQ(f.ed().sel.rcSelection, Rect16{});
     EXPECT_EQ(f.ed().sel.bBandShown, 0);
     EXPECT_EQ(f.ed().sel.bGroupSelected, 0);
@@ -33,7 +33,7 @@ class Arrange : public ::testing::TestWithParam<int> {
   }
   // Nothing changed and nothing drawn; the group items grayed all the same.
   void ExpectNoChange() {
-    EXPECT_EQ(f.ed().doc.bSaved, 1);
+    EXPECT_FALSE(f.ed().doc.Unsaved());
     EXPECT_EQ(f.host.Count("invalidate"), 0);
     EXPECT_EQ(f.ed().sel.bGroupSelected, 0);
     EXPECT_NE(f.ed().sel.rcSelection, Rect16{});  // the outline stays
@@ -51,7 +51,7 @@ TEST_P(Arrange, AlignVerticalPutsTheCentresOnTheRunningAverage) {
   const Handle out = f.AddObject(R(3000, -3000, 3120, -3120));
   f.Redraw();
   f.SelectTwips(R(0, -800, 600, -2300));
-  AlignObjects(f.ed(), 0);
+  AsStep(f.ed(), [&] { return AlignObjects(f.ed(), 0); });
   // ((100 + 200) / 2 + 400) / 2 = 275, each object keeping its size and row.
   for (Handle h : {a, b, c}) {
     EXPECT_EQ(CentreX(f.Obj(h).pictureRect), 275);
@@ -71,8 +71,7 @@ TEST_P(Arrange, AlignHorizontalOnAMarkerOutsideTheAreaLeavesTheMarker) {
   const Handle b = f.AddObject(R(1200, -1300, 1320, -1500));
   f.SelectTwips(R(300, -800, 1500, -1600));
   f.ed().sel.hMarkerObject = marker;
-  EnableMenuItem(f.ed(), kCmdAlignMarker, true);
-  AlignObjects(f.ed(), 1);
+  AsStep(f.ed(), [&] { return AlignObjects(f.ed(), 1); });
   EXPECT_EQ(CentreY(f.Obj(a).pictureRect), -3000);
   EXPECT_EQ(CentreY(f.Obj(b).pictureRect), -3000);
   EXPECT_EQ(f.Obj(b).pictureRect.top - f.Obj(b).pictureRect.bottom, 200);
@@ -89,7 +88,7 @@ TEST_P(Arrange, SpaceHorizontalSpreadsTheObjectsFromEdgeToEdgeWithEqualGaps) {
   const Handle q = f.AddObject(R(600, -1500, 750, -1800));
   const Handle r = f.AddObject(R(1800, -1600, 2100, -1700));
   f.SelectTwips(R(300, -1200, 3600, -2100));
-  SpaceObjects(f.ed(), 1);
+  AsStep(f.ed(), [&] { return SpaceObjects(f.ed(), 1); });
   // Free 3300 - 900 = 2400 twips, two gaps of 1200.
   EXPECT_EQ(f.Obj(q).pictureRect, R(300, -1500, 450, -1800));
   EXPECT_EQ(f.Obj(r).pictureRect, R(1650, -1600, 1950, -1700));
@@ -104,7 +103,7 @@ TEST_P(Arrange, SpaceVerticalSpreadsTheObjectsFromTopToBottom) {
   const Handle high = f.AddObject(R(1200, -600, 1500, -750));
   const Handle mid = f.AddObject(R(900, -1800, 1200, -2100));
   f.SelectTwips(R(300, -300, 1800, -3600));
-  SpaceObjects(f.ed(), 0);
+  AsStep(f.ed(), [&] { return SpaceObjects(f.ed(), 0); });
   EXPECT_EQ(f.Obj(high).pictureRect, R(1200, -300, 1500, -450));
   EXPECT_EQ(f.Obj(mid).pictureRect, R(900, -1650, 1200, -1950));
   EXPECT_EQ(f.Obj(low).pictureRect, R(600, -3150, 900, -3600));
@@ -114,7 +113,7 @@ TEST_P(Arrange, SpaceVerticalSpreadsTheObjectsFromTopToBottom) {
 TEST_P(Arrange, SpaceOnOneObjectChangesNothing) {
   const Handle a = f.AddObject(R(600, -600, 900, -900));
   f.SelectTwips(R(300, -300, 3000, -3000));
-  SpaceObjects(f.ed(), 1);
+  AsStep(f.ed(), [&] { return SpaceObjects(f.ed(), 1); });
   EXPECT_EQ(f.Obj(a).pictureRect, R(600, -600, 900, -900));
   ExpectNoChange();
 }
@@ -123,7 +122,7 @@ TEST_P(Arrange, SpaceMovesTheFirstFortyObjectsOnly) {
   std::vector<Handle> objects;
   for (int i = 0; i < 41; ++i) objects.push_back(f.AddObject(R(300 + i * 240, -300, 360 + i * 240, -360)));
   f.SelectTwips(R(0, -240, 11520, -480));
-  SpaceObjects(f.ed(), 1);
+  AsStep(f.ed(), [&] { return SpaceObjects(f.ed(), 1); });
   EXPECT_EQ(f.Obj(objects[0]).pictureRect.left, 0);
   EXPECT_GT(f.Obj(objects[39]).pictureRect.right, 11000);  // the last one taking part ends near the edge
   EXPECT_EQ(f.Obj(objects[40]).pictureRect, R(300 + 40 * 240, -300, 360 + 40 * 240, -360));
@@ -154,26 +153,26 @@ TEST_P(Sizing, SizesAroundEachObjectsOwnCentre) {
   const Handle a = f.AddObject(R(1000, -1000, 1100, -1100));
   const Handle b = f.AddObject(R(2000, -1000, 2300, -1300));
   f.SelectTwips(R(600, -600, 2600, -1600));
-  SizeObjects(f.ed(), sc.width, sc.height);
+  AsStep(f.ed(), [&] { return SizeObjects(f.ed(), sc.width, sc.height); });
   EXPECT_EQ(f.Obj(a).pictureRect, sc.a);
   EXPECT_EQ(f.Obj(b).pictureRect, sc.b);
   EXPECT_EQ(f.Obj(a).extentRect, sc.a);
-  EXPECT_EQ(f.ed().doc.bSaved, 0);
+  EXPECT_TRUE(f.ed().doc.Unsaved());
 }
 
 TEST_P(Arrange, SizeWithNoChangeTwiceChangesNothing) {
   const Handle a = f.AddObject(R(1000, -1000, 1100, -1100));
   f.AddObject(R(2000, -1000, 2300, -1300));
   f.SelectTwips(R(600, -600, 2600, -1600));
-  SizeObjects(f.ed(), kSizeWidthKeep, kSizeHeightKeep);
+  AsStep(f.ed(), [&] { return SizeObjects(f.ed(), kSizeWidthKeep, kSizeHeightKeep); });
   EXPECT_EQ(f.Obj(a).pictureRect, R(1000, -1000, 1100, -1100));
   ExpectNoChange();
 }
 
 // A style of the font table in a readable size.
 TextStyle ReadableStyle(const Editor& ed) {
-  TextStyle s = ed.DefaultDef.style;
-  for (const auto& face : ed.fonts.faces)
+  TextStyle s = ed.doc.DefaultDef.style;
+  for (const auto& face : ed.res.fonts.faces)
     for (int i = 0; i < face.SizeCount(); ++i)
       if (face.sizes[i] >= 12 && face.sizes[i] <= 14) {
         s.font = face.fonts[i];
@@ -193,7 +192,7 @@ TEST(SizeFitText, FitsCentredTextWithAMarginAndLeavesOtherTextAlone) {
   f.Obj(left).style.hAlign = kAlignLeft;
   const Handle none = f.AddObject(R(3000, -1440, 3060, -1500), "", "white.bmp");
   f.SelectTwips(R(1000, -1000, 4000, -3500));
-  SizeObjects(f.ed(), kSizeWidthFitText, kSizeHeightFitText);
+  AsStep(f.ed(), [&] { return SizeObjects(f.ed(), kSizeWidthFitText, kSizeHeightFitText); });
 
   const Rect16 r = f.Obj(centred).pictureRect;
   EXPECT_GT(r.right - r.left, 600);
@@ -229,9 +228,9 @@ TEST_P(Arrange, FontGivesTheStyleToTheSelectedObjectsAndConnections) {
   TextStyle style = ReadableStyle(f.ed());
   style.hAlign = kAlignLeft;
   style.vAlign = kAlignTop;
-  ApplyGroupStyle(f.ed(), style);
+  AsStep(f.ed(), [&] { return ApplyGroupStyle(f.ed(), style); });
   auto same = [](const TextStyle& x, const TextStyle& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
-  EXPECT_TRUE(same(f.ed().GroupStyle, style));
+  EXPECT_TRUE(same(f.ed().doc.GroupStyle, style));
   EXPECT_TRUE(same(f.Obj(a).style, style));
   EXPECT_TRUE(same(f.Obj(b).style, style));
   EXPECT_TRUE(same(f.Conn(ab).style, style));
@@ -262,8 +261,8 @@ TEST_P(Center, MovesTheObjectsOnThePageToItsMiddleWithEverythingElse) {
   const Handle b = f.AddObject(R(2880, -2880, 3360, -3360));
   const Handle partly = f.AddObject(R(-100, -5000, 200, -5300));  // not counted, moved
   const Handle shape = f.AddShape(R(100, -100, 400, -400));
-  f.ed().doc.bSaved = 1;
-  EditCenter(f.ed());
+  f.ed().doc.history.MarkSaved();
+  AsStep(f.ed(), [&] { return EditCenter(f.ed()); });
   // The objects' union (1440..3360 by -1440..-3360) is centred on the
   // page's middle (5760, -7200): moved by (3360, -4800).
   EXPECT_EQ(f.Obj(a).pictureRect, R(4800, -6240, 5280, -6720));
@@ -272,14 +271,14 @@ TEST_P(Center, MovesTheObjectsOnThePageToItsMiddleWithEverythingElse) {
   EXPECT_EQ(f.Shp(shape).rect, R(3460, -4900, 3760, -5200));
   EXPECT_EQ(f.PagePx(5040, -6480), kBlackPx);
   EXPECT_EQ(f.PagePx(1680, -1680), kWhitePx);
-  EXPECT_EQ(f.ed().doc.bSaved, 0);
+  EXPECT_TRUE(f.ed().doc.Unsaved());
 }
 
 TEST(CenterOnlyShapes, MovesNothing) {
   EditFixture f;
   const Handle shape = f.AddShape(R(100, -100, 400, -400));
   const Handle outside = f.AddObject(R(-100, -100, 200, -200));
-  EditCenter(f.ed());
+  AsStep(f.ed(), [&] { return EditCenter(f.ed()); });
   EXPECT_EQ(f.Shp(shape).rect, R(100, -100, 400, -400));
   EXPECT_EQ(f.Obj(outside).pictureRect, R(-100, -100, 200, -200));
 }

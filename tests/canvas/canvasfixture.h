@@ -25,10 +25,10 @@ namespace orv::test {
 class CanvasTest : public ::testing::Test {
  protected:
   CanvasTest() : host(t.ed, 600, 500) {
-    ed.doc.szProgramDir = TempDir() + "/";
+    ed.res.szProgramDir = TempDir() + "/";
     QImage box(32, 32, QImage::Format_RGB32);
     box.fill(Qt::black);
-    box.save(QString::fromStdString(ed.doc.szProgramDir + "box.bmp"), "BMP");
+    box.save(QString::fromStdString(ed.res.szProgramDir + "box.bmp"), "BMP");
     EXPECT_TRUE(CreatePageBitmap(ed));
     RedrawWholePage(ed);
     host.Paint();
@@ -79,7 +79,7 @@ class CanvasTest : public ::testing::Test {
   QRgb Screen(int x, int y) const { return host.Pixel(x, y); }
   QRgb Page(int x, int y) const { return ed.page->image().pixel(x, y) & 0xFFFFFF; }
   QImage PageImage() const { return ed.page->image().copy(); }
-  const ObjectRecord& Object(Handle hd) { return *ed.store.Object(hd); }
+  const ObjectRecord& Object(Handle hd) { return *ed.doc.store.Object(hd); }
   std::vector<std::string> Boxes() const {
     std::vector<std::string> out;
     for (const BoxRequest& b : t.boxes->shown) out.push_back(b.caption + ": " + b.text);

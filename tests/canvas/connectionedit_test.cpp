@@ -34,8 +34,8 @@ enum : int { kAuto = 0, kLeft = 1, kTop = 2, kRight = 3, kBottom = 4 };
 class ConnectDialogTest : public ::testing::Test {
  protected:
   ConnectDialogTest() {
-    t.ed.doc.szProgramDir = ProgramDirCopy();
-    t.ed.doc.bSaved = 1;
+    t.ed.res.szProgramDir = ProgramDirCopy();
+    t.ed.doc.history.MarkSaved();
     // Two process boxes side by side (80 x 44 pixels), a third below.
     a = AddObject(1440, -1440);
     b = AddObject(4320, -1440);
@@ -46,19 +46,19 @@ class ConnectDialogTest : public ::testing::Test {
     return test::AddObject(t.ed, {rect, "process.bmp"});
   }
   Handle Connect(Handle from, Handle to) {
-    return test::Connect(t.ed, from, to, [this](ConnectionRecord& r) { r.style = t.ed.DefaultDef.style; });
+    return test::Connect(t.ed, from, to, [this](ConnectionRecord& r) { r.style = t.ed.doc.DefaultDef.style; });
   }
   // The dialog as the Connection List opens it after a gesture from `from`
   // to `to` on `connection`.
   void Open(Handle connection, int existing, int pairs) {
-    const ConnectionRecord& r = *t.ed.store.Connection(connection);
+    const ConnectionRecord& r = *t.ed.doc.store.Connection(connection);
     t.ed.sel.hFromObject = r.fromObject;
     t.ed.sel.hToObject = r.toObject;
     t.ed.sel.hSelConnection = connection;
-    ConnectionDialogLoop(t.ed, 0, existing, pairs);
+    AsStep(t.ed, [&] { return ConnectionDialogLoop(t.ed, 0, existing, pairs); });
   }
   void Script(std::function<void(DialogSession&)> script) { t.ed.dialogs->Script("CONNECT", std::move(script)); }
-  ConnectionRecord& Conn(Handle h) { return *t.ed.store.Connection(h); }
+  ConnectionRecord& Conn(Handle h) { return *t.ed.doc.store.Connection(h); }
   std::vector<std::string> Texts() const { return t.boxes->Texts(); }
   TestEditor t;
   Handle a, b, c;
@@ -96,11 +96,11 @@ TEST_F(ConnectDialogTest, ANewAutomaticConnectionOpensWithItsListsAndAutoEdges) 
   Open(h, 0, 1);
   EXPECT_EQ(Conn(h).routing, kRoutingAutomatic);
   EXPECT_EQ(Conn(h).extend, 40);  // an automatic connection keeps its Extend
-  EXPECT_EQ(t.ed.doc.bSaved, 0);
+  EXPECT_TRUE(t.ed.doc.Unsaved());
 }
 
 TEST_F(ConnectDialogTest, CustomPreselectsTopAndBottomAndTheDefaultExtendAutomaticWritesZero) {
-  t.ed.DefaultDef.connection.extend = 55;
+  t.ed.doc.DefaultDef.connection.extend = 55;
   Handle h = Connect(a, b);
   Conn(h).extend = 40;
   Script([&](DialogSession& s) {
@@ -152,14 +152,14 @@ TEST_F(ConnectDialogTest, OkChecksEdgesExtendRoundAndSelfConnectionsInOrder) {
     ASSERT_EQ(t.boxes->shown.size(), 1u) << k.text;
     EXPECT_EQ(t.boxes->shown[0].caption, k.caption);
     EXPECT_EQ(t.boxes->shown[0].text, k.text);
-    EXPECT_EQ(t.ed.store.Connection(h), nullptr);  // Cancel deletes what the gesture made
+    EXPECT_EQ(t.ed.doc.store.Connection(h), nullptr);  // Cancel deletes what the gesture made
   }
 }
 
 TEST_F(ConnectDialogTest, OkStoresEverySetting) {
   Handle h = Connect(a, b);
   ConnectorEntry arrow = ZeroRecord<ConnectorEntry>(), dot = ZeroRecord<ConnectorEntry>();
-  for (const ConnectorEntry& e : ParseConnectorBytes(ReadBytes(t.ed.doc.szProgramDir + "connect.dat"))) {
+  for (const ConnectorEntry& e : ParseConnectorBytes(ReadBytes(t.ed.res.szProgramDir + "connect.dat"))) {
     if (FieldText(e.name) == "Open Arrow") arrow = e;
     if (FieldText(e.name) == "Dot") dot = e;
   }
@@ -251,7 +251,7 @@ TEST_F(ConnectDialogTest, TheSecondAutomaticConnectionOfAPairOpensAsCustomBottom
   });
   Open(second, 1, 2);
   // The existing flag was cleared, so Cancel deleted it.
-  EXPECT_EQ(t.ed.store.Connection(second), nullptr);
+  EXPECT_EQ(t.ed.doc.store.Connection(second), nullptr);
 }
 
 TEST_F(ConnectDialogTest, ANewSelfConnectionIsCustomAndNeedsTwoEdges) {
@@ -276,7 +276,7 @@ TEST_F(ConnectDialogTest, ANewSelfConnectionIsCustomAndNeedsTwoEdges) {
   Handle another = Connect(b, b);
   Script([](DialogSession& s) { s.Click(2); });
   Open(another, 0, 1);
-  EXPECT_EQ(t.ed.store.Connection(another), nullptr);
+  EXPECT_EQ(t.ed.doc.store.Connection(another), nullptr);
 }
 
 TEST_F(ConnectDialogTest, AddOpensTheDialogAgainOnANewConnectionOfThePair) {
@@ -294,12 +294,12 @@ TEST_F(ConnectDialogTest, AddOpensTheDialogAgainOnANewConnectionOfThePair) {
     // Pair count 2: the new automatic connection becomes Custom.
     EXPECT_TRUE(s.Checked(kIdCustom));
     EXPECT_FALSE(s.Enabled(kIdAutomatic));
-    EXPECT_EQ(t.ed.sel.hSelConnection, t.ed.store.hConnectionTail);
+    EXPECT_EQ(t.ed.sel.hSelConnection, t.ed.doc.store.hConnectionTail);
     s.Click(1);
   });
   Open(first, 0, 1);
   EXPECT_EQ(opened, 2);
-  std::vector<Handle> all = t.ed.store.Handles(ChainKind::Connections);
+  std::vector<Handle> all = t.ed.doc.store.Handles(ChainKind::Connections);
   ASSERT_EQ(all.size(), 2u);
   const ConnectionRecord& added = Conn(all[1]);
   EXPECT_EQ(added.fromObject, a);
@@ -313,8 +313,8 @@ TEST_F(ConnectDialogTest, DeleteRemovesTheConnection) {
   Handle keep = Connect(b, c);
   Handle h = Connect(a, b);
   Script([](DialogSession& s) { s.Click(kIdDelete); });
-  EXPECT_EQ(EditConnection(t.ed, h), kConnectionDeleted);
-  EXPECT_EQ(t.ed.store.Handles(ChainKind::Connections), std::vector<Handle>{keep});
+  EXPECT_EQ(AsStep(t.ed, [&] { return EditConnection(t.ed, h); }), kConnectionDeleted);
+  EXPECT_EQ(t.ed.doc.store.Handles(ChainKind::Connections), std::vector<Handle>{keep});
   EXPECT_EQ(t.ed.sel.hSelConnection, 0);
 }
 
@@ -338,8 +338,8 @@ TEST_F(ConnectDialogTest, AfterOkTheConnectionIsRoutedAgainAsTheDumpShows) {
     s.Type(kIdExtend, "30");
     s.Click(1);
   });
-  EXPECT_EQ(EditConnection(t.ed, h), kConnectionOk);
-  EXPECT_EQ(t.ed.doc.bSaved, 0);
+  EXPECT_EQ(AsStep(t.ed, [&] { return EditConnection(t.ed, h); }), kConnectionOk);
+  EXPECT_TRUE(t.ed.doc.Unsaved());
   // The page shows the new route: its leg out of the right side of a.
   const QImage& page = t.ed.page->image();
   const int y = (1440 + 330) / 15, x = (1440 + 1200) / 15 + 10;
@@ -366,14 +366,14 @@ TEST_F(ConnectDialogTest, CancelLeavesTheRouteAsItWas) {
     s.Select(kIdToEdge, kLeft);
     s.Click(2);
   });
-  EXPECT_EQ(EditConnection(t.ed, h), kConnectionCancel);
+  EXPECT_EQ(AsStep(t.ed, [&] { return EditConnection(t.ed, h); }), kConnectionCancel);
   ASSERT_TRUE(DrawRoutes(t.ed, &after));
   EXPECT_EQ(after[h].name, before[h].name);
   EXPECT_EQ(after[h].points, before[h].points);
 }
 
 TEST_F(ConnectDialogTest, TheDefaultConnectionHasItsOwnCaptionAndCancelPutsItBack) {
-  const ConnectionRecord before = t.ed.DefaultDef.connection;
+  const ConnectionRecord before = t.ed.doc.DefaultDef.connection;
   Script([&](DialogSession& s) {
     EXPECT_EQ(s.proc().Caption(), "Default Connection Definition");
     s.Click(kIdCustom);
@@ -381,8 +381,8 @@ TEST_F(ConnectDialogTest, TheDefaultConnectionHasItsOwnCaptionAndCancelPutsItBac
     s.Click(2);
   });
   Command(t.ed, kCmdConnectionDefault);
-  EXPECT_EQ(std::memcmp(&t.ed.DefaultDef.connection, &before, sizeof before), 0);
-  EXPECT_EQ(t.ed.doc.bSaved, 1);
+  EXPECT_EQ(std::memcmp(&t.ed.doc.DefaultDef.connection, &before, sizeof before), 0);
+  EXPECT_FALSE(t.ed.doc.Unsaved());
 
   Script([&](DialogSession& s) {
     s.Click(kIdCustom);
@@ -394,17 +394,17 @@ TEST_F(ConnectDialogTest, TheDefaultConnectionHasItsOwnCaptionAndCancelPutsItBac
     EXPECT_FALSE(s.Ended());
     s.Click(1);
   });
-  EXPECT_EQ(ConnectionDefault(t.ed), 1);
+  EXPECT_EQ(AsStep(t.ed, [&] { return ConnectionDefault(t.ed); }), 1);
   EXPECT_TRUE(t.ed.dialogs->unscripted.empty());
-  EXPECT_EQ(t.ed.DefaultDef.connection.routing, kRoutingCustom);
-  EXPECT_EQ(t.ed.DefaultDef.connection.color, 2);
-  EXPECT_EQ(t.ed.DefaultDef.connection.fromEdge, kRight);
-  EXPECT_EQ(t.ed.doc.bSaved, 0);
-  EXPECT_EQ(t.ed.store.Count(ChainKind::Connections), 0);
+  EXPECT_EQ(t.ed.doc.DefaultDef.connection.routing, kRoutingCustom);
+  EXPECT_EQ(t.ed.doc.DefaultDef.connection.color, 2);
+  EXPECT_EQ(t.ed.doc.DefaultDef.connection.fromEdge, kRight);
+  EXPECT_TRUE(t.ed.doc.Unsaved());
+  EXPECT_EQ(t.ed.doc.store.Count(ChainKind::Connections), 0);
 }
 
 TEST_F(ConnectDialogTest, WithoutConnectDatTheConnectorListsOfferOnlyNone) {
-  fs::remove(t.ed.doc.szProgramDir + "connect.dat");
+  fs::remove(t.ed.res.szProgramDir + "connect.dat");
   Handle h = Connect(a, b);
   Script([](DialogSession& s) {
     EXPECT_EQ(s.Items(kIdFromConnector), std::vector<std::string>{"None"});

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Zoom, EditAtZoom, ::testing::Values(0, 1),
 
 TEST_P(EditAtZoom, CopyFillsTheBlockAndTheClipboardAndLeavesTheDiagram) {
   Diagram d(GetParam());
-  d.ed().doc.bSaved = 1;
+  d.ed().doc.history.MarkSaved();
   d.SelectTwips(Diagram::kArea);
   const Rect16 area = d.ed().sel.rcSelection;
   EditCopy(d.ed());
@@ -64,9 +64,9 @@ TEST_P(EditAtZoom, CopyFillsTheBlockAndTheClipboardAndLeavesTheDiagram) {
   EXPECT_EQ(d.host.clipboard.convertToFormat(QImage::Format_RGB32), expected);
   EXPECT_NE(expected.pixel(expected.width() / 4, expected.height() / 2), kWhitePx);  // A is in it
 
-  EXPECT_EQ(d.ed().store.Count(ChainKind::Objects), 3);
-  EXPECT_EQ(d.ed().store.Count(ChainKind::Connections), 2);
-  EXPECT_EQ(d.ed().doc.bSaved, 1);
+  EXPECT_EQ(d.ed().doc.store.Count(ChainKind::Objects), 3);
+  EXPECT_EQ(d.ed().doc.store.Count(ChainKind::Connections), 2);
+  EXPECT_FALSE(d.ed().doc.Unsaved());
   EXPECT_EQ(d.ed().sel.bGroupSelected, 0);
   EXPECT_EQ(d.ed().sel.rcSelection, Rect16{});
   EXPECT_TRUE(IsMenuItemGrayed(d.ed(), kCmdPaste));
@@ -77,9 +77,9 @@ TEST_P(EditAtZoom, PasteMakesNewObjectsAtTheAreaWithTheirConnectionOnly) {
   d.SelectTwips(Diagram::kArea);
   EditCopy(d.ed());
   d.SelectTwips(Diagram::kTarget);
-  EditPaste(d.ed());
+  AsStep(d.ed(), [&] { return EditPaste(d.ed()); });
 
-  std::vector<Handle> objects = d.ed().store.Handles(ChainKind::Objects);
+  std::vector<Handle> objects = d.ed().doc.store.Handles(ChainKind::Objects);
   ASSERT_EQ(objects.size(), 5u);
   const Handle na = objects[3], nb = objects[4];
   // The block's top-left corner (A's) lands on the area's top-left corner.
@@ -90,7 +90,7 @@ TEST_P(EditAtZoom, PasteMakesNewObjectsAtTheAreaWithTheirConnectionOnly) {
   EXPECT_EQ(d.Obj(d.a).pictureRect, (Rect16{1440, -1440, 1920, -1920}));
 
   // One new connection, between the new objects; A-C stays single.
-  std::vector<Handle> connections = d.ed().store.Handles(ChainKind::Connections);
+  std::vector<Handle> connections = d.ed().doc.store.Handles(ChainKind::Connections);
   ASSERT_EQ(connections.size(), 3u);
   const ConnectionRecord& n = d.Conn(connections[2]);
   EXPECT_EQ(n.fromObject, na);
@@ -104,7 +104,7 @@ TEST_P(EditAtZoom, PasteMakesNewObjectsAtTheAreaWithTheirConnectionOnly) {
   EXPECT_EQ(d.PagePx(4560, -3120), kBlackPx);
   EXPECT_EQ(d.PagePx(6000, -3120), kBlackPx);
   EXPECT_EQ(d.PagePx(1680, -1680), kBlackPx);
-  EXPECT_EQ(d.ed().doc.bSaved, 0);
+  EXPECT_TRUE(d.ed().doc.Unsaved());
   EXPECT_EQ(d.ed().sel.bGroupSelected, 0);
 
   // The block now holds the new records, so a second paste is independent.
@@ -112,9 +112,9 @@ TEST_P(EditAtZoom, PasteMakesNewObjectsAtTheAreaWithTheirConnectionOnly) {
   EXPECT_EQ(d.ed().editBlock.objects[0].number, static_cast<i16>(na));
   ASSERT_EQ(d.ed().editBlock.connections.size(), 1u);
   d.SelectTwips({8640, -1440, 11000, -2880});
-  EditPaste(d.ed());
-  objects = d.ed().store.Handles(ChainKind::Objects);
-  connections = d.ed().store.Handles(ChainKind::Connections);
+  AsStep(d.ed(), [&] { return EditPaste(d.ed()); });
+  objects = d.ed().doc.store.Handles(ChainKind::Objects);
+  connections = d.ed().doc.store.Handles(ChainKind::Connections);
   ASSERT_EQ(objects.size(), 7u);
   ASSERT_EQ(connections.size(), 4u);
   EXPECT_EQ(d.Conn(connections[3]).fromObject, objects[5]);
@@ -131,8 +131,8 @@ TEST(EditPaste, ShiftsConnectionBoxesAndDropsConnectionsWithAnEndOutside) {
   ASSERT_EQ(d.ed().editBlock.connections.size(), 2u);
   d.SelectTwips(Diagram::kTarget);
   ASSERT_TRUE(PasteEditBlock(d.ed()));
-  EXPECT_EQ(d.ed().store.Count(ChainKind::Objects), 4);
-  EXPECT_EQ(d.ed().store.Count(ChainKind::Connections), 2);
+  EXPECT_EQ(d.ed().doc.store.Count(ChainKind::Objects), 4);
+  EXPECT_EQ(d.ed().doc.store.Count(ChainKind::Connections), 2);
   EXPECT_TRUE(d.ed().editBlock.connections.empty());
   EXPECT_EQ(d.ed().editBlock.objects.size(), 1u);
 
@@ -142,7 +142,7 @@ TEST(EditPaste, ShiftsConnectionBoxesAndDropsConnectionsWithAnEndOutside) {
   const ConnectionRecord before = d.ed().editBlock.connections[0];
   d.SelectTwips(Diagram::kTarget);
   ASSERT_TRUE(PasteEditBlock(d.ed()));
-  const ConnectionRecord& after = d.Conn(d.ed().store.Tail(ChainKind::Connections));
+  const ConnectionRecord& after = d.Conn(d.ed().doc.store.Tail(ChainKind::Connections));
   EXPECT_EQ(after.workBox, (Rect16{static_cast<i16>(before.workBox.left + 2880),
                                    static_cast<i16>(before.workBox.top - 1440),
                                    static_cast<i16>(before.workBox.right + 2880),
@@ -169,33 +169,33 @@ TEST_P(PasteFit, AnAreaAsLargeAsTheBlockTakesItAndOneTwipLessDoesNot) {
   const int scale = fc.zoom == 1 ? 30 : 15;  // twips per canvas pixel
   const int w = 100 * scale, h = 60 * scale;
   // The block: an object and a shape spanning w x h (plus the extra).
-  EmptyEditBlock(f.ed());
-  ObjectRecord o = f.ed().DefaultDef.object;
+  EmptyEditBlock(f.ed().editBlock);
+  ObjectRecord o = f.ed().doc.DefaultDef.object;
   SetFieldText(o.pictureFile, "box.bmp");
   o.pictureRect = {100, -100, 400, -400};
   o.extentRect = o.pictureRect;
-  AddObjectToBlock(f.ed(), o);
-  ShapeRecord s = f.ed().DefaultDef.shape;
+  AddObjectToBlock(f.ed().editBlock, f.ed().res, o);
+  ShapeRecord s = f.ed().doc.DefaultDef.shape;
   s.rect = {100, -100, static_cast<i16>(100 + w + fc.extraWidth), static_cast<i16>(-100 - h - fc.extraHeight)};
-  AddShapeToBlock(f.ed(), s);
-  f.ed().doc.bSaved = 1;
+  AddShapeToBlock(f.ed().editBlock, f.ed().res, s);
+  f.ed().doc.history.MarkSaved();
 
   f.SelectArea({96, 96, 196, 156});
-  EditPaste(f.ed());
+  AsStep(f.ed(), [&] { return EditPaste(f.ed()); });
   if (fc.fits) {
     EXPECT_TRUE(f.Messages().empty());
-    ASSERT_EQ(f.ed().store.Count(ChainKind::Objects), 1);
-    EXPECT_EQ(f.Obj(f.ed().store.Head(ChainKind::Objects)).pictureRect,
+    ASSERT_EQ(f.ed().doc.store.Count(ChainKind::Objects), 1);
+    EXPECT_EQ(f.Obj(f.ed().doc.store.Head(ChainKind::Objects)).pictureRect,
               (Rect16{static_cast<i16>(96 * scale), static_cast<i16>(-96 * scale),
                       static_cast<i16>(96 * scale + 300), static_cast<i16>(-96 * scale - 300)}));
-    EXPECT_EQ(f.ed().store.Count(ChainKind::Shapes), 1);
+    EXPECT_EQ(f.ed().doc.store.Count(ChainKind::Shapes), 1);
   } else {
     EXPECT_EQ(f.Messages(), std::vector<std::string>{kTooSmall});
-    EXPECT_EQ(f.ed().store.Count(ChainKind::Objects), 0);
-    EXPECT_EQ(f.ed().store.Count(ChainKind::Shapes), 0);
+    EXPECT_EQ(f.ed().doc.store.Count(ChainKind::Objects), 0);
+    EXPECT_EQ(f.ed().doc.store.Count(ChainKind::Shapes), 0);
     EXPECT_EQ(f.ed().editBlock.objects.size(), 1u);  // still there
   }
-  EXPECT_EQ(f.ed().doc.bSaved, 0);  // after 5290 too
+  EXPECT_TRUE(f.ed().doc.Unsaved());  // after 5290 too
   EXPECT_EQ(f.ed().sel.bGroupSelected, 0);
 }
 
@@ -206,27 +206,27 @@ TEST_P(EditAtZoom, ClearDeletesTheAreaWithTheConnectionsOfItsObjects) {
   d.Redraw();
   d.SelectTwips({1200, -1200, 2100, -2100});  // A and the small shape
   d.ed().sel.hMarkerObject = d.a;
-  d.ed().doc.bSaved = 1;
-  EditClear(d.ed());
+  d.ed().doc.history.MarkSaved();
+  AsStep(d.ed(), [&] { return EditClear(d.ed()); });
 
-  EXPECT_EQ(d.ed().store.Object(d.a), nullptr);
-  EXPECT_EQ(d.ed().store.Shape(shape), nullptr);
-  EXPECT_NE(d.ed().store.Shape(far), nullptr);
-  EXPECT_NE(d.ed().store.Object(d.b), nullptr);
-  EXPECT_NE(d.ed().store.Object(d.c), nullptr);
-  EXPECT_EQ(d.ed().store.Count(ChainKind::Connections), 0);  // A-B and A-C went with A
+  EXPECT_EQ(d.ed().doc.store.Object(d.a), nullptr);
+  EXPECT_EQ(d.ed().doc.store.Shape(shape), nullptr);
+  EXPECT_NE(d.ed().doc.store.Shape(far), nullptr);
+  EXPECT_NE(d.ed().doc.store.Object(d.b), nullptr);
+  EXPECT_NE(d.ed().doc.store.Object(d.c), nullptr);
+  EXPECT_EQ(d.ed().doc.store.Count(ChainKind::Connections), 0);  // A-B and A-C went with A
   EXPECT_EQ(d.ed().sel.hMarkerObject, 0);                     // the marker went with its object
   EXPECT_EQ(d.PagePx(1680, -1680), kWhitePx);
   EXPECT_EQ(d.PagePx(3120, -1680), kBlackPx);
-  EXPECT_EQ(d.ed().doc.bSaved, 0);
+  EXPECT_TRUE(d.ed().doc.Unsaved());
   EXPECT_EQ(d.ed().sel.bGroupSelected, 0);
   EXPECT_EQ(d.ed().sel.rcUpdate, Rect16{});
 
   // Clear empties the block: a Paste afterwards adds nothing.
   EXPECT_TRUE(d.ed().editBlock.objects.empty());
   d.SelectTwips(Diagram::kTarget);
-  EditPaste(d.ed());
-  EXPECT_EQ(d.ed().store.Count(ChainKind::Objects), 2);
+  AsStep(d.ed(), [&] { return EditPaste(d.ed()); });
+  EXPECT_EQ(d.ed().doc.store.Count(ChainKind::Objects), 2);
   EXPECT_TRUE(d.Messages().empty());
 }
 
@@ -235,11 +235,11 @@ TEST_P(EditAtZoom, CutMovesTheAreaIntoTheBlockAndPasteBringsItBack) {
   const Handle shape = d.AddShape({3000, -1300, 3500, -1500});
   d.Redraw();
   d.SelectTwips(Diagram::kArea);
-  EditCut(d.ed());
+  AsStep(d.ed(), [&] { return EditCut(d.ed()); });
 
-  EXPECT_EQ(d.ed().store.Count(ChainKind::Objects), 1);
-  EXPECT_EQ(d.ed().store.Count(ChainKind::Connections), 0);
-  EXPECT_EQ(d.ed().store.Shape(shape), nullptr);
+  EXPECT_EQ(d.ed().doc.store.Count(ChainKind::Objects), 1);
+  EXPECT_EQ(d.ed().doc.store.Count(ChainKind::Connections), 0);
+  EXPECT_EQ(d.ed().doc.store.Shape(shape), nullptr);
   const EditBlock& block = d.ed().editBlock;
   ASSERT_EQ(block.objects.size(), 2u);
   EXPECT_EQ(block.objects[0].number, static_cast<i16>(d.a));
@@ -251,13 +251,13 @@ TEST_P(EditAtZoom, CutMovesTheAreaIntoTheBlockAndPasteBringsItBack) {
   EXPECT_EQ(d.PagePx(1680, -1680), kWhitePx);
 
   d.SelectTwips(Diagram::kArea);
-  EditPaste(d.ed());
-  EXPECT_EQ(d.ed().store.Count(ChainKind::Objects), 3);
-  EXPECT_EQ(d.ed().store.Count(ChainKind::Connections), 1);  // A-B; C's end was not cut
-  EXPECT_EQ(d.ed().store.Count(ChainKind::Shapes), 1);
+  AsStep(d.ed(), [&] { return EditPaste(d.ed()); });
+  EXPECT_EQ(d.ed().doc.store.Count(ChainKind::Objects), 3);
+  EXPECT_EQ(d.ed().doc.store.Count(ChainKind::Connections), 1);  // A-B; C's end was not cut
+  EXPECT_EQ(d.ed().doc.store.Count(ChainKind::Shapes), 1);
   // The block's corner is A's left and the shape's top: it goes to the
   // area's corner.
-  const Handle na = d.ed().store.Handles(ChainKind::Objects)[1];
+  const Handle na = d.ed().doc.store.Handles(ChainKind::Objects)[1];
   EXPECT_EQ(d.Obj(na).pictureRect, (Rect16{1200, -1340, 1680, -1820}));
   EXPECT_EQ(d.PagePx(1440, -1580), kBlackPx);
 }
@@ -271,11 +271,11 @@ TEST(EditCut, APickedShapeTakesTheShapesMeetingItAndNoObjects) {
   f.Redraw();
   f.SelectTwips(f.Shp(s1).rect);
   f.ed().sel.hSelShape = s1;
-  EditCut(f.ed());
-  EXPECT_EQ(f.ed().store.Shape(s1), nullptr);
-  EXPECT_EQ(f.ed().store.Shape(s2), nullptr);
-  EXPECT_NE(f.ed().store.Shape(s3), nullptr);
-  EXPECT_NE(f.ed().store.Object(inside), nullptr);
+  AsStep(f.ed(), [&] { return EditCut(f.ed()); });
+  EXPECT_EQ(f.ed().doc.store.Shape(s1), nullptr);
+  EXPECT_EQ(f.ed().doc.store.Shape(s2), nullptr);
+  EXPECT_NE(f.ed().doc.store.Shape(s3), nullptr);
+  EXPECT_NE(f.ed().doc.store.Object(inside), nullptr);
   EXPECT_EQ(f.ed().editBlock.shapes.size(), 2u);
   EXPECT_TRUE(f.ed().editBlock.objects.empty());
   EXPECT_EQ(f.ed().sel.hSelShape, 0);
@@ -290,11 +290,11 @@ TEST(EditClear, APickedObjectTakesTheObjectsMeetingItAndNoShapes) {
   f.Redraw();
   f.SelectTwips(f.Obj(picked).pictureRect);
   f.ed().sel.hSelObject = picked;
-  EditClear(f.ed());
-  EXPECT_EQ(f.ed().store.Object(picked), nullptr);
-  EXPECT_EQ(f.ed().store.Object(over), nullptr);
-  EXPECT_NE(f.ed().store.Object(other), nullptr);
-  EXPECT_NE(f.ed().store.Shape(shape), nullptr);
+  AsStep(f.ed(), [&] { return EditClear(f.ed()); });
+  EXPECT_EQ(f.ed().doc.store.Object(picked), nullptr);
+  EXPECT_EQ(f.ed().doc.store.Object(over), nullptr);
+  EXPECT_NE(f.ed().doc.store.Object(other), nullptr);
+  EXPECT_NE(f.ed().doc.store.Shape(shape), nullptr);
   EXPECT_EQ(f.ed().sel.hSelObject, 0);
   // The text box gave its text back before the object went.
   EXPECT_EQ(f.host.Count("focus"), 1);
@@ -317,27 +317,27 @@ TEST(EditCut, ASelectionLargerThanTheBlockIsNotCut) {
   const Handle a = f.AddObject({300, -300, 450, -450});
   // 51 shapes: one more than the block holds.
   for (int i = 0; i < 51; ++i) f.AddShape({static_cast<i16>(600 + i * 100), -300, static_cast<i16>(650 + i * 100), -350});
-  EmptyEditBlock(f.ed());
+  EmptyEditBlock(f.ed().editBlock);
   ObjectRecord kept = f.Obj(a);
-  AddObjectToBlock(f.ed(), kept);
-  f.ed().doc.bSaved = 1;
+  AddObjectToBlock(f.ed().editBlock, f.ed().res, kept);
+  f.ed().doc.history.MarkSaved();
   f.SelectTwips({0, 0, 11520, -1000});
-  EditCut(f.ed());
+  AsStep(f.ed(), [&] { return EditCut(f.ed()); });
   EXPECT_EQ(f.Messages(), std::vector<std::string>{kNoMemory});
-  EXPECT_EQ(f.ed().store.Count(ChainKind::Shapes), 51);
-  EXPECT_EQ(f.ed().store.Count(ChainKind::Objects), 1);
+  EXPECT_EQ(f.ed().doc.store.Count(ChainKind::Shapes), 51);
+  EXPECT_EQ(f.ed().doc.store.Count(ChainKind::Objects), 1);
   EXPECT_EQ(f.ed().editBlock.objects.size(), 1u);  // the block as it was
-  EXPECT_EQ(f.ed().doc.bSaved, 1);
+  EXPECT_FALSE(f.ed().doc.Unsaved());
   EXPECT_EQ(f.ed().sel.bGroupSelected, 0);
 }
 
 TEST(EditCommands, DoNothingWithoutASelection) {
   Diagram d(0);
   d.ed().sel.rcSelection = DeviceRectOf(d.ed(), Diagram::kArea);
-  d.ed().doc.bSaved = 1;
-  for (void (*command)(Editor&) : {EditClear, EditCut, EditCopy, EditPaste}) command(d.ed());
-  EXPECT_EQ(d.ed().store.Count(ChainKind::Objects), 3);
-  EXPECT_EQ(d.ed().doc.bSaved, 1);
+  d.ed().doc.history.MarkSaved();
+  for (void (*command)(CanvasContext&) : {EditClear, EditCut, EditCopy, EditPaste}) command(d.ed());
+  EXPECT_EQ(d.ed().doc.store.Count(ChainKind::Objects), 3);
+  EXPECT_FALSE(d.ed().doc.Unsaved());
   EXPECT_EQ(d.host.Count("clipboard"), 0);
 }
 
@@ -401,22 +401,22 @@ TEST(ClipboardBlock, CopyPutsTheRecordsBesideThePictureAndAnotherEditorPastesThe
   host.offered = from.host.clipboardBlock;
   to.ed().SetHost(&host);
   to.SelectTwips(Diagram::kTarget);
-  EditPaste(to.ed());
+  AsStep(to.ed(), [&] { return EditPaste(to.ed()); });
   EXPECT_EQ(host.Count("take-block"), 1);
-  ASSERT_EQ(to.ed().store.Count(ChainKind::Objects), 2);
+  ASSERT_EQ(to.ed().doc.store.Count(ChainKind::Objects), 2);
   // A's connection to C, whose end is not in the block, stays out.
-  ASSERT_EQ(to.ed().store.Count(ChainKind::Connections), 1);
-  const std::vector<Handle> objects = to.ed().store.Handles(ChainKind::Objects);
-  const ConnectionRecord& ab = *to.ed().store.Connection(to.ed().store.Handles(ChainKind::Connections)[0]);
+  ASSERT_EQ(to.ed().doc.store.Count(ChainKind::Connections), 1);
+  const std::vector<Handle> objects = to.ed().doc.store.Handles(ChainKind::Objects);
+  const ConnectionRecord& ab = *to.ed().doc.store.Connection(to.ed().doc.store.Handles(ChainKind::Connections)[0]);
   EXPECT_EQ(std::string(ab.caption), "ab");
   EXPECT_EQ(ab.fromObject, objects[0]);
   EXPECT_EQ(ab.toObject, objects[1]);
   // Placed at the area's corner, A's picture left of B's as in the first.
-  const ObjectRecord& a = *to.ed().store.Object(objects[0]);
+  const ObjectRecord& a = *to.ed().doc.store.Object(objects[0]);
   EXPECT_EQ(a.pictureRect.left, Diagram::kTarget.left);
   EXPECT_EQ(a.pictureRect.top, Diagram::kTarget.top);
   EXPECT_EQ(FieldText(a.pictureFile), "box.bmp");
-  EXPECT_EQ(to.ed().doc.bSaved, 0);
+  EXPECT_TRUE(to.ed().doc.Unsaved());
   to.ed().SetHost(nullptr);
 }
 
@@ -430,8 +430,8 @@ TEST(ClipboardBlock, BytesWithoutRecordsLeaveTheEditBlock) {
   host.offered = "not a block at all, just some text of no use";
   d.ed().SetHost(&host);
   d.SelectTwips(Diagram::kTarget);
-  EditPaste(d.ed());
-  EXPECT_EQ(d.ed().store.Count(ChainKind::Objects), 5);
+  AsStep(d.ed(), [&] { return EditPaste(d.ed()); });
+  EXPECT_EQ(d.ed().doc.store.Count(ChainKind::Objects), 5);
   EXPECT_TRUE(d.t.boxes->shown.empty());
   d.ed().SetHost(nullptr);
 }

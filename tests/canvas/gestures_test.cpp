@@ -31,7 +31,7 @@ TEST_F(CanvasTest, APickShowsHandlesAndChangesNothing) {
 
   Click(116, 116);
   EXPECT_EQ(ed.sel.hSelObject, a);
-  EXPECT_EQ(CanvasInput(ed).bHandlesShown, 1);
+  EXPECT_EQ(ed.sel.bHandlesShown, 1);
   EXPECT_EQ(ed.sel.bGroupSelected, 1);
   EXPECT_FALSE(IsMenuItemGrayed(ed, kCmdCut));
   EXPECT_FALSE(IsMenuItemGrayed(ed, kCmdAlignMarker));
@@ -41,13 +41,13 @@ TEST_F(CanvasTest, APickShowsHandlesAndChangesNothing) {
   // The page bitmap and the record are as they were.
   EXPECT_TRUE(PageImage() == before);
   EXPECT_EQ(std::memcmp(&record, &Object(a), sizeof record), 0);
-  EXPECT_EQ(ed.doc.bSaved, 1);
+  EXPECT_FALSE(ed.doc.Unsaved());
   EXPECT_EQ(ed.sel.nCurrentTool, 0);
 
   // A press elsewhere drops the pick and its handles.
   Click(400, 400);
   EXPECT_EQ(ed.sel.hSelObject, 0);
-  EXPECT_EQ(CanvasInput(ed).bHandlesShown, 0);
+  EXPECT_EQ(ed.sel.bHandlesShown, 0);
   EXPECT_EQ(Screen(97, 97), kWhite);
   EXPECT_TRUE(IsMenuItemGrayed(ed, kCmdCut));
   EXPECT_TRUE(IsMenuItemGrayed(ed, kCmdAlignMarker));
@@ -72,12 +72,12 @@ TEST_F(CanvasTest, PickPrefersObjectsAndTheEarliest) {
 TEST_F(CanvasTest, MovingAnObject) {
   for (int view : {0, 1}) {
     SCOPED_TRACE(view);
-    ed.store.FreeChain(ChainKind::Objects);
+    ed.doc.store.FreeChain(ChainKind::Objects);
     SetViewMode(ed, view);
     const int k = view + 1;  // canvas pixels are k times larger in twips
     Handle a = AddObject(100, 100);
     Redraw();
-    ed.doc.bSaved = 1;
+    ed.doc.history.MarkSaved();
     const QImage before = PageImage();
     const int ox = 110 / k, oy = 105 / k;  // a point of the object, not its centre
     Press(ox, oy);
@@ -94,7 +94,7 @@ TEST_F(CanvasTest, MovingAnObject) {
     // Centre (3000, -3300) twips, the size kept (480 twips square).
     EXPECT_EQ(Object(a).pictureRect, Twips(2760, -3060, 3240, -3540));
     EXPECT_EQ(Object(a).extentRect.left, 2760);
-    EXPECT_EQ(ed.doc.bSaved, 0);
+    EXPECT_TRUE(ed.doc.Unsaved());
     EXPECT_EQ(ed.sel.nCurrentTool, 0);
     EXPECT_EQ(Page(200 / k, 220 / k), kBlack);
     EXPECT_EQ(Page(116 / k, 116 / k), kWhite);
@@ -111,7 +111,7 @@ TEST_F(CanvasTest, AMoveOntoAnotherObjectIsRefused) {
   Drag(116, 116, 310, 110);
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Error - 5160: Invalid position - Overlap"});
   EXPECT_EQ(Object(a).pictureRect, place);
-  EXPECT_EQ(ed.doc.bSaved, 1);
+  EXPECT_FALSE(ed.doc.Unsaved());
   EXPECT_EQ(Page(116, 116), kBlack);
   // Text objects may be overlapped; the object's own place is no obstacle.
   t.boxes->shown.clear();
@@ -120,7 +120,7 @@ TEST_F(CanvasTest, AMoveOntoAnotherObjectIsRefused) {
   EXPECT_NE(Object(a).pictureRect, place);
   (void)text;
   // With overlaps allowed nothing is refused.
-  ed.DefaultDef.bAllowOverlap = 1;
+  ed.doc.DefaultDef.bAllowOverlap = 1;
   Drag(120, 320, 316, 116);
   EXPECT_TRUE(Boxes().empty());
 }
@@ -149,7 +149,7 @@ TEST_F(CanvasTest, ResizingByAHandle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hx * 1000 + c.hy);
-    ed.store.FreeChain(ChainKind::Objects);
+    ed.doc.store.FreeChain(ChainKind::Objects);
     Handle a = AddObject(100, 100);
     Redraw();
     Click(116, 116);
@@ -161,8 +161,8 @@ TEST_F(CanvasTest, ResizingByAHandle) {
     Release(c.tx, c.ty, c.keys);
     EXPECT_EQ(Object(a).pictureRect, c.expected);
     EXPECT_EQ(Object(a).extentRect, c.expected);
-    EXPECT_EQ(ed.doc.bSaved, 0);
-    EXPECT_EQ(CanvasInput(ed).bHandlesShown, 1);  // still selected
+    EXPECT_TRUE(ed.doc.Unsaved());
+    EXPECT_EQ(ed.sel.bHandlesShown, 1);  // still selected
     Click(500, 450);
   }
 }
@@ -182,7 +182,7 @@ TEST_F(CanvasTest, ADragFromNearTheEdgeOfAnUnselectedObjectMovesIt) {
       for (auto [dx, dy] : drags) {
         SCOPED_TRACE(testing::Message() << "after resize " << afterResize << ", zone " << zone << ", drag " << dx
                                         << "," << dy);
-        ed.store.FreeChain(ChainKind::Objects);
+        ed.doc.store.FreeChain(ChainKind::Objects);
         Click(590, 490);  // nothing selected, nothing hot
         const Handle a = AddObject(40, 40);
         const Handle b = AddObject(260, 378, 80, 44);
@@ -215,7 +215,7 @@ TEST_F(CanvasTest, ARubberBandSelectsAnAreaThatMoves) {
   Handle s = AddShape(300, 300, 400, 380);
   Redraw();
   const Rect16 aWas = Object(a).pictureRect, bWas = Object(b).pictureRect;
-  const Rect16 sWas = ed.store.Shape(s)->rect;
+  const Rect16 sWas = ed.doc.store.Shape(s)->rect;
 
   Press(90, 90);
   MoveTo(200, 200);
@@ -239,11 +239,11 @@ TEST_F(CanvasTest, ARubberBandSelectsAnAreaThatMoves) {
     return Twips(r.left + 450, r.top - 150, r.right + 450, r.bottom - 150);
   };
   EXPECT_EQ(Object(a).pictureRect, shifted(aWas));
-  EXPECT_EQ(ed.store.Shape(s)->rect, shifted(sWas));
+  EXPECT_EQ(ed.doc.store.Shape(s)->rect, shifted(sWas));
   EXPECT_EQ(Object(b).pictureRect, bWas);
   EXPECT_EQ(ed.sel.bGroupSelected, 0);
   EXPECT_TRUE(IsMenuItemGrayed(ed, kCmdShapeEllipse));
-  EXPECT_EQ(ed.doc.bSaved, 0);
+  EXPECT_TRUE(ed.doc.Unsaved());
 }
 
 TEST_F(CanvasTest, AClickInsideAnAreaDropsItWithoutMovingAndAZeroBandSelectsNothing) {
@@ -266,26 +266,26 @@ TEST_F(CanvasTest, AClickInsideAnAreaDropsItWithoutMovingAndAZeroBandSelectsNoth
 }
 
 TEST_F(CanvasTest, PlacingAnObjectWithTheArmedTool) {
-  ed.toolbox.slots[2] = ZeroRecord<LibraryEntry>();
-  SetFieldText(ed.toolbox.slots[2].entryBitmap, "box.bmp");
+  ed.res.toolbox.slots[2] = ZeroRecord<LibraryEntry>();
+  SetFieldText(ed.res.toolbox.slots[2].entryBitmap, "box.bmp");
   for (int view : {0, 1}) {
     SCOPED_TRACE(view);
-    ed.store.FreeChain(ChainKind::Objects);
+    ed.doc.store.FreeChain(ChainKind::Objects);
     SetViewMode(ed, view);
     const int k = view + 1;
     ed.sel.nCurrentTool = 103;  // toolbox slot 2, armed with its picture's size
     ed.sel.nCurrentWidth = 32;
     ed.sel.nCurrentHeight = 32;
     Click(300 / k, 200 / k);
-    ASSERT_EQ(ed.store.Count(ChainKind::Objects), 1);
-    const ObjectRecord& o = Object(ed.store.hObjectHead);
+    ASSERT_EQ(ed.doc.store.Count(ChainKind::Objects), 1);
+    const ObjectRecord& o = Object(ed.doc.store.hObjectHead);
     EXPECT_EQ(o.pictureRect, Twips(4260, -2760, 4740, -3240));
     EXPECT_EQ(o.kind, -1);
     EXPECT_EQ(FieldText(o.pictureFile), "box.bmp");
     EXPECT_EQ(FieldText(o.name), "");
-    EXPECT_EQ(o.number, static_cast<i16>(ed.store.hObjectHead));
+    EXPECT_EQ(o.number, static_cast<i16>(ed.doc.store.hObjectHead));
     EXPECT_EQ(ed.sel.nCurrentTool, 0);
-    EXPECT_EQ(ed.doc.bSaved, 0);
+    EXPECT_TRUE(ed.doc.Unsaved());
     EXPECT_EQ(Page(300 / k, 200 / k), kBlack);
     EXPECT_EQ(Screen(300 / k, 200 / k), kBlack);
   }
@@ -293,13 +293,13 @@ TEST_F(CanvasTest, PlacingAnObjectWithTheArmedTool) {
   ed.sel.nCurrentTool = -1;
   SetFieldText(ed.sel.szCurrentBitmap, "text.bmp");
   Click(100 / 2, 100 / 2);
-  const ObjectRecord& text = Object(ed.store.hObjectTail);
+  const ObjectRecord& text = Object(ed.doc.store.hObjectTail);
   EXPECT_EQ(FieldText(text.name), "Text");
   EXPECT_EQ(FieldText(text.text), "Text");
   // On another object: refused, nothing placed.
   ed.sel.nCurrentTool = 103;
   Click(300 / 2, 200 / 2);
-  EXPECT_EQ(ed.store.Count(ChainKind::Objects), 2);
+  EXPECT_EQ(ed.doc.store.Count(ChainKind::Objects), 2);
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Error - 5160: Invalid position - Overlap"});
   EXPECT_EQ(ed.sel.nCurrentTool, 0);
 }
@@ -308,8 +308,8 @@ TEST_F(CanvasTest, ConnectingTwoObjectsWithTheRightButton) {
   Handle a = AddObject(100, 100);
   Handle b = AddObject(300, 300);
   Redraw();
-  ed.DefaultDef.bUseDefaultConnection = 1;
-  ed.doc.bSaved = 1;
+  ed.doc.DefaultDef.bUseDefaultConnection = 1;
+  ed.doc.history.MarkSaved();
 
   Send(WM_RBUTTONDOWN, 116, 116, MK_RBUTTON);
   MoveTo(200, 200, MK_RBUTTON);
@@ -321,13 +321,13 @@ TEST_F(CanvasTest, ConnectingTwoObjectsWithTheRightButton) {
   MoveTo(316, 316, MK_RBUTTON);
   Send(WM_RBUTTONUP, 316, 316);
 
-  ASSERT_EQ(ed.store.Count(ChainKind::Connections), 1);
-  const ConnectionRecord& c = *ed.store.Connection(ed.store.hConnectionHead);
+  ASSERT_EQ(ed.doc.store.Count(ChainKind::Connections), 1);
+  const ConnectionRecord& c = *ed.doc.store.Connection(ed.doc.store.hConnectionHead);
   EXPECT_EQ(c.fromObject, a);
   EXPECT_EQ(c.toObject, b);
-  EXPECT_EQ(c.routing, ed.DefaultDef.connection.routing);
-  EXPECT_EQ(std::memcmp(&c.toConnector, &ed.DefaultDef.connection.toConnector, sizeof c.toConnector), 0);
-  EXPECT_EQ(ed.doc.bSaved, 0);
+  EXPECT_EQ(c.routing, ed.doc.DefaultDef.connection.routing);
+  EXPECT_EQ(std::memcmp(&c.toConnector, &ed.doc.DefaultDef.connection.toConnector, sizeof c.toConnector), 0);
+  EXPECT_TRUE(ed.doc.Unsaved());
   EXPECT_EQ(ed.sel.nCurrentTool, 0);
   EXPECT_TRUE(ed.dialogs->ran.empty());  // the default connection: no dialog
   EXPECT_EQ(Screen(180, 180), kWhite);  // the rubber line is gone
@@ -341,7 +341,7 @@ TEST_F(CanvasTest, ConnectingTwoObjectsWithTheRightButton) {
     s.Click(kIdCancel);
   });
   RightDrag(316, 316, 116, 116);
-  EXPECT_EQ(ed.store.Count(ChainKind::Connections), 1);
+  EXPECT_EQ(ed.doc.store.Count(ChainKind::Connections), 1);
   EXPECT_EQ(ed.dialogs->ran, (std::vector<std::string>{"CONNECTLIST", "CONNECT"}));
   EXPECT_TRUE(deleteOffered);
 
@@ -354,8 +354,8 @@ TEST_F(CanvasTest, ConnectingTwoObjectsWithTheRightButton) {
     s.Click(kIdOk);
   });
   RightDrag(316, 316, 316, 316);
-  ASSERT_EQ(ed.store.Count(ChainKind::Connections), 2);
-  const ConnectionRecord& self = *ed.store.Connection(ed.store.hConnectionTail);
+  ASSERT_EQ(ed.doc.store.Count(ChainKind::Connections), 2);
+  const ConnectionRecord& self = *ed.doc.store.Connection(ed.doc.store.hConnectionTail);
   EXPECT_EQ(self.fromObject, b);
   EXPECT_EQ(self.toObject, b);
   EXPECT_EQ(ed.dialogs->ran, (std::vector<std::string>{"CONNECTLIST", "CONNECT"}));
@@ -364,12 +364,12 @@ TEST_F(CanvasTest, ConnectingTwoObjectsWithTheRightButton) {
   // Shift makes the right button do nothing.
   ed.dialogs->ran.clear();
   RightDrag(116, 116, 316, 316, MK_SHIFT);
-  EXPECT_EQ(ed.store.Count(ChainKind::Connections), 2);
+  EXPECT_EQ(ed.doc.store.Count(ChainKind::Connections), 2);
   EXPECT_TRUE(ed.dialogs->ran.empty());
 
   // Released away from any object: no connection, the tool dropped.
   RightDrag(116, 116, 500, 100);
-  EXPECT_EQ(ed.store.Count(ChainKind::Connections), 2);
+  EXPECT_EQ(ed.doc.store.Count(ChainKind::Connections), 2);
   EXPECT_EQ(ed.sel.nCurrentTool, 0);
 }
 
@@ -383,9 +383,9 @@ TEST_F(CanvasTest, TheConnectionToolJoinsWithTheLeftButton) {
   EXPECT_EQ(ed.sel.nCurrentTool, 101);
   ed.dialogs->Script("CONNECT", [](DialogSession& s) { s.Click(kIdOk); });
   Drag(116, 116, 316, 116);
-  ASSERT_EQ(ed.store.Count(ChainKind::Connections), 1);
-  EXPECT_EQ(ed.store.Connection(ed.store.hConnectionHead)->fromObject, a);
-  EXPECT_EQ(ed.store.Connection(ed.store.hConnectionHead)->toObject, b);
+  ASSERT_EQ(ed.doc.store.Count(ChainKind::Connections), 1);
+  EXPECT_EQ(ed.doc.store.Connection(ed.doc.store.hConnectionHead)->fromObject, a);
+  EXPECT_EQ(ed.doc.store.Connection(ed.doc.store.hConnectionHead)->toObject, b);
   // Without the default connection the dialogs follow the gesture.
   EXPECT_EQ(ed.dialogs->ran, (std::vector<std::string>{"CONNECTLIST", "CONNECT"}));
 }
@@ -406,18 +406,18 @@ TEST_F(CanvasTest, DoubleClicks) {
   ed.dialogs->Script("SHAPE", [](DialogSession& d) { d.Click(shape_dialog::kIdDelete); });
   DoubleClick(390, 370);
   EXPECT_EQ(ed.dialogs->ran, std::vector<std::string>{"SHAPE"});
-  EXPECT_EQ(ed.store.Shape(s), nullptr);  // Delete removed it
+  EXPECT_EQ(ed.doc.store.Shape(s), nullptr);  // Delete removed it
 
   // Empty canvas: the Object List, or with the default object a copy of it
   // placed at once.
   ed.dialogs->ran.clear();
   DoubleClick(500, 100);
   EXPECT_EQ(ed.dialogs->ran, std::vector<std::string>{"OBJLIST"});
-  EXPECT_EQ(ed.store.Count(ChainKind::Objects), 1);
-  ed.DefaultDef.bUseDefaultObject = 1;
+  EXPECT_EQ(ed.doc.store.Count(ChainKind::Objects), 1);
+  ed.doc.DefaultDef.bUseDefaultObject = 1;
   DoubleClick(500, 100);
-  ASSERT_EQ(ed.store.Count(ChainKind::Objects), 2);
-  const Rect16& r = Object(ed.store.hObjectTail).pictureRect;
+  ASSERT_EQ(ed.doc.store.Count(ChainKind::Objects), 2);
+  const Rect16& r = Object(ed.doc.store.hObjectTail).pictureRect;
   EXPECT_EQ((r.left + r.right) / 2, 7500);
   EXPECT_EQ((r.top + r.bottom) / 2, -1500);
 
@@ -435,37 +435,37 @@ TEST_F(CanvasTest, ShapeCommandsFillTheArea) {
   Redraw();
   Drag(100, 100, 300, 200);
   ASSERT_EQ(ed.sel.bGroupSelected, 1);
-  ed.DefaultDef.bUseDefaultShape = 1;
-  ShapeFromSelection(ed, kShapeEllipse);
+  ed.doc.DefaultDef.bUseDefaultShape = 1;
+  AsStep(ed, [&] { return ShapeFromSelection(ed, kShapeEllipse); });
   host.Paint();
-  ASSERT_EQ(ed.store.Count(ChainKind::Shapes), 1);
-  const ShapeRecord& s = *ed.store.Shape(ed.store.hShapeHead);
+  ASSERT_EQ(ed.doc.store.Count(ChainKind::Shapes), 1);
+  const ShapeRecord& s = *ed.doc.store.Shape(ed.doc.store.hShapeHead);
   EXPECT_EQ(s.shapeKind, kShapeEllipse);
   EXPECT_EQ(s.rect, Twips(1500, -1500, 4500, -3000));
-  EXPECT_EQ(s.outerWidth, ed.DefaultDef.shape.outerWidth);
+  EXPECT_EQ(s.outerWidth, ed.doc.DefaultDef.shape.outerWidth);
   EXPECT_EQ(ed.sel.bGroupSelected, 0);
   EXPECT_EQ(ed.sel.hSelShape, 0);
   EXPECT_TRUE(IsMenuItemGrayed(ed, kCmdShapeEllipse));
   EXPECT_EQ(Page(200, 100), kBlack);  // the top of the ellipse
   EXPECT_EQ(Screen(200, 100), kBlack);
-  EXPECT_EQ(ed.doc.bSaved, 0);
+  EXPECT_TRUE(ed.doc.Unsaved());
 
   // Without the default shape the SHAPE dialog defines it; Cancel there
   // takes the new shape away again.
-  ed.DefaultDef.bUseDefaultShape = 0;
+  ed.doc.DefaultDef.bUseDefaultShape = 0;
   Drag(350, 100, 450, 200);
   ed.dialogs->Script("SHAPE", [](DialogSession& d) { d.Click(kIdCancel); });
-  ShapeFromSelection(ed, kShapeDiamond);
+  AsStep(ed, [&] { return ShapeFromSelection(ed, kShapeDiamond); });
   EXPECT_EQ(ed.dialogs->ran.back(), "SHAPE");
-  EXPECT_EQ(ed.store.Count(ChainKind::Shapes), 1);
+  EXPECT_EQ(ed.doc.store.Count(ChainKind::Shapes), 1);
   Drag(350, 100, 450, 200);
   ed.dialogs->Script("SHAPE", [](DialogSession& d) {
     d.Click(kFrameDouble);
     d.Click(kIdOk);
   });
-  ShapeFromSelection(ed, kShapeRectangle);
-  ASSERT_EQ(ed.store.Count(ChainKind::Shapes), 2);
-  EXPECT_EQ(ed.store.Shape(ed.store.hShapeTail)->frameLines, kFrameDouble);
+  AsStep(ed, [&] { return ShapeFromSelection(ed, kShapeRectangle); });
+  ASSERT_EQ(ed.doc.store.Count(ChainKind::Shapes), 2);
+  EXPECT_EQ(ed.doc.store.Shape(ed.doc.store.hShapeTail)->frameLines, kFrameDouble);
 }
 
 TEST_F(CanvasTest, DraggingAShapeMovesItByThePointersDisplacement) {
@@ -475,22 +475,22 @@ TEST_F(CanvasTest, DraggingAShapeMovesItByThePointersDisplacement) {
   Drag(130, 140, 140, 140);
   Drag(330, 140, 320, 140);
   // Ten pixels right and ten left are the same distance.
-  EXPECT_EQ(ed.store.Shape(s)->rect.left, 1500 + 150);
-  EXPECT_EQ(ed.store.Shape(t2)->rect.left, 4500 - 150);
-  EXPECT_EQ(ed.doc.bSaved, 0);
+  EXPECT_EQ(ed.doc.store.Shape(s)->rect.left, 1500 + 150);
+  EXPECT_EQ(ed.doc.store.Shape(t2)->rect.left, 4500 - 150);
+  EXPECT_TRUE(ed.doc.Unsaved());
   EXPECT_EQ(ed.sel.hSelShape, 0);
 }
 
 TEST_F(CanvasTest, PreviewsOfConnectionsLeaveTheRecordsAlone) {
   Handle a = AddObject(100, 100);
   AddObject(300, 300);
-  ConnectionRecord c = ed.DefaultDef.connection;
+  ConnectionRecord c = ed.doc.DefaultDef.connection;
   c.fromObject = a;
-  c.toObject = ed.store.hObjectTail;
-  const Handle hc = ed.store.AppendNew(c);
+  c.toObject = ed.doc.store.hObjectTail;
+  const Handle hc = ed.doc.store.AppendNew(c);
   Redraw();
-  ed.DefaultDef.bShowConnection = 1;
-  const ConnectionRecord before = *ed.store.Connection(hc);
+  ed.doc.DefaultDef.bShowConnection = 1;
+  const ConnectionRecord before = *ed.doc.store.Connection(hc);
   Press(116, 116);
   MoveTo(150, 120);
   MoveTo(200, 130);
@@ -498,7 +498,7 @@ TEST_F(CanvasTest, PreviewsOfConnectionsLeaveTheRecordsAlone) {
   for (int y = 0; y < 500; ++y)
     for (int x = 0; x < 600; ++x) preview += Screen(x, y) == kPreview;
   EXPECT_GT(preview, 20);
-  EXPECT_EQ(std::memcmp(&before, ed.store.Connection(hc), sizeof before), 0);
+  EXPECT_EQ(std::memcmp(&before, ed.doc.store.Connection(hc), sizeof before), 0);
   Release(200, 130);
   preview = 0;
   for (int y = 0; y < 500; ++y)
@@ -509,7 +509,7 @@ TEST_F(CanvasTest, PreviewsOfConnectionsLeaveTheRecordsAlone) {
 TEST_F(CanvasTest, LockedPositionsOnlyDropTheSelection) {
   Handle a = AddObject(100, 100);
   Redraw();
-  ed.DefaultDef.bLockPosition = 1;
+  ed.doc.DefaultDef.bLockPosition = 1;
   const Rect16 was = Object(a).pictureRect;
   Drag(116, 116, 300, 300);
   EXPECT_EQ(ed.sel.hSelObject, 0);

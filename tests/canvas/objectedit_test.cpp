@@ -32,7 +32,7 @@ using namespace object_dialog;
 class ObjectDialogTest : public ::testing::Test {
  protected:
   ObjectDialogTest() {
-    t.ed.doc.bSaved = 1;
+    t.ed.doc.history.MarkSaved();
     object = AddObject("process.bmp", "Step", "Do it", 1440, -1440);
   }
   Handle AddObject(const char* picture, const char* name, const char* text, int x, int y) {
@@ -40,7 +40,7 @@ class ObjectDialogTest : public ::testing::Test {
     return test::AddObject(t.ed, {rect, picture, text, name});
   }
   Handle Connect(Handle from, Handle to) { return test::Connect(t.ed, from, to); }
-  ObjectRecord& Obj(Handle h) { return *t.ed.store.Object(h); }
+  ObjectRecord& Obj(Handle h) { return *t.ed.doc.store.Object(h); }
   void Script(std::function<void(DialogSession&)> script) { t.ed.dialogs->Script("OBJECT", std::move(script)); }
   std::vector<std::string> Texts() const { return t.boxes->Texts(); }
   TestEditor t;
@@ -62,10 +62,10 @@ TEST_F(ObjectDialogTest, OpensWithTheObjectsFieldsAndOkStoresNameAndText) {
     s.Type(kIdText, std::string(200, 't'));
     s.Click(1);
   });
-  EXPECT_EQ(EditObject(t.ed, object), kObjectOk);
+  EXPECT_EQ(AsStep(t.ed, [&] { return EditObject(t.ed, object); }), kObjectOk);
   EXPECT_EQ(FieldText(Obj(object).name), "A name too lon");
   EXPECT_EQ(FieldText(Obj(object).text), std::string(149, 't'));
-  EXPECT_EQ(t.ed.doc.bSaved, 0);
+  EXPECT_TRUE(t.ed.doc.Unsaved());
   EXPECT_EQ(t.ed.sel.hSelObject, object);
   EXPECT_EQ(t.ed.sel.nCurrentTool, 0);
 }
@@ -91,7 +91,7 @@ TEST_F(ObjectDialogTest, CancelAfterFontAndDefLinkPutsTheWholeRecordBack) {
     s.Type(kIdName, "changed");
     s.Click(2);
   });
-  EXPECT_EQ(EditObject(t.ed, object), kObjectCancel);
+  EXPECT_EQ(AsStep(t.ed, [&] { return EditObject(t.ed, object); }), kObjectCancel);
   EXPECT_EQ(std::memcmp(&Obj(object), &before, sizeof before), 0);
 }
 
@@ -111,7 +111,7 @@ TEST_F(ObjectDialogTest, FontAndDefLinkReachTheObjectOnlyAtOk) {
     EXPECT_EQ(std::memcmp(&Obj(object), &before, sizeof before), 0);
     s.Click(1);
   });
-  EXPECT_EQ(EditObject(t.ed, object), kObjectOk);
+  EXPECT_EQ(AsStep(t.ed, [&] { return EditObject(t.ed, object); }), kObjectOk);
   EXPECT_EQ(Obj(object).style.hAlign, 310);
   EXPECT_EQ(FieldText(Obj(object).linkFile), "next.ov1");
 }
@@ -137,7 +137,7 @@ TEST_F(ObjectDialogTest, DefLinkSetsTheLinkAndEnablesLink) {
     EXPECT_EQ(s.Text(kIdLinkLine), "Link to = Other.ov1");
     s.Click(1);
   });
-  EditObject(t.ed, object);
+  AsStep(t.ed, [&] { return EditObject(t.ed, object); });
   EXPECT_EQ(FieldText(Obj(object).linkFile), "Other.ov1");
   EXPECT_EQ(t.ed.doc.szFileName, "/somewhere/current.ov1");  // nothing opened or saved
   ASSERT_EQ(t.boxes->shown.size(), 1u);
@@ -154,11 +154,11 @@ TEST_F(ObjectDialogTest, DefaultThenCancelKeepsTheDefaultAndRestoresTheObject) {
     EXPECT_FALSE(s.Ended());
     s.Click(2);
   });
-  EditObject(t.ed, object);
-  EXPECT_EQ(FieldText(t.ed.DefaultDef.object.name), "Model");
-  EXPECT_EQ(FieldText(t.ed.DefaultDef.object.text), "Model text");
-  EXPECT_EQ(FieldText(t.ed.DefaultDef.object.pictureFile), "process.bmp");
-  EXPECT_EQ(t.ed.DefaultDef.object.pictureRect, before.pictureRect);
+  AsStep(t.ed, [&] { return EditObject(t.ed, object); });
+  EXPECT_EQ(FieldText(t.ed.doc.DefaultDef.object.name), "Model");
+  EXPECT_EQ(FieldText(t.ed.doc.DefaultDef.object.text), "Model text");
+  EXPECT_EQ(FieldText(t.ed.doc.DefaultDef.object.pictureFile), "process.bmp");
+  EXPECT_EQ(t.ed.doc.DefaultDef.object.pictureRect, before.pictureRect);
   EXPECT_EQ(std::memcmp(&Obj(object), &before, sizeof before), 0);
   ASSERT_EQ(t.boxes->shown.size(), 1u);
   EXPECT_EQ(t.boxes->shown[0].caption, "Warning");
@@ -177,7 +177,7 @@ TEST_F(ObjectDialogTest, ATextObjectCannotReferOrLink) {
     EXPECT_TRUE(s.Enabled(kIdDelete));
     s.Click(2);
   });
-  EditObject(t.ed, text);
+  AsStep(t.ed, [&] { return EditObject(t.ed, text); });
 }
 
 TEST_F(ObjectDialogTest, DeleteRemovesTheObjectWithItsConnections) {
@@ -189,13 +189,13 @@ TEST_F(ObjectDialogTest, DeleteRemovesTheObjectWithItsConnections) {
   Handle kept = Connect(other, third);
   t.ed.sel.hMarkerObject = object;
   Script([&](DialogSession& s) { s.Click(kIdDelete); });
-  EXPECT_EQ(EditObject(t.ed, object), kObjectDeleted);
-  EXPECT_EQ(t.ed.store.Object(object), nullptr);
-  EXPECT_EQ(t.ed.store.Handles(ChainKind::Objects), (std::vector<Handle>{other, third}));
-  EXPECT_EQ(t.ed.store.Handles(ChainKind::Connections), std::vector<Handle>{kept});
+  EXPECT_EQ(AsStep(t.ed, [&] { return EditObject(t.ed, object); }), kObjectDeleted);
+  EXPECT_EQ(t.ed.doc.store.Object(object), nullptr);
+  EXPECT_EQ(t.ed.doc.store.Handles(ChainKind::Objects), (std::vector<Handle>{other, third}));
+  EXPECT_EQ(t.ed.doc.store.Handles(ChainKind::Connections), std::vector<Handle>{kept});
   EXPECT_EQ(t.ed.sel.hSelObject, 0);
   EXPECT_EQ(t.ed.sel.hMarkerObject, 0);
-  EXPECT_EQ(t.ed.doc.bSaved, 0);
+  EXPECT_TRUE(t.ed.doc.Unsaved());
 }
 
 TEST_F(ObjectDialogTest, DeletedObjectIsErasedFromThePage) {
@@ -211,7 +211,7 @@ TEST_F(ObjectDialogTest, DeletedObjectIsErasedFromThePage) {
   };
   ASSERT_TRUE(shown());
   Script([&](DialogSession& s) { s.Click(kIdDelete); });
-  EditObject(t.ed, object);
+  AsStep(t.ed, [&] { return EditObject(t.ed, object); });
   EXPECT_FALSE(shown());
 }
 
@@ -220,37 +220,37 @@ TEST_F(ObjectDialogTest, LinkFollowsTheLinkAndAMissingFileKeepsTheDiagram) {
   t.ed.doc.szFileName = dir + "/here.ov1";
   ASSERT_EQ(SaveDiagram(t.ed), 1);
   SetFieldText(Obj(object).linkFile, "missing.ov1");
-  t.ed.doc.bSaved = 0;
+  t.ed.doc.history.ForgetSaved();
   t.boxes->Answer(IDNO);  // do not save first
   Script([&](DialogSession& s) {
     EXPECT_TRUE(s.Enabled(kIdLink));
     s.Click(kIdLink);
   });
-  EXPECT_EQ(EditObject(t.ed, object), kObjectFollowed);
+  EXPECT_EQ(AsStep(t.ed, [&] { return EditObject(t.ed, object); }), kObjectFollowed);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"File has not been saved. Save file before proceed ?",
                                                "File not found"}));
   EXPECT_EQ(t.ed.doc.szFileName, dir + "/here.ov1");
-  ASSERT_NE(t.ed.store.Object(object), nullptr);
+  ASSERT_NE(t.ed.doc.store.Object(object), nullptr);
 
   // An existing file opens.
   test::TestEditor maker;
   ObjectRecord o = ZeroRecord<ObjectRecord>();
   SetFieldText(o.name, "there");
   SetFieldText(o.pictureFile, "text.bmp");
-  maker.ed.store.AppendNew(o);
+  maker.ed.doc.store.AppendNew(o);
   maker.ed.doc.szFileName = dir + "/There.ov1";
   ASSERT_EQ(SaveDiagram(maker.ed), 1);
   SetFieldText(Obj(object).linkFile, "there.ov1");
-  t.ed.doc.bSaved = 1;
+  t.ed.doc.history.MarkSaved();
   t.boxes->shown.clear();
   EXPECT_EQ(FollowLink(t.ed, object), 1);
   EXPECT_TRUE(t.boxes->shown.empty());
   EXPECT_EQ(t.ed.doc.szFileName, dir + "/There.ov1");
-  EXPECT_EQ(FieldText(t.ed.store.Object(t.ed.store.hObjectHead)->name), "there");
+  EXPECT_EQ(FieldText(t.ed.doc.store.Object(t.ed.doc.store.hObjectHead)->name), "there");
 }
 
 TEST_F(ObjectDialogTest, FollowLinkWithoutALinkDoesNothing) {
-  t.ed.doc.bSaved = 0;
+  t.ed.doc.history.ForgetSaved();
   EXPECT_EQ(FollowLink(t.ed, object), 0);
   EXPECT_TRUE(t.boxes->shown.empty());
   EXPECT_EQ(FollowLink(t.ed, 999), 0);

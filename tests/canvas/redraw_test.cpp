@@ -19,10 +19,10 @@ namespace {
 struct Fixture {
   Fixture() {
     EXPECT_TRUE(CreatePageBitmap(t.ed));
-    t.ed.doc.szProgramDir = test::TempDir() + "/";
+    t.ed.res.szProgramDir = test::TempDir() + "/";
     QImage pic(6, 6, QImage::Format_RGB32);
     pic.fill(Qt::black);
-    EXPECT_TRUE(pic.save(QString::fromStdString(t.ed.doc.szProgramDir + "box.bmp"), "BMP"));
+    EXPECT_TRUE(pic.save(QString::fromStdString(t.ed.res.szProgramDir + "box.bmp"), "BMP"));
     host.onInvalidate = [this](const Rect16* r) { wholeInvalidations += r == nullptr; };
     host.onUpdate = [this] { ++updates; };
     t.ed.SetHost(&host);
@@ -78,9 +78,9 @@ TEST(RedrawDiagram, HalfViewErasesTwiceThePageInTwips) {
 TEST(RedrawDiagram, PartialRedrawWithEmptyUpdateArea) {
   Fixture f;
   f.Fill(Rgb(0, 0, 0));
-  SetFieldText(f.t.ed.PageDef.text, "Page");
-  f.t.ed.PageDef.style.hAlign = kAlignCenter;
-  f.t.ed.PageDef.style.vAlign = kAlignBottom;
+  SetFieldText(f.t.ed.doc.PageDef.text, "Page");
+  f.t.ed.doc.PageDef.style.hAlign = kAlignCenter;
+  f.t.ed.doc.PageDef.style.vAlign = kAlignBottom;
   f.t.ed.sel.rcUpdate = Rect16{};
   RedrawDiagram(f.t.ed, f.t.ed.page->dc(), 0);
   // Within 72 twips (5 pixels) of the origin erased, the rest kept.
@@ -89,7 +89,7 @@ TEST(RedrawDiagram, PartialRedrawWithEmptyUpdateArea) {
   EXPECT_EQ(f.Px(6, 6), kBlack);
   EXPECT_EQ(f.t.ed.sel.rcUpdate, (Rect16{-5, -5, 5, 5}));  // now canvas pixels
   // The page text is drawn in a partial redraw too, inside the page bottom.
-  Rect16 text = f.t.ed.PageDef.textRect;
+  Rect16 text = f.t.ed.doc.PageDef.textRect;
   EXPECT_FALSE(IsRectEmpty(text));
   EXPECT_EQ(text.bottom, -14400);
   int white = 0;
@@ -115,13 +115,13 @@ TEST(RedrawDiagram, PartialRedrawTouchesOnlyWhatOverlaps) {
 TEST(RedrawDiagram, EmptiedTextKeepsItsOldExtent) {
   Fixture f;
   Handle h = f.AddObject("A long text beside", Rect16{1440, -1440, 1530, -1530});
-  f.t.ed.store.Object(h)->style.hAlign = kAlignRight;
+  f.t.ed.doc.store.Object(h)->style.hAlign = kAlignRight;
   RedrawDiagram(f.t.ed, f.t.ed.page->dc(), 1);
-  Rect16 extent = f.t.ed.store.Object(h)->extentRect;
+  Rect16 extent = f.t.ed.doc.store.Object(h)->extentRect;
   EXPECT_GT(extent.right, 2000);
-  f.t.ed.store.Object(h)->text[0] = '\0';
+  f.t.ed.doc.store.Object(h)->text[0] = '\0';
   RedrawDiagram(f.t.ed, f.t.ed.page->dc(), 1);
-  EXPECT_EQ(f.t.ed.store.Object(h)->extentRect, extent);
+  EXPECT_EQ(f.t.ed.doc.store.Object(h)->extentRect, extent);
   // A partial redraw of only the old text area still draws the object.
   f.Fill(Rgb(0, 255, 0));
   f.t.ed.sel.rcUpdate = Rect16{static_cast<i16>(extent.right - 50), -1440,

@@ -15,6 +15,7 @@
 #include "canvasfixture.h"
 #include "diagram/rects.h"
 #include "render/redraw.h"
+#include "editor/pagebitmap.h"
 
 namespace orv::test {
 namespace {
@@ -26,10 +27,10 @@ class RedrawPartsTest : public CanvasTest {
     arrow.fill(Qt::white);
     for (int r = 0; r < 10; ++r)
       for (int c = r / 2; c <= 9 - r / 2; ++c) arrow.setPixel(c, r, qRgb(0, 0, 0));
-    arrow.save(QString::fromStdString(ed.doc.szProgramDir + "arrow.bmp"), "BMP");
+    arrow.save(QString::fromStdString(ed.res.szProgramDir + "arrow.bmp"), "BMP");
     QImage grey(20, 14, QImage::Format_RGB32);
     grey.fill(qRgb(128, 128, 128));
-    grey.save(QString::fromStdString(ed.doc.szProgramDir + "grey.bmp"), "BMP");
+    grey.save(QString::fromStdString(ed.res.szProgramDir + "grey.bmp"), "BMP");
   }
 
   // Objects with texts on a grid, shapes under them, and connections
@@ -40,7 +41,7 @@ class RedrawPartsTest : public CanvasTest {
     for (int row = 0; row < 6; ++row)
       for (int col = 0; col < 7; ++col) {
         const Handle h = AddObject(20 + col * 80, 20 + row * 75, 24, 18, (row + col) % 2 ? "box.bmp" : "grey.bmp");
-        ObjectRecord* o = ed.store.Object(h);
+        ObjectRecord* o = ed.doc.store.Object(h);
         SetFieldText(o->text, "Step " + std::to_string(objects.size()));
         o->style.vAlign = kAlignBottom;
         objects.push_back(h);
@@ -53,7 +54,7 @@ class RedrawPartsTest : public CanvasTest {
       return (seed >> 16) % n;
     };
     auto connect = [&](Handle from, Handle to, int k) {
-      ConnectionRecord c = ed.DefaultDef.connection;
+      ConnectionRecord c = ed.doc.DefaultDef.connection;
       c.fromObject = from;
       c.toObject = to;
       c.fromNumber = static_cast<i16>(from);
@@ -75,9 +76,9 @@ class RedrawPartsTest : public CanvasTest {
       }
       if (k % 3 == 1) {
         SetFieldText(c.caption, "c" + std::to_string(k));
-        c.style = ed.DefaultDef.style;
+        c.style = ed.doc.DefaultDef.style;
       }
-      ed.store.AppendNew(c);
+      ed.doc.store.AppendNew(c);
     };
     for (int k = 0; k < 40; ++k) {
       const Handle a = objects[next(41)], b = objects[next(41)];
@@ -107,7 +108,7 @@ TEST_F(RedrawPartsTest, AMoveUndoAndRedoLeaveThePageAsAWholeRedrawDrawsIt) {
     SetViewMode(ed, view);
     const int k = view + 1;
     const Handle moved = Build();
-    ed.DefaultDef.bAllowOverlap = 1;
+    ed.doc.DefaultDef.bAllowOverlap = 1;
     const Rect16 r = Object(moved).pictureRect;
     const int x = (r.left + r.right) / 2 / 15 / k, y = -(r.top + r.bottom) / 2 / 15 / k;
     Drag(x, y, 250 / k, 260 / k);
@@ -132,7 +133,7 @@ TEST_F(RedrawPartsTest, AMoveUndoAndRedoLeaveThePageAsAWholeRedrawDrawsIt) {
 // anything else they draw.
 TEST_F(RedrawPartsTest, UndoAndRedoRightAfterMovesPutBackWhatThePageShowed) {
   const Handle moved = Build();
-  ed.DefaultDef.bAllowOverlap = 1;
+  ed.doc.DefaultDef.bAllowOverlap = 1;
   const QImage start = PageImage();
   auto centre = [&](Handle h) {
     const Rect16 r = Object(h).pictureRect;
@@ -172,7 +173,7 @@ TEST_F(RedrawPartsTest, UndoAndRedoRightAfterMovesPutBackWhatThePageShowed) {
   ASSERT_TRUE(RedoChange(ed));
   QImage green(20, 14, QImage::Format_RGB32);
   green.fill(qRgb(0, 160, 0));
-  green.save(QString::fromStdString(ed.doc.szProgramDir + "grey.bmp"), "BMP");
+  green.save(QString::fromStdString(ed.res.szProgramDir + "grey.bmp"), "BMP");
   RedrawWholePage(ed);
   const std::size_t before = KeptPixelRestores(ed);
   ASSERT_TRUE(UndoChange(ed));
@@ -190,20 +191,20 @@ TEST_F(RedrawPartsTest, UndoAndRedoOfAClearLeaveThePageAsAWholeRedrawDrawsIt) {
   ed.sel.rcSelection = DeviceRectOf(ed, InflateRect16(r, 300, 300));
   ed.sel.bGroupSelected = 1;
   ed.sel.bBandShown = 1;
-  ed.history.Begin(ed);  // as the menu command runs it
+  ed.doc.history.Begin(ed, PageWriteStamp(ed));  // as the menu command runs it
   EditClear(ed);
-  ed.history.End(ed);
-  ASSERT_EQ(ed.store.Object(cleared), nullptr);
+  ed.doc.history.End(ed);
+  ASSERT_EQ(ed.doc.store.Object(cleared), nullptr);
   // The Clear's own redraw draws what meets its area whole, over what lies
   // around it; the undo starts from the page as a whole redraw draws it.
   Whole();
 
   ASSERT_TRUE(UndoChange(ed));
-  ASSERT_NE(ed.store.Object(cleared), nullptr);
+  ASSERT_NE(ed.doc.store.Object(cleared), nullptr);
   const QImage afterUndo = PageImage();
   EXPECT_TRUE(afterUndo == Whole());
   ASSERT_TRUE(RedoChange(ed));
-  ASSERT_EQ(ed.store.Object(cleared), nullptr);
+  ASSERT_EQ(ed.doc.store.Object(cleared), nullptr);
   const QImage afterRedo = PageImage();
   EXPECT_TRUE(afterRedo == Whole());
 }

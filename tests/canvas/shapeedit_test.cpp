@@ -23,7 +23,7 @@ struct ShapeEdit : ::testing::Test {
     ed.sel.hSelShape = test::AddShape(ed, Rect16{1440, -1440, 2880, -2880}, kind);
     return ed.sel.hSelShape;
   }
-  ShapeRecord& Shape(Handle h) { return *ed.store.Shape(h); }
+  ShapeRecord& Shape(Handle h) { return *ed.doc.store.Shape(h); }
   // The frame's left line, 1440 twips = 96 pixels in.
   QRgb FramePixel() const { return ed.page->image().pixel(96, 130) & 0xFFFFFF; }
   test::TestEditor t;
@@ -41,13 +41,13 @@ TEST_F(ShapeEdit, OkStoresTheChoicesAndRedrawsTheArea) {
     EXPECT_EQ(Shape(h).frameLines, kFrameSingle);
     s.Click(kIdOk);
   });
-  ed.doc.bSaved = 1;
+  ed.doc.history.MarkSaved();
   ASSERT_EQ(FramePixel(), 0xFFFFFFu);
-  EXPECT_EQ(EditShape(ed, false, true), kIdOk);
+  EXPECT_EQ(test::AsStep(ed, [&] { return EditShape(ed, false, true); }), kIdOk);
   EXPECT_EQ(Shape(h).frameLines, kFrameDouble);
   EXPECT_EQ(Shape(h).outerWidth, kOuterThick);
   EXPECT_EQ(Shape(h).angle, 0);
-  EXPECT_EQ(ed.doc.bSaved, 0);
+  EXPECT_TRUE(ed.doc.Unsaved());
   EXPECT_EQ(FramePixel(), 0u);  // its area was redrawn
 }
 
@@ -60,9 +60,9 @@ TEST_F(ShapeEdit, CancelPutsAnExistingShapeBackAndRemovesANewOne) {
     s.Click(kCornersRound);
     s.Click(kIdCancel);
   });
-  EXPECT_EQ(EditShape(ed, false, true), kIdCancel);
+  EXPECT_EQ(test::AsStep(ed, [&] { return EditShape(ed, false, true); }), kIdCancel);
   EXPECT_EQ(std::memcmp(&before, &Shape(h), sizeof before), 0);
-  EXPECT_EQ(ed.doc.bSaved, 0);  // the area is redrawn and counts as changed
+  EXPECT_TRUE(ed.doc.Unsaved());  // the area is redrawn and counts as changed
   EXPECT_EQ(FramePixel(), 0u);
 
   // A shape just made (no Delete button): Cancel removes it.
@@ -70,8 +70,8 @@ TEST_F(ShapeEdit, CancelPutsAnExistingShapeBackAndRemovesANewOne) {
     EXPECT_FALSE(s.Enabled(shape_dialog::kIdDelete) && s.proc().IsChecked(shape_dialog::kIdDelete));
     s.Click(kIdCancel);
   });
-  EXPECT_EQ(EditShape(ed, false, false), kIdCancel);
-  EXPECT_EQ(ed.store.Shape(h), nullptr);
+  EXPECT_EQ(test::AsStep(ed, [&] { return EditShape(ed, false, false); }), kIdCancel);
+  EXPECT_EQ(ed.doc.store.Shape(h), nullptr);
   EXPECT_EQ(ed.sel.hSelShape, 0);
   EXPECT_EQ(FramePixel(), 0xFFFFFFu);  // gone from the page
 }
@@ -81,17 +81,17 @@ TEST_F(ShapeEdit, DeleteRemovesTheShape) {
   RedrawWholePage(ed);
   ASSERT_EQ(FramePixel(), 0u);
   ed.dialogs->Script("SHAPE", [](DialogSession& s) { s.Click(shape_dialog::kIdDelete); });
-  EXPECT_EQ(EditShape(ed, false, true), 203);
-  EXPECT_EQ(ed.store.Shape(h), nullptr);
-  EXPECT_EQ(ed.store.Count(ChainKind::Shapes), 0);
+  EXPECT_EQ(test::AsStep(ed, [&] { return EditShape(ed, false, true); }), 203);
+  EXPECT_EQ(ed.doc.store.Shape(h), nullptr);
+  EXPECT_EQ(ed.doc.store.Count(ChainKind::Shapes), 0);
   EXPECT_EQ(FramePixel(), 0xFFFFFFu);  // gone from the page
 }
 
 TEST_F(ShapeEdit, TheDefaultShapeShowsItsStoredChoices) {
-  ed.DefaultDef.shape.corners = kCornersRound;
-  ed.DefaultDef.shape.frameLines = kFrameDouble;
-  ed.DefaultDef.shape.innerWidth = kInnerThick;
-  const ShapeRecord before = ed.DefaultDef.shape;
+  ed.doc.DefaultDef.shape.corners = kCornersRound;
+  ed.doc.DefaultDef.shape.frameLines = kFrameDouble;
+  ed.doc.DefaultDef.shape.innerWidth = kInnerThick;
+  const ShapeRecord before = ed.doc.DefaultDef.shape;
   ed.dialogs->Script("SHAPE", [](DialogSession& s) {
     EXPECT_EQ(s.proc().Caption(), "Default Shape Definition");
     EXPECT_TRUE(s.Checked(kCornersRound));
@@ -102,16 +102,16 @@ TEST_F(ShapeEdit, TheDefaultShapeShowsItsStoredChoices) {
     s.Click(kCornersShadow);
     s.Click(kIdCancel);
   });
-  ed.doc.bSaved = 1;
-  EditShape(ed, true, false);
-  EXPECT_EQ(std::memcmp(&before, &ed.DefaultDef.shape, sizeof before), 0);
-  EXPECT_EQ(ed.doc.bSaved, 1);  // the default shape draws nothing
+  ed.doc.history.MarkSaved();
+  test::AsStep(ed, [&] { return EditShape(ed, true, false); });
+  EXPECT_EQ(std::memcmp(&before, &ed.doc.DefaultDef.shape, sizeof before), 0);
+  EXPECT_FALSE(ed.doc.Unsaved());  // the default shape draws nothing
   ed.dialogs->Script("SHAPE", [](DialogSession& s) {
     s.Click(kCornersShadow);
     s.Click(kIdOk);
   });
-  EditShape(ed, true, false);
-  EXPECT_EQ(ed.DefaultDef.shape.corners, kCornersShadow);
+  test::AsStep(ed, [&] { return EditShape(ed, true, false); });
+  EXPECT_EQ(ed.doc.DefaultDef.shape.corners, kCornersShadow);
 }
 
 }  // namespace

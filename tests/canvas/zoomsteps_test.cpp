@@ -54,7 +54,7 @@ TEST_P(ZoomSteps, PickingIsExactToThePixel) {
   EXPECT_EQ(ed.sel.hSelObject, 0);
   Click(left, (left + right) / 2);
   EXPECT_EQ(ed.sel.hSelObject, a);
-  EXPECT_EQ(CanvasInput(ed).bHandlesShown, 1);
+  EXPECT_EQ(ed.sel.bHandlesShown, 1);
   Click(right, (left + right) / 2);  // right edge exclusive
   EXPECT_EQ(ed.sel.hSelObject, 0);
   Click(right - 1, right - 1);
@@ -146,7 +146,7 @@ TEST_F(CanvasTest, ZoomStepsChangeTheViewAndNothingStored) {
   EXPECT_EQ(ed.view.nViewMode, 0);
   EXPECT_TRUE(IsMenuItemGrayed(ed, kCmdZoom100));
   EXPECT_EQ(DiagramFileBytes(ed), bytes);
-  EXPECT_EQ(ed.doc.bSaved, 1);
+  EXPECT_FALSE(ed.doc.Unsaved());
 }
 
 // Fit Page: the largest zoom at which the whole page fits the canvas's

@@ -90,7 +90,7 @@ struct Page {
   bool lastDrawn = false;
 
   Page() {
-    ed.doc.szProgramDir = dir + "/";
+    ed.res.szProgramDir = dir + "/";
     WriteBitmap(dir + "/arrow.bmp", DownArrow());
     WriteBitmap(dir + "/black.bmp", Filled(10, '#'));
     WriteBitmap(dir + "/white.bmp", Filled(10, '.'));
@@ -111,12 +111,12 @@ struct Page {
     });
   }
 
-  ConnectionRecord& Record(Handle c) { return *ed.store.Connection(c); }
+  ConnectionRecord& Record(Handle c) { return *ed.doc.store.Connection(c); }
 
   // Draws one connection as the redraw does.
   void Draw(Handle c, Dc* dc = nullptr) {
-    DrawConnection(ed, dc ? *dc : ed.page->dc(), c, *ed.store.Object(Record(c).fromObject),
-                   *ed.store.Object(Record(c).toObject));
+    DrawConnection(ed, dc ? *dc : ed.page->dc(), c, *ed.doc.store.Object(Record(c).fromObject),
+                   *ed.doc.store.Object(Record(c).toObject));
   }
 
   const QImage& Image() { return ed.page->image(); }
@@ -317,7 +317,7 @@ TEST(DrawConnection, EndsAreExchangedWhenTheToObjectIsHigher) {
   Handle c = p.Connect(a, b, [](ConnectionRecord& r) { r.fromPoint = 0; });
   p.Draw(c);
   // The higher object is the first end, with the from-point 0.
-  ObjectRecord first = *p.ed.store.Object(a), second = *p.ed.store.Object(b);
+  ObjectRecord first = *p.ed.doc.store.Object(a), second = *p.ed.doc.store.Object(b);
   OrderConnectionEnds(first, second);
   EXPECT_EQ(first.pictureRect, higher);
   EXPECT_EQ(second.pictureRect, lower);
@@ -328,8 +328,8 @@ TEST(DrawConnection, EndsAreExchangedWhenTheToObjectIsHigher) {
   // Equal tops keep the record's order.
   Page q;
   Handle d = q.AddObject(lower), e = q.AddObject({4500, -3000, 6000, -4500});
-  first = *q.ed.store.Object(d);
-  second = *q.ed.store.Object(e);
+  first = *q.ed.doc.store.Object(d);
+  second = *q.ed.doc.store.Object(e);
   OrderConnectionEnds(first, second);
   EXPECT_EQ(first.pictureRect, lower);
 }
@@ -367,14 +367,14 @@ TEST(DrawConnection, TheRedrawOfThePageEndsTheConnectTool) {
   EXPECT_EQ(p.ed.sel.nCurrentTool, 0);
   EXPECT_EQ(p.ed.sel.bFromPicked, 0);
   EXPECT_EQ(p.ed.sel.bToPicked, 0);
-  ObjectRecord first = *p.ed.store.Object(a), second = *p.ed.store.Object(b);
+  ObjectRecord first = *p.ed.doc.store.Object(a), second = *p.ed.doc.store.Object(b);
   OrderConnectionEnds(first, second);
   EXPECT_EQ(p.ed.connDraw.FromObject.pictureRect, first.pictureRect);
   EXPECT_EQ(p.ed.connDraw.ToObject.pictureRect, second.pictureRect);
 
   // No connection: nothing happens at all.
   const ConnectionRecord before = p.Record(c);
-  DrawConnection(p.ed, p.ed.page->dc(), 0, *p.ed.store.Object(a), *p.ed.store.Object(b));
+  DrawConnection(p.ed, p.ed.page->dc(), 0, *p.ed.doc.store.Object(a), *p.ed.doc.store.Object(b));
   EXPECT_EQ(std::memcmp(&before, &p.Record(c), sizeof before), 0);
 }
 

@@ -73,12 +73,12 @@ TEST(Store, DeleteSelectedShapeCopiesToEditBlockDuringCut) {
   Editor& ed = t.ed;
   ShapeRecord r = ZeroRecord<ShapeRecord>();
   r.shapeKind = 1820;
-  Handle a = ed.store.AppendNew(r);
+  Handle a = ed.doc.store.AppendNew(r);
   ed.sel.hSelShape = a;
   ed.sel.bCutMode = 1;
   DeleteSelectedShape(ed);
   EXPECT_EQ(ed.sel.hSelShape, 0);
-  EXPECT_EQ(ed.store.hShapeHead, 0);
+  EXPECT_EQ(ed.doc.store.hShapeHead, 0);
   ASSERT_EQ(ed.editBlock.shapes.size(), 1u);
   EXPECT_EQ(ed.editBlock.shapes[0].shapeKind, 1820);
 }
@@ -86,24 +86,24 @@ TEST(Store, DeleteSelectedShapeCopiesToEditBlockDuringCut) {
 TEST(Store, FreeAllResetsChainsAndSelection) {
   test::TestEditor t;
   Editor& ed = t.ed;
-  Handle a = AddObject(ed.store, 1);
-  AddObject(ed.store, 2);
+  Handle a = AddObject(ed.doc.store, 1);
+  AddObject(ed.doc.store, 2);
   ed.sel.hSelObject = a;
   ed.sel.hMarkerObject = a;
   ed.sel.nCurrentTool = 101;
   ed.sel.bDragged = 1;
   FreeAllObjects(ed);
-  EXPECT_EQ(ed.store.hObjectHead, 0);
-  EXPECT_EQ(ed.store.hObjectTail, 0);
+  EXPECT_EQ(ed.doc.store.hObjectHead, 0);
+  EXPECT_EQ(ed.doc.store.hObjectTail, 0);
   EXPECT_EQ(ed.sel.hSelObject, 0);
   EXPECT_EQ(ed.sel.hMarkerObject, 0);  // New must not leave a marker behind
   EXPECT_EQ(ed.sel.nCurrentTool, 0);
   EXPECT_EQ(ed.sel.bDragged, 0);
-  EXPECT_EQ(ed.store.LiveRecords(), 0);
+  EXPECT_EQ(ed.doc.store.LiveRecords(), 0);
   // Freeing an empty chain changes nothing.
   FreeAllShapes(ed);
   FreeAllConnections(ed);
-  EXPECT_EQ(ed.store.LiveRecords(), 0);
+  EXPECT_EQ(ed.doc.store.LiveRecords(), 0);
 }
 
 TEST(Store, BrokenLinkEndsTheChain) {

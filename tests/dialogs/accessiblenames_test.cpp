@@ -111,7 +111,7 @@ TEST(AccessibleNames, LabelsAreBuddiesAndThePaperListTakesItsRowsLabel) {
     page->close();
   });
   PageDefinition result;
-  AskPage(t.ed, kPageFormNew, &result);
+  AskPage(t.ed, kPageFormNew, t.ed.doc.PageDef, t.ed.doc.DefaultDef.style, &result);
   EXPECT_EQ(paper, "Layout");
 }
 

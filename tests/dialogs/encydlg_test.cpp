@@ -49,7 +49,7 @@ ObjectRecord Entry(const char* name, const char* text, const char* picture, Rect
 class ReferTest : public ::testing::Test {
  protected:
   ReferTest() {
-    t.ed.doc.szProgramDir = ProgramDirCopy();
+    t.ed.res.szProgramDir = ProgramDirCopy();
     // "stop" sorts after "Big" without regard to case.
     entries = {Entry("stop", "End", "terminat.bmp", {0, 0, 1000, -400}),
                Entry("Big", "", "decision.bmp", {0, 0, 2000, -1000})};
@@ -61,14 +61,14 @@ class ReferTest : public ::testing::Test {
     SetFieldText(o.pictureFile, "process.bmp");
     o.pictureRect = {1000, -1000, 2000, -1600};  // centre (1500, -1300)
     o.extentRect = {900, -900, 2100, -1800};
-    o.style = t.ed.DefaultDef.style;
-    object = t.ed.store.AppendNew(o);
+    o.style = t.ed.doc.DefaultDef.style;
+    object = t.ed.doc.store.AppendNew(o);
     t.ed.sel.hSelObject = object;
   }
-  std::string EncyPath() const { return t.ed.doc.szProgramDir + "ency.dat"; }
+  std::string EncyPath() const { return t.ed.res.szProgramDir + "ency.dat"; }
   void WriteEncy(const std::vector<ObjectRecord>& list) { WriteBytes(EncyPath(), ReferFileBytes(list)); }
   void Script(std::function<void(DialogSession&)> script) { t.ed.dialogs->Script("ENCY", std::move(script)); }
-  ObjectRecord& Obj() { return *t.ed.store.Object(object); }
+  ObjectRecord& Obj() { return *t.ed.doc.store.Object(object); }
   // The single form for the object as it is in the diagram, its list
   // written back afterwards.
   ReferChoice Refer(std::string_view key) {
@@ -299,12 +299,11 @@ TEST_F(ReferTest, AnEntryAppliedFromTheObjectDialogIsDrawnInFull) {
 TEST_F(ReferTest, GroupReferAppliesToTheObjectsOfTheAreaAndDropsIt) {
   ObjectRecord far = Obj();
   far.pictureRect = {6000, -6000, 7000, -6600};
-  Handle outside = t.ed.store.AppendNew(far);
+  Handle outside = t.ed.doc.store.AppendNew(far);
   // The area covers the first object only: 1000..2000 twips are 66..133 px.
   t.ed.sel.rcSelection = {60, 60, 140, 120};
   t.ed.sel.bGroupSelected = 1;
-  UpdateGroupItems(t.ed, false);
-  t.ed.doc.bSaved = 1;
+  t.ed.doc.history.MarkSaved();
   t.boxes->Answer(IDYES);
   Script([&](DialogSession& s) {
     EXPECT_EQ(s.proc().Caption(), "Refer List - Group");
@@ -314,18 +313,18 @@ TEST_F(ReferTest, GroupReferAppliesToTheObjectsOfTheAreaAndDropsIt) {
   Command(t.ed, kCmdRefer);
   EXPECT_EQ(t.boxes->shown.size(), 1u);  // asked once
   EXPECT_EQ(FieldText(Obj().pictureFile), "terminat.bmp");
-  EXPECT_EQ(FieldText(t.ed.store.Object(outside)->pictureFile), "process.bmp");
+  EXPECT_EQ(FieldText(t.ed.doc.store.Object(outside)->pictureFile), "process.bmp");
   EXPECT_EQ(t.ed.sel.bGroupSelected, 0);
   EXPECT_EQ(t.ed.sel.rcSelection, Rect16{});
   EXPECT_TRUE(IsMenuItemGrayed(t.ed, kCmdRefer));
-  EXPECT_EQ(t.ed.doc.bSaved, 0);
+  EXPECT_TRUE(t.ed.doc.Unsaved());
 }
 
 TEST_F(ReferTest, GroupCancelDropsTheAreaAndChangesNothing) {
   const ObjectRecord before = Obj();
   t.ed.sel.rcSelection = {0, 0, 500, 500};
   t.ed.sel.bGroupSelected = 1;
-  t.ed.doc.bSaved = 1;
+  t.ed.doc.history.MarkSaved();
   Script([&](DialogSession& s) {
     s.Click(kIdAdd);  // the group form has no Add
     EXPECT_FALSE(s.Ended());
@@ -336,7 +335,7 @@ TEST_F(ReferTest, GroupCancelDropsTheAreaAndChangesNothing) {
   EXPECT_EQ(std::memcmp(&Obj(), &before, sizeof before), 0);
   EXPECT_EQ(t.ed.sel.bGroupSelected, 0);
   EXPECT_EQ(t.ed.sel.rcSelection, Rect16{});
-  EXPECT_EQ(t.ed.doc.bSaved, 1);
+  EXPECT_FALSE(t.ed.doc.Unsaved());
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ struct ExportDialogTest : ::testing::Test {
   }
   int Run(std::function<void(DialogSession&)> script) {
     t.ed.dialogs->Script("OPEN", std::move(script));
-    return ExportFileDialog(t.ed, [this](const std::string& path) {
+    return ExportFileDialog(t.ed, t.ed.files, [this](const std::string& path) {
       written.push_back(path);
       return true;
     });
@@ -127,7 +127,7 @@ TEST_F(ExportDialogTest, TheResolutionIsCheckedHandedOnAndKept) {
   std::vector<int> dpis;
   auto run = [&](std::function<void(DialogSession&)> script) {
     t.ed.dialogs->Script("OPEN", std::move(script));
-    return ExportFileDialog(t.ed, std::function<bool(const std::string&, int)>([&](const std::string& path, int dpi) {
+    return ExportFileDialog(t.ed, t.ed.files, std::function<bool(const std::string&, int)>([&](const std::string& path, int dpi) {
                               written.push_back(path);
                               dpis.push_back(dpi);
                               return true;

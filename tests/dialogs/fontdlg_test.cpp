@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "canvas/fontedit.h"
 #include "diagram/definitions.h"
 #include "dialogs/fontdlg.h"
 #include "dialogs/pagedlg.h"
@@ -43,11 +44,11 @@ void AddFace(FontTable& t, const char* name, std::initializer_list<int> sizes) {
 class FontDialogTest : public ::testing::Test {
  protected:
   FontDialogTest() {
-    t.ed.fonts = FontTable{};
-    AddFace(t.ed.fonts, "Beta", {36, 6, 12});
-    AddFace(t.ed.fonts, "Alpha", {8, 10, 24});
-    style = StartTextStyle(t.ed.fonts);  // Beta 36
-    t.ed.doc.bSaved = 1;
+    t.ed.res.fonts = FontTable{};
+    AddFace(t.ed.res.fonts, "Beta", {36, 6, 12});
+    AddFace(t.ed.res.fonts, "Alpha", {8, 10, 24});
+    style = StartTextStyle(t.ed.res.fonts);  // Beta 36
+    t.ed.doc.history.MarkSaved();
   }
   void Script(std::function<void(DialogSession&)> script) { t.ed.dialogs->Script("FONT", std::move(script)); }
   TextStyle Styled(const char* face, int size) {
@@ -89,7 +90,7 @@ TEST_F(FontDialogTest, OpensOnTheStyleWithFacesAndSizesSorted) {
   TextStyle edited = style;
   EXPECT_EQ(EditTextStyle(t.ed, edited, kFontObject), 1);
   EXPECT_EQ(std::memcmp(&edited, &style, sizeof style), 0);  // OK without changes keeps every byte
-  EXPECT_EQ(t.ed.doc.bSaved, 0);
+  EXPECT_TRUE(t.ed.doc.Unsaved());
 }
 
 TEST_F(FontDialogTest, EachFormHasItsCaption) {
@@ -255,7 +256,7 @@ TEST_F(FontDialogTest, CancelLeavesTheStyleAsItWas) {
   });
   EXPECT_EQ(EditTextStyle(t.ed, style, kFontObject), 0);
   EXPECT_EQ(std::memcmp(&style, &before, sizeof before), 0);
-  EXPECT_EQ(t.ed.doc.bSaved, 1);
+  EXPECT_FALSE(t.ed.doc.Unsaved());
 }
 
 TEST_F(FontDialogTest, StyleBoxesPlacementAndShowAreStored) {
@@ -296,7 +297,7 @@ TEST_F(FontDialogTest, DoubleClickingAFaceOrASizeActsAsOk) {
 }
 
 TEST_F(FontDialogTest, FontDefaultEditsTheDefaultTextStyle) {
-  t.ed.DefaultDef.style = Styled("Alpha", 8);
+  t.ed.doc.DefaultDef.style = Styled("Alpha", 8);
   Script([&](DialogSession& s) {
     EXPECT_EQ(s.proc().Caption(), "Default Font Definition");
     s.Select(kIdSizes, 1);
@@ -304,12 +305,12 @@ TEST_F(FontDialogTest, FontDefaultEditsTheDefaultTextStyle) {
     s.Click(1);
   });
   Command(t.ed, kCmdFontDefault);
-  EXPECT_EQ(t.ed.DefaultDef.style.pointSize, 10);
-  EXPECT_EQ(t.ed.DefaultDef.style.hAlign, kIdLeft);
+  EXPECT_EQ(t.ed.doc.DefaultDef.style.pointSize, 10);
+  EXPECT_EQ(t.ed.doc.DefaultDef.style.hAlign, kIdLeft);
 }
 
 TEST_F(FontDialogTest, PageDialogFontButtonEditsThePageTextStyle) {
-  t.ed.PageDef.style = Styled("Alpha", 8);
+  t.ed.doc.PageDef.style = Styled("Alpha", 8);
   t.ed.dialogs->Script("PAGE", [&](DialogSession& s) {
     Script([&](DialogSession& f) {
       EXPECT_EQ(f.proc().Caption(), "Title Font Definition");
@@ -319,11 +320,11 @@ TEST_F(FontDialogTest, PageDialogFontButtonEditsThePageTextStyle) {
     s.Click(page_dialog::kIdFont);
     // The dialog shows the style chosen; the page takes it at OK.
     EXPECT_NE(s.Text(page_dialog::kIdStyle).find("Size = 24"), std::string::npos);
-    EXPECT_EQ(t.ed.PageDef.style.pointSize, 8);
+    EXPECT_EQ(t.ed.doc.PageDef.style.pointSize, 8);
     s.Click(1);
   });
   CommandPage(t.ed, kPageFormSetup);
-  EXPECT_EQ(t.ed.PageDef.style.pointSize, 24);
+  EXPECT_EQ(t.ed.doc.PageDef.style.pointSize, 24);
 
   // Cancel of the page dialog puts the old style back.
   t.ed.dialogs->Script("PAGE", [&](DialogSession& s) {
@@ -335,7 +336,7 @@ TEST_F(FontDialogTest, PageDialogFontButtonEditsThePageTextStyle) {
     s.Click(2);
   });
   CommandPage(t.ed, kPageFormSetup);
-  EXPECT_EQ(t.ed.PageDef.style.pointSize, 24);
+  EXPECT_EQ(t.ed.doc.PageDef.style.pointSize, 24);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ class LibraryFixture : public ::testing::Test {
  protected:
   LibraryFixture() {
     dir = ProgramDirCopy();
-    t.ed.doc.szProgramDir = dir;
+    t.ed.res.szProgramDir = dir;
   }
   // The texts of the message boxes shown, in order.
   std::vector<std::string> Texts() const { return t.boxes->Texts(); }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "canvas/objectedit.h"
 #include "dialogs/cobjdefdlg.h"
 #include "dialogs/cobjlistdlg.h"
 #include "dialogs/libraryfixture.h"
@@ -34,7 +35,7 @@ LibraryEntry Lib(const char* name, const char* bitmap, const char* category, int
 
 class LibraryDialogTest : public LibraryFixture {
  protected:
-  LibraryDialogTest() { t.ed.doc.bSaved = 1; }
+  LibraryDialogTest() { t.ed.doc.history.MarkSaved(); }
   void WriteObjects(const std::vector<LibraryEntry>& list) { WriteBytes(dir + "object.dat", LibraryFileBytes(list)); }
   std::string Objects() const { return ReadBytes(dir + "object.dat"); }
 };
@@ -55,7 +56,7 @@ TEST_F(ObjectListTest, ACategoryThatBeginsAnEarlierOneGetsNoItemOfItsOwn) {
   };
   for (const Case& c : cases) {
     WriteObjects(c.entries);
-    SetFieldText(t.ed.DefaultDef.category, "");
+    SetFieldText(t.ed.doc.DefaultDef.category, "");
     t.ed.dialogs->Script("OBJLIST", [&](DialogSession& s) {
       EXPECT_EQ(s.Items(object_list::kIdCategory), c.categories);
       // The first entry's category becomes the current one.
@@ -65,7 +66,7 @@ TEST_F(ObjectListTest, ACategoryThatBeginsAnEarlierOneGetsNoItemOfItsOwn) {
       s.Click(2);
     });
     EXPECT_EQ(ChooseObject(t.ed), kChoseNothing);
-    EXPECT_EQ(FieldText(t.ed.DefaultDef.category), FieldText(c.entries[0].entryCategory));
+    EXPECT_EQ(FieldText(t.ed.doc.DefaultDef.category), FieldText(c.entries[0].entryCategory));
   }
 }
 
@@ -87,8 +88,8 @@ TEST_F(ObjectListTest, OkArmsThePictureAndTheNextOpeningSelectsItAgain) {
   EXPECT_EQ(t.ed.sel.nCurrentWidth, 72);
   EXPECT_EQ(t.ed.sel.nCurrentHeight, 40);
   EXPECT_EQ(t.ed.sel.bPlaceFromList, 1);
-  EXPECT_EQ(t.ed.doc.bSaved, 0);
-  EXPECT_EQ(FieldText(t.ed.DefaultDef.category), "Flowchart");
+  EXPECT_TRUE(t.ed.doc.Unsaved());
+  EXPECT_EQ(FieldText(t.ed.doc.DefaultDef.category), "Flowchart");
 
   t.ed.dialogs->Script("OBJLIST", [&](DialogSession& s) {
     EXPECT_EQ(s.proc().ListSel(object_list::kIdEntries), 1);  // Zeta, chosen last
@@ -108,7 +109,7 @@ TEST_F(ObjectListTest, TheConnectionPictureArmsTheConnectionTool) {
   EXPECT_EQ(ChooseObject(t.ed), kChoseConnection);
   EXPECT_EQ(t.ed.sel.nCurrentTool, 101);
   EXPECT_EQ(t.ed.sel.bPlaceFromList, 0);
-  EXPECT_EQ(t.ed.doc.bSaved, 1);
+  EXPECT_FALSE(t.ed.doc.Unsaved());
 }
 
 TEST_F(ObjectListTest, AMissingLibraryShowsItsMessageAndAnEmptyList) {

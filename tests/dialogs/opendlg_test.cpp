@@ -49,10 +49,10 @@ struct OpenDialogTest : ::testing::Test {
     o.kind = -1;
     SetFieldText(o.name, name);
     SetFieldText(o.pictureFile, "text.bmp");
-    maker.ed.store.AppendNew(o);
-    ShapeRecord s = maker.ed.DefaultDef.shape;
+    maker.ed.doc.store.AppendNew(o);
+    ShapeRecord s = maker.ed.doc.DefaultDef.shape;
     s.rect = {144, -144, 1440, -1440};
-    maker.ed.store.AppendNew(s);
+    maker.ed.doc.store.AppendNew(s);
     maker.ed.doc.szFileName = p.string();
     ASSERT_EQ(SaveDiagram(maker.ed), 1);
   }
@@ -66,7 +66,7 @@ struct OpenDialogTest : ::testing::Test {
   }
 
   std::string FirstObjectName() const {
-    const ObjectRecord* o = ed.store.Object(ed.store.hObjectHead);
+    const ObjectRecord* o = ed.doc.store.Object(ed.doc.store.hObjectHead);
     return o ? FieldText(o->name) : std::string();
   }
 
@@ -77,9 +77,14 @@ struct OpenDialogTest : ::testing::Test {
 
   int Run(int mode, DialogRunner::ScriptFn script) {
     ed.dialogs->Script("OPEN", std::move(script));
-    // The Open form opens the chosen path as File > Open does.
+    // The Open form opens the chosen path as File > Open does, the Save
+    // form saves under it as Save As does.
     const auto open = [&](const std::string& path) { return OpenDiagramNamed(ed, path, PasswordDialogGate(ed)); };
-    FileChoice choice = RunFileDialog(ed, static_cast<FileDialogMode>(mode), open);
+    const auto save = [&](const std::string& path) { return SaveDiagramUnder(ed, path); };
+    const FileDialogMode form = static_cast<FileDialogMode>(mode);
+    FileChoice choice = form == FileDialogMode::Save
+                            ? RunFileDialog(ed, ed.files, form, save, ed.doc.bNamed == 1 ? ed.doc.szFileName : "")
+                            : RunFileDialog(ed, ed.files, form, open);
     chosen = choice.name;
     return choice.result;
   }
@@ -248,7 +253,7 @@ TEST_F(OpenDialogTest, SaveModeAsksBeforeOverwritingAnotherFile) {
 
 TEST_F(OpenDialogTest, SaveThatFailsKeepsTheDialogOpen) {
   ed.doc.szFileName = "Untitled";
-  ed.doc.bSaved = 0;
+  ed.doc.history.ForgetSaved();
   bool stayedOpen = false;
   int result = Run(1, [&](DialogSession& s) {
     s.Type(kOpenName, "missing/x.ov1");
@@ -260,7 +265,7 @@ TEST_F(OpenDialogTest, SaveThatFailsKeepsTheDialogOpen) {
   EXPECT_EQ(result, 2);
   EXPECT_EQ(Texts(), std::vector<std::string>{"Unable to write to file"});
   EXPECT_EQ(ed.doc.szFileName, "Untitled");
-  EXPECT_EQ(ed.doc.bSaved, 0);
+  EXPECT_TRUE(ed.doc.Unsaved());
   EXPECT_EQ(ed.doc.bNamed, 0);
 }
 
@@ -276,29 +281,29 @@ TEST_F(OpenDialogTest, LinkToModeOnlyNamesTheFile) {
 TEST_F(OpenDialogTest, FileCommands) {
   MakeDiagram(dir / "a.ov1", "A");
   // Open with unsaved changes: No discards them.
-  ed.doc.bSaved = 0;
+  ed.doc.history.ForgetSaved();
   t.boxes->Answer(IDNO);
   ed.dialogs->Script("OPEN", [](DialogSession& s) { s.Type(kOpenName, "a"); s.Click(kIdOk); });
   EXPECT_EQ(CommandOpen(ed), 1);
   EXPECT_EQ(FirstObjectName(), "A");
 
   // Save of a named diagram writes without asking; Save As asks.
-  ed.doc.bSaved = 0;
+  ed.doc.history.ForgetSaved();
   EXPECT_EQ(CommandSave(ed), 1);
-  EXPECT_EQ(ed.doc.bSaved, 1);
+  EXPECT_FALSE(ed.doc.Unsaved());
   EXPECT_EQ(ed.dialogs->ran, std::vector<std::string>{"OPEN"});
   ed.dialogs->Script("OPEN", [](DialogSession& s) { s.Type(kOpenName, "b"); s.Click(kIdOk); });
   EXPECT_EQ(CommandSaveAs(ed), 1);
   EXPECT_TRUE(fs::exists(dir / "b.ov1"));
 
   // Open with unsaved changes whose save is cancelled: nothing is opened.
-  ed.doc.bSaved = 0;
+  ed.doc.history.ForgetSaved();
   ed.doc.bNamed = 0;
   t.boxes->Answer(IDYES);
   ed.dialogs->Script("OPEN", [](DialogSession& s) { s.Click(kIdCancel); });
   EXPECT_EQ(CommandOpen(ed), 0);
   EXPECT_EQ(ed.dialogs->ran.size(), 3u);  // only the Save dialog ran
-  EXPECT_EQ(ed.doc.bSaved, 0);
+  EXPECT_TRUE(ed.doc.Unsaved());
 }
 
 // Names copied from old disks (Windows-1252 bytes, not UTF-8): a diagram
@@ -310,16 +315,16 @@ TEST_F(OpenDialogTest, NamesThatAreNotUtf8OpenAndSaveToTheSameBytes) {
   fs::copy_file(std::string(ORVAN_PROGRAM_DIR) + "/process.bmp", dir / picture);
   {
     test::TestEditor maker;
-    ObjectRecord o = maker.ed.DefaultDef.object;
+    ObjectRecord o = maker.ed.doc.DefaultDef.object;
     o.kind = -1;
     SetFieldText(o.name, "old disk");
     SetFieldText(o.pictureFile, picture);
     o.pictureRect = o.extentRect = Rect16{0, 0, 1200, -660};
-    maker.ed.store.AppendNew(o);
+    maker.ed.doc.store.AppendNew(o);
     maker.ed.doc.szFileName = (dir / diagram).string();
     ASSERT_EQ(SaveDiagram(maker.ed), 1);
   }
-  ed.doc.szProgramDir = dir.string() + "/";
+  ed.res.szProgramDir = dir.string() + "/";
   ASSERT_TRUE(CreatePageBitmap(ed));
   std::vector<std::string> items;
   EXPECT_EQ(Run(0, [&](DialogSession& s) {
@@ -335,7 +340,7 @@ TEST_F(OpenDialogTest, NamesThatAreNotUtf8OpenAndSaveToTheSameBytes) {
   EXPECT_EQ(ed.page->image().pixel(0, 0), qRgb(0, 0, 0));  // and drawn: its black frame
   EXPECT_TRUE(PathToQString(ed.doc.title).endsWith("/Pl\\xE4n \\x80.ov1")) << PathToQString(ed.doc.title).toStdString();
 
-  ed.doc.bSaved = 0;
+  ed.doc.history.ForgetSaved();
   ASSERT_EQ(SaveDiagram(ed), 1);
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir))

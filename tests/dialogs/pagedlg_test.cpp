@@ -15,9 +15,9 @@ namespace {
 
 class PageDialogTest : public ::testing::Test {
  protected:
-  PageDialogTest() { t.ed.doc.bSaved = 1; }
+  PageDialogTest() { t.ed.doc.history.MarkSaved(); }
   void Script(std::function<void(DialogSession&)> script) { t.ed.dialogs->Script("PAGE", std::move(script)); }
-  PageDefinition& Page() { return t.ed.PageDef; }
+  PageDefinition& Page() { return t.ed.doc.PageDef; }
   Handle AddObject() { return test::AddObject(t.ed, {}); }
   TestEditor t;
 };
@@ -39,12 +39,12 @@ TEST_F(PageDialogTest, SetupFormDisablesLayoutAndPaperAndKeepsTheSize) {
     s.Click(1);
   });
   Handle h = AddObject();
-  EXPECT_EQ(CommandPage(t.ed, kPageFormSetup), 1);
+  EXPECT_EQ(AsStep(t.ed, [&] { return CommandPage(t.ed, kPageFormSetup); }), 1);
   EXPECT_EQ(Page().width, 10);
   EXPECT_EQ(Page().height, 16);
   EXPECT_EQ(FieldText(Page().text), "A page text");
-  EXPECT_EQ(t.ed.doc.bSaved, 0);
-  EXPECT_NE(t.ed.store.Object(h), nullptr);  // Setup keeps the diagram
+  EXPECT_TRUE(t.ed.doc.Unsaved());
+  EXPECT_NE(t.ed.doc.store.Object(h), nullptr);  // Setup keeps the diagram
 }
 
 TEST_F(PageDialogTest, APageMatchingNoPaperKeepsItsSizeInSetup) {
@@ -54,7 +54,7 @@ TEST_F(PageDialogTest, APageMatchingNoPaperKeepsItsSizeInSetup) {
     EXPECT_EQ(s.proc().ListSel(page_dialog::kIdPaper), -1);
     s.Click(1);
   });
-  CommandPage(t.ed, kPageFormSetup);
+  AsStep(t.ed, [&] { return CommandPage(t.ed, kPageFormSetup); });
   EXPECT_EQ(Page().width, 9);
   EXPECT_EQ(Page().height, 12);
 }
@@ -69,7 +69,7 @@ TEST_F(PageDialogTest, WideLegalInTheNewFormIsThirteenByEight) {
     s.Select(page_dialog::kIdPaper, 1);
     s.Click(1);
   });
-  EXPECT_EQ(CommandPage(t.ed, kPageFormNew), 1);
+  EXPECT_EQ(AsStep(t.ed, [&] { return CommandPage(t.ed, kPageFormNew); }), 1);
   EXPECT_EQ(Page().width, 13);
   EXPECT_EQ(Page().height, 8);
   EXPECT_EQ(Page().layout, 1);
@@ -117,7 +117,7 @@ TEST_F(PageDialogTest, TallAfterWideGoesBackToTallLetter) {
     EXPECT_EQ(Page().layout, 0);
     s.Click(2);
   });
-  CommandPage(t.ed, kPageFormNew);
+  AsStep(t.ed, [&] { return CommandPage(t.ed, kPageFormNew); });
 }
 
 TEST_F(PageDialogTest, CancelPutsTheWholePageDefinitionBack) {
@@ -134,7 +134,7 @@ TEST_F(PageDialogTest, CancelPutsTheWholePageDefinitionBack) {
     s.Type(page_dialog::kIdPassword, "other");
     s.Click(2);
   });
-  EXPECT_EQ(CommandPage(t.ed, kPageFormNew), 2);
+  EXPECT_EQ(AsStep(t.ed, [&] { return CommandPage(t.ed, kPageFormNew); }), 2);
   EXPECT_EQ(std::memcmp(&Page(), &before, sizeof before), 0);
 }
 
@@ -142,7 +142,7 @@ TEST_F(PageDialogTest, OkInSetupResetsTheScrollPosition) {
   t.ed.view.nScrollX = 30;
   t.ed.view.nScrollY = 50;
   Script([&](DialogSession& s) { s.Click(1); });
-  CommandPage(t.ed, kPageFormSetup);
+  AsStep(t.ed, [&] { return CommandPage(t.ed, kPageFormSetup); });
   EXPECT_EQ(t.ed.view.nScrollX, 0);
   EXPECT_EQ(t.ed.view.nScrollY, 0);
 }
@@ -157,10 +157,10 @@ TEST_F(PageDialogTest, NewStartsAnEmptyUntitledModifiedDiagram) {
     s.Click(1);
   });
   EXPECT_EQ(CommandNew(t.ed), 1);
-  EXPECT_EQ(t.ed.store.hObjectHead, 0);
+  EXPECT_EQ(t.ed.doc.store.hObjectHead, 0);
   EXPECT_EQ(t.ed.doc.szFileName, "Untitled");
   EXPECT_EQ(t.ed.doc.bNamed, 0);
-  EXPECT_EQ(t.ed.doc.bSaved, 0);
+  EXPECT_TRUE(t.ed.doc.Unsaved());
   EXPECT_EQ(t.ed.doc.title.substr(t.ed.doc.title.size() - 9), "/Untitled");
 }
 
@@ -170,7 +170,7 @@ TEST_F(PageDialogTest, CancelledNewKeepsTheDiagramAndThePageStyle) {
   const TextStyle before = Page().style;
   Script([&](DialogSession& s) { s.Click(2); });
   CommandNew(t.ed);
-  EXPECT_NE(t.ed.store.Object(h), nullptr);
+  EXPECT_NE(t.ed.doc.store.Object(h), nullptr);
   EXPECT_EQ(std::memcmp(&Page().style, &before, sizeof(TextStyle)), 0);
 }
 
@@ -188,7 +188,7 @@ TEST_F(PageDialogTest, PasswordIsStoredInUpperCaseAndCutToNineCharacters) {
       s.Type(page_dialog::kIdPassword, c.typed);
       s.Click(1);
     });
-    CommandPage(t.ed, kPageFormSetup);
+    AsStep(t.ed, [&] { return CommandPage(t.ed, kPageFormSetup); });
     EXPECT_EQ(HasPassword(Page()), c.has) << c.typed;
     EXPECT_EQ(DecodePassword(Page()), c.stored) << c.typed;
   }
@@ -199,7 +199,7 @@ TEST_F(PageDialogTest, PageTextIsLimitedTo149Characters) {
     s.Type(page_dialog::kIdText, std::string(200, 'p'));
     s.Click(1);
   });
-  CommandPage(t.ed, kPageFormSetup);
+  AsStep(t.ed, [&] { return CommandPage(t.ed, kPageFormSetup); });
   EXPECT_EQ(FieldText(Page().text), std::string(149, 'p'));
 }
 
@@ -208,7 +208,7 @@ TEST_F(PageDialogTest, ShowsTheStyleSummaryOfThePageText) {
     EXPECT_EQ(s.Text(page_dialog::kIdStyle), DescribeTextStyle(Page().style));
     s.Click(2);
   });
-  CommandPage(t.ed, kPageFormSetup);
+  AsStep(t.ed, [&] { return CommandPage(t.ed, kPageFormSetup); });
 }
 
 }  // namespace

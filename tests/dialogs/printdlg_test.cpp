@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dialogs/printdlg.h"
+#include "output/print.h"
 #include "editor/editor.h"
 #include "platform/dialog.h"
 #include "support/testing.h"
@@ -24,7 +25,7 @@ struct PrintDialogTest : ::testing::Test {
 };
 
 TEST_F(PrintDialogTest, ShowsTheCopiesAndPrintsThatManyOnOk) {
-  t.ed.PageDef.copies = 4;
+  t.ed.doc.PageDef.copies = 4;
   std::string shown;
   EXPECT_EQ(Run([&](DialogSession& s) {
               shown = s.Text(kPrintCopies);
@@ -35,7 +36,7 @@ TEST_F(PrintDialogTest, ShowsTheCopiesAndPrintsThatManyOnOk) {
             1);
   EXPECT_EQ(shown, "4");
   EXPECT_EQ(copiesPrinted, 12);
-  EXPECT_EQ(t.ed.PageDef.copies, 12);
+  EXPECT_EQ(t.ed.doc.PageDef.copies, 12);
 }
 
 // The copies text must be numeric (8000, the dialog stays); a count of 0
@@ -59,13 +60,13 @@ TEST_F(PrintDialogTest, CopiesMustBeNumeric) {
               }),
               1);
     EXPECT_EQ(Boxes(), std::vector<std::string>(4, "Error - 8000")) << c.typed;
-    EXPECT_EQ(t.ed.PageDef.copies, c.copies) << c.typed;
+    EXPECT_EQ(t.ed.doc.PageDef.copies, c.copies) << c.typed;
     EXPECT_EQ(copiesPrinted, std::max(c.copies, 0)) << c.typed;
   }
 }
 
 TEST_F(PrintDialogTest, SetupKeepsTheDialogAndCancelPrintsNothing) {
-  t.ed.PageDef.copies = 3;
+  t.ed.doc.PageDef.copies = 3;
   EXPECT_EQ(Run([&](DialogSession& s) {
               s.Click(kPrintSetup);
               s.Click(kPrintSetup);
@@ -76,7 +77,7 @@ TEST_F(PrintDialogTest, SetupKeepsTheDialogAndCancelPrintsNothing) {
             2);
   EXPECT_EQ(setups, 2);
   EXPECT_EQ(copiesPrinted, 0);
-  EXPECT_EQ(t.ed.PageDef.copies, 3);
+  EXPECT_EQ(t.ed.doc.PageDef.copies, 3);
 }
 
 TEST(PrintProgress, ShowsTheFileAndCancelStopsTheCopy) {
@@ -88,7 +89,7 @@ TEST(PrintProgress, ShowsTheFileAndCancelStopsTheCopy) {
     file = s.Text(kPrintFileName);
     if (++pumps == 2) s.Click(kIdCancel);
   });
-  PrintProgress progress(t.ed);
+  PrintProgress progress(*t.ed.dialogs, t.ed.doc.szFileName);
   progress.SetLine("Diagram - Object 1 . . . . .");
   EXPECT_TRUE(progress.Continue());
   EXPECT_FALSE(progress.Continue());

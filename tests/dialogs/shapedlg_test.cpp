@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "canvas/connectionedit.h"
 #include "dialogs/connectlistdlg.h"
 #include "dialogs/shapedlg.h"
 #include "editor/editor.h"
@@ -20,7 +21,7 @@ struct ShapeDialog : ::testing::Test {
   // A shape of `kind` as the default shape makes it (single thin solid
   // lines, square corners), turned, so that OK is seen to set the angle.
   ShapeRecord Shape(i16 kind) const {
-    ShapeRecord s = ed.DefaultDef.shape;
+    ShapeRecord s = ed.doc.DefaultDef.shape;
     s.shapeKind = kind;
     s.rect = Rect16{1440, -1440, 2880, -2880};
     s.angle = 7;
@@ -152,7 +153,7 @@ TEST_F(ConnectionList, LineTexts) {
 }
 
 TEST_F(ConnectionList, SeveralConnectionsAreListedToChooseFrom) {
-  const Handle a = ed.store.AppendNew(ed.DefaultDef.object), b = ed.store.AppendNew(ed.DefaultDef.object);
+  const Handle a = ed.doc.store.AppendNew(ed.doc.DefaultDef.object), b = ed.doc.store.AppendNew(ed.doc.DefaultDef.object);
   Connect(a, b, 1, 3);
   const Handle second = Connect(b, a, 2, 4);
   Connect(a, a, 1, 1);  // not between the two
@@ -183,7 +184,7 @@ TEST_F(ConnectionList, SeveralConnectionsAreListedToChooseFrom) {
 }
 
 TEST_F(ConnectionList, OneConnectionNeedsNoChoice) {
-  const Handle a = ed.store.AppendNew(ed.DefaultDef.object), b = ed.store.AppendNew(ed.DefaultDef.object);
+  const Handle a = ed.doc.store.AppendNew(ed.doc.DefaultDef.object), b = ed.doc.store.AppendNew(ed.doc.DefaultDef.object);
   const Handle only = Connect(a, b, 0, 0);
   ed.sel.hFromObject = b;
   ed.sel.hToObject = a;

@@ -14,7 +14,7 @@ struct SizingDialog : ::testing::Test {
     a = f.AddObject({1000, -1000, 1100, -1100});
     b = f.AddObject({2000, -1000, 2300, -1300});
     f.SelectTwips({600, -600, 2600, -1600});
-    f.ed().doc.bSaved = 1;
+    f.ed().doc.history.MarkSaved();
   }
   EditFixture f;
   Handle a, b;
@@ -33,10 +33,10 @@ TEST_F(SizingDialog, StartsWithNoChangeInBothGroupsAndSizesOnOk) {
     s.Click(kSizeHeightSmallest);
     s.Click(1);
   });
-  EXPECT_EQ(EditSize(f.ed()), 1);
+  EXPECT_EQ(AsStep(f.ed(), [&] { return EditSize(f.ed()); }), 1);
   EXPECT_EQ(f.Obj(a).pictureRect, (Rect16{900, -1000, 1200, -1100}));
   EXPECT_EQ(f.Obj(b).pictureRect, (Rect16{2000, -1100, 2300, -1200}));
-  EXPECT_EQ(f.ed().doc.bSaved, 0);
+  EXPECT_TRUE(f.ed().doc.Unsaved());
   EXPECT_EQ(f.ed().sel.bGroupSelected, 0);
 }
 
@@ -45,9 +45,9 @@ TEST_F(SizingDialog, CancelChangesNothingButEndsTheGroup) {
     s.Click(kSizeWidthLargest);
     s.Click(2);
   });
-  EXPECT_EQ(EditSize(f.ed()), 2);
+  EXPECT_EQ(AsStep(f.ed(), [&] { return EditSize(f.ed()); }), 2);
   EXPECT_EQ(f.Obj(a).pictureRect, (Rect16{1000, -1000, 1100, -1100}));
-  EXPECT_EQ(f.ed().doc.bSaved, 1);
+  EXPECT_FALSE(f.ed().doc.Unsaved());
   EXPECT_EQ(f.ed().sel.bGroupSelected, 0);
   EXPECT_TRUE(IsMenuItemGrayed(f.ed(), kCmdSize));
 }
@@ -66,7 +66,7 @@ TEST_F(SizingDialog, TheDialogHasTheTextsOfBothGroups) {
 
 TEST_F(SizingDialog, WithoutASelectionTheDialogDoesNotOpen) {
   f.ed().sel.bGroupSelected = 0;
-  EXPECT_EQ(EditSize(f.ed()), 0);
+  EXPECT_EQ(AsStep(f.ed(), [&] { return EditSize(f.ed()); }), 0);
   EXPECT_TRUE(f.ed().dialogs->ran.empty());
 }
 

@@ -27,9 +27,9 @@ struct StructDialog : ::testing::Test {
     f.Connect(a, c, "ac");
     s = f.AddShape({1300, -1300, 1400, -1400});
     f.Redraw();
-    f.ed().doc.bSaved = 1;
+    f.ed().doc.history.MarkSaved();
   }
-  std::string Dir() { return f.ed().doc.szProgramDir; }
+  std::string Dir() { return f.ed().res.szProgramDir; }
   // A template of A, B and S named `name`, written as Add writes it.
   void SaveTemplate(const std::string& name) {
     f.SelectTwips(kArea);
@@ -67,9 +67,9 @@ TEST_F(StructDialog, ListsTheTemplatesOfTheProgramDirectory) {
     EXPECT_TRUE(s.Enabled(struct_dialog::kIdName));
     s.Click(2);
   });
-  EXPECT_EQ(EditTemplate(f.ed()), 2);
+  EXPECT_EQ(AsStep(f.ed(), [&] { return EditTemplate(f.ed()); }), 2);
   EXPECT_EQ(f.ed().sel.bGroupSelected, 0);
-  EXPECT_EQ(f.ed().doc.bSaved, 1);
+  EXPECT_FALSE(f.ed().doc.Unsaved());
 }
 
 TEST_F(StructDialog, AddWritesTheAreaWithTheConnectionsInsideIt) {
@@ -79,7 +79,7 @@ TEST_F(StructDialog, AddWritesTheAreaWithTheConnectionsInsideIt) {
     s.Click(struct_dialog::kIdAdd);
     EXPECT_TRUE(s.Ended());
   });
-  EXPECT_EQ(EditTemplate(f.ed()), 702);
+  EXPECT_EQ(AsStep(f.ed(), [&] { return EditTemplate(f.ed()); }), 702);
   // Cut at the blank; objects keyed by their handles, then the connection
   // between them (not the one to C), then the shape.
   ObjectRecord ra = f.Obj(a), rb = f.Obj(b);
@@ -90,9 +90,9 @@ TEST_F(StructDialog, AddWritesTheAreaWithTheConnectionsInsideIt) {
                                Bytes(f.Shp(s));
   EXPECT_EQ(ReadBytes(Dir() + "flow.stp"), expected);
   EXPECT_EQ(f.host.Count("clipboard"), 1);  // the area went to the clipboard too
-  EXPECT_EQ(f.ed().store.Count(ChainKind::Objects), 3);
+  EXPECT_EQ(f.ed().doc.store.Count(ChainKind::Objects), 3);
   EXPECT_EQ(f.ed().sel.bGroupSelected, 0);
-  EXPECT_EQ(f.ed().doc.bSaved, 1);
+  EXPECT_FALSE(f.ed().doc.Unsaved());
 }
 
 TEST_F(StructDialog, AddWithoutANameAsksForOneAndStaysOpen) {
@@ -106,7 +106,7 @@ TEST_F(StructDialog, AddWithoutANameAsksForOneAndStaysOpen) {
     s.Type(struct_dialog::kIdName, "verylongname");
     s.Click(struct_dialog::kIdAdd);
   });
-  EditTemplate(f.ed());
+  AsStep(f.ed(), [&] { return EditTemplate(f.ed()); });
   EXPECT_EQ(f.Messages(), (std::vector<std::string>{"No File Specified", "No File Specified"}));
   EXPECT_TRUE(fs::exists(Dir() + "verylong.stp"));
   EXPECT_FALSE(fs::exists(Dir() + ".stp"));
@@ -126,13 +126,13 @@ TEST_F(StructDialog, ChoosingATemplateShowsItsNameAndPreview) {
     EXPECT_GT(DarkPixels(Preview(s)), 0);
     s.Click(2);
   });
-  EXPECT_EQ(EditTemplate(f.ed()), 2);
-  EXPECT_EQ(f.ed().store.Count(ChainKind::Objects), 3);
+  EXPECT_EQ(AsStep(f.ed(), [&] { return EditTemplate(f.ed()); }), 2);
+  EXPECT_EQ(f.ed().doc.store.Count(ChainKind::Objects), 3);
 }
 
 TEST_F(StructDialog, OkInsertsTheTemplateIntoTheAreaAsAPaste) {
   SaveTemplate("flow.stp");
-  EmptyEditBlock(f.ed());
+  EmptyEditBlock(f.ed().editBlock);
   for (int round = 0; round < 2; ++round) {
     f.SelectTwips(round == 0 ? kTarget : Rect16{8640, -1440, 11000, -2880});
     Script([round](DialogSession& s) {
@@ -143,10 +143,10 @@ TEST_F(StructDialog, OkInsertsTheTemplateIntoTheAreaAsAPaste) {
         s.DoubleClick(struct_dialog::kIdList, 0);  // acts as OK
       }
     });
-    EXPECT_EQ(EditTemplate(f.ed()), 1);
+    EXPECT_EQ(AsStep(f.ed(), [&] { return EditTemplate(f.ed()); }), 1);
   }
-  const std::vector<Handle> objects = f.ed().store.Handles(ChainKind::Objects);
-  const std::vector<Handle> connections = f.ed().store.Handles(ChainKind::Connections);
+  const std::vector<Handle> objects = f.ed().doc.store.Handles(ChainKind::Objects);
+  const std::vector<Handle> connections = f.ed().doc.store.Handles(ChainKind::Connections);
   ASSERT_EQ(objects.size(), 7u);
   ASSERT_EQ(connections.size(), 4u);
   // The shape's top and A's left make the corner that goes to the area's.
@@ -156,9 +156,9 @@ TEST_F(StructDialog, OkInsertsTheTemplateIntoTheAreaAsAPaste) {
   EXPECT_EQ(f.Conn(connections[2]).toObject, objects[4]);
   EXPECT_EQ(f.Conn(connections[3]).fromObject, objects[5]);
   EXPECT_EQ(f.Conn(connections[3]).toObject, objects[6]);
-  EXPECT_EQ(f.ed().store.Count(ChainKind::Shapes), 3);
+  EXPECT_EQ(f.ed().doc.store.Count(ChainKind::Shapes), 3);
   EXPECT_EQ(f.PagePx(4700, -3260), kBlackPx);
-  EXPECT_EQ(f.ed().doc.bSaved, 0);
+  EXPECT_TRUE(f.ed().doc.Unsaved());
   EXPECT_EQ(f.ed().sel.bGroupSelected, 0);
 }
 
@@ -169,9 +169,9 @@ TEST_F(StructDialog, ATemplateLargerThanTheAreaIsNotInserted) {
     s.Select(struct_dialog::kIdList, 0);
     s.Click(1);
   });
-  EditTemplate(f.ed());
+  AsStep(f.ed(), [&] { return EditTemplate(f.ed()); });
   EXPECT_EQ(f.Messages(), std::vector<std::string>{"Edit Block is too small to paste all objects"});
-  EXPECT_EQ(f.ed().store.Count(ChainKind::Objects), 3);
+  EXPECT_EQ(f.ed().doc.store.Count(ChainKind::Objects), 3);
 }
 
 TEST_F(StructDialog, ATemplateGoneBeforeOkInsertsNothing) {
@@ -182,9 +182,9 @@ TEST_F(StructDialog, ATemplateGoneBeforeOkInsertsNothing) {
     fs::remove(Dir() + "flow.stp");
     s.Click(1);
   });
-  EditTemplate(f.ed());
+  AsStep(f.ed(), [&] { return EditTemplate(f.ed()); });
   EXPECT_EQ(f.Messages(), std::vector<std::string>{"Unable to read file"});
-  EXPECT_EQ(f.ed().store.Count(ChainKind::Objects), 3);
+  EXPECT_EQ(f.ed().doc.store.Count(ChainKind::Objects), 3);
   EXPECT_TRUE(f.ed().editBlock.objects.empty());
 }
 
@@ -203,7 +203,7 @@ TEST_F(StructDialog, DeleteRemovesTheFileAndItsEntry) {
     EXPECT_TRUE(s.Enabled(1));
     s.Click(2);
   });
-  EditTemplate(f.ed());
+  AsStep(f.ed(), [&] { return EditTemplate(f.ed()); });
   EXPECT_FALSE(fs::exists(Dir() + "flow.stp"));
   EXPECT_TRUE(fs::exists(Dir() + "keep.stp"));
   EXPECT_TRUE(f.Messages().empty());
@@ -216,7 +216,7 @@ TEST_F(StructDialog, BesideAReadOnlyInstallationDeleteRemovesOnlyTheUsersCopy) {
   SaveTemplate("flow.stp");
   const std::string installed = ReadBytes(Dir() + "flow.stp");
   const std::string user = TempDir() + "/orvanta/";
-  f.ed().doc.szUserDir = user;
+  f.ed().res.szUserDir = user;
   f.AddObject({2100, -2000, 2400, -2300});
   f.Redraw();
   SaveTemplate("flow.stp");
@@ -233,7 +233,7 @@ TEST_F(StructDialog, BesideAReadOnlyInstallationDeleteRemovesOnlyTheUsersCopy) {
     EXPECT_EQ(s.Items(struct_dialog::kIdList), std::vector<std::string>{"flow.stp"});
     s.Click(2);
   });
-  EditTemplate(f.ed());
+  AsStep(f.ed(), [&] { return EditTemplate(f.ed()); });
   EXPECT_FALSE(fs::exists(user + "flow.stp"));
   EXPECT_EQ(ReadBytes(Dir() + "flow.stp"), installed);
   EXPECT_EQ(f.Messages(), std::vector<std::string>{"Unable to write to file"});
@@ -242,9 +242,9 @@ TEST_F(StructDialog, BesideAReadOnlyInstallationDeleteRemovesOnlyTheUsersCopy) {
 TEST_F(StructDialog, PreviewDrawsAtHalfSizeFromItsCornerAndLeavesTheDiagramAlone) {
   SaveTemplate("flow.stp");
   f.ed().doc.szFileName = "/some/diagram.ov1";
-  const Handle head = f.ed().store.Head(ChainKind::Objects);
+  const Handle head = f.ed().doc.store.Head(ChainKind::Objects);
   QImage image(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32);
-  ASSERT_TRUE(DrawTemplatePreview(f.ed(), "flow.stp", image));
+  ASSERT_TRUE(DrawTemplatePreview(f.ed().res, f.ed().doc.DefaultDef, f.ed().doc.PageDef, "flow.stp", image));
   // The shape's top and A's left are put 500 twips (17 pixels at 50 %)
   // from the corner; A is 480 twips (16 pixels) square and B 48 pixels
   // further right.
@@ -254,10 +254,10 @@ TEST_F(StructDialog, PreviewDrawsAtHalfSizeFromItsCornerAndLeavesTheDiagramAlone
   EXPECT_EQ(image.pixel(19 + 24 + 8, 21 + 8 + 40), kWhitePx);
   EXPECT_EQ(f.ed().doc.szFileName, "/some/diagram.ov1");
   EXPECT_EQ(f.ed().view.nViewMode, 0);
-  EXPECT_EQ(f.ed().store.Head(ChainKind::Objects), head);
-  EXPECT_EQ(f.ed().store.Count(ChainKind::Objects), 3);
+  EXPECT_EQ(f.ed().doc.store.Head(ChainKind::Objects), head);
+  EXPECT_EQ(f.ed().doc.store.Count(ChainKind::Objects), 3);
 
-  EXPECT_FALSE(DrawTemplatePreview(f.ed(), "missing.stp", image));
+  EXPECT_FALSE(DrawTemplatePreview(f.ed().res, f.ed().doc.DefaultDef, f.ed().doc.PageDef, "missing.stp", image));
   EXPECT_EQ(f.Messages(), std::vector<std::string>{"File not found"});
   EXPECT_EQ(DarkPixels(image), 0);
 }

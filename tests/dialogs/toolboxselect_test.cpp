@@ -20,7 +20,7 @@ class ToolboxSelectTest : public ::testing::Test {
  protected:
   ToolboxSelectTest() {
     dir = ProgramDirCopy();
-    t.ed.doc.szProgramDir = dir;
+    t.ed.res.szProgramDir = dir;
     WriteBytes(dir + "select.dat", "Connection connect.bmp 32 32 \nProcess process.bmp 80 44 \n");
     LoadToolboxTable(t.ed);
     LibraryEntry a = ZeroRecord<LibraryEntry>(), b = ZeroRecord<LibraryEntry>();
@@ -59,9 +59,9 @@ TEST_F(ToolboxSelectTest, AnEntryGoesOntoTheClickedButtonAndOkWritesSelectDat) {
     s.Click(1);
   });
   EXPECT_EQ(ConfigureToolbox(t.ed), 1);
-  EXPECT_EQ(FieldText(t.ed.toolbox.slots[3].entryBitmap), "database.bmp");
-  EXPECT_EQ(FieldText(t.ed.toolbox.slots[3].entryName), "Stored&data");  // as written
-  EXPECT_EQ(t.ed.toolbox.slots[3].entryHeight, 56);
+  EXPECT_EQ(FieldText(t.ed.res.toolbox.slots[3].entryBitmap), "database.bmp");
+  EXPECT_EQ(FieldText(t.ed.res.toolbox.slots[3].entryName), "Stored&data");  // as written
+  EXPECT_EQ(t.ed.res.toolbox.slots[3].entryHeight, 56);
   EXPECT_EQ(Select(),
             "Connection connect.bmp 32 32 \n"
             "Delay delay.bmp 72 40 \n"
@@ -70,14 +70,14 @@ TEST_F(ToolboxSelectTest, AnEntryGoesOntoTheClickedButtonAndOkWritesSelectDat) {
 
 TEST_F(ToolboxSelectTest, CancelPutsTheWholeTableBackAndWritesNothing) {
   const std::string before = Select();
-  const ToolboxTable table = t.ed.toolbox;
+  const ToolboxTable table = t.ed.res.toolbox;
   t.ed.dialogs->Script("TOOLBOXSELECT", [](DialogSession& s) {
     s.Select(toolbox_select::kIdEntries, 0);
     s.Click(kFirstToolButton + 9);
     s.Click(2);
   });
   Command(t.ed, kCmdConfigureToolBox);
-  EXPECT_EQ(std::memcmp(&t.ed.toolbox, &table, sizeof table), 0);
+  EXPECT_EQ(std::memcmp(&t.ed.res.toolbox, &table, sizeof table), 0);
   EXPECT_EQ(Select(), before);
 }
 
@@ -99,7 +99,7 @@ TEST_F(ToolboxSelectTest, AFailedWriteKeepsTheOldFileAndTheDialogOpen) {
   ASSERT_EQ(t.boxes->shown.size(), 1u);
   EXPECT_EQ(t.boxes->shown[0].text, "SELECT.DAT not found");
   EXPECT_EQ(Select(), before);
-  EXPECT_EQ(t.ed.toolbox.slots[4].entryBitmap[0], '\0');
+  EXPECT_EQ(t.ed.res.toolbox.slots[4].entryBitmap[0], '\0');
 }
 
 }  // namespace

@@ -45,44 +45,44 @@ Handle AddObject(Editor& ed, const std::string& name) {
   SetFieldText(o.pictureFile, "box.bmp");
   o.pictureRect = {100, -100, 400, -400};
   o.extentRect = o.pictureRect;
-  o.style = ed.DefaultDef.style;
-  Handle h = ed.store.NewObject(&o);
-  ed.store.Object(h)->number = static_cast<i16>(h);  // a new object's key is its handle
-  ed.store.Append(ChainKind::Objects, h);
+  o.style = ed.doc.DefaultDef.style;
+  Handle h = ed.doc.store.NewObject(&o);
+  ed.doc.store.Object(h)->number = static_cast<i16>(h);  // a new object's key is its handle
+  ed.doc.store.Append(ChainKind::Objects, h);
   return h;
 }
 
 Handle AddConnection(Editor& ed, Handle from, Handle to, const std::string& caption) {
-  ConnectionRecord c = ed.DefaultDef.connection;
+  ConnectionRecord c = ed.doc.DefaultDef.connection;
   c.fromObject = from;
   c.toObject = to;
   c.fromNumber = static_cast<i16>(from);
   c.toNumber = static_cast<i16>(to);
   c.reserved[0] = 0xAB;  // carried through files untouched
   SetFieldText(c.caption, caption);
-  c.style = ed.DefaultDef.style;
-  Handle h = ed.store.AppendNew(c);
+  c.style = ed.doc.DefaultDef.style;
+  Handle h = ed.doc.store.AppendNew(c);
   return h;
 }
 
 Handle AddShape(Editor& ed, i16 kind) {
-  ShapeRecord s = ed.DefaultDef.shape;
+  ShapeRecord s = ed.doc.DefaultDef.shape;
   s.shapeKind = kind;
   s.rect = {10, -10, 900, -700};
-  Handle h = ed.store.AppendNew(s);
+  Handle h = ed.doc.store.AppendNew(s);
   return h;
 }
 
 std::string NameOf(const Editor& ed, Handle object) {
-  const ObjectRecord* o = ed.store.Object(object);
+  const ObjectRecord* o = ed.doc.store.Object(object);
   return o ? FieldText(o->name) : std::string("(none)");
 }
 
 // Each connection as "from->to:caption" by object names, in chain order.
 std::vector<std::string> Links(const Editor& ed) {
   std::vector<std::string> out;
-  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* c = ed.store.Connection(h);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = ed.doc.store.Connection(h);
     out.push_back(NameOf(ed, c->fromObject) + "->" + NameOf(ed, c->toObject) + ":" + FieldText(c->caption));
   }
   return out;
@@ -99,9 +99,9 @@ void BuildSample(Editor& ed) {
   AddConnection(ed, c, a, "c-a");
   AddConnection(ed, b, b, "self");
   AddShape(ed, kShapeRectangle);
-  ed.PageDef.reserved[7] = 0x5A;  // uninterpreted bytes survive
-  SetFieldText(ed.PageDef.text, "Page text");
-  ed.DefaultDef.bAllowOverlap = 1;
+  ed.doc.PageDef.reserved[7] = 0x5A;  // uninterpreted bytes survive
+  SetFieldText(ed.doc.PageDef.text, "Page text");
+  ed.doc.DefaultDef.bAllowOverlap = 1;
 }
 
 struct FileTest : ::testing::Test {
@@ -126,12 +126,12 @@ TEST_F(FileTest, EmptyDiagramSavesAsTwoTaggedDefinitionBlocks) {
   std::string bytes = ReadBytes(Path("empty.ov1"));
   ASSERT_EQ(bytes.size(), 1259u);
   EXPECT_EQ(bytes.substr(0, 20), Tag("Page Definition"));
-  EXPECT_EQ(bytes.substr(20, 417), Bytes(ed.PageDef));
+  EXPECT_EQ(bytes.substr(20, 417), Bytes(ed.doc.PageDef));
   EXPECT_EQ(bytes.substr(437, 20), Tag("Default Definition"));
-  EXPECT_EQ(bytes.substr(457, 802), Bytes(ed.DefaultDef));
+  EXPECT_EQ(bytes.substr(457, 802), Bytes(ed.doc.DefaultDef));
   EXPECT_EQ(std::string(bytes.data() + 20, 6), std::string("V1.00\0", 6));
   EXPECT_EQ(bytes.substr(20 + 395, 2), "\xFF\xFF");
-  EXPECT_EQ(ed.doc.bSaved, 1);
+  EXPECT_FALSE(ed.doc.Unsaved());
   EXPECT_EQ(ed.doc.bNamed, 1);
   EXPECT_TRUE(t.boxes->shown.empty());
 }
@@ -167,7 +167,7 @@ TEST_F(FileTest, RecordsAreWrittenInChainOrderWithPositionsAsKeys) {
     EXPECT_EQ(bytes[at + 20], i == 0 ? 2 : 0);  // next
   }
   // The numbers stay in the records after saving.
-  EXPECT_EQ(ed.store.Object(ed.store.hObjectTail)->number, 3);
+  EXPECT_EQ(ed.doc.store.Object(ed.doc.store.hObjectTail)->number, 3);
 }
 
 TEST_F(FileTest, OpenThenSaveGivesTheSameBytes) {
@@ -197,14 +197,14 @@ TEST_F(FileTest, ConnectionsFollowTheirObjectsThroughReordering) {
   BuildSample(ed);
   // Remove the first object and its connection, add new ones at the end:
   // every object's chain position changes.
-  Handle a = ed.store.hObjectHead;
-  for (Handle h : ed.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* c = ed.store.Connection(h);
-    if (c->fromObject == a || c->toObject == a) ed.store.Unlink(ChainKind::Connections, h);
+  Handle a = ed.doc.store.hObjectHead;
+  for (Handle h : ed.doc.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = ed.doc.store.Connection(h);
+    if (c->fromObject == a || c->toObject == a) ed.doc.store.Unlink(ChainKind::Connections, h);
   }
-  ed.store.Unlink(ChainKind::Objects, a);
+  ed.doc.store.Unlink(ChainKind::Objects, a);
   Handle d = AddObject(ed, "D");
-  Handle c = ed.store.Handles(ChainKind::Objects)[1];
+  Handle c = ed.doc.store.Handles(ChainKind::Objects)[1];
   AddConnection(ed, d, c, "d-c");
   AddConnection(ed, c, d, "c-d");
   const std::vector<std::string> before = Links(ed);
@@ -239,17 +239,17 @@ TEST_F(FileTest, ReLinkingMatchesNumbersOfObjectsReadSoFar) {
     SetFieldText(c.caption, caption);
     return Tag("Connect Definition") + Bytes(c);
   };
-  std::string file = Tag("Page Definition") + Bytes(ed.PageDef) + connection(30, 10, "early") + object(30, "X") +
+  std::string file = Tag("Page Definition") + Bytes(ed.doc.PageDef) + connection(30, 10, "early") + object(30, "X") +
                      object(10, "Y") + object(30, "Z") + connection(30, 10, "dup") + connection(10, 99, "loose") +
                      object(99, "W");
   WriteBytes(Path("h.ov1"), file);
   ASSERT_EQ(OpenFile("h.ov1"), 1);
   EXPECT_EQ(Links(ed), (std::vector<std::string>{"(none)->(none):early", "Z->Y:dup", "Y->(none):loose"}));
 
-  std::vector<Handle> conns = ed.store.Handles(ChainKind::Connections);
-  EXPECT_FALSE(ConnectionIsLinked(ed.store, *ed.store.Connection(conns[0])));
-  EXPECT_TRUE(ConnectionIsLinked(ed.store, *ed.store.Connection(conns[1])));
-  EXPECT_FALSE(ConnectionIsLinked(ed.store, *ed.store.Connection(conns[2])));
+  std::vector<Handle> conns = ed.doc.store.Handles(ChainKind::Connections);
+  EXPECT_FALSE(ConnectionIsLinked(ed.doc.store, *ed.doc.store.Connection(conns[0])));
+  EXPECT_TRUE(ConnectionIsLinked(ed.doc.store, *ed.doc.store.Connection(conns[1])));
+  EXPECT_FALSE(ConnectionIsLinked(ed.doc.store, *ed.doc.store.Connection(conns[2])));
 
   // The unlinked connections are saved with the numbers they had.
   ASSERT_EQ(SaveAs("h2.ov1"), 1);
@@ -257,9 +257,9 @@ TEST_F(FileTest, ReLinkingMatchesNumbersOfObjectsReadSoFar) {
   again.ed.doc.szFileName = Path("h2.ov1");
   ASSERT_EQ(OpenDiagram(again.ed, PasswordDialogGate(again.ed)), 1);
   std::vector<i16> numbers;
-  for (Handle h : again.ed.store.Handles(ChainKind::Connections)) {
-    numbers.push_back(again.ed.store.Connection(h)->fromNumber);
-    numbers.push_back(again.ed.store.Connection(h)->toNumber);
+  for (Handle h : again.ed.doc.store.Handles(ChainKind::Connections)) {
+    numbers.push_back(again.ed.doc.store.Connection(h)->fromNumber);
+    numbers.push_back(again.ed.doc.store.Connection(h)->toNumber);
   }
   EXPECT_EQ(numbers, (std::vector<i16>{30, 10, 3, 2, 2, 99}));
 }
@@ -271,21 +271,21 @@ TEST_F(FileTest, AnUnlinkedEndStaysUnlinkedAfterASave) {
   Handle a = AddObject(ed, "A");
   AddObject(ed, "B");
   const Handle h = AddConnection(ed, a, 0, "two");
-  ed.store.Connection(h)->toNumber = 2;  // B's place in the chain
+  ed.doc.store.Connection(h)->toNumber = 2;  // B's place in the chain
   const Handle far = AddConnection(ed, a, 0, "far");
-  ed.store.Connection(far)->toNumber = 42;
+  ed.doc.store.Connection(far)->toNumber = 42;
   ASSERT_EQ(SaveAs("u.ov1"), 1);
   ASSERT_EQ(OpenFile("u.ov1"), 1);
   EXPECT_EQ(Links(ed), (std::vector<std::string>{"A->(none):two", "A->(none):far"}));
   std::vector<i16> numbers;
-  for (Handle c : ed.store.Handles(ChainKind::Connections)) numbers.push_back(ed.store.Connection(c)->toNumber);
+  for (Handle c : ed.doc.store.Handles(ChainKind::Connections)) numbers.push_back(ed.doc.store.Connection(c)->toNumber);
   EXPECT_EQ(numbers, (std::vector<i16>{0, 42}));
 }
 
 // A file whose password field holds words after its end (what a program
 // left of a former password) is saved without them.
 TEST_F(FileTest, WordsAfterThePasswordAreNotSaved) {
-  PageDefinition page = ed.PageDef;
+  PageDefinition page = ed.doc.PageDef;
   const u16 words[11] = {0xFFFF, 'E', 'C', 'R', 'E', 'T', 0xFFFF, 0, 0, 0, 0};
   std::memcpy(page.password, words, sizeof words);
   WriteBytes(Path("old.ov1"), Tag("Page Definition") + Bytes(page));
@@ -314,62 +314,62 @@ TEST_F(FileTest, UnknownTagsArePassedOverTwentyBytesAtATime) {
 TEST_F(FileTest, FileEndingInsideABlock) {
   BuildSample(ed);
   std::string full = DiagramFileBytes(ed);
-  const PageDefinition page = ed.PageDef;
-  const DefaultDefinition defaults = ed.DefaultDef;
+  const PageDefinition page = ed.doc.PageDef;
+  const DefaultDefinition defaults = ed.doc.DefaultDef;
 
   // Inside the last shape record: the missing bytes are zero.
   WriteBytes(Path("t1.ov1"), full.substr(0, full.size() - 10));
   ASSERT_EQ(OpenFile("t1.ov1"), 1);
-  const ShapeRecord* last = ed.store.Shape(ed.store.hShapeTail);
+  const ShapeRecord* last = ed.doc.store.Shape(ed.doc.store.hShapeTail);
   EXPECT_EQ(last->shapeKind, kShapeRectangle);
   EXPECT_EQ(last->rect, (Rect16{0, 0, 0, 0}));
-  EXPECT_EQ(ed.store.Count(ChainKind::Shapes), 2);
+  EXPECT_EQ(ed.doc.store.Count(ChainKind::Shapes), 2);
 
   // A tag with no record bytes after it still adds an all-zero record.
   WriteBytes(Path("t2.ov1"), full.substr(0, 1259 + 20));
   ASSERT_EQ(OpenFile("t2.ov1"), 1);
-  ASSERT_EQ(ed.store.Count(ChainKind::Objects), 1);
-  EXPECT_EQ(Bytes(*ed.store.Object(ed.store.hObjectHead)), Bytes(ZeroRecord<ObjectRecord>()));
+  ASSERT_EQ(ed.doc.store.Count(ChainKind::Objects), 1);
+  EXPECT_EQ(Bytes(*ed.doc.store.Object(ed.doc.store.hObjectHead)), Bytes(ZeroRecord<ObjectRecord>()));
 
   // Inside the default block: the bytes not read keep the current values.
   test::TestEditor other;
-  other.ed.DefaultDef.nObjectSize = 17;
-  other.ed.DefaultDef.category[0] = 'Q';
+  other.ed.doc.DefaultDef.nObjectSize = 17;
+  other.ed.doc.DefaultDef.category[0] = 'Q';
   std::string cut = full.substr(0, 457 + 700);
   WriteBytes(Path("t3.ov1"), cut);
   other.ed.doc.szFileName = Path("t3.ov1");
   ASSERT_EQ(OpenDiagram(other.ed, PasswordDialogGate(other.ed)), 1);
-  EXPECT_EQ(other.ed.DefaultDef.nObjectSize, defaults.nObjectSize);  // offset 673: read
-  EXPECT_EQ(other.ed.DefaultDef.category[0], 'Q');                   // offset 781: kept
-  EXPECT_EQ(other.ed.DefaultDef.bAllowOverlap, 1);
+  EXPECT_EQ(other.ed.doc.DefaultDef.nObjectSize, defaults.nObjectSize);  // offset 673: read
+  EXPECT_EQ(other.ed.doc.DefaultDef.category[0], 'Q');                   // offset 781: kept
+  EXPECT_EQ(other.ed.doc.DefaultDef.bAllowOverlap, 1);
 
   // Inside the page block.
   test::TestEditor third;
-  third.ed.PageDef.copies = 9;
+  third.ed.doc.PageDef.copies = 9;
   WriteBytes(Path("t4.ov1"), full.substr(0, 20 + 100));
   third.ed.doc.szFileName = Path("t4.ov1");
   ASSERT_EQ(OpenDiagram(third.ed, PasswordDialogGate(third.ed)), 1);
-  EXPECT_EQ(FieldText(third.ed.PageDef.text), FieldText(page.text));
-  EXPECT_EQ(third.ed.PageDef.copies, 9);
+  EXPECT_EQ(FieldText(third.ed.doc.PageDef.text), FieldText(page.text));
+  EXPECT_EQ(third.ed.doc.PageDef.copies, 9);
   EXPECT_TRUE(t.boxes->shown.empty());
 }
 
 TEST_F(FileTest, ZeroLengthFileEmptiesTheDiagramAndKeepsThePage) {
   BuildSample(ed);
-  const std::string page = Bytes(ed.PageDef);
+  const std::string page = Bytes(ed.doc.PageDef);
   WriteBytes(Path("zero.ov1"), "");
   ASSERT_EQ(OpenFile("zero.ov1"), 1);
-  EXPECT_EQ(ed.store.Count(ChainKind::Objects), 0);
-  EXPECT_EQ(ed.store.Count(ChainKind::Connections), 0);
-  EXPECT_EQ(ed.store.Count(ChainKind::Shapes), 0);
-  EXPECT_EQ(Bytes(ed.PageDef), page);
+  EXPECT_EQ(ed.doc.store.Count(ChainKind::Objects), 0);
+  EXPECT_EQ(ed.doc.store.Count(ChainKind::Connections), 0);
+  EXPECT_EQ(ed.doc.store.Count(ChainKind::Shapes), 0);
+  EXPECT_EQ(Bytes(ed.doc.PageDef), page);
 
   // With a password on the current page, that password is asked for.
   BuildSample(ed);
-  EncodePassword(ed.PageDef, "SECRET");
+  EncodePassword(ed.doc.PageDef, "SECRET");
   ed.dialogs->Script("PASSWORD", [](DialogSession& s) { s.Click(kIdCancel); });
   EXPECT_EQ(OpenFile("zero.ov1"), 0);
-  EXPECT_EQ(ed.store.Count(ChainKind::Objects), 3);
+  EXPECT_EQ(ed.doc.store.Count(ChainKind::Objects), 3);
   EXPECT_EQ(ed.dialogs->ran.back(), "PASSWORD");
 }
 
@@ -380,24 +380,24 @@ TEST_F(FileTest, FileWithoutDefaultBlockKeepsDefaultsAndOptions) {
   WriteBytes(Path("nd.ov1"), noDefaults);
 
   test::TestEditor other;
-  other.ed.DefaultDef.bLockPosition = 1;
-  other.ed.DefaultDef.nArrowSize = 5;
-  const std::string defaults = Bytes(other.ed.DefaultDef);
+  other.ed.doc.DefaultDef.bLockPosition = 1;
+  other.ed.doc.DefaultDef.nArrowSize = 5;
+  const std::string defaults = Bytes(other.ed.doc.DefaultDef);
   other.ed.doc.szFileName = Path("nd.ov1");
   ASSERT_EQ(OpenDiagram(other.ed, PasswordDialogGate(other.ed)), 1);
-  EXPECT_EQ(Bytes(other.ed.DefaultDef), defaults);
-  EXPECT_EQ(other.ed.store.Count(ChainKind::Objects), 3);
+  EXPECT_EQ(Bytes(other.ed.doc.DefaultDef), defaults);
+  EXPECT_EQ(other.ed.doc.store.Count(ChainKind::Objects), 3);
   EXPECT_EQ(Links(other.ed), Links(ed));
   // The check marks and the options summary follow the options kept.
   EXPECT_TRUE(IsMenuItemChecked(other.ed, kCmdLockPosition));
-  EXPECT_EQ(other.ed.status.szStatusText, OptionsSummary(other.ed.DefaultDef));
+  EXPECT_EQ(StatusTextOf(other.ed, other.ed.sel), OptionsSummary(other.ed.doc.DefaultDef));
 }
 
 TEST_F(FileTest, FilesThatCannotBeOpenedLeaveTheDiagram) {
   BuildSample(ed);
   ed.doc.szFileName = Path("current.ov1");
-  ed.doc.bSaved = 0;
-  const std::string page = Bytes(ed.PageDef);
+  ed.doc.history.ForgetSaved();
+  const std::string page = Bytes(ed.doc.PageDef);
   WriteBytes(Path("bad.ov1"), Tag("Object Definition") + std::string(290, 'x'));
   WriteBytes(Path("short.ov1"), "Page");
   fs::create_directory(Path("folder.ov1"));
@@ -415,16 +415,16 @@ TEST_F(FileTest, FilesThatCannotBeOpenedLeaveTheDiagram) {
     EXPECT_EQ(LoadDiagramFile(ed, Path(c.name), PasswordDialogGate(ed)), 0) << c.name;
     ASSERT_EQ(t.boxes->shown.size(), 1u) << c.name;
     EXPECT_EQ(t.boxes->shown[0].text, c.message);
-    EXPECT_EQ(ed.store.Count(ChainKind::Objects), 3);
-    EXPECT_EQ(Bytes(ed.PageDef), page);
-    EXPECT_EQ(ed.doc.bSaved, 0);
+    EXPECT_EQ(ed.doc.store.Count(ChainKind::Objects), 3);
+    EXPECT_EQ(Bytes(ed.doc.PageDef), page);
+    EXPECT_TRUE(ed.doc.Unsaved());
   }
   EXPECT_EQ(t.boxes->shown[0].caption, "Error - 5260");
 }
 
 TEST_F(FileTest, PasswordPrompt) {
   BuildSample(ed);
-  EncodePassword(ed.PageDef, "OPEN SESAM");  // 10 characters: 9 are kept
+  EncodePassword(ed.doc.PageDef, "OPEN SESAM");  // 10 characters: 9 are kept
   ASSERT_EQ(SaveAs("locked.ov1"), 1);
 
   test::TestEditor other;
@@ -433,7 +433,7 @@ TEST_F(FileTest, PasswordPrompt) {
   o.doc.szFileName = Path("mine.ov1");
   SetTitle(o);
   const std::string myTitle = o.doc.title;
-  const std::string myPage = Bytes(o.PageDef);
+  const std::string myPage = Bytes(o.doc.PageDef);
 
   // Wrong, then cancelled: everything stays.
   std::vector<std::string> texts;
@@ -450,9 +450,9 @@ TEST_F(FileTest, PasswordPrompt) {
   o.doc.szFileName = Path("mine.ov1");
   EXPECT_EQ(texts, (std::vector<std::string>{"This file requires password to access",
                                              "Invalid Password entered, try again ..."}));
-  EXPECT_EQ(Bytes(o.PageDef), myPage);
+  EXPECT_EQ(Bytes(o.doc.PageDef), myPage);
   EXPECT_EQ(Links(o), std::vector<std::string>{});
-  EXPECT_EQ(o.store.Count(ChainKind::Objects), 1);
+  EXPECT_EQ(o.doc.store.Count(ChainKind::Objects), 1);
   EXPECT_EQ(o.doc.title, myTitle);
   EXPECT_TRUE(other.boxes->shown.empty());
 
@@ -463,8 +463,8 @@ TEST_F(FileTest, PasswordPrompt) {
   });
   o.doc.szFileName = Path("locked.ov1");
   EXPECT_EQ(OpenDiagram(o, PasswordDialogGate(o)), 1);
-  EXPECT_EQ(o.store.Count(ChainKind::Objects), 3);
-  EXPECT_EQ(DecodePassword(o.PageDef), "OPEN SESA");
+  EXPECT_EQ(o.doc.store.Count(ChainKind::Objects), 3);
+  EXPECT_EQ(DecodePassword(o.doc.PageDef), "OPEN SESA");
 }
 
 TEST_F(FileTest, FailingSaveKeepsTheOldFile) {
@@ -472,7 +472,7 @@ TEST_F(FileTest, FailingSaveKeepsTheOldFile) {
   ASSERT_EQ(SaveAs("keep.ov1"), 1);
   const std::string old = ReadBytes(Path("keep.ov1"));
   for (int i = 0; i < 20; ++i) AddObject(ed, "more");
-  ed.doc.bSaved = 0;
+  ed.doc.history.ForgetSaved();
 
   // The disk fills up part-way through the write.
   struct rlimit limit {};
@@ -488,7 +488,7 @@ TEST_F(FileTest, FailingSaveKeepsTheOldFile) {
   EXPECT_EQ(result, 0);
   EXPECT_EQ(Texts(), std::vector<std::string>{"Unable to write to file"});
   EXPECT_EQ(ReadBytes(Path("keep.ov1")), old);
-  EXPECT_EQ(ed.doc.bSaved, 0);
+  EXPECT_TRUE(ed.doc.Unsaved());
   int entries = 0;
   for (const auto& e : fs::directory_iterator(dir)) entries += e.path().filename() == "keep.ov1" ? 0 : 1;
   EXPECT_EQ(entries, 0);  // no temporary file left
@@ -498,7 +498,7 @@ TEST_F(FileTest, FailingSaveKeepsTheOldFile) {
   ed.doc.szFileName = Path("no/such/dir.ov1");
   EXPECT_EQ(SaveDiagram(ed), 0);
   EXPECT_EQ(Texts(), std::vector<std::string>{"Unable to write to file"});
-  EXPECT_EQ(ed.doc.bSaved, 0);
+  EXPECT_TRUE(ed.doc.Unsaved());
 }
 
 // Two editors on one file: a save over a file that changed on disk since
@@ -540,7 +540,7 @@ TEST_F(FileTest, SaveAsksBeforeOverwritingAChangeMadeOnDisk) {
         if (c.change) c.change(path);
         const std::string before = fs::exists(path) ? ReadBytes(path) : std::string();
         AddObject(e, "B");
-        e.doc.bSaved = 0;
+        e.doc.history.ForgetSaved();
         fresh.boxes->Answer(answer);
         const int saved = SaveDiagram(e);
         if (!c.asks) {
@@ -556,7 +556,7 @@ TEST_F(FileTest, SaveAsksBeforeOverwritingAChangeMadeOnDisk) {
         if (answer == IDNO) {
           EXPECT_EQ(saved, 0);
           EXPECT_EQ(ReadBytes(path), before);
-          EXPECT_EQ(e.doc.bSaved, 0);
+          EXPECT_TRUE(e.doc.Unsaved());
         } else {
           EXPECT_EQ(saved, 1);
           EXPECT_EQ(ReadBytes(path), DiagramFileBytes(e));
@@ -588,10 +588,10 @@ TEST_F(FileTest, OpeningAFileOpenElsewhereSaysSo) {
   EXPECT_EQ(second.boxes->Captions(), std::vector<std::string>{"Warning - 1008"});
   EXPECT_EQ(second.boxes->Texts(),
             std::vector<std::string>{Path("shared.ov1") + " is open in another Orvanta window. Open it here too ?"});
-  EXPECT_EQ(second.ed.store.Count(ChainKind::Objects), 0);
+  EXPECT_EQ(second.ed.doc.store.Count(ChainKind::Objects), 0);
   second.boxes->Answer(IDOK);
   EXPECT_EQ(OpenDiagram(second.ed, PasswordDialogGate(second.ed)), 1);
-  EXPECT_EQ(second.ed.store.Count(ChainKind::Objects), 1);
+  EXPECT_EQ(second.ed.doc.store.Count(ChainKind::Objects), 1);
 }
 
 TEST_F(FileTest, TitleIsAppTitleAndFullPathAsSpelled) {
@@ -631,54 +631,57 @@ TEST_F(FileTest, TitleIsAppTitleAndFullPathAsSpelled) {
 
 TEST_F(FileTest, OpenRemakesThePageAndResetsToolFlagsAndTitle) {
   BuildSample(ed);
-  ed.PageDef.layout = 1;
-  ed.PageDef.width = 13;
-  ed.PageDef.height = 8;
+  ed.doc.PageDef.layout = 1;
+  ed.doc.PageDef.width = 13;
+  ed.doc.PageDef.height = 8;
   ASSERT_EQ(SaveAs("f.ov1"), 1);
-  ed.PageDef.layout = 0;
-  ed.PageDef.width = 8;
-  ed.PageDef.height = 10;
+  ed.doc.PageDef.layout = 0;
+  ed.doc.PageDef.width = 8;
+  ed.doc.PageDef.height = 10;
   ASSERT_TRUE(CreatePageBitmap(ed));
   ASSERT_EQ(ed.view.ptPageSizeX, 8 * 96);
 
   test::HostSpy host;
   ed.SetHost(&host);
   ed.sel.nCurrentTool = 101;
-  ed.sel.hSelObject = ed.store.hObjectHead;
-  ed.sel.hMarkerObject = ed.store.hObjectHead;
-  ed.doc.bSaved = 0;
+  ed.sel.hSelObject = ed.doc.store.hObjectHead;
+  ed.sel.hMarkerObject = ed.doc.store.hObjectHead;
+  ed.doc.history.ForgetSaved();
   ed.doc.bNamed = 0;
   ASSERT_EQ(OpenFile("f.ov1"), 1);
-  // The window follows: the new page, then the title, then the options
-  // summary in the status bar.
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"page", "title", "status"}));
+  // The window follows: the new page, then the title; the status bar shows
+  // the options summary anew.
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"page", "title"}));
+  EXPECT_EQ(ed.sel.status.kind, StatusKind::Options);
+  EXPECT_NE(ed.sel.status.serial, 0u);
+  EXPECT_EQ(StatusTextOf(ed, ed.sel), OptionsSummary(ed.doc.DefaultDef));
   EXPECT_EQ(ed.view.ptPageSizeX, 13 * 96);
   EXPECT_EQ(ed.view.ptPageSizeY, 8 * 96);
   EXPECT_EQ(ed.sel.nCurrentTool, 0);
   EXPECT_EQ(ed.sel.hSelObject, 0);
   EXPECT_EQ(ed.sel.hMarkerObject, 0);
-  EXPECT_EQ(ed.doc.bSaved, 1);
+  EXPECT_FALSE(ed.doc.Unsaved());
   EXPECT_EQ(ed.doc.bNamed, 1);
   EXPECT_EQ(ed.doc.title, "Orvanta - " + Path("f.ov1"));
 }
 
 TEST_F(FileTest, PageWithoutAreaIsNotADiagram) {
   BuildSample(ed);
-  PageDefinition page = ed.PageDef;
+  PageDefinition page = ed.doc.PageDef;
   page.width = 0;
   WriteBytes(Path("flat.ov1"), Tag("Page Definition") + Bytes(page));
-  const std::string before = Bytes(ed.PageDef);
+  const std::string before = Bytes(ed.doc.PageDef);
   EXPECT_EQ(OpenFile("flat.ov1"), 0);
   EXPECT_EQ(Texts(), std::vector<std::string>{"Invalid file format"});
-  EXPECT_EQ(Bytes(ed.PageDef), before);
-  EXPECT_EQ(ed.store.Count(ChainKind::Objects), 3);
+  EXPECT_EQ(Bytes(ed.doc.PageDef), before);
+  EXPECT_EQ(ed.doc.store.Count(ChainKind::Objects), 3);
 }
 
 TEST_F(FileTest, FollowingALink) {
   fs::create_directory(Path("sub"));
   test::TestEditor maker;
   Handle target = AddObject(maker.ed, "target");
-  SetFieldText(maker.ed.store.Object(target)->pictureFile, "text.bmp");
+  SetFieldText(maker.ed.doc.store.Object(target)->pictureFile, "text.bmp");
   AddShape(maker.ed, kShapeRectangle);
   maker.ed.doc.szFileName = Path("sub/Target.ov1");
   ASSERT_EQ(SaveDiagram(maker.ed), 1);
@@ -703,12 +706,12 @@ TEST_F(FileTest, FollowingALink) {
   }
   // Unsaved changes: Yes saves first. The link is found beside the
   // current diagram whatever its letter case.
-  ed.doc.bSaved = 0;
+  ed.doc.history.ForgetSaved();
   t.boxes->shown.clear();
   t.boxes->Answer(IDYES);
   EXPECT_EQ(FollowLinkFile(ed, "TARGET.OV1"), 1);
   EXPECT_EQ(Texts(), std::vector<std::string>{"File has not been saved. Save file before proceed ?"});
-  EXPECT_EQ(NameOf(ed, ed.store.hObjectHead), "target");
+  EXPECT_EQ(NameOf(ed, ed.doc.store.hObjectHead), "target");
   EXPECT_EQ(ed.doc.szFileName, Path("sub/Target.ov1"));
   EXPECT_TRUE(frameShown());  // the whole page was redrawn
 }
@@ -717,28 +720,28 @@ TEST_F(FileTest, FollowingALinkKeepsTheDiagramWhenItsSaveFails) {
   AddObject(ed, "precious");
   ed.doc.szFileName = Path("gone/precious.ov1");  // its directory has vanished
   ed.doc.bNamed = 1;
-  ed.doc.bSaved = 0;
+  ed.doc.history.ForgetSaved();
   t.boxes->Answer(IDYES);
   EXPECT_EQ(FollowLinkFile(ed, "other.ov1"), 0);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"File has not been saved. Save file before proceed ?",
                                               "Unable to write to file"}));
-  EXPECT_EQ(NameOf(ed, ed.store.hObjectHead), "precious");
-  EXPECT_EQ(ed.doc.bSaved, 0);
+  EXPECT_EQ(NameOf(ed, ed.doc.store.hObjectHead), "precious");
+  EXPECT_TRUE(ed.doc.Unsaved());
 }
 
 // A file with more records than the store holds (65,535) opens with what
 // fits, says so once, and a save over that file asks first: it would lose
 // the rest without a word otherwise.
 TEST_F(FileTest, RecordsPastTheStoresRoomAreReportedAndGuardTheFile) {
-  ShapeRecord shape = ed.DefaultDef.shape;
+  ShapeRecord shape = ed.doc.DefaultDef.shape;
   shape.rect = Rect16{0, 0, 144, -144};
-  std::string bytes = Tag("Page Definition") + Bytes(ed.PageDef) + Tag("Default Definition") + Bytes(ed.DefaultDef);
+  std::string bytes = Tag("Page Definition") + Bytes(ed.doc.PageDef) + Tag("Default Definition") + Bytes(ed.doc.DefaultDef);
   const std::string block = Tag("Rect Definiition") + Bytes(shape);
   for (int i = 0; i < 65540; ++i) bytes += block;
   WriteBytes(Path("big.ov1"), bytes);
 
   ASSERT_EQ(OpenFile("big.ov1"), 1);
-  EXPECT_EQ(ed.store.Count(ChainKind::Shapes), 65535);
+  EXPECT_EQ(ed.doc.store.Count(ChainKind::Shapes), 65535);
   ASSERT_EQ(t.boxes->shown.size(), 1u);
   EXPECT_EQ(t.boxes->shown[0].caption, "Error - 5298");
   EXPECT_EQ(t.boxes->shown[0].text,

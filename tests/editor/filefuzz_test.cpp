@@ -35,20 +35,20 @@ std::string SampleFile(Editor& ed) {
     o.kind = -1;
     SetFieldText(o.name, "obj" + std::to_string(i));
     o.pictureRect = {static_cast<i16>(100 * i), -100, static_cast<i16>(100 * i + 50), -150};
-    Handle h = ed.store.AppendNew(o);
+    Handle h = ed.doc.store.AppendNew(o);
     objects.push_back(h);
   }
   for (int i = 0; i < 4; ++i) {
-    ConnectionRecord c = ed.DefaultDef.connection;
+    ConnectionRecord c = ed.doc.DefaultDef.connection;
     c.fromObject = objects[i];
     c.toObject = objects[(i + 1) % 4];
-    ed.store.AppendNew(c);
+    ed.doc.store.AppendNew(c);
   }
   for (int i = 0; i < 2; ++i) {
-    ShapeRecord s = ed.DefaultDef.shape;
-    ed.store.AppendNew(s);
+    ShapeRecord s = ed.doc.DefaultDef.shape;
+    ed.doc.store.AppendNew(s);
   }
-  EncodePassword(ed.PageDef, "PW");
+  EncodePassword(ed.doc.PageDef, "PW");
   return DiagramFileBytes(ed);
 }
 
@@ -94,7 +94,7 @@ std::string Mutate(const std::string& base, std::mt19937& rng) {
 }
 
 void CheckDiagram(const Editor& ed) {
-  const Store& s = ed.store;
+  const Store& s = ed.doc.store;
   std::vector<Handle> objects = s.Handles(ChainKind::Objects);
   std::set<Handle> objectSet(objects.begin(), objects.end());
   std::vector<Handle> connections = s.Handles(ChainKind::Connections);
@@ -113,9 +113,9 @@ TEST(FileFuzz, MutatedDiagramAndTemplateFilesNeverBreakTheEditor) {
   test::TestEditor maker;
   const std::string diagram = SampleFile(maker.ed);
   EditBlock& block = maker.ed.editBlock;
-  for (Handle h : maker.ed.store.Handles(ChainKind::Objects)) block.objects.push_back(*maker.ed.store.Object(h));
-  for (Handle h : maker.ed.store.Handles(ChainKind::Connections))
-    block.connections.push_back(*maker.ed.store.Connection(h));
+  for (Handle h : maker.ed.doc.store.Handles(ChainKind::Objects)) block.objects.push_back(*maker.ed.doc.store.Object(h));
+  for (Handle h : maker.ed.doc.store.Handles(ChainKind::Connections))
+    block.connections.push_back(*maker.ed.doc.store.Connection(h));
   const std::string templ = TemplateFileBytes(maker.ed);
   ASSERT_FALSE(templ.empty());
 
@@ -161,13 +161,13 @@ TEST(FileFuzz, MutatedDiagramAndTemplateFilesNeverBreakTheEditor) {
       OpenDiagram(ed, {});
       CheckDiagram(ed);
       // What was read can be saved and read again, keeping its records.
-      const int objects = ed.store.Count(ChainKind::Objects);
-      const int connections = ed.store.Count(ChainKind::Connections);
+      const int objects = ed.doc.store.Count(ChainKind::Objects);
+      const int connections = ed.doc.store.Count(ChainKind::Connections);
       ed.doc.szFileName = dir + "/resaved.ov1";
       ASSERT_EQ(SaveDiagram(ed), 1);
       ASSERT_EQ(LoadDiagramFile(ed, ed.doc.szFileName, letIn), 1);
-      EXPECT_EQ(ed.store.Count(ChainKind::Objects), objects);
-      EXPECT_EQ(ed.store.Count(ChainKind::Connections), connections);
+      EXPECT_EQ(ed.doc.store.Count(ChainKind::Objects), objects);
+      EXPECT_EQ(ed.doc.store.Count(ChainKind::Connections), connections);
       CheckDiagram(ed);
     }
     if (HasFailure()) break;

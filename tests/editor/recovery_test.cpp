@@ -31,7 +31,7 @@ int Files(const std::string& dir, const char* ext) {
 TEST(Recovery, ACopyIsItsEditorsUntilTheEditorIsGone) {
   const std::string dir = test::TempDir() + "/recovery";
   test::TestEditor t;
-  t.ed.store.AppendNew(t.ed.DefaultDef.object);
+  t.ed.doc.store.AppendNew(t.ed.doc.DefaultDef.object);
   t.ed.doc.szFileName = "/home/user/Plan.ov1";
   t.ed.doc.bNamed = 1;
   {
@@ -84,8 +84,8 @@ TEST(Recovery, FoldersAndFilesAreTheUsersAlone) {
   const std::string data = test::TempDir() + "/data";
   const std::string dir = data + "/orvan/recovery";
   test::TestEditor t;
-  t.ed.store.AppendNew(t.ed.DefaultDef.object);
-  EncodePassword(t.ed.PageDef, "SECRET");
+  t.ed.doc.store.AppendNew(t.ed.doc.DefaultDef.object);
+  EncodePassword(t.ed.doc.PageDef, "SECRET");
   {
     RecoverySession session(dir);
     ASSERT_TRUE(session.Write(t.ed));
@@ -180,7 +180,7 @@ constexpr uid_t kNobody = 65534;
 // offered, and the session says why.
 TEST(Recovery, AFolderThatCannotBeTrustedIsNeverUsed) {
   test::TestEditor t;
-  t.ed.store.AppendNew(t.ed.DefaultDef.object);
+  t.ed.doc.store.AppendNew(t.ed.doc.DefaultDef.object);
   const std::string diagram = DiagramFileBytes(t.ed);
   struct Case {
     const char* what;
@@ -261,7 +261,7 @@ TEST(Recovery, AFolderThatCannotBeTrustedIsNeverUsed) {
 // a link gives no name.
 TEST(Recovery, LinkedOrForeignFilesInTheFolderAreNotTaken) {
   test::TestEditor t;
-  t.ed.store.AppendNew(t.ed.DefaultDef.object);
+  t.ed.doc.store.AppendNew(t.ed.doc.DefaultDef.object);
   const std::string diagram = DiagramFileBytes(t.ed);
   const std::string root = test::TempDir(), dir = root + "/recovery", outside = root + "/outside";
   fs::create_directories(outside);
@@ -302,7 +302,7 @@ TEST(Recovery, LinkedOrForeignFilesInTheFolderAreNotTaken) {
 TEST(Recovery, ANameKeepsEveryByte) {
   const std::string dir = test::TempDir() + "/recovery", files = test::TempDir();
   test::TestEditor t;
-  t.ed.store.AppendNew(t.ed.DefaultDef.object);
+  t.ed.doc.store.AppendNew(t.ed.doc.DefaultDef.object);
   test::WriteBytes(files + "/Plan.ov1", DiagramFileBytes(t.ed));  // what a cut name would name
   const std::string names[] = {
       files + "/Plan.ov1\n.ov1", files + "/tab\there.ov1", files + "/caf\xe9.ov1", files + "/\xff\xfe\n\r\\.ov1",

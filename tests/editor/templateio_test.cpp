@@ -54,7 +54,7 @@ struct TemplateTest : ::testing::Test {
   test::TestEditor t;
   Editor& ed = t.ed;
   fs::path programDir = test::TempDir();
-  void SetUp() override { ed.doc.szProgramDir = programDir.string() + "/"; }
+  void SetUp() override { ed.res.szProgramDir = programDir.string() + "/"; }
   std::vector<std::string> Texts() const { return t.boxes->Texts(); }
 };
 
@@ -72,12 +72,12 @@ TEST(TemplateName, CutAtDotOrSpaceThenAfterEightCharacters) {
 }
 
 TEST_F(TemplateTest, WritesObjectsConnectionsBetweenThemAndShapes) {
-  AddObjectToBlock(ed, Object(11, "one"));
-  AddObjectToBlock(ed, Object(22, "two"));
-  AddConnectionToBlock(ed, Connection(11, 22, "inside"));
-  AddConnectionToBlock(ed, Connection(22, 99, "half out"));  // one end outside the area
-  AddConnectionToBlock(ed, Connection(22, 22, "self"));
-  AddShapeToBlock(ed, Shape(kShapeOctagon));
+  AddObjectToBlock(ed.editBlock, ed.res, Object(11, "one"));
+  AddObjectToBlock(ed.editBlock, ed.res, Object(22, "two"));
+  AddConnectionToBlock(ed.editBlock, ed.res, Connection(11, 22, "inside"));
+  AddConnectionToBlock(ed.editBlock, ed.res, Connection(22, 99, "half out"));  // one end outside the area
+  AddConnectionToBlock(ed.editBlock, ed.res, Connection(22, 22, "self"));
+  AddShapeToBlock(ed.editBlock, ed.res, Shape(kShapeOctagon));
   ASSERT_EQ(WriteTemplate(ed, "group.stp"), 1);
 
   const std::string expected = Tag("Object Definition") + Bytes(ed.editBlock.objects[0]) +
@@ -88,7 +88,7 @@ TEST_F(TemplateTest, WritesObjectsConnectionsBetweenThemAndShapes) {
   EXPECT_EQ(ReadBytes(programDir / "group.stp"), expected);
 
   // Read back: the same records with their keys.
-  EmptyEditBlock(ed);
+  EmptyEditBlock(ed.editBlock);
   ASSERT_EQ(ReadTemplate(ed, "group.stp"), 1);
   ASSERT_EQ(ed.editBlock.objects.size(), 2u);
   ASSERT_EQ(ed.editBlock.connections.size(), 2u);
@@ -105,7 +105,7 @@ TEST_F(TemplateTest, ReadingSkipsUnknownTagsAndRepeatedConnections) {
                      Tag("Object Definition") + Bytes(Object(2, "b")) + Tag("Connect Definition") + Bytes(c) +
                      Tag("Connect Definition") + Bytes(c) + Tag("Rect Definiition") + Bytes(Shape(kShapeRectangle)).substr(0, 10);
   WriteBytes(programDir / "odd.stp", file);
-  AddObjectToBlock(ed, Object(7, "old content"));
+  AddObjectToBlock(ed.editBlock, ed.res, Object(7, "old content"));
   ASSERT_EQ(ReadTemplate(ed, "ODD.STP"), 1);  // the name matches whatever its case
   EXPECT_EQ(ed.editBlock.objects.size(), 2u);
   EXPECT_EQ(ed.editBlock.connections.size(), 1u);
@@ -118,7 +118,7 @@ TEST_F(TemplateTest, UnreadableTemplateLeavesTheBlockEmpty) {
   fs::create_directory(programDir / "dir.stp");
   for (const char* name : {"missing.stp", "dir.stp", "../escape.stp", "/etc/passwd"}) {
     t.boxes->shown.clear();
-    AddObjectToBlock(ed, Object(7, "old content"));
+    AddObjectToBlock(ed.editBlock, ed.res, Object(7, "old content"));
     EXPECT_EQ(ReadTemplate(ed, name), 0) << name;
     EXPECT_TRUE(ed.editBlock.objects.empty()) << name;
     EXPECT_EQ(Texts(), std::vector<std::string>{"Unable to read file"}) << name;
@@ -140,7 +140,7 @@ TEST_F(TemplateTest, TemplateLargerThanTheBlockIsCutWithOneMessage) {
 }
 
 TEST_F(TemplateTest, WritingNeverLeavesTheProgramDirectory) {
-  AddObjectToBlock(ed, Object(1, "x"));
+  AddObjectToBlock(ed.editBlock, ed.res, Object(1, "x"));
   for (const char* name : {"../out.stp", "sub/x.stp", ""}) {
     t.boxes->shown.clear();
     EXPECT_EQ(WriteTemplate(ed, name), 0) << name;

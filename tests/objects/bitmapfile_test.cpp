@@ -206,7 +206,7 @@ TEST(BitmapFile, MessagesAreTheUsersTexts) {
 TEST(BitmapFile, ProgramPicturesByName) {
   test::TestEditor t;
   const std::string dir = test::TempDir();
-  t.ed.doc.szProgramDir = dir + "/";
+  t.ed.res.szProgramDir = dir + "/";
   std::ofstream(fs::path(dir) / "box.bmp", std::ios::binary) << TrueColor2x2();
   std::ofstream(fs::path(dir).parent_path() / "escape.bmp", std::ios::binary) << TrueColor2x2();
 

@@ -57,7 +57,7 @@ TEST(LibraryFiles, WholeRecordsToTheEndAndAShortLastOneZeroFilled) {
 TEST(LibraryFiles, ReadFromTheProgramDirectoryOrTheirMessage) {
   test::TestEditor t;
   const std::string dir = test::TempDir();
-  t.ed.doc.szProgramDir = dir + "/";
+  t.ed.res.szProgramDir = dir + "/";
   std::vector<LibraryEntry> objects;
   std::vector<ConnectorEntry> connectors;
   std::vector<ObjectRecord> refer;
@@ -122,7 +122,7 @@ TEST(LibraryFiles, AFileWithMoreEntriesThanAListCanShowIsRefused) {
     for (int i = 0; i < 4; ++i) {
       test::TestEditor t;
       const std::string dir = test::TempDir();
-      t.ed.doc.szProgramDir = dir + "/";
+      t.ed.res.szProgramDir = dir + "/";
       { std::ofstream(dir + "/" + k.file, std::ios::binary); }
       fs::resize_file(dir + "/" + k.file, sizes[i]);
       EXPECT_EQ(k.read(t.ed), expected[i]) << k.file << " of " << sizes[i] << " bytes";

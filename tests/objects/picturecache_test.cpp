@@ -108,7 +108,7 @@ TEST(PictureCache, MissingAndBadFilesShowTheirBoxAtEveryUse) {
 TEST(PictureCache, OneDrawingShowsEachFileAsItWasAtItsFirstUse) {
   test::TestEditor t;
   const std::string dir = test::TempDir();
-  t.ed.doc.szProgramDir = dir + "/";
+  t.ed.res.szProgramDir = dir + "/";
   WritePicture(dir + "/box.bmp", kRed);
   QImage img;
   int w, h;
@@ -144,7 +144,7 @@ TEST(PictureCache, ADrawingLooksANameUpAgainInAnotherProgramDirectory) {
   int w, h;
   PictureDrawing drawing(t.ed);
   for (const char* sub : {"/one/", "/two/", "/one/"}) {
-    t.ed.doc.szProgramDir = dir + sub;
+    t.ed.res.szProgramDir = dir + sub;
     ASSERT_TRUE(LoadProgramBitmap(t.ed, "box.bmp", &img, &w, &h));
     EXPECT_EQ(img.pixel(0, 0), std::string(sub) == "/two/" ? kBlue : kRed) << sub;
   }
@@ -153,14 +153,14 @@ TEST(PictureCache, ADrawingLooksANameUpAgainInAnotherProgramDirectory) {
 TEST(PictureCache, ARedrawShowsThePictureAsItIsOnDiskNow) {
   test::TestEditor t;
   const std::string dir = test::TempDir();
-  t.ed.doc.szProgramDir = dir + "/";
+  t.ed.res.szProgramDir = dir + "/";
   ASSERT_TRUE(CreatePageBitmap(t.ed));
   WritePicture(dir + "/box.bmp", qRgb(0, 0, 0), 6);
-  ObjectRecord o = t.ed.DefaultDef.object;
+  ObjectRecord o = t.ed.doc.DefaultDef.object;
   SetFieldText(o.text, "");
   SetFieldText(o.pictureFile, "box.bmp");
   o.pictureRect = o.extentRect = Rect16{1440, -1440, 1530, -1530};  // 6 x 6 pixels at (96, 96)
-  t.ed.store.AppendNew(o);
+  t.ed.doc.store.AppendNew(o);
 
   RedrawDiagram(t.ed, t.ed.page->dc(), 1);
   EXPECT_EQ(t.ed.page->image().pixel(98, 98), 0xFF000000);
@@ -183,14 +183,14 @@ TEST(PictureCache, AStretchedPictureShowsItsFileAsItIsNow) {
   for (const Case& c : cases) {
     test::TestEditor t;
     const std::string dir = test::TempDir();
-    t.ed.doc.szProgramDir = dir + "/";
+    t.ed.res.szProgramDir = dir + "/";
     ASSERT_TRUE(CreatePageBitmap(t.ed));
     WritePicture(dir + "/box.bmp", qRgb(0, 0, 255), 6);
-    ObjectRecord o = t.ed.DefaultDef.object;
+    ObjectRecord o = t.ed.doc.DefaultDef.object;
     SetFieldText(o.text, "");
     SetFieldText(o.pictureFile, "box.bmp");
     o.pictureRect = o.extentRect = Rect16{1440, -1440, i16(1440 + c.twips), i16(-1440 - c.twips)};
-    t.ed.store.AppendNew(o);
+    t.ed.doc.store.AppendNew(o);
     const int x = 96 + c.inside, y = 96 + c.inside;
     RedrawDiagram(t.ed, t.ed.page->dc(), 1);
     EXPECT_EQ(t.ed.page->image().pixel(x, y), kBlue) << c.twips;
@@ -245,17 +245,17 @@ TEST(PictureCache, KeepsAtMostItsNumberOfFiles) {
 TEST(PictureCache, ARedrawShowsAMissingPictureOncePerName) {
   test::TestEditor t;
   const std::string dir = test::TempDir();
-  t.ed.doc.szProgramDir = dir + "/";
+  t.ed.res.szProgramDir = dir + "/";
   ASSERT_TRUE(CreatePageBitmap(t.ed));
   WritePicture(dir + "/box.bmp", qRgb(0, 0, 0), 6);
-  ObjectRecord o = t.ed.DefaultDef.object;
+  ObjectRecord o = t.ed.doc.DefaultDef.object;
   SetFieldText(o.text, "");
   o.pictureRect = o.extentRect = Rect16{1440, -1440, 1530, -1530};
   for (int i = 0; i < 3000; ++i) {
     SetFieldText(o.pictureFile, i % 3 == 0 ? "gone.bmp" : i % 3 == 1 ? "lost.bmp" : i % 2 ? "GONE.BMP" : "box.bmp");
     const int x = i % 500 * 15;
     o.pictureRect = o.extentRect = Rect16{static_cast<i16>(x), -1440, static_cast<i16>(x + 90), -1530};
-    t.ed.store.AppendNew(o);
+    t.ed.doc.store.AppendNew(o);
   }
   for (int redraw = 1; redraw <= 2; ++redraw) {
     RedrawDiagram(t.ed, t.ed.page->dc(), 1);

@@ -26,8 +26,8 @@ std::string BlackBitmap(int w, int h) {
 class PreviewTest : public ::testing::Test {
  protected:
   PreviewTest() {
-    t.ed.doc.szProgramDir = TempDir() + "/";
-    WriteBytes(t.ed.doc.szProgramDir + "wide.bmp", BlackBitmap(20, 3));
+    t.ed.res.szProgramDir = TempDir() + "/";
+    WriteBytes(t.ed.res.szProgramDir + "wide.bmp", BlackBitmap(20, 3));
   }
   // The black pixels of each row inside the frame, as (first, count).
   static int BlackIn(const QImage& img, int y) {

@@ -34,13 +34,13 @@ TextStyle DejaVu(i16 hAlign = kAlignCenter, i16 vAlign = kAlignMiddle) {
 struct Fixture {
   Fixture() {
     EXPECT_TRUE(CreatePageBitmap(t.ed));
-    t.ed.doc.szProgramDir = test::TempDir() + "/";
+    t.ed.res.szProgramDir = test::TempDir() + "/";
   }
   Dc& dc() { return t.ed.page->dc(); }
   const QImage& image() { return t.ed.page->image(); }
   // A picture file in the program directory.
   void Picture(const std::string& name, const QImage& img) {
-    ASSERT_TRUE(img.save(QString::fromStdString(t.ed.doc.szProgramDir + name), "BMP"));
+    ASSERT_TRUE(img.save(QString::fromStdString(t.ed.res.szProgramDir + name), "BMP"));
   }
   ObjectRecord Object(const char* text, Rect16 rect, const char* picture = "text.bmp") {
     ObjectRecord o = ZeroRecord<ObjectRecord>();
@@ -103,7 +103,7 @@ TEST(DrawObjectPicture, AndsThePictureIntoItsRectangle) {
 TEST(DrawObjectPicture, ToolboxKindsTextObjectsAndMissingFiles) {
   Fixture f;
   f.Picture("tool.bmp", HalfBlack(4, 4));
-  SetFieldText(f.t.ed.toolbox.slots[3].entryBitmap, "tool.bmp");
+  SetFieldText(f.t.ed.res.toolbox.slots[3].entryBitmap, "tool.bmp");
   ObjectRecord o = f.Object("", Rect16{0, 0, 60, -60}, "missing.bmp");
   o.kind = 104;  // toolbox slot 3, whatever pictureFile says
   DrawObjectPicture(f.t.ed, f.dc(), o);
@@ -134,7 +134,7 @@ TEST(DrawObjectText, CentredOverThePicture) {
   ext = f.dc().GetTextExtent("Hello");
   f.dc().SelectFont(GetStockFont());
   Rect16 out = o.pictureRect;
-  f.t.ed.DefaultDef.bTransparentText = 1;
+  f.t.ed.doc.DefaultDef.bTransparentText = 1;
   DrawObjectText(f.t.ed, f.dc(), o, out, 1);
   // x at the horizontal middle, the line's top half a line above the middle.
   const int H = ext.cy, W = ext.cx;
@@ -254,14 +254,14 @@ TEST(DrawObjectText, OpaqueTextHidesWhatLiesBehind) {
   f.dc().SelectBrush(GetStockBrush(WHITE_BRUSH));
   ObjectRecord o = f.Object("Text", Rect16{0, 0, 3000, -3000});
   Rect16 out = o.pictureRect;
-  f.t.ed.DefaultDef.bTransparentText = 0;
+  f.t.ed.doc.DefaultDef.bTransparentText = 0;
   DrawObjectText(f.t.ed, f.dc(), o, out, 1);
   EXPECT_GT(f.Count(kWhitePx, QRect(0, 0, 200, 200)), 0);
   // Transparent: the text is black on black, nothing white appears.
   Fixture g;
   g.dc().SelectBrush(GetStockBrush(BLACK_BRUSH));
   g.dc().PatBlt(0, 0, 3000, -3000, PATCOPY);
-  g.t.ed.DefaultDef.bTransparentText = 1;
+  g.t.ed.doc.DefaultDef.bTransparentText = 1;
   out = o.pictureRect;
   DrawObjectText(g.t.ed, g.dc(), o, out, 1);
   EXPECT_EQ(g.Count(kWhitePx, QRect(0, 0, 200, 200)), 0);
@@ -316,7 +316,7 @@ TEST(LayoutText, AutomaticBreakingWithHyphen) {
   s.lineCount = 2;
   const std::string text = "ABCDEFGHIJ";
   Rect16 anchor{1440, -1440, 4320, -2160};
-  f.t.ed.DefaultDef.bTransparentText = 1;
+  f.t.ed.doc.DefaultDef.bTransparentText = 1;
   SetTextBackground(f.t.ed, f.dc());
   Rect16 out{};
   LayoutText(f.t.ed, f.dc(), anchor, s, text, out, 1, kPlaceOutside);

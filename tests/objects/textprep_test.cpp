@@ -22,10 +22,10 @@ namespace {
 // Every style of the diagram a few twips taller: fonts no drawing has
 // realised yet.
 void Restyle(Editor& ed, int twips) {
-  for (Handle h : ed.store.Handles(ChainKind::Objects))
-    if (ObjectRecord* o = ed.store.Object(h)) o->style.font.lfHeight = static_cast<i16>(o->style.font.lfHeight + twips);
-  for (Handle h : ed.store.Handles(ChainKind::Connections))
-    if (ConnectionRecord* c = ed.store.Connection(h)) c->style.font.lfHeight = static_cast<i16>(c->style.font.lfHeight + twips);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Objects))
+    if (ObjectRecord* o = ed.doc.store.Object(h)) o->style.font.lfHeight = static_cast<i16>(o->style.font.lfHeight + twips);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Connections))
+    if (ConnectionRecord* c = ed.doc.store.Connection(h)) c->style.font.lfHeight = static_cast<i16>(c->style.font.lfHeight + twips);
 }
 
 // What the preparing makes is what the drawing asks for: after it, a whole

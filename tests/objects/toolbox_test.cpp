@@ -17,14 +17,14 @@ namespace {
 
 class ToolboxTableTest : public ::testing::Test {
  protected:
-  void SetUp() override { t.ed.doc.szProgramDir = TempDir() + "/"; }
-  void Write(const std::string& text) { std::ofstream(t.ed.doc.szProgramDir + "select.dat", std::ios::binary) << text; }
+  void SetUp() override { t.ed.res.szProgramDir = TempDir() + "/"; }
+  void Write(const std::string& text) { std::ofstream(t.ed.res.szProgramDir + "select.dat", std::ios::binary) << text; }
   TestEditor t;
 };
 
 TEST_F(ToolboxTableTest, FiveLinesFillFiveSlotsAndEmptyTheRest) {
   // A slot from an earlier table must not survive.
-  SetFieldText(t.ed.toolbox.slots[7].entryBitmap, "stale.bmp");
+  SetFieldText(t.ed.res.toolbox.slots[7].entryBitmap, "stale.bmp");
   Write(
       "Connection connect.bmp 32 32 \n"
       "Process process.bmp 72 44 \n"
@@ -33,23 +33,23 @@ TEST_F(ToolboxTableTest, FiveLinesFillFiveSlotsAndEmptyTheRest) {
       "Delay delay.bmp 64 40 \n");
   LoadToolboxTable(t.ed);
   EXPECT_TRUE(t.boxes->shown.empty());
-  EXPECT_EQ(FieldText(t.ed.toolbox.slots[0].entryBitmap), "connect.bmp");
-  EXPECT_EQ(FieldText(t.ed.toolbox.slots[2].entryName), "Manual&input");
-  EXPECT_EQ(t.ed.toolbox.slots[1].entryWidth, 72);
-  EXPECT_EQ(t.ed.toolbox.slots[1].entryHeight, 44);
-  EXPECT_EQ(FieldText(t.ed.toolbox.slots[4].entryName), "Delay");
+  EXPECT_EQ(FieldText(t.ed.res.toolbox.slots[0].entryBitmap), "connect.bmp");
+  EXPECT_EQ(FieldText(t.ed.res.toolbox.slots[2].entryName), "Manual&input");
+  EXPECT_EQ(t.ed.res.toolbox.slots[1].entryWidth, 72);
+  EXPECT_EQ(t.ed.res.toolbox.slots[1].entryHeight, 44);
+  EXPECT_EQ(FieldText(t.ed.res.toolbox.slots[4].entryName), "Delay");
   for (int i = 5; i < 12; ++i) {
-    EXPECT_EQ(FieldText(t.ed.toolbox.slots[i].entryBitmap), "") << i;
-    EXPECT_EQ(t.ed.toolbox.slots[i].entryWidth, 0) << i;
+    EXPECT_EQ(FieldText(t.ed.res.toolbox.slots[i].entryBitmap), "") << i;
+    EXPECT_EQ(t.ed.res.toolbox.slots[i].entryWidth, 0) << i;
   }
 }
 
 TEST_F(ToolboxTableTest, LineBreaksAreNotSignificant) {
   Write("A a.bmp\n10\n20 B b.bmp 30 40");
   LoadToolboxTable(t.ed);
-  EXPECT_EQ(t.ed.toolbox.slots[0].entryHeight, 20);
-  EXPECT_EQ(FieldText(t.ed.toolbox.slots[1].entryBitmap), "b.bmp");
-  EXPECT_EQ(t.ed.toolbox.slots[1].entryHeight, 40);
+  EXPECT_EQ(t.ed.res.toolbox.slots[0].entryHeight, 20);
+  EXPECT_EQ(FieldText(t.ed.res.toolbox.slots[1].entryBitmap), "b.bmp");
+  EXPECT_EQ(t.ed.res.toolbox.slots[1].entryHeight, 40);
 }
 
 TEST_F(ToolboxTableTest, AMissingFileShows5250AndLeavesTheSlotsEmpty) {
@@ -57,7 +57,7 @@ TEST_F(ToolboxTableTest, AMissingFileShows5250AndLeavesTheSlotsEmpty) {
   ASSERT_EQ(t.boxes->shown.size(), 1u);
   EXPECT_EQ(t.boxes->shown[0].caption, "Error - 5250");
   EXPECT_EQ(t.boxes->shown[0].text, "SELECT.DAT not found");
-  for (const LibraryEntry& slot : t.ed.toolbox.slots) EXPECT_EQ(slot.entryBitmap[0], '\0');
+  for (const LibraryEntry& slot : t.ed.res.toolbox.slots) EXPECT_EQ(slot.entryBitmap[0], '\0');
 }
 
 TEST_F(ToolboxTableTest, OverlongWordsAndExtraLinesStayInsideTheTable) {
@@ -65,10 +65,10 @@ TEST_F(ToolboxTableTest, OverlongWordsAndExtraLinesStayInsideTheTable) {
   for (int i = 0; i < 20; ++i) text += "AVeryLongNameIndeed averylongbitmapname.bmp 99999 -7 \n";
   Write(text);
   LoadToolboxTable(t.ed);
-  EXPECT_EQ(FieldText(t.ed.toolbox.slots[11].entryName), "AVeryLongNam");
-  EXPECT_EQ(FieldText(t.ed.toolbox.slots[11].entryBitmap), "averylongbit");
-  EXPECT_EQ(t.ed.toolbox.slots[11].entryWidth, 32767);
-  EXPECT_EQ(t.ed.toolbox.slots[11].entryHeight, -7);
+  EXPECT_EQ(FieldText(t.ed.res.toolbox.slots[11].entryName), "AVeryLongNam");
+  EXPECT_EQ(FieldText(t.ed.res.toolbox.slots[11].entryBitmap), "averylongbit");
+  EXPECT_EQ(t.ed.res.toolbox.slots[11].entryWidth, 32767);
+  EXPECT_EQ(t.ed.res.toolbox.slots[11].entryHeight, -7);
 }
 
 LibraryEntry Slot(const char* name, const char* bitmap, int w, int h) {
@@ -82,13 +82,13 @@ LibraryEntry Slot(const char* name, const char* bitmap, int w, int h) {
 }
 
 TEST_F(ToolboxTableTest, WritingBlanksInNamesAndEmptyNamesKeepsEverySlotInItsPlace) {
-  ToolboxTable& table = t.ed.toolbox;
+  ToolboxTable& table = t.ed.res.toolbox;
   table.slots[0] = Slot("Connection", "connect.bmp", 32, 32);
   table.slots[1] = Slot("Manual input", "manualin.bmp", 72, 40);
   table.slots[2] = Slot("A b c", "data.bmp", 64, 40);  // every blank, not just the first
   table.slots[3] = Slot("", "delay.bmp", 5, 196);       // a picture without a name
   ASSERT_TRUE(WriteToolboxTable(t.ed));
-  EXPECT_EQ(ReadBytes(t.ed.doc.szProgramDir + "select.dat"),
+  EXPECT_EQ(ReadBytes(t.ed.res.szProgramDir + "select.dat"),
             "Connection connect.bmp 32 32 \n"
             "Manual&input manualin.bmp 72 40 \n"
             "A&b&c data.bmp 64 40 \n"
@@ -105,26 +105,26 @@ TEST_F(ToolboxTableTest, WritingBlanksInNamesAndEmptyNamesKeepsEverySlotInItsPla
 TEST_F(ToolboxTableTest, AShorterEntryLeavesNoTraceOfTheOldLine) {
   Write("Connection connect.bmp 32 32 \nTerminator terminat.bmp 80 36 \n");
   LoadToolboxTable(t.ed);
-  t.ed.toolbox.slots[1] = Slot("Box", "a.bmp", 9, 9);
+  t.ed.res.toolbox.slots[1] = Slot("Box", "a.bmp", 9, 9);
   ASSERT_TRUE(WriteToolboxTable(t.ed));
-  EXPECT_EQ(ReadBytes(t.ed.doc.szProgramDir + "select.dat"), "Connection connect.bmp 32 32 \nBox a.bmp 9 9 \n");
+  EXPECT_EQ(ReadBytes(t.ed.res.szProgramDir + "select.dat"), "Connection connect.bmp 32 32 \nBox a.bmp 9 9 \n");
 }
 
 TEST_F(ToolboxTableTest, AFailedWriteShows5250AndKeepsTheOldFile) {
   Write("Connection connect.bmp 32 32 \n");
-  t.ed.toolbox.slots[1] = Slot("Process", "process.bmp", 80, 44);
+  t.ed.res.toolbox.slots[1] = Slot("Process", "process.bmp", 80, 44);
   {
     FileSizeLimit limit(20);
     EXPECT_FALSE(WriteToolboxTable(t.ed));
   }
   ASSERT_EQ(t.boxes->shown.size(), 1u);
   EXPECT_EQ(t.boxes->shown[0].text, "SELECT.DAT not found");
-  EXPECT_EQ(ReadBytes(t.ed.doc.szProgramDir + "select.dat"), "Connection connect.bmp 32 32 \n");
+  EXPECT_EQ(ReadBytes(t.ed.res.szProgramDir + "select.dat"), "Connection connect.bmp 32 32 \n");
 }
 
 TEST_F(ToolboxTableTest, ArmingAToolTakesItsPictureAndSize) {
-  t.ed.toolbox.slots[0] = Slot("Connection", "connect.bmp", 32, 32);
-  t.ed.toolbox.slots[4] = Slot("Delay", "delay.bmp", 72, 40);
+  t.ed.res.toolbox.slots[0] = Slot("Connection", "connect.bmp", 32, 32);
+  t.ed.res.toolbox.slots[4] = Slot("Delay", "delay.bmp", 72, 40);
   EXPECT_TRUE(ArmTool(t.ed, 105));
   EXPECT_EQ(t.ed.sel.nCurrentTool, 105);
   EXPECT_EQ(FieldText(t.ed.sel.szCurrentBitmap), "delay.bmp");
@@ -138,8 +138,8 @@ TEST_F(ToolboxTableTest, ArmingAToolTakesItsPictureAndSize) {
 }
 
 TEST_F(ToolboxTableTest, ButtonsDrawTheirPictureScaledAndInvertedWhenSelected) {
-  t.ed.doc.szProgramDir = ORVAN_PROGRAM_DIR "/";
-  t.ed.toolbox.slots[1] = Slot("Process", "process.bmp", 80, 40);  // twice as wide as high
+  t.ed.res.szProgramDir = ORVAN_PROGRAM_DIR "/";
+  t.ed.res.toolbox.slots[1] = Slot("Process", "process.bmp", 80, 40);  // twice as wide as high
   const QImage normal = ToolButtonPicture(t.ed, 102, 42, 20, true);
   const QImage selected = ToolButtonPicture(t.ed, 102, 42, 20, false);
   EXPECT_TRUE(t.boxes->shown.empty());

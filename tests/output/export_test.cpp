@@ -31,13 +31,13 @@ QByteArray RunTool(const QString& program, const QStringList& args) {
 
 struct Diagram {
   Diagram() {
-    t.ed.doc.szProgramDir = test::TempDir() + "/";
+    t.ed.res.szProgramDir = test::TempDir() + "/";
     QImage pic(8, 8, QImage::Format_RGB32);
     pic.fill(Qt::white);
     for (int i = 0; i < 8; ++i) pic.setPixel(i, i, qRgb(0, 0, 0));
-    EXPECT_TRUE(pic.save(QString::fromStdString(t.ed.doc.szProgramDir + "diag.bmp"), "BMP"));
+    EXPECT_TRUE(pic.save(QString::fromStdString(t.ed.res.szProgramDir + "diag.bmp"), "BMP"));
     test::AddShapeAndObject(t.ed, "diag.bmp", "Start");
-    SetFieldText(t.ed.PageDef.text, "Page text");
+    SetFieldText(t.ed.doc.PageDef.text, "Page text");
   }
   test::TestEditor t;
 };
@@ -72,8 +72,8 @@ TEST(ExportPage, PngWithOrWithoutPaletteHoldsThePagePixels) {
       QImage pic(24, 24, QImage::Format_RGB32);
       for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 24; ++x) pic.setPixel(x, y, qRgb(x * 10, y * 10, (x * y) % 256));
-      ASSERT_TRUE(pic.save(QString::fromStdString(d.t.ed.doc.szProgramDir + "diag.bmp"), "BMP"));
-      d.t.ed.store.Object(d.t.ed.store.hObjectHead)->pictureRect = Rect16{1440, -1440, 1800, -1800};
+      ASSERT_TRUE(pic.save(QString::fromStdString(d.t.ed.res.szProgramDir + "diag.bmp"), "BMP"));
+      d.t.ed.doc.store.Object(d.t.ed.doc.store.hObjectHead)->pictureRect = Rect16{1440, -1440, 1800, -1800};
     }
     const std::string path = test::TempDir() + "/page.png";
     ASSERT_TRUE(ExportPage(d.t.ed, path));

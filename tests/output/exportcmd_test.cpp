@@ -51,7 +51,7 @@ TEST(ExportCommand, BitmapHoldsThePageBitmapAsItIsNow) {
     Page p;
     p.t.ed.view.nViewMode = static_cast<i16>(view);
     RedrawWholePage(p.t.ed);
-    p.t.ed.doc.bSaved = 1;
+    p.t.ed.doc.history.MarkSaved();
     const QImage before = p.t.ed.page->image().copy();
     ASSERT_EQ(p.Export("page"), 1);
     const QImage read = test::DecodeWithImageMagick(p.dir + "/page.bmp");
@@ -59,7 +59,7 @@ TEST(ExportCommand, BitmapHoldsThePageBitmapAsItIsNow) {
     EXPECT_EQ(read.size(), QSize(768, 960)) << view;
     EXPECT_TRUE(SameRgb(read, before)) << view;
     EXPECT_TRUE(SameRgb(p.t.ed.page->image(), before)) << view;
-    EXPECT_EQ(p.t.ed.doc.bSaved, 1);
+    EXPECT_FALSE(p.t.ed.doc.Unsaved());
     EXPECT_TRUE(p.t.boxes->shown.empty());
   }
 }

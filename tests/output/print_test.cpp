@@ -46,14 +46,14 @@ struct Diagram {
   explicit Diagram(bool full = false) {
     t.ed.SetHost(&host);
     t.ed.doc.szFileName = "fixture.ov1";
-    ShapeRecord s = t.ed.DefaultDef.shape;
+    ShapeRecord s = t.ed.doc.DefaultDef.shape;
     s.shapeKind = kShapeRectangle;
     s.corners = kCornersSquare;
     s.outerStyle = kOuterSolid;
     s.outerWidth = kOuterThin;
     s.frameLines = 0;
     s.rect = kRectangle;
-    t.ed.store.AppendNew(s);
+    t.ed.doc.store.AppendNew(s);
     if (!full) return;
     Handle a = test::AddObject(t.ed, {Rect16{4320, -720, 4752, -1152}, "process.bmp", "First"});
     Handle b = test::AddObject(t.ed, {Rect16{4320, -2880, 4752, -3312}, "process.bmp", "Second"});
@@ -140,9 +140,9 @@ TEST(Print, CopiesTwoGiveTwoJobsAndCopiesZeroNone) {
   REQUIRE_QUEUE(queue);
   Diagram d;
   d.Print("0");
-  EXPECT_EQ(d.t.ed.PageDef.copies, 0);
+  EXPECT_EQ(d.t.ed.doc.PageDef.copies, 0);
   d.Print("2");
-  EXPECT_EQ(d.t.ed.PageDef.copies, 2);
+  EXPECT_EQ(d.t.ed.doc.PageDef.copies, 2);
   EXPECT_TRUE(d.t.boxes->shown.empty());
   // Jobs finish in order: a job of the first command would be here too.
   EXPECT_EQ(queue.WaitForOutput().size(), 2u);
@@ -280,9 +280,9 @@ TEST(Print, APageOfAnASizeAsksForItsPaper) {
     PdfQueue queue;
     REQUIRE_QUEUE(queue);
     Diagram d;
-    d.t.ed.PageDef.width = c.width;
-    d.t.ed.PageDef.height = c.height;
-    d.t.ed.PageDef.layout = c.width > c.height ? 1 : 0;
+    d.t.ed.doc.PageDef.width = c.width;
+    d.t.ed.doc.PageDef.height = c.height;
+    d.t.ed.doc.PageDef.layout = c.width > c.height ? 1 : 0;
     PrinterStateOf(d.t.ed).runSetup = [](QPrinter& printer) {
       return printer.setPageSize(QPageSize(QPageSize::Letter));
     };

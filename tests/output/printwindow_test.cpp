@@ -29,13 +29,13 @@ TEST(PrintFromTheWindow, FilePrintPrintsOnTheQueueAndTheEditorLives) {
 
   // Objects up to the page's right edge and below the first screenful.
   test::TestEditor t;
-  ObjectRecord o = t.ed.DefaultDef.object;
+  ObjectRecord o = t.ed.doc.DefaultDef.object;
   SetFieldText(o.pictureFile, "process.bmp");
   for (auto [x0, y0] : {std::pair{200, 150}, {688, 150}, {688, 900}, {40, 880}}) {
     o.pictureRect = o.extentRect = Rect16{static_cast<i16>(x0 * 15), static_cast<i16>(-y0 * 15),
                                           static_cast<i16>((x0 + 80) * 15), static_cast<i16>(-(y0 + 44) * 15)};
     SetFieldText(o.text, "Box");
-    t.ed.store.AppendNew(o);
+    t.ed.doc.store.AppendNew(o);
   }
   const std::string dir = test::TempDir();
   t.ed.doc.szFileName = dir + "/fixture.ov1";

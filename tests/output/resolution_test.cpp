@@ -48,7 +48,7 @@ QImage BlackRectsBitmap(int w, int h, std::initializer_list<QRect> rects) {
 struct Diagram {
   Diagram() {
     dir = test::TempDir();
-    t.ed.doc.szProgramDir = dir + "/";
+    t.ed.res.szProgramDir = dir + "/";
     EXPECT_TRUE(CreatePageBitmap(t.ed));
   }
   void Picture(const std::string& name, const QImage& img) {

@@ -102,9 +102,9 @@ TEST(ProgramDirectory, ToolboxHasTheConnectionToolAndElevenObjects) {
   TestEditor t;
   LoadToolboxTable(t.ed);
   EXPECT_TRUE(t.boxes->shown.empty());
-  EXPECT_EQ(FieldText(t.ed.toolbox.slots[0].entryBitmap), "connect.bmp");
+  EXPECT_EQ(FieldText(t.ed.res.toolbox.slots[0].entryBitmap), "connect.bmp");
   for (int i = 1; i < 12; ++i) {
-    const LibraryEntry& e = t.ed.toolbox.slots[i];
+    const LibraryEntry& e = t.ed.res.toolbox.slots[i];
     ASSERT_FALSE(FieldText(e.entryBitmap).empty()) << i;
     EXPECT_NE(FieldText(e.entryBitmap), "connect.bmp");
     CheckPicture(FieldText(e.entryBitmap), e.entryWidth, e.entryHeight);

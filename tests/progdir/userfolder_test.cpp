@@ -54,8 +54,8 @@ struct LibraryFile {
 };
 
 template <typename Entry>
-LibraryFile Records(const char* name, bool (*read)(Editor&, std::vector<Entry>*),
-                    bool (*write)(Editor&, const std::vector<Entry>&),
+LibraryFile Records(const char* name, bool (*read)(Resources&, std::vector<Entry>*),
+                    bool (*write)(Resources&, const std::vector<Entry>&),
                     std::string (*bytes)(const std::vector<Entry>&)) {
   return {name,
           [=](Editor& ed) {
@@ -74,10 +74,10 @@ LibraryFile Records(const char* name, bool (*read)(Editor&, std::vector<Entry>*)
           [](const std::string& installed) { return installed.substr(0, sizeof(Entry)); }};
 }
 
-bool ReadObjects(Editor& ed, std::vector<LibraryEntry>* v) { return ReadLibraryFile(ed, "object.dat", v); }
-bool WriteObjects(Editor& ed, const std::vector<LibraryEntry>& v) { return WriteLibraryFile(ed, "object.dat", v); }
-bool ReadDefs(Editor& ed, std::vector<LibraryEntry>* v) { return ReadLibraryFile(ed, "objdef.dat", v); }
-bool WriteDefs(Editor& ed, const std::vector<LibraryEntry>& v) { return WriteLibraryFile(ed, "objdef.dat", v); }
+bool ReadObjects(Resources& ed, std::vector<LibraryEntry>* v) { return ReadLibraryFile(ed, "object.dat", v); }
+bool WriteObjects(Resources& ed, const std::vector<LibraryEntry>& v) { return WriteLibraryFile(ed, "object.dat", v); }
+bool ReadDefs(Resources& ed, std::vector<LibraryEntry>* v) { return ReadLibraryFile(ed, "objdef.dat", v); }
+bool WriteDefs(Resources& ed, const std::vector<LibraryEntry>& v) { return WriteLibraryFile(ed, "objdef.dat", v); }
 
 std::vector<LibraryFile> LibraryFiles() {
   return {
@@ -88,13 +88,13 @@ std::vector<LibraryFile> LibraryFiles() {
       {"select.dat",
        [](Editor& ed) {
          LoadToolboxTable(ed);
-         return ToolboxFileText(ed.toolbox);
+         return ToolboxFileText(ed.res.toolbox);
        },
        [](Editor& ed) {
          LoadToolboxTable(ed);
-         SetFieldText(ed.toolbox.slots[1].entryName, "Mine");
+         SetFieldText(ed.res.toolbox.slots[1].entryName, "Mine");
          EXPECT_TRUE(WriteToolboxTable(ed));
-         return ToolboxFileText(ed.toolbox);
+         return ToolboxFileText(ed.res.toolbox);
        },
        // Its first two buttons.
        [](const std::string& installed) { return installed.substr(0, installed.find('\n', installed.find('\n') + 1) + 1); }},
@@ -131,8 +131,8 @@ TEST(UserFolder, EachLibraryFileIsReadAndWrittenWhereItsProgramDirectorySays) {
             Write(d.user + file.name, mine);
           }
           TestEditor t;
-          t.ed.doc.szProgramDir = d.program;
-          t.ed.doc.szUserDir = readOnly ? d.user : std::string();
+          t.ed.res.szProgramDir = d.program;
+          t.ed.res.szUserDir = readOnly ? d.user : std::string();
 
           if (!write) {
             EXPECT_EQ(file.read(t.ed), readOnly && userCopy ? mine : installed);
@@ -170,8 +170,8 @@ TEST(UserFolder, TemplatesAndPicturesAreTheUsersFirst) {
   Write(d.user + "own.stp", "");
 
   TestEditor t;
-  t.ed.doc.szProgramDir = d.program;
-  t.ed.doc.szUserDir = d.user;
+  t.ed.res.szProgramDir = d.program;
+  t.ed.res.szUserDir = d.user;
   EXPECT_EQ(TemplateNames(t.ed), (std::vector<std::string>{"BOTH.STP", "flow.stp", "own.stp"}));
   EXPECT_EQ(ProgramPictureFiles(t.ed), (std::vector<std::string>{"decision.bmp", "mine.bmp", "Process.bmp"}));
   EXPECT_EQ(ProgramFilePath(t.ed, "process.bmp"), d.user + "Process.bmp");
@@ -194,7 +194,7 @@ TEST(UserFolder, TemplatesAndPicturesAreTheUsersFirst) {
 
   // A writable program directory lists and saves its own alone.
   TestEditor w2;
-  w2.ed.doc.szProgramDir = d.program;
+  w2.ed.res.szProgramDir = d.program;
   EXPECT_EQ(TemplateNames(w2.ed), (std::vector<std::string>{"both.stp", "flow.stp"}));
 }
 
@@ -230,8 +230,8 @@ TEST(UserFolder, OnlyAProgramDirectoryTheEditorDoesNotWriteHasOne) {
 TEST(UserFolder, TheFolderIsMadeAtTheFirstWriteForTheUserAlone) {
   Folders d;
   TestEditor t;
-  t.ed.doc.szProgramDir = d.program;
-  t.ed.doc.szUserDir = d.user;
+  t.ed.res.szProgramDir = d.program;
+  t.ed.res.szUserDir = d.user;
   LoadToolboxTable(t.ed);
   ASSERT_TRUE(WriteToolboxTable(t.ed));
   struct stat st {};
@@ -241,7 +241,7 @@ TEST(UserFolder, TheFolderIsMadeAtTheFirstWriteForTheUserAlone) {
 
   // A folder that cannot be made fails the write with its message.
   Write(d.root + "/file", "");
-  t.ed.doc.szUserDir = d.root + "/file/orvanta/";
+  t.ed.res.szUserDir = d.root + "/file/orvanta/";
   EXPECT_FALSE(WriteToolboxTable(t.ed));
   ASSERT_EQ(t.boxes->shown.size(), 1u);
   EXPECT_EQ(t.boxes->shown[0].text, "SELECT.DAT not found");

@@ -27,11 +27,11 @@ struct Bands {
 // Every record's bytes, in chain order.
 std::string AllRecords(const Editor& ed) {
   std::string bytes;
-  for (Handle h : ed.store.Handles(ChainKind::Objects))
-    bytes += test::Bytes(*std::as_const(ed.store).Object(h));
-  for (Handle h : ed.store.Handles(ChainKind::Connections))
-    bytes += test::Bytes(*std::as_const(ed.store).Connection(h));
-  return bytes + test::Bytes(ed.PageDef);
+  for (Handle h : ed.doc.store.Handles(ChainKind::Objects))
+    bytes += test::Bytes(*std::as_const(ed.doc.store).Object(h));
+  for (Handle h : ed.doc.store.Handles(ChainKind::Connections))
+    bytes += test::Bytes(*std::as_const(ed.doc.store).Connection(h));
+  return bytes + test::Bytes(ed.doc.PageDef);
 }
 
 struct Drawn {

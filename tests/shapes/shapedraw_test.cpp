@@ -31,7 +31,7 @@ struct Page {
   Page() {
     EXPECT_TRUE(CreatePageBitmap(t.ed));
   }
-  void Add(const ShapeRecord& s) { t.ed.store.AppendNew(s); }
+  void Add(const ShapeRecord& s) { t.ed.doc.store.AppendNew(s); }
   void Redraw() { RedrawDiagram(t.ed, t.ed.page->dc(), 1); }
   bool Black(int x, int y) { return (t.ed.page->image().pixel(x, y) & 0xFFFFFF) == 0; }
   // The black runs along a row from x0 to x1: their starts and lengths.

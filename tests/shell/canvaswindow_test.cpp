@@ -48,13 +48,13 @@ TEST_F(RightButtonTest, ADoubleClickOnAnObjectFollowsItsLinkAndMakesNoConnection
     other.ed.doc.szFileName = dir + "/other.ov1";
     ASSERT_EQ(SaveDiagram(other.ed), 1);
   }
-  SetFieldText(ed().store.Object(a)->linkFile, "other.ov1");
-  ed().doc.bSaved = 1;
+  SetFieldText(ed().doc.store.Object(a)->linkFile, "other.ov1");
+  ed().doc.history.MarkSaved();
   QTest::mouseClick(w->Canvas(), Qt::RightButton, {}, kA);
   QTest::mouseDClick(w->Canvas(), Qt::RightButton, {}, kA);
   WaitPastDoubleClick();
   EXPECT_TRUE(ed().doc.szFileName.ends_with("/other.ov1")) << ed().doc.szFileName;
-  EXPECT_EQ(ed().store.Count(ChainKind::Connections), 0);
+  EXPECT_EQ(ed().doc.store.Count(ChainKind::Connections), 0);
   EXPECT_EQ(Ran("CONNECTLIST"), 0);
   EXPECT_TRUE(t.boxes->shown.empty());
   // The gesture ended with the double click: a right drag after it joins
@@ -62,11 +62,11 @@ TEST_F(RightButtonTest, ADoubleClickOnAnObjectFollowsItsLinkAndMakesNoConnection
   ed().doc.szFileName = dir + "/first.ov1";
   ASSERT_EQ(OpenDiagram(ed(), {}), 1);
   RedrawWholePage(ed());
-  ed().DefaultDef.bUseDefaultConnection = 1;
+  ed().doc.DefaultDef.bUseDefaultConnection = 1;
   QTest::mousePress(w->Canvas(), Qt::RightButton, {}, kA);
   QTest::mouseMove(w->Canvas(), kB);
   QTest::mouseRelease(w->Canvas(), Qt::RightButton, {}, kB);
-  EXPECT_EQ(ed().store.Count(ChainKind::Connections), 1);
+  EXPECT_EQ(ed().doc.store.Count(ChainKind::Connections), 1);
   EXPECT_EQ(Ran("CONNECTLIST"), 0);
 }
 
@@ -79,12 +79,12 @@ TEST_F(RightButtonTest, ASingleClickEndsItsGestureAfterTheDoubleClickTime) {
   WaitPastDoubleClick();
   EXPECT_EQ(Ran("CONNECTLIST"), 1);
 
-  ed().DefaultDef.bUseDefaultConnection = 1;
-  const int before = ed().store.Count(ChainKind::Connections);
+  ed().doc.DefaultDef.bUseDefaultConnection = 1;
+  const int before = ed().doc.store.Count(ChainKind::Connections);
   QTest::mousePress(w->Canvas(), Qt::RightButton, {}, kA);
   QTest::mouseMove(w->Canvas(), kB);
   QTest::mouseRelease(w->Canvas(), Qt::RightButton, {}, kB);
-  EXPECT_EQ(ed().store.Count(ChainKind::Connections), before + 1);
+  EXPECT_EQ(ed().doc.store.Count(ChainKind::Connections), before + 1);
 }
 
 // A key or a left press right after a right click hands the click on
@@ -94,7 +94,7 @@ TEST_F(RightButtonTest, OtherInputDeliversAWaitingClickFirst) {
   EXPECT_EQ(Ran("CONNECTLIST"), 0);
   QTest::mouseClick(w->Canvas(), Qt::LeftButton, {}, kB);
   EXPECT_EQ(Ran("CONNECTLIST"), 1);
-  EXPECT_EQ(ed().sel.hSelObject, ed().store.Handles(ChainKind::Objects)[1]);
+  EXPECT_EQ(ed().sel.hSelObject, ed().doc.store.Handles(ChainKind::Objects)[1]);
 }
 
 }  // namespace

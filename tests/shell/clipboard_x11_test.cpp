@@ -63,19 +63,18 @@ int HoldTheCopiedArea() {
   w.FinishLogo();
   Editor& ed = t.ed;
   for (const Rect16& r : {Rect16{1440, -1440, 2160, -2160}, Rect16{2880, -1440, 3600, -2160}}) {
-    ObjectRecord rec = ed.DefaultDef.object;
+    ObjectRecord rec = ed.doc.DefaultDef.object;
     rec.kind = -1;
     SetFieldText(rec.pictureFile, "process.bmp");
     SetFieldText(rec.text, "Step");
     rec.pictureRect = r;
     rec.extentRect = r;
-    ed.store.AppendNew(rec);
+    ed.doc.store.AppendNew(rec);
   }
   RedrawWholePage(ed);
   ed.sel.rcSelection = DeviceRectOf(ed, {1200, -1200, 4000, -2400});
   ed.sel.bGroupSelected = 1;
   ed.sel.bBandShown = 1;
-  UpdateGroupItems(ed, false);
   const Rect16 area = ed.sel.rcSelection;
   if (!ed.page->image().save(QString::fromStdString(out + "page.png"), "PNG")) {
     std::fprintf(stderr, "cannot write %spage.png\n", out.c_str());

@@ -21,7 +21,7 @@ class DropTest : public ShellTest {
   std::string Saved(const std::string& name, const char* password = nullptr) {
     TestEditor other;
     test::AddObject(other.ed, {PixelRect(100, 100, 80, 44), "process.bmp", "Dropped"});
-    if (password) EncodePassword(other.ed.PageDef, password);
+    if (password) EncodePassword(other.ed.doc.PageDef, password);
     other.ed.doc.szFileName = TempDir() + "/" + name;
     EXPECT_EQ(SaveDiagram(other.ed), 1);
     return other.ed.doc.szFileName;
@@ -43,7 +43,7 @@ class DropTest : public ShellTest {
     return drop.isAccepted();
   }
   std::string FirstText() {
-    const ObjectRecord* o = std::as_const(ed().store).Object(ed().store.hObjectHead);
+    const ObjectRecord* o = std::as_const(ed().doc.store).Object(ed().doc.store.hObjectHead);
     return o ? FieldText(o->text) : std::string();
   }
 };
@@ -61,7 +61,7 @@ TEST_F(DropTest, ADroppedDiagramOpens) {
 TEST_F(DropTest, UnsavedChangesAreAskedAboutFirst) {
   const std::string file = Saved("dropped.ov1");
   test::AddObject(ed(), {PixelRect(300, 300, 80, 44), "process.bmp", "Mine"});
-  ed().doc.bSaved = 0;
+  ed().doc.history.ForgetSaved();
   t.boxes->Answer(IDNO);
   ASSERT_TRUE(Drop({QString::fromStdString(file)}));
   EXPECT_EQ(t.boxes->Texts(), std::vector<std::string>{"File has not been saved. Save file before proceed ?"});

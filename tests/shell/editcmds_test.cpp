@@ -9,6 +9,7 @@
 #include "editor/commandids.h"
 #include "editor/editblock.h"
 #include "editor/menustate.h"
+#include "editor/status.h"
 #include "platform/dialog.h"
 #include "platform/pagesurface.h"
 #include "render/redraw.h"
@@ -25,9 +26,9 @@ class EditCommands : public ShellTest {
     ed().sel.rcSelection = DeviceRectOf(ed(), twips);
     ed().sel.bGroupSelected = 1;
     ed().sel.bBandShown = 1;
-    UpdateGroupItems(ed(), false);
+    w->ApplyChrome();  // as after the band's release
   }
-  int Objects() { return ed().store.Count(ChainKind::Objects); }
+  int Objects() { return ed().doc.store.Count(ChainKind::Objects); }
 };
 
 TEST_F(EditCommands, TheKeysCopyPasteCutAndClearTheSelection) {
@@ -56,17 +57,17 @@ TEST_F(EditCommands, TheKeysCopyPasteCutAndClearTheSelection) {
   Key(QKeyCombination(Qt::Key_Delete));
   EXPECT_EQ(Objects(), 0);
   EXPECT_TRUE(ed().editBlock.objects.empty());
-  EXPECT_EQ(ed().doc.bSaved, 0);
+  EXPECT_TRUE(ed().doc.Unsaved());
 }
 
 TEST_F(EditCommands, KeysWithoutASelectionChangeNothing) {
   AddObject({1440, -1440, 2160, -2160});
-  ed().doc.bSaved = 1;
+  ed().doc.history.MarkSaved();
   ed().sel.rcSelection = DeviceRectOf(ed(), {1200, -1200, 4000, -2400});
   Key(QKeyCombination(Qt::Key_Delete));
   Key(Qt::SHIFT | Qt::Key_Delete);
   EXPECT_EQ(Objects(), 1);
-  EXPECT_EQ(ed().doc.bSaved, 1);
+  EXPECT_FALSE(ed().doc.Unsaved());
 }
 
 TEST_F(EditCommands, CutTakesTheTextTypedIntoTheBoxWithTheObject) {
@@ -74,9 +75,10 @@ TEST_F(EditCommands, CutTakesTheTextTypedIntoTheBoxWithTheObject) {
   RedrawWholePage(ed());
   // The object picked: its text in the box, which has the focus.
   ed().sel.hSelObject = h;
-  ed().sel.PickedObject = *ed().store.Object(h);
-  SelectTwips(ed().store.Object(h)->pictureRect);
-  w->EditSelectedText("Step", h);
+  ed().sel.PickedObject = *ed().doc.store.Object(h);
+  SelectTwips(ed().doc.store.Object(h)->pictureRect);
+  ShowSelectedText(ed().sel);
+  w->ApplyChrome();
   ASSERT_TRUE(w->TextBoxHasFocus());
   w->TextBoxWidget()->selectAll();
   w->TextBoxWidget()->insert("Typed before the cut");
@@ -92,7 +94,7 @@ TEST_F(EditCommands, TheEditMenuItemsReachTheirCommands) {
   RedrawWholePage(ed());
   SelectTwips({1200, -1200, 4000, -2800});
   w->MenuAction(kCmdAlignHorizontal)->trigger();
-  EXPECT_EQ(ed().store.Object(a)->pictureRect.top, ed().store.Object(b)->pictureRect.top);
+  EXPECT_EQ(ed().doc.store.Object(a)->pictureRect.top, ed().doc.store.Object(b)->pictureRect.top);
   EXPECT_FALSE(w->MenuAction(kCmdAlignHorizontal)->isEnabled());
 
   SelectTwips({1200, -1200, 4000, -2800});
@@ -104,9 +106,9 @@ TEST_F(EditCommands, TheEditMenuItemsReachTheirCommands) {
   EXPECT_EQ(ed().dialogs->ran, (std::vector<std::string>{"SIZING", "STRUCT"}));
   EXPECT_FALSE(w->MenuAction(kCmdTemplate)->isEnabled());
 
-  const Rect16 before = ed().store.Object(a)->pictureRect;
+  const Rect16 before = ed().doc.store.Object(a)->pictureRect;
   w->MenuAction(kCmdCenter)->trigger();
-  EXPECT_NE(ed().store.Object(a)->pictureRect, before);
+  EXPECT_NE(ed().doc.store.Object(a)->pictureRect, before);
 }
 
 // Two editor windows share the clipboard: a block copied in one pastes in
@@ -125,7 +127,6 @@ TEST_F(EditCommands, ABlockCopiedInOneWindowPastesInAnother) {
     e.sel.rcSelection = DeviceRectOf(e, twips);
     e.sel.bGroupSelected = 1;
     e.sel.bBandShown = 1;
-    UpdateGroupItems(e, false);
   };
 
   // Copied here, pasted there: the second window's block is empty.
@@ -135,8 +136,8 @@ TEST_F(EditCommands, ABlockCopiedInOneWindowPastesInAnother) {
   Command(ed(), kCmdCopy);
   select(other.ed, {4320, -2880, 7200, -4320});
   Command(other.ed, kCmdPaste);
-  ASSERT_EQ(other.ed.store.Count(ChainKind::Objects), 1);
-  const ObjectRecord& pasted = *other.ed.store.Object(other.ed.store.Handles(ChainKind::Objects)[0]);
+  ASSERT_EQ(other.ed.doc.store.Count(ChainKind::Objects), 1);
+  const ObjectRecord& pasted = *other.ed.doc.store.Object(other.ed.doc.store.Handles(ChainKind::Objects)[0]);
   EXPECT_EQ(FieldText(pasted.text), "Step");
   EXPECT_EQ(pasted.pictureRect.left, 4320);
 
@@ -144,10 +145,10 @@ TEST_F(EditCommands, ABlockCopiedInOneWindowPastesInAnother) {
   // older than that, so its Paste takes the two.
   select(other.ed, {4320, -2880, 7200, -4320});
   Command(other.ed, kCmdCopy);
-  const Handle extra = other.ed.store.AppendNew(pasted);
-  other.ed.store.Object(extra)->pictureRect.left += 1440;
-  other.ed.store.Object(extra)->pictureRect.right += 1440;
-  other.ed.store.Object(extra)->extentRect = other.ed.store.Object(extra)->pictureRect;
+  const Handle extra = other.ed.doc.store.AppendNew(pasted);
+  other.ed.doc.store.Object(extra)->pictureRect.left += 1440;
+  other.ed.doc.store.Object(extra)->pictureRect.right += 1440;
+  other.ed.doc.store.Object(extra)->extentRect = other.ed.doc.store.Object(extra)->pictureRect;
   select(other.ed, {4320, -2880, 7200, -4320});
   Command(other.ed, kCmdCopy);
   ASSERT_EQ(other.ed.editBlock.objects.size(), 2u);

@@ -54,27 +54,27 @@ class FileFlowTest : public ShellTest {
 
 TEST_F(FileFlowTest, OpenShowsTheDiagramWholeWithItsOptions) {
   // A diagram saved with two options on.
-  ed().DefaultDef.bUseDefaultObject = 1;
-  ed().DefaultDef.bLockPosition = 1;
+  ed().doc.DefaultDef.bUseDefaultObject = 1;
+  ed().doc.DefaultDef.bLockPosition = 1;
   AddObject("A");
   ed().doc.szFileName = dir + "/opts.ov1";
   ASSERT_EQ(SaveDiagram(ed()), 1);
   // Back to a fresh diagram with the options off.
-  ed().DefaultDef.bUseDefaultObject = 0;
-  ed().DefaultDef.bLockPosition = 0;
+  ed().doc.DefaultDef.bUseDefaultObject = 0;
+  ed().doc.DefaultDef.bLockPosition = 0;
   FreeAllObjects(ed());
   RedrawWholePage(ed());
   ASSERT_EQ(DarkPixels(), 0);
 
-  ed().doc.bSaved = 0;
+  ed().doc.history.ForgetSaved();
   t.boxes->Answer(IDNO);  // do not save the changes
   ScriptOpenName(dir + "/opts.ov1");
   QTest::mouseClick(w->Button(1010), Qt::LeftButton);
 
   ASSERT_EQ(t.boxes->shown.size(), 1u);
   EXPECT_EQ(t.boxes->shown[0].caption, "Prompt - 1000");
-  EXPECT_EQ(ed().store.Count(ChainKind::Objects), 1);
-  EXPECT_EQ(ed().doc.bSaved, 1);
+  EXPECT_EQ(ed().doc.store.Count(ChainKind::Objects), 1);
+  EXPECT_FALSE(ed().doc.Unsaved());
   EXPECT_NE(Title().find("opts.ov1"), std::string::npos) << Title();
   EXPECT_TRUE(w->MenuAction(4028)->isChecked());
   EXPECT_TRUE(w->MenuAction(1520)->isChecked());
@@ -87,15 +87,15 @@ TEST_F(FileFlowTest, OpenTheSampleDiagram) {
   ScriptOpenName(ORVAN_PROGRAM_DIR "/sample.ov1");
   Command(ed(), 1010);
   EXPECT_TRUE(t.boxes->shown.empty()) << t.boxes->shown[0].text;
-  EXPECT_GE(ed().store.Count(ChainKind::Objects), 8);
-  EXPECT_GE(ed().store.Count(ChainKind::Connections), 8);
-  EXPECT_GE(ed().store.Count(ChainKind::Shapes), 2);
+  EXPECT_GE(ed().doc.store.Count(ChainKind::Objects), 8);
+  EXPECT_GE(ed().doc.store.Count(ChainKind::Connections), 8);
+  EXPECT_GE(ed().doc.store.Count(ChainKind::Shapes), 2);
   EXPECT_GT(DarkPixels(), 2000);
 }
 
 TEST_F(FileFlowTest, SaveOfANewDiagramAsksForANameAndRetitles) {
   AddObject("A");
-  ed().doc.bSaved = 0;
+  ed().doc.history.ForgetSaved();
   std::string caption;
   Script("OPEN", [&](DialogSession& s) {
     caption = s.proc().Caption();
@@ -105,16 +105,16 @@ TEST_F(FileFlowTest, SaveOfANewDiagramAsksForANameAndRetitles) {
   Key(QKeyCombination(Qt::Key_F3));
   EXPECT_EQ(caption, "Save");
   EXPECT_TRUE(fs::exists(dir + "/first.ov1"));
-  EXPECT_EQ(ed().doc.bSaved, 1);
+  EXPECT_FALSE(ed().doc.Unsaved());
   EXPECT_EQ(ed().doc.bNamed, 1);
   EXPECT_NE(Title().find("first.ov1"), std::string::npos) << Title();
 
   // A named diagram is saved under its name without a dialog.
   const auto runs = t.ed.dialogs->ran.size();
-  ed().doc.bSaved = 0;
+  ed().doc.history.ForgetSaved();
   Key(QKeyCombination(Qt::Key_F3));
   EXPECT_EQ(t.ed.dialogs->ran.size(), runs);
-  EXPECT_EQ(ed().doc.bSaved, 1);
+  EXPECT_FALSE(ed().doc.Unsaved());
 }
 
 // Ctrl+S is a second key for Save: a named diagram is written under its
@@ -123,17 +123,17 @@ TEST_F(FileFlowTest, CtrlSSavesAsF3Does) {
   AddObject("A");
   ed().doc.szFileName = dir + "/keys.ov1";
   ed().doc.bNamed = 1;
-  ed().doc.bSaved = 0;
+  ed().doc.history.ForgetSaved();
   const auto runs = t.ed.dialogs->ran.size();
   Key(QKeyCombination(Qt::CTRL | Qt::Key_S));
   EXPECT_EQ(t.ed.dialogs->ran.size(), runs);
   EXPECT_TRUE(fs::exists(dir + "/keys.ov1"));
-  EXPECT_EQ(ed().doc.bSaved, 1);
+  EXPECT_FALSE(ed().doc.Unsaved());
 }
 
 TEST_F(FileFlowTest, SaveAsOverAnotherFileAsksFirst) {
   std::ofstream(dir + "/other.ov1") << "keep";
-  ed().doc.bSaved = 0;
+  ed().doc.history.ForgetSaved();
   Script("OPEN", [&](DialogSession& s) {
     s.Type(kOpenName, dir + "/other.ov1");
     t.boxes->Answer(IDNO);
@@ -148,14 +148,14 @@ TEST_F(FileFlowTest, SaveAsOverAnotherFileAsksFirst) {
   std::string kept;
   in >> kept;
   EXPECT_EQ(kept, "keep");
-  EXPECT_EQ(ed().doc.bSaved, 0);
+  EXPECT_TRUE(ed().doc.Unsaved());
 }
 
 TEST_F(FileFlowTest, NewWithUnsavedChangesSavesOnYesThenStartsAnEmptyDiagram) {
   AddObject("A");
   ed().doc.szFileName = dir + "/named.ov1";
   ed().doc.bNamed = 1;
-  ed().doc.bSaved = 0;
+  ed().doc.history.ForgetSaved();
   t.boxes->Answer(IDYES);
   Script("PAGE", [](DialogSession& s) {
     s.Click(page_dialog::kIdWide);  // Wide
@@ -163,8 +163,8 @@ TEST_F(FileFlowTest, NewWithUnsavedChangesSavesOnYesThenStartsAnEmptyDiagram) {
   });
   Key(Qt::CTRL | Qt::Key_N);
   EXPECT_TRUE(fs::exists(dir + "/named.ov1"));
-  EXPECT_EQ(ed().store.Count(ChainKind::Objects), 0);
-  EXPECT_EQ(ed().doc.bSaved, 0);
+  EXPECT_EQ(ed().doc.store.Count(ChainKind::Objects), 0);
+  EXPECT_TRUE(ed().doc.Unsaved());
   EXPECT_EQ(ed().doc.bNamed, 0);
   EXPECT_EQ(Title().substr(Title().size() - 9), "/Untitled");
   // The new page is Wide Letter: 960 x 768 pixels, and the canvas follows.
@@ -175,11 +175,11 @@ TEST_F(FileFlowTest, NewWithUnsavedChangesSavesOnYesThenStartsAnEmptyDiagram) {
 
 TEST_F(FileFlowTest, NewWhoseSaveIsCancelledKeepsTheDiagram) {
   Handle h = AddObject("A");
-  ed().doc.bSaved = 0;
+  ed().doc.history.ForgetSaved();
   t.boxes->Answer(IDYES);
   Script("OPEN", [](DialogSession& s) { s.Click(kIdCancel); });
   Command(ed(), 1000);
-  EXPECT_NE(ed().store.Object(h), nullptr);
+  EXPECT_NE(ed().doc.store.Object(h), nullptr);
   EXPECT_EQ(std::count(t.ed.dialogs->ran.begin(), t.ed.dialogs->ran.end(), "PAGE"), 0);
 }
 
@@ -187,13 +187,13 @@ TEST_F(FileFlowTest, NewWhoseSaveIsCancelledKeepsTheDiagram) {
 // its PAGE dialog leaves the open diagram as it was, page and all.
 TEST_F(FileFlowTest, NewCancelledInItsPageDialogChangesNothing) {
   Handle h = AddObject("A");
-  SetFieldText(ed().PageDef.text, "Title");
-  ed().PageDef.style.pointSize = 14;
-  ed().PageDef.style.font.lfWeight = 700;
-  ASSERT_NE(ed().PageDef.style.pointSize, ed().DefaultDef.style.pointSize);
+  SetFieldText(ed().doc.PageDef.text, "Title");
+  ed().doc.PageDef.style.pointSize = 14;
+  ed().doc.PageDef.style.font.lfWeight = 700;
+  ASSERT_NE(ed().doc.PageDef.style.pointSize, ed().doc.DefaultDef.style.pointSize);
   RedrawWholePage(ed());
-  ed().doc.bSaved = 1;
-  const PageDefinition before = ed().PageDef;
+  ed().doc.history.MarkSaved();
+  const PageDefinition before = ed().doc.PageDef;
   const QImage page = ed().page->image().copy();
   std::string shownStyle;
   Script("PAGE", [&shownStyle](DialogSession& s) {
@@ -201,28 +201,28 @@ TEST_F(FileFlowTest, NewCancelledInItsPageDialogChangesNothing) {
     s.Click(kIdCancel);
   });
   Command(ed(), 1000);
-  EXPECT_EQ(shownStyle, DescribeTextStyle(ed().DefaultDef.style));
-  EXPECT_EQ(std::memcmp(&before, &ed().PageDef, sizeof before), 0);
-  EXPECT_EQ(ed().PageDef.style.pointSize, 14);
-  EXPECT_NE(ed().store.Object(h), nullptr);
-  EXPECT_EQ(ed().doc.bSaved, 1);
+  EXPECT_EQ(shownStyle, DescribeTextStyle(ed().doc.DefaultDef.style));
+  EXPECT_EQ(std::memcmp(&before, &ed().doc.PageDef, sizeof before), 0);
+  EXPECT_EQ(ed().doc.PageDef.style.pointSize, 14);
+  EXPECT_NE(ed().doc.store.Object(h), nullptr);
+  EXPECT_FALSE(ed().doc.Unsaved());
   EXPECT_TRUE(ed().page->image() == page);
 }
 
 TEST_F(FileFlowTest, ExitWithYesWhoseSaveIsCancelledKeepsRunning) {
   AddObject("A");
-  ed().doc.bSaved = 0;
+  ed().doc.history.ForgetSaved();
   t.boxes->Answer(IDYES);
   Script("OPEN", [](DialogSession& s) { s.Click(kIdCancel); });
   w->close();
   EXPECT_FALSE(Shell(ed()).exitRequested);
   EXPECT_TRUE(w->isVisible());
-  EXPECT_EQ(ed().store.Count(ChainKind::Objects), 1);
+  EXPECT_EQ(ed().doc.store.Count(ChainKind::Objects), 1);
 }
 
 TEST_F(FileFlowTest, ExitWithYesSavesAndEnds) {
   AddObject("A");
-  ed().doc.bSaved = 0;
+  ed().doc.history.ForgetSaved();
   t.boxes->Answer(IDYES);
   ScriptOpenName(dir + "/last");
   Command(ed(), 1080);
@@ -237,7 +237,7 @@ TEST_F(FileFlowTest, OpeningAMissingFileKeepsTheDiagramAndItsName) {
   Command(ed(), 1010);
   ASSERT_FALSE(t.boxes->shown.empty());
   EXPECT_EQ(t.boxes->shown.back().text, "File not found");
-  EXPECT_NE(ed().store.Object(h), nullptr);
+  EXPECT_NE(ed().doc.store.Object(h), nullptr);
   EXPECT_EQ(Title(), before);
 }
 
@@ -250,7 +250,7 @@ TEST_F(FileFlowTest, StartingWithAFileOpensItAfterTheLogo) {
   w->OpenAfterStart(ORVAN_PROGRAM_DIR "/sample.ov1");
   w->show();
   w->FinishLogo();
-  EXPECT_GE(ed().store.Count(ChainKind::Objects), 8);
+  EXPECT_GE(ed().doc.store.Count(ChainKind::Objects), 8);
   EXPECT_NE(Title().find("sample.ov1"), std::string::npos) << Title();
   EXPECT_GT(DarkPixels(), 2000);
 }

@@ -69,7 +69,7 @@ TEST_F(HelpTest, EscapeClosesTheHelpWindow) {
 
 TEST_F(HelpTest, AHelpFileThatCannotBeReadGivesItsMessage) {
   const std::string dir = TempDir();
-  ed().doc.szProgramDir = dir + "/";
+  ed().res.szProgramDir = dir + "/";
   for (int how = 0; how < 2; ++how) {
     // Missing, then a directory in its place.
     if (how == 1) std::filesystem::create_directory(dir + "/orvan.html");
@@ -97,7 +97,7 @@ TEST_F(HelpTest, TheHelpReachesOnlyItsOwnPagesAndAsksBeforeTheWeb) {
   WriteBytes(dir + "/sub/deep.html", "<p>SECRET deep</p>");
   WriteBytes(dir + "/pic.png", "picture bytes");
   fs::create_symlink(root + "/secret.html", dir + "/linked.html");
-  ed().doc.szProgramDir = dir + "/";
+  ed().res.szProgramDir = dir + "/";
   std::vector<std::vector<std::string>> started;
   Shell(ed()).startProgram = [&](const std::string& program, const std::vector<std::string>& args) {
     std::vector<std::string> call{program};

@@ -156,7 +156,7 @@ TEST_F(ShellTest, StartUpGraysTheItemsItShould) {
   for (int id : {1517, 1510, 1515}) EXPECT_FALSE(w->Button(id)->isEnabled()) << id;
   EXPECT_TRUE(w->Button(1020)->isEnabled());
   EXPECT_FALSE(w->TextBoxWidget()->isEnabled());
-  EXPECT_EQ(ed().doc.bSaved, 1);
+  EXPECT_FALSE(ed().doc.Unsaved());
   // The title names the current directory and Untitled.
   std::string title = w->windowTitle().toStdString();
   EXPECT_EQ(title.rfind("Orvanta - ", 0), 0u) << title;
@@ -252,20 +252,20 @@ TEST_F(ShellTest, ARulerScrolledByOneInchStartsWithTheInchOne) {
 TEST_F(ShellTest, OptionCommandsToggleTheirFlagsAndTheSummary) {
   EXPECT_EQ(Status(), "Default Object off,Connection off,Shape off. Tran.Text off. Position unLocked.");
   Command(ed(), 4028);
-  EXPECT_EQ(ed().DefaultDef.bUseDefaultObject, 1);
+  EXPECT_EQ(ed().doc.DefaultDef.bUseDefaultObject, 1);
   EXPECT_TRUE(w->MenuAction(4028)->isChecked());
   EXPECT_FALSE(w->MenuAction(2010)->isEnabled());
   Command(ed(), 4030);
   Command(ed(), 1520);
   EXPECT_EQ(Status(), "Default Object on,Connection off,Shape off. Tran.Text on. Position Locked.");
-  EXPECT_EQ(ed().doc.bSaved, 0);  // transparent text changes the drawing
+  EXPECT_TRUE(ed().doc.Unsaved());  // transparent text changes the drawing
   Command(ed(), 4028);
   EXPECT_TRUE(w->MenuAction(2010)->isEnabled());
   EXPECT_FALSE(w->MenuAction(4028)->isChecked());
   Command(ed(), 5030);
   EXPECT_TRUE(w->MenuAction(5030)->isChecked());
   Command(ed(), 4015);
-  EXPECT_EQ(ed().DefaultDef.bAllowOverlap, 1);
+  EXPECT_EQ(ed().doc.DefaultDef.bAllowOverlap, 1);
 }
 
 TEST_F(ShellTest, HoldingAToolbarButtonShowsItsHelp) {
@@ -278,11 +278,11 @@ TEST_F(ShellTest, HoldingAToolbarButtonShowsItsHelp) {
 }
 
 TEST_F(ShellTest, TheViewButtonDescribesTheZoomItWillChoose) {
-  ShowHelp(ed(), 5040);
+  ShowCommandHelp(ed(), 5040);
   EXPECT_EQ(Status(), "Show currnent diagram in 50% of actual size");
   QTest::mouseClick(w->Button(5040), Qt::LeftButton);
   EXPECT_EQ(ed().view.nViewMode, 1);
-  ShowHelp(ed(), 5040);
+  ShowCommandHelp(ed(), 5040);
   EXPECT_EQ(Status(), "Show current diagram in actual size");
 }
 
@@ -300,31 +300,32 @@ TEST_F(ShellTest, ClosingAMenuPutsBackTheTextShownBefore) {
 
 TEST_F(ShellTest, ObjectInfoAndShapeNameTexts) {
   ObjectRecord o = ZeroRecord<ObjectRecord>();
-  o.style = ed().DefaultDef.style;
+  o.style = ed().doc.DefaultDef.style;
   o.style.pointSize = 0;
   SetFieldText(o.linkFile, "next.ov1");
-  Handle h = ed().store.AppendNew(o);
+  Handle h = ed().doc.store.AppendNew(o);
   ed().sel.hSelObject = h;
   const std::string before = Status();
-  ShowObjectInfo(ed());
+  ShowObjectInfo(ed().sel);
   EXPECT_EQ(Status(), "Font = Default, Size = Default ,Center Aligned at center ,Auto Line Break ,Line=1. Link to = next.ov1");
-  EXPECT_EQ(ed().status.szStatusSaved, before);
+  EXPECT_EQ(Shell(ed()).status.szStatusSaved, before);
 
-  ShapeRecord s = ed().DefaultDef.shape;
+  ShapeRecord s = ed().doc.DefaultDef.shape;
   s.shapeKind = 1810;
-  Handle hs = ed().store.AppendNew(s);
+  Handle hs = ed().doc.store.AppendNew(s);
   ed().sel.hSelShape = hs;
-  ShowShapeName(ed());
+  ShowShapeName(ed().sel);
   EXPECT_EQ(Status(), "Elipse");
 }
 
 TEST_F(ShellTest, TextBoxStoresAtMost149Characters) {
   ObjectRecord o = ZeroRecord<ObjectRecord>();
   SetFieldText(o.text, "old");
-  Handle h = ed().store.AppendNew(o);
+  Handle h = ed().doc.store.AppendNew(o);
   ed().sel.hSelObject = h;
   ed().sel.PickedObject = o;
-  ShowSelectedText(ed());
+  ShowSelectedText(ed().sel);
+  w->ApplyChrome();
   QLineEdit* box = w->TextBoxWidget();
   ASSERT_TRUE(box->isEnabled());
   EXPECT_TRUE(box->hasFocus());
@@ -335,9 +336,9 @@ TEST_F(ShellTest, TextBoxStoresAtMost149Characters) {
   EXPECT_EQ(box->text().size(), 150);
   w->Canvas()->setFocus();
   QApplication::processEvents();
-  EXPECT_EQ(FieldText(ed().store.Object(h)->text), std::string(149, 'x'));
+  EXPECT_EQ(FieldText(ed().doc.store.Object(h)->text), std::string(149, 'x'));
   EXPECT_EQ(FieldText(ed().sel.PickedObject.text), std::string(149, 'x'));
-  EXPECT_EQ(ed().doc.bSaved, 0);
+  EXPECT_TRUE(ed().doc.Unsaved());
   EXPECT_TRUE(box->text().isEmpty());
 }
 
@@ -346,16 +347,17 @@ TEST_F(ShellTest, TextBoxStoresAtMost149Characters) {
 TEST_F(ShellTest, TextBoxTextIsWindows1252) {
   ObjectRecord o = ZeroRecord<ObjectRecord>();
   SetFieldText(o.text, "caf\xE9");
-  Handle h = ed().store.AppendNew(o);
+  Handle h = ed().doc.store.AppendNew(o);
   ed().sel.hSelObject = h;
-  ShowSelectedText(ed());
+  ShowSelectedText(ed().sel);
+  w->ApplyChrome();
   QLineEdit* box = w->TextBoxWidget();
   EXPECT_EQ(box->text(), QString::fromUtf8("caf\u00E9"));
   box->selectAll();
   box->insert(QString::fromUtf8("5 \u20AC \u00E9"));  // as typed (keyClicks knows only ASCII)
   w->Canvas()->setFocus();
   QApplication::processEvents();
-  EXPECT_EQ(FieldText(ed().store.Object(h)->text), "5 \x80 \xE9");
+  EXPECT_EQ(FieldText(ed().doc.store.Object(h)->text), "5 \x80 \xE9");
 }
 
 // A file path in the title is shown in the file system's encoding.
@@ -385,10 +387,10 @@ TEST_F(ShellTest, TitleNamesThePathAndMarksUnsavedChanges) {
   };
   ed().files.currentDir = "/home/user/Charts";
   for (const Case& c : cases) {
-    ed().history.Clear(ed());
+    ed().doc.history.Clear(ed());
     ed().doc.szFileName = c.file.empty() ? "Untitled" : c.file;
     ed().doc.bNamed = c.file.empty() ? 0 : 1;
-    ed().doc.bSaved = 1;
+    ed().doc.history.MarkSaved();
     SetTitle(ed());
     if (c.changed) w->MenuAction(kCmdTransparentText)->trigger();  // an option of the diagram
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.title)) << c.name;
@@ -418,10 +420,10 @@ TEST_F(ShellTest, TheTitlesMarkGoesWithASaveAnUndoAndANew) {
   // A change made outside a command shows once the events are handled.
   change();
   Key(QKeyCombination(Qt::Key_F3));
-  ed().doc.bSaved = 0;
-  ed().history.Begin(ed());
-  ed().DefaultDef.bAllowOverlap = 1;
-  ed().history.End(ed());
+  ed().doc.history.ForgetSaved();
+  ed().doc.history.Begin(ed());
+  ed().doc.DefaultDef.bAllowOverlap = 1;
+  ed().doc.history.End(ed());
   QEventLoop idle;
   QTimer::singleShot(0, &idle, &QEventLoop::quit);
   idle.exec();
@@ -432,7 +434,7 @@ TEST_F(ShellTest, TheTitlesMarkGoesWithASaveAnUndoAndANew) {
   t.boxes->Answer(IDNO);
   t.ed.dialogs->Script("PAGE", [](DialogSession& s) { s.Click(kIdOk); });
   Key(Qt::CTRL | Qt::Key_N);
-  EXPECT_EQ(ed().doc.bSaved, 0);
+  EXPECT_TRUE(ed().doc.Unsaved());
   EXPECT_TRUE(w->windowTitle().startsWith("Orvanta - ")) << w->windowTitle().toStdString();
   EXPECT_TRUE(w->windowTitle().endsWith("/Untitled")) << w->windowTitle().toStdString();
   change();
@@ -443,13 +445,14 @@ TEST_F(ShellTest, LeavingTheTextBoxUnchangedChangesNothing) {
   ObjectRecord o = ZeroRecord<ObjectRecord>();
   SetFieldText(o.text, "same");
   o.extentRect = Rect16{100, -100, 500, -400};
-  Handle h = ed().store.AppendNew(o);
+  Handle h = ed().doc.store.AppendNew(o);
   ed().sel.hSelObject = h;
-  ShowSelectedText(ed());
+  ShowSelectedText(ed().sel);
+  w->ApplyChrome();
   ed().sel.rcUpdate = Rect16{};
   w->Canvas()->setFocus();
   QApplication::processEvents();
-  EXPECT_EQ(ed().doc.bSaved, 1);
+  EXPECT_FALSE(ed().doc.Unsaved());
   EXPECT_EQ(ed().sel.rcUpdate, Rect16{});
 }
 
@@ -457,9 +460,10 @@ TEST_F(ShellTest, TabInTheTextBoxClicksTheCanvasAtItsOrigin) {
   std::vector<WindowMessage> messages;
   Shell(ed()).clientProc = [&](const WindowMessage& m) { messages.push_back(m); };
   ObjectRecord o = ZeroRecord<ObjectRecord>();
-  Handle h = ed().store.AppendNew(o);
+  Handle h = ed().doc.store.AppendNew(o);
   ed().sel.hSelObject = h;
-  ShowSelectedText(ed());
+  ShowSelectedText(ed().sel);
+  w->ApplyChrome();
   QTest::keyClick(w->TextBoxWidget(), Qt::Key_Tab);
   QTest::keyClick(w->TextBoxWidget(), Qt::Key_Return);
   ASSERT_EQ(messages.size(), 2u);
@@ -474,15 +478,16 @@ TEST_F(ShellTest, TabInTheTextBoxClicksTheCanvasAtItsOrigin) {
 
 TEST_F(ShellTest, ACommandLeavesTheFocusInTheTextBox) {
   ObjectRecord o = ZeroRecord<ObjectRecord>();
-  Handle h = ed().store.AppendNew(o);
+  Handle h = ed().doc.store.AppendNew(o);
   ed().sel.hSelObject = h;
-  ShowSelectedText(ed());
+  ShowSelectedText(ed().sel);
+  w->ApplyChrome();
   Command(ed(), 1518);
   EXPECT_TRUE(w->TextBoxWidget()->hasFocus());
 }
 
 TEST_F(ShellTest, ExitWithCancelKeepsTheEditorRunning) {
-  ed().doc.bSaved = 0;
+  ed().doc.history.ForgetSaved();
   t.boxes->Answer(IDCANCEL);
   w->close();
   EXPECT_TRUE(w->isVisible());
@@ -491,11 +496,11 @@ TEST_F(ShellTest, ExitWithCancelKeepsTheEditorRunning) {
   EXPECT_EQ(t.boxes->shown[0].caption, "Prompt - 1000");
   EXPECT_EQ(t.boxes->shown[0].text, "File has not been saved. Save file before proceed ?");
   EXPECT_EQ(t.boxes->shown[0].style & 0x0F, unsigned(MB_YESNOCANCEL));
-  EXPECT_EQ(ed().doc.bSaved, 0);
+  EXPECT_TRUE(ed().doc.Unsaved());
 }
 
 TEST_F(ShellTest, ExitWithNoEndsTheEditor) {
-  ed().doc.bSaved = 0;
+  ed().doc.history.ForgetSaved();
   t.boxes->Answer(IDNO);
   Command(ed(), 1080);
   EXPECT_TRUE(Shell(ed()).exitRequested);
@@ -602,10 +607,10 @@ TEST_F(LogoTest, TheDiagramToOpenIsDrawnAheadWithoutAMessageUntilItOpens) {
   const std::string file = TempDir() + "/ahead.ov1";
   {
     TestEditor s;
-    s.ed.doc.szProgramDir = ORVAN_PROGRAM_DIR "/";
+    s.ed.res.szProgramDir = ORVAN_PROGRAM_DIR "/";
     const Handle a = AddObject(s.ed, {PixelRect(40, 40, 80, 44), "process.bmp", "First box"});
     const Handle b = AddObject(s.ed, {PixelRect(300, 60, 80, 44), "nosuch.bmp", "Missing"});
-    ObjectRecord* italic = s.ed.store.Object(a);
+    ObjectRecord* italic = s.ed.doc.store.Object(a);
     italic->style.font.lfItalic = 1;
     italic->style.font.lfWeight = 700;
     Connect(s.ed, a, b, [](ConnectionRecord& c) { SetFieldText(c.caption, "caption"); });
@@ -613,7 +618,7 @@ TEST_F(LogoTest, TheDiagramToOpenIsDrawnAheadWithoutAMessageUntilItOpens) {
     ASSERT_EQ(SaveDiagram(s.ed), 1);
   }
   TestEditor plain;
-  plain.ed.doc.szProgramDir = ORVAN_PROGRAM_DIR "/";
+  plain.ed.res.szProgramDir = ORVAN_PROGRAM_DIR "/";
   ASSERT_TRUE(OpenDocument(plain.ed, file, PasswordGate()).opened);
   ASSERT_TRUE(CreatePageBitmap(plain.ed));
   RedrawDiagram(plain.ed, plain.ed.page->dc(), 1);
@@ -640,7 +645,7 @@ TEST_F(LogoTest, ADiagramWithAPasswordIsNotDrawnAhead) {
   {
     TestEditor s;
     AddObject(s.ed, {PixelRect(40, 40, 80, 44), "process.bmp", "Locked"});
-    EncodePassword(s.ed.PageDef, "SECRET");
+    EncodePassword(s.ed.doc.PageDef, "SECRET");
     s.ed.doc.szFileName = file;
     ASSERT_EQ(SaveDiagram(s.ed), 1);
   }

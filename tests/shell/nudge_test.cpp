@@ -30,7 +30,7 @@ class NudgeTest : public ShellTest {
     connection = Connect(ed(), a, b);
     shape = test::AddShape(ed(), PixelRect(400, 360, 120, 80), kShapeRectangle);
     RedrawWholePage(ed());
-    ed().doc.bSaved = 1;
+    ed().doc.history.MarkSaved();
   }
   void Click(QPoint p) {
     QTest::mouseClick(w->Canvas(), Qt::LeftButton, {}, p);
@@ -61,8 +61,8 @@ class NudgeTest : public ShellTest {
     QApplication::sendEvent(target, &up);
     QApplication::processEvents();
   }
-  Rect16 Picture(Handle h) { return std::as_const(ed().store).Object(h)->pictureRect; }
-  Rect16 Frame() { return std::as_const(ed().store).Shape(shape)->rect; }
+  Rect16 Picture(Handle h) { return std::as_const(ed().doc.store).Object(h)->pictureRect; }
+  Rect16 Frame() { return std::as_const(ed().doc.store).Shape(shape)->rect; }
 
   Handle a = 0, b = 0, connection = 0, shape = 0;
 };
@@ -95,7 +95,7 @@ TEST_P(NudgeKeys, MoveWhatIsPicked) {
     case Pick::Nothing: Click(at(QPoint(600, 200))); break;
   }
   // Locked after the pick: with positions locked, nothing can be picked.
-  if (c.locked) ed().DefaultDef.bLockPosition = 1;
+  if (c.locked) ed().doc.DefaultDef.bLockPosition = 1;
   const Rect16 before = c.pick == Pick::Shape ? Frame() : Picture(a);
   const Rect16 otherBefore = Picture(b);
   const std::string bytes = DiagramFileBytes(ed());
@@ -107,7 +107,7 @@ TEST_P(NudgeKeys, MoveWhatIsPicked) {
   EXPECT_EQ(after.bottom - before.bottom, c.dy);
   EXPECT_EQ(Picture(b), otherBefore);
   const bool moved = c.dx != 0 || c.dy != 0;
-  EXPECT_EQ(ed().doc.bSaved, moved ? 0 : 1);
+  EXPECT_EQ(ed().doc.Unsaved(), moved);
   if (!moved) {
     EXPECT_EQ(DiagramFileBytes(ed()), bytes);
   }
@@ -149,10 +149,10 @@ TEST_F(NudgeTest, WithNothingPickedTheArrowsScroll) {
 // diagram shows, and the object keeps its handles at its new place.
 TEST_F(NudgeTest, TheConnectionFollowsAndThePageIsAsDrawnWhole) {
   Click(kA);
-  const Rect16 box = std::as_const(ed().store).Connection(connection)->drawnBox;
+  const Rect16 box = std::as_const(ed().doc.store).Connection(connection)->drawnBox;
   Press(Qt::Key_Right, kAlt | kShift);
   Press(Qt::Key_Right, kAlt | kShift);
-  EXPECT_NE(std::as_const(ed().store).Connection(connection)->drawnBox, box);
+  EXPECT_NE(std::as_const(ed().doc.store).Connection(connection)->drawnBox, box);
   const QImage nudged = ed().page->image().copy();
   RedrawWholePage(ed());
   EXPECT_TRUE(nudged == ed().page->image());
@@ -187,7 +187,7 @@ TEST_F(NudgeTest, APressOrABurstIsOneUndoStep) {
   EXPECT_EQ(DiagramFileBytes(ed()), once);
   Key(Qt::CTRL | Qt::Key_Z);
   EXPECT_EQ(DiagramFileBytes(ed()), start);
-  EXPECT_EQ(ed().doc.bSaved, 1);
+  EXPECT_FALSE(ed().doc.Unsaved());
 }
 
 // An object does not move onto another: it stays, and the status bar says

@@ -28,7 +28,7 @@ TEST(RecoveryKeeper, ARestoredCopyIsKeptAgainAtOnce) {
   const std::string dir = test::TempDir() + "/recovery";
   fs::create_directories(dir);
   test::TestEditor killed;
-  killed.ed.store.AppendNew(killed.ed.DefaultDef.object);
+  killed.ed.doc.store.AppendNew(killed.ed.doc.DefaultDef.object);
   const std::string bytes = DiagramFileBytes(killed.ed);
   test::WriteBytes(dir + "/4242-1.ov1", bytes);
   test::WriteBytes(dir + "/4242-1.name", "1\n" + test::TempDir() + "/Plan.ov1\n");
@@ -37,7 +37,7 @@ TEST(RecoveryKeeper, ARestoredCopyIsKeptAgainAtOnce) {
   t.ed.dialogs->Script("RECOVER", [](DialogSession& s) { s.Click(recover_dialog::kIdRestore); });
   RecoveryKeeper keeper(t.ed, dir, 60000, nullptr);
   ASSERT_TRUE(keeper.OfferOrphans());
-  EXPECT_EQ(t.ed.doc.bSaved, 0);
+  EXPECT_TRUE(t.ed.doc.Unsaved());
   // The old editor's copy is gone; the restored work has a copy of this
   // editor's, though the interval has not passed.
   EXPECT_FALSE(fs::exists(dir + "/4242-1.ov1"));
@@ -47,12 +47,12 @@ TEST(RecoveryKeeper, ARestoredCopyIsKeptAgainAtOnce) {
 
 // One change of the diagram, as a user action makes it.
 void Change(Editor& ed, int x) {
-  ed.history.Begin(ed);
-  ObjectRecord o = ed.DefaultDef.object;
+  ed.doc.history.Begin(ed);
+  ObjectRecord o = ed.doc.DefaultDef.object;
   o.pictureRect = o.extentRect = Rect16{static_cast<i16>(x), -100, static_cast<i16>(x + 300), -400};
-  ed.store.AppendNew(o);
-  ed.history.End(ed);
-  ed.doc.bSaved = 0;
+  ed.doc.store.AppendNew(o);
+  ed.doc.history.End(ed);
+  ed.doc.history.ForgetSaved();
 }
 
 struct KeeperFixture {
@@ -106,18 +106,18 @@ TEST(RecoveryKeeper, ACopyFollowsAChangeWithinSeconds) {
   // A drag: from press to release one action.
   const qint64 t2 = t1 + 10000;
   const std::string before = f.Copy();
-  f.t.ed.history.Begin(f.t.ed);
-  ObjectRecord* o = f.t.ed.store.Object(f.t.ed.store.Handles(ChainKind::Objects).front());
+  f.t.ed.doc.history.Begin(f.t.ed);
+  ObjectRecord* o = f.t.ed.doc.store.Object(f.t.ed.doc.store.Handles(ChainKind::Objects).front());
   o->pictureRect.left += 150;
   for (int ms = 0; ms <= 10000; ms += 250) f.TickAt(t2 + ms);
   EXPECT_EQ(f.Copy(), before);
-  f.t.ed.history.End(f.t.ed);
+  f.t.ed.doc.history.End(f.t.ed);
   f.TickAt(t2 + 10250);
   EXPECT_EQ(f.Copy(), before);
   f.TickAt(t2 + 11250);
   EXPECT_EQ(f.Copy(), DiagramFileBytes(f.t.ed));
 
-  f.t.ed.doc.bSaved = 1;
+  f.t.ed.doc.history.MarkSaved();
   f.TickAt(t2 + 11500);
   EXPECT_FALSE(fs::exists(f.keeper.Session().DiagramPath()));
   EXPECT_TRUE(f.t.boxes->shown.empty());
@@ -139,7 +139,7 @@ TEST(RecoveryKeeper, CopiesThatCannotBeWrittenAreToldOnce) {
   ASSERT_EQ(f.t.boxes->shown.size(), 1u);
   EXPECT_EQ(f.t.boxes->shown[0].caption, "Error");
   EXPECT_NE(f.t.boxes->shown[0].text.find("recovery copy"), std::string::npos) << f.t.boxes->shown[0].text;
-  EXPECT_EQ(f.t.ed.store.Count(ChainKind::Objects), 4);
+  EXPECT_EQ(f.t.ed.doc.store.Count(ChainKind::Objects), 4);
   EXPECT_EQ(f.Copy(), "");
 
   Change(f.t.ed, 2000);
@@ -155,8 +155,8 @@ TEST(RecoveryKeeper, ACopyNotRestoredStays) {
   const std::string dir = test::TempDir() + "/recovery";
   fs::create_directories(dir);
   test::TestEditor killed;
-  killed.ed.store.AppendNew(killed.ed.DefaultDef.object);
-  EncodePassword(killed.ed.PageDef, "SECRET");
+  killed.ed.doc.store.AppendNew(killed.ed.doc.DefaultDef.object);
+  EncodePassword(killed.ed.doc.PageDef, "SECRET");
   const std::string bytes = DiagramFileBytes(killed.ed);
   test::WriteBytes(dir + "/4242-1.ov1", bytes);
   test::WriteBytes(dir + "/4242-1.name", "1\n" + test::TempDir() + "/Plan.ov1\n");
@@ -167,8 +167,8 @@ TEST(RecoveryKeeper, ACopyNotRestoredStays) {
     RecoveryKeeper keeper(t.ed, dir, RecoveryKeeper::kDefaultDelayMs, nullptr);
     EXPECT_FALSE(keeper.OfferOrphans());
     EXPECT_EQ(t.ed.dialogs->ran.back(), "PASSWORD");
-    EXPECT_EQ(t.ed.store.Count(ChainKind::Objects), 0);
-    EXPECT_EQ(t.ed.doc.bSaved, 1);
+    EXPECT_EQ(t.ed.doc.store.Count(ChainKind::Objects), 0);
+    EXPECT_FALSE(t.ed.doc.Unsaved());
   }
   EXPECT_EQ(test::ReadBytes(dir + "/4242-1.ov1"), bytes);
   std::vector<RecoverySession::Orphan> left = RecoverySession::FindOrphans(dir);
@@ -186,7 +186,7 @@ void LeaveCopies(const std::string& dir, const std::vector<LeftCopy>& copies) {
   fs::permissions(dir, fs::perms(0700));
   for (const LeftCopy& c : copies) {
     test::TestEditor killed;
-    for (int i = 0; i < c.objects; ++i) killed.ed.store.AppendNew(killed.ed.DefaultDef.object);
+    for (int i = 0; i < c.objects; ++i) killed.ed.doc.store.AppendNew(killed.ed.doc.DefaultDef.object);
     test::WriteBytes(dir + "/" + c.stem + ".ov1", DiagramFileBytes(killed.ed));
     test::WriteBytes(dir + "/" + c.stem + ".name", EncodeRecoveryName(!c.name.empty(), c.name.empty() ? "Untitled" : c.name));
   }
@@ -222,7 +222,7 @@ TEST(RecoveryKeeper, CopiesAreOfferedInOneListAndStayUntilDiscarded) {
   EXPECT_TRUE(listed[2].starts_with("Untitled, 20")) << listed[2];
   EXPECT_EQ(t.boxes->Captions(), std::vector<std::string>{"Prompt - 1009"});
   EXPECT_EQ(t.boxes->Texts(), std::vector<std::string>{"Discard the unsaved changes of Old.ov1 for good ?"});
-  EXPECT_EQ(t.ed.store.Count(ChainKind::Objects), 0);
+  EXPECT_EQ(t.ed.doc.store.Count(ChainKind::Objects), 0);
   EXPECT_FALSE(fs::exists(legacy + "/12-1.ov1"));
   EXPECT_TRUE(fs::exists(dir + "/10-1.ov1"));
   EXPECT_TRUE(fs::exists(dir + "/11-1.ov1"));
@@ -255,7 +255,7 @@ TEST(RecoveryKeeper, RestoreAllOpensTheOthersInEditorsOfTheirOwn) {
   RecoveryKeeper keeper(t.ed, dir, 60000, nullptr);
   ASSERT_TRUE(keeper.OfferOrphans());
   EXPECT_EQ(t.ed.doc.szFileName, data + "/C.ov1");
-  EXPECT_EQ(t.ed.store.Count(ChainKind::Objects), 3);
+  EXPECT_EQ(t.ed.doc.store.Count(ChainKind::Objects), 3);
   EXPECT_EQ(started, (std::vector<std::vector<std::string>>{{"--restore-copy", dir + "/11-1.ov1"},
                                                             {"--restore-copy", dir + "/10-1.ov1"}}));
 
@@ -266,8 +266,8 @@ TEST(RecoveryKeeper, RestoreAllOpensTheOthersInEditorsOfTheirOwn) {
   EXPECT_FALSE(forB.RestoreCopy(data + "/B.ov1"));
   ASSERT_TRUE(forB.RestoreCopy(dir + "/11-1.ov1"));
   EXPECT_EQ(b.ed.doc.szFileName, data + "/B.ov1");
-  EXPECT_EQ(b.ed.doc.bSaved, 0);
-  EXPECT_EQ(b.ed.store.Count(ChainKind::Objects), 2);
+  EXPECT_TRUE(b.ed.doc.Unsaved());
+  EXPECT_EQ(b.ed.doc.store.Count(ChainKind::Objects), 2);
   EXPECT_FALSE(fs::exists(dir + "/11-1.ov1"));
   EXPECT_TRUE(fs::exists(dir + "/10-1.ov1"));
 }

@@ -35,7 +35,7 @@ std::string BlackBoxSvg(int w, int h) {
 struct Diagram {
   Diagram() {
     const std::string dir = test::TempDir();
-    t.ed.doc.szProgramDir = dir + "/";
+    t.ed.res.szProgramDir = dir + "/";
     QImage pic(24, 16, QImage::Format_RGB32);
     pic.fill(Qt::white);
     for (int x = 0; x < 24; ++x) pic.setPixel(x, 0, qRgb(0, 0, 0));
@@ -59,12 +59,12 @@ struct Diagram {
       SetFieldText(c.caption, "next");
       c.rounding = 20;
     });
-    ShapeRecord s = t.ed.DefaultDef.shape;
+    ShapeRecord s = t.ed.doc.DefaultDef.shape;
     s.shapeKind = kShapeEllipse;
     s.outerStyle = kOuterDot;
     s.rect = test::PixelRect(30, 150, 150, 90);
-    t.ed.store.AppendNew(s);
-    SetFieldText(t.ed.PageDef.text, "Page text");
+    t.ed.doc.store.AppendNew(s);
+    SetFieldText(t.ed.doc.PageDef.text, "Page text");
     EXPECT_TRUE(CreatePageBitmap(t.ed));
     RedrawWholePage(t.ed);
   }
@@ -118,7 +118,7 @@ TEST(ScaledCanvas, AMoveAndItsUndoShowAsTheWholePageDrawnAfresh) {
   // of them thin, not two.
   send(WM_MOUSEMOVE, 330, 250, MK_LBUTTON);
   send(WM_LBUTTONUP, 330, 250, 0);
-  EXPECT_EQ(d.t.ed.store.Object(d.b)->pictureRect, test::PixelRect(306, 234, 48, 32));
+  EXPECT_EQ(d.t.ed.doc.store.Object(d.b)->pictureRect, test::PixelRect(306, 234, 48, 32));
   EXPECT_TRUE(host.surface_image() == ExportedArea(d.t.ed, 0, 0, 400, 300)) << "after the move";
   ASSERT_TRUE(UndoChange(d.t.ed));
   host.Paint();

@@ -78,7 +78,7 @@ class RememberedTest : public ShellTest {
     return other.ed.doc.szFileName;
   }
   void Exit() {
-    ed().doc.bSaved = 1;
+    ed().doc.history.MarkSaved();
     Key(Qt::CTRL | Qt::Key_Q);
     ASSERT_TRUE(Shell(ed()).exitRequested);
     Shell(ed()).exitRequested = false;

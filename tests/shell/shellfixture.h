@@ -54,7 +54,11 @@ class ShellTest : public ::testing::Test {
     QTest::keyClick(target, k.key(), k.keyboardModifiers());
   }
   Editor& ed() { return t.ed; }
-  const std::string& Status() { return t.ed.status.szStatusText; }
+  // The status bar's text, with what the last changes set shown.
+  const std::string& Status() {
+    if (w) w->ApplyChrome();
+    return Shell(t.ed).status.szStatusText;
+  }
 
   TestEditor t;
   std::unique_ptr<MainWindow> w;

@@ -69,7 +69,7 @@ class TextBoxTest : public ShellTest {
     RedrawWholePage(ed());
     ed().doc.szFileName = TempDir() + "/two.ov1";
     ed().doc.bNamed = 1;
-    ed().doc.bSaved = 1;
+    ed().doc.history.MarkSaved();
   }
   Handle AddObject(QPoint centre, const char* text) {
     return test::AddObject(ed(), {PixelRect(centre.x() - 40, centre.y() - 22, 80, 44), "process.bmp", text});
@@ -89,7 +89,7 @@ class TextBoxTest : public ShellTest {
     Box()->selectAll();
     QTest::keyClicks(Box(), s);
   }
-  std::string Text(Handle h) { return FieldText(std::as_const(ed().store).Object(h)->text); }
+  std::string Text(Handle h) { return FieldText(std::as_const(ed().doc.store).Object(h)->text); }
   // The texts of the objects in the file F3 writes.
   std::vector<std::string> SavedTexts() {
     Key(QKeyCombination(Qt::Key_F3));
@@ -97,8 +97,8 @@ class TextBoxTest : public ShellTest {
     other.ed.doc.szFileName = ed().doc.szFileName;
     EXPECT_EQ(OpenDiagram(other.ed, PasswordDialogGate(other.ed)), 1);
     std::vector<std::string> texts;
-    for (Handle h : other.ed.store.Handles(ChainKind::Objects))
-      texts.push_back(FieldText(std::as_const(other.ed.store).Object(h)->text));
+    for (Handle h : other.ed.doc.store.Handles(ChainKind::Objects))
+      texts.push_back(FieldText(std::as_const(other.ed.doc.store).Object(h)->text));
     return texts;
   }
 
@@ -198,8 +198,8 @@ void ObjectDefinition(TextBoxTest& t, const char* text, int button) {
 
 // A real message box: Exit asks whether to save, Cancel keeps the editor.
 void MessageBoxCancelled(TextBoxTest& t) {
-  t.ed().SetBoxes(std::make_shared<QtBoxPresenter>(t.W()));
-  t.ed().doc.bSaved = 0;
+  t.ed().res.SetBoxes(std::make_shared<QtBoxPresenter>(t.W()));
+  t.ed().doc.history.ForgetSaved();
   WhenModalShows([](QWidget* box) {
     auto* mb = qobject_cast<QMessageBox*>(box);
     ASSERT_NE(mb, nullptr);
@@ -238,7 +238,7 @@ TEST_F(TextBoxTest, ADraggedObjectKeepsItsTextThroughTheNextCommand) {
   }
   QTest::mouseRelease(w->Canvas(), Qt::LeftButton, {}, kA + QPoint(240, 40));
   QApplication::processEvents();
-  ASSERT_NE(std::as_const(ed().store).Object(a)->pictureRect, PixelRect(kA.x() - 40, kA.y() - 22, 80, 44));
+  ASSERT_NE(std::as_const(ed().doc.store).Object(a)->pictureRect, PixelRect(kA.x() - 40, kA.y() - 22, 80, 44));
   EXPECT_EQ(Text(a), "A");
   EXPECT_EQ(SavedTexts(), (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ(Text(a), "A");
@@ -281,7 +281,7 @@ class PickedKeys : public TextBoxTest, public ::testing::WithParamInterface<KeyC
   }
 };
 
-int Count(Editor& ed, ChainKind k) { return ed.store.Count(k); }
+int Count(Editor& ed, ChainKind k) { return ed.doc.store.Count(k); }
 
 TEST_P(PickedKeys, ReachTheEditorsCommands) {
   const KeyCase& c = GetParam();
@@ -480,11 +480,11 @@ const CommitCase kCommits[] = {
     {"OnF3",
      [](TextBoxTest& t) {
        QTest::keyClick(t.Box(), Qt::Key_F3);
-       EXPECT_EQ(t.ed().doc.bSaved, 1);
+       EXPECT_FALSE(t.ed().doc.Unsaved());
        TestEditor saved;
        saved.ed.doc.szFileName = t.ed().doc.szFileName;
        ASSERT_EQ(OpenDiagram(saved.ed, PasswordDialogGate(saved.ed)), 1);
-       EXPECT_EQ(FieldText(std::as_const(saved.ed.store).Object(saved.ed.store.Handles(ChainKind::Objects)[0])->text),
+       EXPECT_EQ(FieldText(std::as_const(saved.ed.doc.store).Object(saved.ed.doc.store.Handles(ChainKind::Objects)[0])->text),
                  "Typed");
      }},
     {"OnCopy",
@@ -539,7 +539,7 @@ TEST_P(TextBoxObjectGone, EmptiesAndDisablesTheBox) {
     other.ed.doc.szFileName = OtherDiagram(*this);
     ASSERT_EQ(SaveDiagram(other.ed), 1);
   }
-  SetFieldText(ed().store.Object(a)->linkFile, "other.ov1");
+  SetFieldText(ed().doc.store.Object(a)->linkFile, "other.ov1");
   Click(kA);
   ASSERT_TRUE(Box()->isEnabled());
   ASSERT_EQ(Box()->text(), "A");
@@ -553,10 +553,10 @@ TEST_P(TextBoxObjectGone, EmptiesAndDisablesTheBox) {
   QTest::keyClick(Box(), Qt::Key_Tab);
   Click(kEmpty);
   ASSERT_EQ(ed().doc.szFileName.ends_with("other.ov1"), c.opened) << ::testing::PrintToString(t.boxes->Texts());
-  for (Handle h : ed().store.Handles(ChainKind::Objects))
-    EXPECT_NE(FieldText(std::as_const(ed().store).Object(h)->text), "typed");
+  for (Handle h : ed().doc.store.Handles(ChainKind::Objects))
+    EXPECT_NE(FieldText(std::as_const(ed().doc.store).Object(h)->text), "typed");
   if (c.opened) {
-    EXPECT_EQ(Text(ed().store.Handles(ChainKind::Objects).front()), "Other");
+    EXPECT_EQ(Text(ed().doc.store.Handles(ChainKind::Objects).front()), "Other");
   }
 }
 
@@ -673,7 +673,7 @@ TEST_F(TextBoxTest, ARefusalIsToldOncePerObject) {
   Click(kA);
   Box()->insert(QString::fromUtf8("\u2192"));
   EXPECT_EQ(Status(), "The character U+2192 cannot be stored in a diagram");
-  ShowOptionsSummary(ed());
+  ShowStatusSummary(ed());
   const std::string summary = Status();
   Box()->insert(QString::fromUtf8("\u2190"));
   EXPECT_EQ(Status(), summary);

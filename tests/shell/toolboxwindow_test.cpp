@@ -28,8 +28,8 @@ TEST_F(ShellTest, ViewToolboxShowsTheWindowAndAButtonArmsItsTool) {
   box->Button(103)->setFocus(Qt::MouseFocusReason);
   QApplication::processEvents();
   EXPECT_EQ(ed().sel.nCurrentTool, 103);
-  EXPECT_EQ(FieldText(ed().sel.szCurrentBitmap), FieldText(ed().toolbox.slots[2].entryBitmap));
-  EXPECT_EQ(ed().sel.nCurrentWidth, ed().toolbox.slots[2].entryWidth);
+  EXPECT_EQ(FieldText(ed().sel.szCurrentBitmap), FieldText(ed().res.toolbox.slots[2].entryBitmap));
+  EXPECT_EQ(ed().sel.nCurrentWidth, ed().res.toolbox.slots[2].entryWidth);
   EXPECT_TRUE(t.boxes->shown.empty());
 
   // Closing the window hides the toolbox as the command does.
@@ -60,7 +60,7 @@ TEST_F(ShellTest, ToolboxButtonsAreNamedByTheirEntries) {
   ToolboxWindow* box = w->Toolbox();
   ASSERT_NE(box, nullptr);
   for (int id = 101; id <= 112; ++id) {
-    QString name = QString::fromLatin1(FieldText(ed().toolbox.slots[id - 101].entryName)).replace('&', ' ');
+    QString name = QString::fromLatin1(FieldText(ed().res.toolbox.slots[id - 101].entryName)).replace('&', ' ');
     if (name.trimmed().isEmpty()) continue;
     EXPECT_EQ(box->Button(id)->toolTip(), name) << id;
     EXPECT_EQ(box->Button(id)->accessibleName(), name) << id;

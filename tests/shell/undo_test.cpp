@@ -25,13 +25,13 @@ class UndoTest : public CanvasTest {
   UndoTest() {
     a = AddObject(100, 100);
     b = AddObject(300, 300);
-    ConnectionRecord c = ed.DefaultDef.connection;
+    ConnectionRecord c = ed.doc.DefaultDef.connection;
     c.fromObject = a;
     c.toObject = b;
-    ed.store.AppendNew(c);
+    ed.doc.store.AppendNew(c);
     AddShape(420, 80, 560, 200);
     Redraw();
-    ed.doc.bSaved = 1;
+    ed.doc.history.MarkSaved();
   }
   std::string Bytes() { return DiagramFileBytes(ed); }
   // Selects the area from (x0, y0) to (x1, y1) with a rubber band.
@@ -126,7 +126,7 @@ TEST_F(UndoTest, EveryKindOfChangeUndoesToItsBytesAndRedoesAgain) {
     // selection was made: bands change nothing.
     const std::string after = Bytes();
     ASSERT_NE(after, before);
-    EXPECT_EQ(ed.doc.bSaved, 0);
+    EXPECT_TRUE(ed.doc.Unsaved());
     ASSERT_FALSE(IsMenuItemGrayed(ed, kCmdUndo));
     Command(ed, kCmdUndo);
     EXPECT_EQ(Bytes(), before);
@@ -156,39 +156,73 @@ TEST_F(UndoTest, UndoingBackToTheSavedStateLeavesTheDiagramUnmodified) {
   ASSERT_EQ(SaveDiagram(ed), 1);
   Drag(116, 116, 250, 260);
   Drag(316, 316, 400, 420);
-  EXPECT_EQ(ed.doc.bSaved, 0);
+  EXPECT_TRUE(ed.doc.Unsaved());
   UndoChange(ed);
-  EXPECT_EQ(ed.doc.bSaved, 0);
+  EXPECT_TRUE(ed.doc.Unsaved());
   UndoChange(ed);
-  EXPECT_EQ(ed.doc.bSaved, 1);
+  EXPECT_FALSE(ed.doc.Unsaved());
   EXPECT_EQ(Bytes(), ReadBytes(ed.doc.szFileName));
   RedoChange(ed);
-  EXPECT_EQ(ed.doc.bSaved, 0);
+  EXPECT_TRUE(ed.doc.Unsaved());
   // A new change after an undo drops what could be redone; the saved state
   // is then out of reach.
   UndoChange(ed);
   Drag(316, 316, 100, 420);
   EXPECT_TRUE(IsMenuItemGrayed(ed, kCmdRedo));
   UndoChange(ed);
-  EXPECT_EQ(ed.doc.bSaved, 1);
+  EXPECT_FALSE(ed.doc.Unsaved());
+}
+
+// The unsaved state follows the history alone: an option the diagram's file
+// keeps is a change like any other, and undoing it, or undoing back to the
+// saved state, leaves nothing to save; a change with no step of its own
+// (a new diagram) stays unsaved through undo and redo.
+TEST_F(UndoTest, TheUnsavedStateFollowsTheHistory) {
+  struct Case {
+    int command;
+    i16 DefaultDefinition::*flag;
+  } cases[] = {{kCmdUseDefaultObject, &DefaultDefinition::bUseDefaultObject},
+               {kCmdLockPosition, &DefaultDefinition::bLockPosition},
+               {kCmdShowConnection, &DefaultDefinition::bShowConnection}};
+  for (const Case& c : cases) {
+    ed.doc.history.MarkSaved();
+    const i16 before = ed.doc.DefaultDef.*c.flag;
+    Command(ed, c.command);
+    EXPECT_NE(ed.doc.DefaultDef.*c.flag, before) << c.command;
+    EXPECT_TRUE(ed.doc.Unsaved()) << c.command;
+    EXPECT_TRUE(UndoChange(ed)) << c.command;
+    EXPECT_EQ(ed.doc.DefaultDef.*c.flag, before) << c.command;
+    EXPECT_FALSE(ed.doc.Unsaved()) << c.command;
+    EXPECT_TRUE(RedoChange(ed)) << c.command;
+    EXPECT_TRUE(ed.doc.Unsaved()) << c.command;
+  }
+  // The ruler guide is the view's, not the file's: no change.
+  ed.doc.history.MarkSaved();
+  Command(ed, kCmdRulerGuide);
+  EXPECT_FALSE(ed.doc.Unsaved());
+  // Without a saved state, undo and redo find none.
+  ed.doc.history.ForgetSaved();
+  Drag(116, 116, 250, 260);
+  EXPECT_TRUE(UndoChange(ed));
+  EXPECT_TRUE(ed.doc.Unsaved());
 }
 
 TEST_F(UndoTest, OpeningAnotherDiagramClearsTheHistory) {
   ed.doc.szFileName = TempDir() + "/other.ov1";
   ASSERT_EQ(SaveDiagram(ed), 1);
   Drag(116, 116, 250, 260);
-  ASSERT_TRUE(ed.history.CanUndo());
+  ASSERT_TRUE(ed.doc.history.CanUndo());
   ASSERT_EQ(OpenDiagram(ed, {}), 1);
-  EXPECT_FALSE(ed.history.CanUndo());
+  EXPECT_FALSE(ed.doc.history.CanUndo());
   EXPECT_TRUE(IsMenuItemGrayed(ed, kCmdUndo));
-  EXPECT_EQ(ed.doc.bSaved, 1);
+  EXPECT_FALSE(ed.doc.Unsaved());
 }
 
 // The history stays within 32 MB however large the steps, dropping the
 // oldest first, and keeps at least 100 steps of ordinary size.
 TEST_F(CanvasTest, TheHistoryIsBoundedInMemory) {
   for (int i = 0; i < 5000; ++i) AddObject(5 + (i % 70) * 10, 5 + (i / 70) * 10, 8, 8);
-  ed.DefaultDef.bAllowOverlap = 1;
+  ed.doc.DefaultDef.bAllowOverlap = 1;
   Redraw();
   // Each area move of everything touches all 5,000 objects.
   for (int round = 0; round < 16; ++round) {
@@ -196,17 +230,17 @@ TEST_F(CanvasTest, TheHistoryIsBoundedInMemory) {
     ASSERT_EQ(ed.sel.bGroupSelected, 1);
     const int d = round % 2 ? -10 : 10;
     Drag(300, 300, 300 + d, 300);
-    EXPECT_LE(ed.history.Bytes(), History::kMaxBytes);
+    EXPECT_LE(ed.doc.history.Bytes(), History::kMaxBytes);
   }
-  EXPECT_LT(ed.history.Steps(), 16u);  // the oldest went
-  EXPECT_GE(ed.history.Steps(), 1u);
+  EXPECT_LT(ed.doc.history.Steps(), 16u);  // the oldest went
+  EXPECT_GE(ed.doc.history.Steps(), 1u);
   // Ordinary steps: a hundred single moves all stay.
   for (int round = 0; round < 120; ++round) {
     const int x = round % 2 ? 209 : 9;
     Drag(x, 9, x == 9 ? 209 : 9, 9);
   }
-  EXPECT_GE(ed.history.Steps(), 100u);
-  EXPECT_LE(ed.history.Bytes(), History::kMaxBytes);
+  EXPECT_GE(ed.doc.history.Steps(), 100u);
+  EXPECT_LE(ed.doc.history.Bytes(), History::kMaxBytes);
 }
 
 }  // namespace

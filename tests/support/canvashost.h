@@ -30,7 +30,6 @@ class CanvasHost : public WindowHost {
   void PageAreasDrawn(const std::vector<Rect16>& areas) override { surface_.PageAreasDrawn(areas); }
   void SetCanvasCursor(Cursor cursor) override { this->cursor = cursor; }
   void CaptureMouse(bool on) override { captured = on; }
-  void MenuChanged(int) override {}
   void TitleChanged() override { ++titles; }
 
   // Repaints whatever is still marked invalid, as the window's next paint

@@ -3,30 +3,30 @@
 namespace orv::test {
 
 Handle AddObject(Editor& ed, const NewObject& object) {
-  ObjectRecord o = ed.DefaultDef.object;
+  ObjectRecord o = ed.doc.DefaultDef.object;
   SetFieldText(o.pictureFile, object.picture);
   SetFieldText(o.text, object.text);
   SetFieldText(o.name, object.name);
   o.pictureRect = object.rect;
   o.extentRect = object.rect;
-  const Handle h = ed.store.AppendNew(o);
-  if (ObjectRecord* placed = ed.store.Object(h)) placed->number = static_cast<i16>(h);
+  const Handle h = ed.doc.store.AppendNew(o);
+  if (ObjectRecord* placed = ed.doc.store.Object(h)) placed->number = static_cast<i16>(h);
   return h;
 }
 
 Handle AddShape(Editor& ed, Rect16 rect, i16 kind) {
-  ShapeRecord s = ed.DefaultDef.shape;
+  ShapeRecord s = ed.doc.DefaultDef.shape;
   if (kind != 0) s.shapeKind = kind;
   s.rect = rect;
-  return ed.store.AppendNew(s);
+  return ed.doc.store.AppendNew(s);
 }
 
 Handle Connect(Editor& ed, Handle from, Handle to, const std::function<void(ConnectionRecord&)>& setup) {
-  ConnectionRecord c = ed.DefaultDef.connection;
+  ConnectionRecord c = ed.doc.DefaultDef.connection;
   c.fromObject = from;
   c.toObject = to;
   if (setup) setup(c);
-  return ed.store.AppendNew(c);
+  return ed.doc.store.AppendNew(c);
 }
 
 ShapeAndObject AddShapeAndObject(Editor& ed, const char* picture, const char* text) {

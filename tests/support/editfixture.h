@@ -28,13 +28,13 @@ class EditFixture {
  public:
   // zoom: 0 = 100 %, 1 = 50 %.
   explicit EditFixture(int zoom = 0) {
-    t.ed.doc.szProgramDir = TempDir() + "/";
+    t.ed.res.szProgramDir = TempDir() + "/";
     QImage black(6, 6, QImage::Format_RGB32);
     black.fill(Qt::black);
-    EXPECT_TRUE(black.save(QString::fromStdString(t.ed.doc.szProgramDir + "box.bmp"), "BMP"));
+    EXPECT_TRUE(black.save(QString::fromStdString(t.ed.res.szProgramDir + "box.bmp"), "BMP"));
     QImage white(6, 6, QImage::Format_RGB32);
     white.fill(Qt::white);
-    EXPECT_TRUE(white.save(QString::fromStdString(t.ed.doc.szProgramDir + "white.bmp"), "BMP"));
+    EXPECT_TRUE(white.save(QString::fromStdString(t.ed.res.szProgramDir + "white.bmp"), "BMP"));
     t.ed.view.nViewMode = static_cast<i16>(zoom);
     EXPECT_TRUE(CreatePageBitmap(t.ed));
     t.ed.SetHost(&host);
@@ -59,9 +59,9 @@ class EditFixture {
     });
   }
 
-  ObjectRecord& Obj(Handle h) { return *t.ed.store.Object(h); }
-  ConnectionRecord& Conn(Handle h) { return *t.ed.store.Connection(h); }
-  ShapeRecord& Shp(Handle h) { return *t.ed.store.Shape(h); }
+  ObjectRecord& Obj(Handle h) { return *t.ed.doc.store.Object(h); }
+  ConnectionRecord& Conn(Handle h) { return *t.ed.doc.store.Connection(h); }
+  ShapeRecord& Shp(Handle h) { return *t.ed.doc.store.Shape(h); }
 
   // The whole page drawn, as after opening the diagram.
   void Redraw() {
@@ -76,7 +76,6 @@ class EditFixture {
     t.ed.sel.bBandShown = 1;
     t.ed.sel.hSelObject = 0;
     t.ed.sel.hSelShape = 0;
-    UpdateGroupItems(t.ed, false);
   }
   // The same over a page rectangle (twips).
   void SelectTwips(Rect16 twips) { SelectArea(DeviceRectOf(t.ed, twips)); }

@@ -13,11 +13,11 @@
 namespace orv::test {
 
 TestEditor::TestEditor() : boxes(std::make_shared<ScriptedBoxPresenter>()) {
-  ed.SetBoxes(boxes);
+  ed.res.SetBoxes(boxes);
   ed.dialogs->scriptedOnly = true;
-  BuildFontTable(ed.fonts);
+  BuildFontTable(ed.res.fonts);
   ed.ApplyStartValues();
-  ed.doc.szProgramDir = ORVAN_PROGRAM_DIR "/";
+  ed.res.szProgramDir = ORVAN_PROGRAM_DIR "/";
 }
 
 namespace {
@@ -47,3 +47,12 @@ int HostSpy::Count(const std::string& call) const {
 }
 
 }  // namespace orv::test
+
+namespace orv {
+
+ChromeState ChromeOf(const Editor& ed) { return ComputeChrome(ed, ed.sel, ed.view, ed.library.bToolboxShown); }
+bool IsMenuItemGrayed(const Editor& ed, int id) { return ChromeOf(ed).Grayed(id); }
+bool IsMenuItemChecked(const Editor& ed, int id) { return ChromeOf(ed).Checked(id); }
+bool IsToolbarButtonEnabled(const Editor& ed, int id) { return ChromeOf(ed).ButtonEnabled(id); }
+
+}  // namespace orv

@@ -7,8 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "editor/chrome.h"
 #include "editor/editor.h"
+#include "editor/pagebitmap.h"
 #include "platform/msgbox.h"
+
+namespace orv {
+
+// The window's chrome as the editor's state computes it (editor/chrome.h),
+// and its marks: what the main window would show.
+ChromeState ChromeOf(const Editor& ed);
+bool IsMenuItemGrayed(const Editor& ed, int id);
+bool IsMenuItemChecked(const Editor& ed, int id);
+bool IsToolbarButtonEnabled(const Editor& ed, int id);
+
+}  // namespace orv
 
 namespace orv::test {
 
@@ -29,7 +42,6 @@ struct HostSpy : WindowHost {
   std::function<void()> onUpdate;
 
   void TitleChanged() override { calls.push_back("title"); }
-  void StatusChanged() override { calls.push_back("status"); }
   void PageChanged() override { calls.push_back("page"); }
   void LayoutCanvas() override { calls.push_back("layout"); }
   void ScrollBarsChanged() override { calls.push_back("scrollbars"); }
@@ -58,6 +70,20 @@ struct HostSpy : WindowHost {
   bool canvasEnabled = true;
   int Count(const std::string& call) const;
 };
+
+// Runs `change` as one step of the history, as the command table runs a
+// command that changes the diagram and the canvas procedure a gesture:
+// the step is what marks the document unsaved and what Undo takes back.
+template <typename Change>
+decltype(auto) AsStep(Editor& ed, Change&& change) {
+  struct Closing {
+    Editor& ed;
+    ~Closing() { ed.doc.history.End(ed); }
+  };
+  ed.doc.history.Begin(ed, PageWriteStamp(ed));
+  Closing closing{ed};
+  return change();
+}
 
 // A fresh empty temporary directory, removed at exit of the test program.
 std::string TempDir();

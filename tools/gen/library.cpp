@@ -188,21 +188,21 @@ bool WriteLibraries(const std::string& dir, const FontTable& fonts) {
 
 bool WriteSample(const std::string& dir, const FontTable& fonts) {
   Editor ed;
-  ed.fonts = fonts;
+  ed.res.fonts = fonts;
   ed.ApplyStartValues();
   const TextStyle text = StyleOf(fonts, "DejaVu Sans", 8);
-  ed.DefaultDef.style = text;
-  ed.DefaultDef.object.style = text;
-  ed.DefaultDef.connection.toConnector = ConnectorOf("Arrow");
+  ed.doc.DefaultDef.style = text;
+  ed.doc.DefaultDef.object.style = text;
+  ed.doc.DefaultDef.connection.toConnector = ConnectorOf("Arrow");
 
-  SetFieldText(ed.PageDef.text, "Order handling");
-  ed.PageDef.style = StyleOf(fonts, "DejaVu Sans", 14, true);
-  ed.PageDef.style.vAlign = kAlignTop;
+  SetFieldText(ed.doc.PageDef.text, "Order handling");
+  ed.doc.PageDef.style = StyleOf(fonts, "DejaVu Sans", 14, true);
+  ed.doc.PageDef.style.vAlign = kAlignTop;
 
   std::vector<Handle> objects;
   auto object = [&](const char* bitmap, const char* name, const char* caption, int cx, int cy) {
     ObjectRecord o = MakeObject(text, bitmap, name, caption, cx, cy);
-    Handle h = ed.store.AppendNew(o);
+    Handle h = ed.doc.store.AppendNew(o);
     objects.push_back(h);
   };
   object("terminat.bmp", "Start", "Start", 300, 90);
@@ -222,7 +222,7 @@ bool WriteSample(const std::string& dir, const FontTable& fonts) {
   // A connection between objects numbered from 1 in placing order, from
   // the default connection.
   auto connect = [&](int from, int to, const char* caption, auto&& adjust) {
-    ConnectionRecord c = ed.DefaultDef.connection;
+    ConnectionRecord c = ed.doc.DefaultDef.connection;
     c.fromObject = objects[from - 1];
     c.toObject = objects[to - 1];
     c.fromNumber = static_cast<i16>(c.fromObject);
@@ -230,7 +230,7 @@ bool WriteSample(const std::string& dir, const FontTable& fonts) {
     SetFieldText(c.caption, caption);
     c.style = text;
     adjust(c);
-    ed.store.AppendNew(c);
+    ed.doc.store.AppendNew(c);
   };
   auto plain = [](ConnectionRecord&) {};
   connect(1, 2, "", plain);
@@ -263,10 +263,10 @@ bool WriteSample(const std::string& dir, const FontTable& fonts) {
   });
 
   auto shape = [&](const Rect16& rect, auto&& adjust) {
-    ShapeRecord s = ed.DefaultDef.shape;
+    ShapeRecord s = ed.doc.DefaultDef.shape;
     s.rect = rect;
     adjust(s);
-    ed.store.AppendNew(s);
+    ed.doc.store.AppendNew(s);
   };
   shape(PixelRect(445, 145, 620, 400), [](ShapeRecord& s) {
     s.corners = kCornersRound;
