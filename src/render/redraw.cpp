@@ -649,13 +649,19 @@ class RecordBands {
           continue;
         }
         if (band.held.exchange(true, std::memory_order_acquire)) continue;
+        // Where the band is now: another thread may have set it since.
+        const std::size_t from = band.done.load(std::memory_order_acquire);
+        if (from >= kept && band.erased.load(std::memory_order_acquire)) {
+          band.held.store(false, std::memory_order_release);
+          continue;
+        }
         Dc& dc = *band.dc;
         if (!band.erased.load(std::memory_order_relaxed)) {
           LogBrush previous = dc.SelectBrush(GetStockBrush(WHITE_BRUSH));
           dc.PatBlt(page_.left, page_.top, page_.right - page_.left, page_.bottom - page_.top, PATCOPY);
           dc.SelectBrush(previous);
         }
-        const std::size_t now = dc.Replay(record_, band.top, band.bottom, done, kept);
+        const std::size_t now = dc.Replay(record_, band.top, band.bottom, from, kept);
         // The painter ends here: the band may go on in another thread.
         dc.Flush();
         band.erased.store(true, std::memory_order_release);
