@@ -69,6 +69,23 @@ TEST(DrawingInBands, ThePageBitmapIsTheOneThreadPage) {
   }
 }
 
+// Whole drawings one after the other, each shared out in many bands that
+// the threads hand over to each other as they set them while the drawing
+// is laid out, are each the one-thread page.
+TEST(DrawingInBands, DrawingsInARowInManyBandsAreEachTheOneThreadPage) {
+  test::TestEditor t;
+  std::string error;
+  ASSERT_TRUE(bench::GenerateDiagram(t.ed, 1500, 17, &error, bench::Family::Random)) << error;
+  ASSERT_TRUE(CreatePageBitmap(t.ed));
+  const Drawn one = DrawPage(t.ed, 1);
+  for (int round = 0; round < 6; ++round)
+    for (int bands : {4, 16}) {
+      const Drawn shared = DrawPage(t.ed, bands);
+      ASSERT_TRUE(shared.page == one.page) << "round " << round << ", " << bands << " bands";
+      EXPECT_TRUE(shared.records == one.records) << "round " << round << ", " << bands << " bands";
+    }
+}
+
 // An export of each family, at the page's resolution, coarser and finer,
 // drawn in bands is the one-thread export byte for byte.
 TEST(DrawingInBands, AnExportIsTheOneThreadExport) {
