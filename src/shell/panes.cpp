@@ -20,16 +20,11 @@ RulerWindow::RulerWindow(Editor& ed, bool horizontal, QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QImage RulerWindow::Rendered() const {
-  QImage img(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
-  img.fill(Qt::white);
-  Dc dc(&img);
-  DrawRuler(ed_, dc, width(), height(), horizontal_);
-  dc.Flush();
-  return img;
-}
+QImage RulerWindow::Rendered() const { return RulerImage(ed_, width(), height(), horizontal_, devicePixelRatioF()); }
 
 void RulerWindow::paintEvent(QPaintEvent*) {
+  // At the screen's resolution: the image's device pixel ratio says how
+  // large it shows.
   QPainter p(this);
   p.drawImage(0, 0, Rendered());
 }
