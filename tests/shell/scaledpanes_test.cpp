@@ -1,8 +1,17 @@
-// The rulers on a scaled screen: drawn at its resolution, not as 2 x 2
-// copies of their pixels at ratio 1, their ticks and numbers where the
-// ticks lie in the page's twips. At ratio 1 they keep the pixels of the
-// 96-dpi screen.
+// The rulers and the toolbox buttons on a scaled screen: drawn at its
+// resolution, not as 2 x 2 copies of their pixels at ratio 1; the ruler's
+// ticks and numbers where its ticks lie in the page's twips, the buttons'
+// pictures from their SVG twins (the bitmap when a twin cannot be read). At
+// ratio 1 they keep the pixels of the 96-dpi screen.
+#include <QFile>
+#include <cmath>
+#include <cstdlib>
+
+#include "editor/commandids.h"
+#include "objects/toolbox.h"
 #include "shell/ruler.h"
+#include "shell/screensurface.h"
+#include "shell/toolboxwindow.h"
 #include "shellfixture.h"
 
 namespace orv::test {
@@ -114,6 +123,161 @@ TEST(ScaledRuler, AtRatioTwoItIsNotTheRulerOfRatioOneEnlarged) {
                                          : MixedBlocks(fine, 2, 192 - 40, 42, 190);
     EXPECT_GT(mixedInNumber, 3);
   }
+}
+
+// Writes `text` to the file at `path`.
+void WriteFile(const std::string& path, const QByteArray& text) {
+  QFile f(QString::fromStdString(path));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(text);
+}
+
+// A 40 x 20 picture whose bitmap is black on its left half and whose twin
+// is black on its right half, in slot 1 (button 102); the same bitmap with
+// a twin that cannot be read in slot 2 (103) and with none in slot 3 (104).
+struct HalvesToolbox {
+  HalvesToolbox() {
+    const std::string dir = TempDir();
+    t.ed.res.szProgramDir = dir + "/";
+    QImage left(40, 20, QImage::Format_RGB32);
+    left.fill(Qt::white);
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x) left.setPixel(x, y, qRgb(0, 0, 0));
+    for (const char* name : {"halves.bmp", "broken.bmp", "single.bmp"})
+      EXPECT_TRUE(left.save(QString::fromStdString(dir + "/" + name), "BMP"));
+    WriteFile(dir + "/halves.svg",
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\" viewBox=\"0 0 40 20\">"
+              "<rect width=\"40\" height=\"20\" fill=\"white\"/><rect x=\"20\" width=\"20\" height=\"20\"/></svg>");
+    WriteFile(dir + "/broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" <<< not svg");
+    int k = 1;
+    for (const char* name : {"halves.bmp", "broken.bmp", "single.bmp"}) {
+      LibraryEntry& e = t.ed.res.toolbox.slots[k++];
+      SetFieldText(e.entryName, "Halves");
+      SetFieldText(e.entryBitmap, name);
+      e.entryWidth = 40;
+      e.entryHeight = 20;
+    }
+  }
+  void Pictures(int id, int num, QImage* normal, QImage* selected) {
+    ToolButtonPictures(t.ed, id, 42, 20, ToolSlotPicture(t.ed, id), num, 1, normal, selected);
+  }
+  TestEditor t;
+};
+
+// Ink in the columns [x0, x1) of the picture's rows (4 to 10 button
+// pixels: 34 x 6 for a picture twice as wide as high).
+int InkIn(const QImage& img, int ratio, int x0, int x1) {
+  int n = 0;
+  for (int y = 4 * ratio; y < 10 * ratio; ++y)
+    for (int x = x0; x < x1; ++x) n += Dark(img, x, y);
+  return n;
+}
+
+TEST(ScaledToolbox, AtRatioTwoAButtonDrawsItsPictureFromItsTwin) {
+  HalvesToolbox box;
+  QImage normal, selected;
+  // At ratio 1 the bitmap: its left half inked (button columns 4 to 20).
+  box.Pictures(102, 1, &normal, &selected);
+  ASSERT_EQ(normal.size(), QSize(42, 20));
+  EXPECT_EQ(InkIn(normal, 1, 4, 21), 17 * 6);
+  EXPECT_EQ(InkIn(normal, 1, 21, 42), 0);
+  // At ratio 2 the twin, at the screen's pixels: its right half (screen
+  // columns 42 to 75), the rest of the button as at ratio 1.
+  box.Pictures(102, 2, &normal, &selected);
+  ASSERT_EQ(normal.size(), QSize(84, 40));
+  EXPECT_EQ(normal.devicePixelRatio(), 2.0);
+  EXPECT_EQ(InkIn(normal, 2, 0, 42), 0);
+  EXPECT_EQ(InkIn(normal, 2, 42, 76), 34 * 12);
+  EXPECT_EQ(InkIn(normal, 2, 76, 84), 0);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 84; ++x) {
+      const bool picture = x >= 8 && x < 76 && y >= 8 && y < 20;
+      if (!picture) {
+        ASSERT_EQ(normal.pixel(x, y), qRgb(192, 192, 192)) << x << "," << y;
+        ASSERT_EQ(selected.pixel(x, y), qRgb(192, 192, 192)) << x << "," << y;
+      } else {
+        ASSERT_EQ(selected.pixel(x, y), normal.pixel(x, y) ^ 0x00FFFFFFu) << x << "," << y;
+      }
+    }
+  // A twin that cannot be read, or none: the bitmap, at the screen's
+  // pixels, and no message.
+  for (int id : {103, 104}) {
+    box.Pictures(id, 2, &normal, &selected);
+    EXPECT_EQ(InkIn(normal, 2, 8, 42), 34 * 12) << id;
+    EXPECT_EQ(InkIn(normal, 2, 42, 84), 0) << id;
+  }
+  EXPECT_TRUE(box.t.boxes->shown.empty());
+}
+
+// The program's own toolbox: at ratio 1 each button is ToolButtonPicture's
+// (the 96-dpi button); at ratio 2 none is its ratio-1 drawing enlarged.
+TEST(ScaledToolbox, TheProgramsButtonsAreTheirOwnAtRatioOneAndFinerAtRatioTwo) {
+  TestEditor t;
+  t.ed.res.szProgramDir = ORVAN_PROGRAM_DIR "/";
+  LoadToolboxTable(t.ed);
+  for (int id = kFirstToolButton + 1; id <= kLastToolButton; ++id) {
+    const QImage picture = ToolSlotPicture(t.ed, id);
+    QImage normal, selected;
+    ToolButtonPictures(t.ed, id, 42, 20, picture, 1, 1, &normal, &selected);
+    EXPECT_TRUE(normal == ToolButtonPicture(t.ed, id, 42, 20, true)) << id;
+    EXPECT_TRUE(selected == ToolButtonPicture(t.ed, id, 42, 20, false)) << id;
+    EXPECT_EQ(normal.devicePixelRatio(), 1.0);
+    QImage fine, fineSelected;
+    ToolButtonPictures(t.ed, id, 42, 20, picture, 2, 1, &fine, &fineSelected);
+    ASSERT_EQ(fine.size(), QSize(84, 40));
+    EXPECT_FALSE(fine == normal.scaled(84, 40, Qt::IgnoreAspectRatio, Qt::FastTransformation)) << id;
+    EXPECT_GT(MixedBlocks(fine), 10) << id;
+    EXPECT_GT(MixedBlocks(fineSelected), 10) << id;
+  }
+  EXPECT_TRUE(t.boxes->shown.empty());
+}
+
+// In the main window the rulers and the toolbox buttons paint at the
+// window's device pixel ratio: at ratio 1 (the offscreen screen) the
+// 96-dpi pixels, at ratio 2 (the same test run with QT_SCALE_FACTOR=2)
+// the drawings at that ratio, not the ratio-1 pixels enlarged.
+TEST_F(ShellTest, TheRulersAndToolboxButtonsPaintAtTheScreensRatio) {
+  Key(Qt::CTRL | Qt::Key_R);
+  ed().view.nScrollX = 50;
+  Command(ed(), kCmdToolBox);
+  ASSERT_NE(w->Toolbox(), nullptr);
+  QApplication::processEvents();
+  auto shown = [](QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  for (RulerWindow* ruler : {w->HorizontalRuler(), w->VerticalRuler()}) {
+    ASSERT_NE(ruler, nullptr);
+    const double ratio = ruler->devicePixelRatioF();
+    if (const char* factor = std::getenv("QT_SCALE_FACTOR")) EXPECT_EQ(ratio, std::atof(factor));
+    const QImage painted = shown(ruler);
+    const QImage drawn = RulerImage(ed(), ruler->width(), ruler->height(), ruler->horizontal(), ratio);
+    // (At a ratio such as 1.25 the window's last screen pixel is cut from
+    // the image's.)
+    EXPECT_TRUE(painted == drawn.copy(QRect(QPoint(0, 0), painted.size()))) << "ratio " << ratio;
+    if (ratio == std::round(ratio)) EXPECT_EQ(painted.size(), drawn.size());
+    if (ratio == 1.0) continue;
+    const QImage coarse = RulerImage(ed(), ruler->width(), ruler->height(), ruler->horizontal(), 1.0);
+    EXPECT_FALSE(painted == coarse.scaled(painted.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    EXPECT_GT(MixedBlocks(painted), 100);
+  }
+  for (int id : {102, 103, 112}) {
+    ToolboxButton* button = w->Toolbox()->Button(id);
+    ASSERT_NE(button, nullptr);
+    const double ratio = button->devicePixelRatioF();
+    int num, den;
+    DeviceScaleOf(ratio, &num, &den);
+    QImage normal, selected;
+    ToolButtonPictures(ed(), id, kToolButtonWidth, kToolButtonHeight, ToolSlotPicture(ed(), id), num, den, &normal,
+                       &selected);
+    const QImage painted = shown(button);
+    EXPECT_TRUE(painted == (button->hasFocus() ? selected : normal)) << id << " at ratio " << ratio;
+    if (ratio == 1.0) {
+      EXPECT_TRUE(painted == ToolButtonPicture(ed(), id, kToolButtonWidth, kToolButtonHeight, !button->hasFocus()));
+      continue;
+    }
+    const QImage coarse = ToolButtonPicture(ed(), id, kToolButtonWidth, kToolButtonHeight, !button->hasFocus());
+    EXPECT_FALSE(painted == coarse.scaled(painted.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)) << id;
+    EXPECT_GT(MixedBlocks(painted), 10) << id;
+  }
+  EXPECT_TRUE(t.boxes->shown.empty());
 }
 
 }  // namespace
