@@ -1,14 +1,16 @@
-// The rulers and the toolbox buttons on a scaled screen: drawn at its
+// The rulers, the status bar and the toolbox buttons on a scaled screen: drawn at its
 // resolution, not as 2 x 2 copies of their pixels at ratio 1; the ruler's
 // ticks and numbers where its ticks lie in the page's twips, the buttons'
 // pictures from their SVG twins (the bitmap when a twin cannot be read). At
 // ratio 1 they keep the pixels of the 96-dpi screen.
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "editor/commandids.h"
 #include "objects/toolbox.h"
+#include "shell/panes.h"
 #include "shell/ruler.h"
 #include "shell/screensurface.h"
 #include "shell/toolboxwindow.h"
@@ -278,6 +280,29 @@ TEST_F(ShellTest, TheRulersAndToolboxButtonsPaintAtTheScreensRatio) {
     EXPECT_GT(MixedBlocks(painted), 10) << id;
   }
   EXPECT_TRUE(t.boxes->shown.empty());
+}
+
+// The status bar's frame and text at the screen's resolution: on a scaled
+// screen the letters are drawn at its pixels, not as 2 x 2 copies.
+TEST_F(ShellTest, TheStatusBarPaintsItsTextAtTheScreensRatio) {
+  StatusBarWindow* bar = w->StatusBar();
+  ASSERT_NE(bar, nullptr);
+  QApplication::processEvents();
+  const double ratio = bar->devicePixelRatioF();
+  const QImage painted = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage drawn = bar->Rendered();
+  EXPECT_TRUE(painted == drawn.copy(QRect(QPoint(0, 0), painted.size()))) << "ratio " << ratio;
+  // The options summary stands at the left from the start.
+  const int textW = std::min(painted.width(), static_cast<int>(300 * ratio));
+  int dark = 0;
+  for (int y = 0; y < painted.height(); ++y)
+    for (int x = 0; x < textW; ++x) dark += Dark(painted, x, y);
+  EXPECT_GT(dark, 50) << "no text in the status bar";
+  if (ratio == 1.0) {
+    EXPECT_EQ(painted.size(), bar->size());
+    return;
+  }
+  EXPECT_GT(MixedBlocks(painted, 0, 0, textW, painted.height()), 50) << "the text is 2 x 2 copies at ratio " << ratio;
 }
 
 }  // namespace
