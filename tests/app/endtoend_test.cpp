@@ -374,7 +374,7 @@ TEST_F(EditorEndToEnd, OnAScreenScaledTwoTheCanvasIsSharpAndGesturesKeepThePage)
 // screen's pixels, not as 2 x 2 copies of their pixels at scale 1: the
 // rulers' ticks one screen pixel thin, the inch tick where the page has its
 // inch, the numbers and the buttons' pictures at the finer pixels.
-TEST_F(EditorEndToEnd, OnAScreenScaledTwoTheRulersAndToolboxAreSharp) {
+TEST_F(EditorEndToEnd, OnAScreenScaledTwoTheRulersStatusBarAndToolboxAreSharp) {
   test::TestEditor t;
   const std::string file = SaveFixture(t, {{kAx, kAy}, {kBx, kBy}});
   scale = 2;
@@ -411,6 +411,11 @@ TEST_F(EditorEndToEnd, OnAScreenScaledTwoTheRulersAndToolboxAreSharp) {
   }
   EXPECT_EQ(missing, 0) << "no inch tick where the page has its first inch";
   EXPECT_EQ(beside, 0) << "the inch tick is thicker than a screen pixel";
+  // The status bar, the window's bottom 22 pixels, with the options
+  // summary at its left.
+  const QRect main = WindowGeometry(user, window);
+  EXPECT_GT(mixed(main.x(), main.bottom() + 1 - 22 * scale, 300 * scale, 22 * scale), 50)
+      << "the status bar shows 2 x 2 copies";
 
   // The toolbox's buttons: the second (Process) in the two columns centred
   // in the window, 42 x 20 pixels.
