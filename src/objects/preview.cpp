@@ -40,13 +40,22 @@ QImage PicturePreview(Resources& res, std::string_view bitmap, int width, int he
   return image;
 }
 
-void DrawScaledPicture(Dc& dc, const Rect16& frame, int width, int height, const QImage& picture,
-                       std::uint32_t rop) {
+bool ScaledPictureBox(const Rect16& frame, int width, int height, Rect16* box) {
   const int m = std::max(width, height);
   const int areaW = frame.right - frame.left - 8, areaH = frame.bottom - frame.top - 8;
-  if (m <= 0 || areaW <= 0 || areaH <= 0) return;
-  dc.StretchBlt(frame.left + 4, frame.top + 4, width * areaW / m, height * areaH / m, picture, 0, 0,
-                picture.width(), picture.height(), rop);
+  if (m <= 0 || areaW <= 0 || areaH <= 0) return false;
+  const int left = frame.left + 4, top = frame.top + 4;
+  *box = Rect16{static_cast<i16>(left), static_cast<i16>(top), static_cast<i16>(left + width * areaW / m),
+                static_cast<i16>(top + height * areaH / m)};
+  return true;
+}
+
+void DrawScaledPicture(Dc& dc, const Rect16& frame, int width, int height, const QImage& picture,
+                       std::uint32_t rop) {
+  Rect16 box;
+  if (!ScaledPictureBox(frame, width, height, &box)) return;
+  dc.StretchBlt(box.left, box.top, box.right - box.left, box.bottom - box.top, picture, 0, 0, picture.width(),
+                picture.height(), rop);
 }
 
 QImage DrawPreview(Resources& res, const PreviewPicture& picture, int frameWidth, int frameHeight) {

@@ -22,6 +22,9 @@ class Dc;
 // size of 0 x 0 or a frame with no room inside.
 void DrawScaledPicture(Dc& dc, const Rect16& frame, int width, int height, const QImage& picture,
                        std::uint32_t rop);
+// Where DrawScaledPicture draws: the box (device pixels, corners in order)
+// the picture fills; false when it draws nothing.
+bool ScaledPictureBox(const Rect16& frame, int width, int height, Rect16* box);
 
 // The preview of the picture file `bitmap` (a bare name in the program
 // directory) for a picture size of `width` x `height` pixels, in a frame of

@@ -1,6 +1,7 @@
 #include "objects/toolbox.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -124,6 +125,24 @@ QImage ButtonImage(const LibraryEntry* slot, int width, int height, bool normal,
   return image;
 }
 
+// The same on an image of num / den pixels per button pixel (its device
+// pixel ratio set), the button's pixels its device units.
+QImage FineButtonImage(const LibraryEntry* slot, int width, int height, int num, int den, bool normal,
+                       const QImage& picture) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  const auto fine = [&](int v) { return std::max(1, static_cast<int>((std::int64_t(v) * num + den - 1) / den)); };
+  QImage image(fine(width), fine(height), QImage::Format_RGB32);
+  image.fill(QColor(192, 192, 192));
+  Dc dc(&image);
+  dc.SetDeviceScale(num, den);
+  dc.SelectBrush(GetStockBrush(LTGRAY_BRUSH));
+  DrawToolButton(slot, dc, Rect16{0, 0, static_cast<i16>(width), static_cast<i16>(height)}, normal, &picture);
+  dc.Flush();
+  image.setDevicePixelRatio(double(num) / den);
+  return image;
+}
+
 }  // namespace
 
 QImage ToolButtonPicture(Resources& res, const ToolboxTable& table, int id, int width, int height, bool normal) {
@@ -135,11 +154,35 @@ QImage ToolButtonPicture(Resources& res, int id, int width, int height, bool nor
   return ToolButtonPicture(res, res.toolbox, id, width, height, normal);
 }
 
-void ToolButtonPictures(Resources& res, int id, int width, int height, QImage* normal, QImage* selected) {
+QImage ToolSlotPicture(Resources& res, int id) { return SlotPicture(res, SlotOf(res.toolbox, id)); }
+
+void ToolButtonPictures(Resources& res, int id, int width, int height, const QImage& picture, int scaleNum,
+                        int scaleDen, QImage* normal, QImage* selected) {
   const LibraryEntry* slot = SlotOf(res.toolbox, id);
-  const QImage picture = SlotPicture(res, slot);
-  *normal = ButtonImage(slot, width, height, true, picture);
-  *selected = ButtonImage(slot, width, height, false, picture);
+  if (scaleNum <= 0 || scaleDen <= 0 || scaleNum == scaleDen) {
+    *normal = ButtonImage(slot, width, height, true, picture);
+    *selected = ButtonImage(slot, width, height, false, picture);
+    return;
+  }
+  // The twin stands in for the bitmap at the screen's resolution: drawn at
+  // the bitmap's size times the scale (or at the pixels the picture covers,
+  // when they are more), it is shrunk into the button as the bitmap is,
+  // which keeps its thin lines dark. The bitmap itself when it has none.
+  QImage shown = picture;
+  Rect16 box;
+  if (slot && !picture.isNull() &&
+      ScaledPictureBox(Rect16{0, 0, static_cast<i16>(std::max(width, 1)), static_cast<i16>(std::max(height, 1))},
+                       slot->entryWidth, slot->entryHeight, &box)) {
+    Dc fine(kScreenDpi, kScreenDpi);
+    fine.SetDeviceScale(scaleNum, scaleDen);
+    const Size covered = fine.PixelExtent(box.left, box.top, box.right - box.left, box.bottom - box.top);
+    const Size bitmap = fine.PixelExtent(0, 0, picture.width(), picture.height());
+    QImage twin = ProgramPictureTwin(res, FieldText(slot->entryBitmap), std::max(covered.cx, bitmap.cx),
+                                     std::max(covered.cy, bitmap.cy));
+    if (!twin.isNull()) shown = std::move(twin);
+  }
+  *normal = FineButtonImage(slot, width, height, scaleNum, scaleDen, true, shown);
+  *selected = FineButtonImage(slot, width, height, scaleNum, scaleDen, false, shown);
 }
 
 bool ArmTool(CanvasContext& cx, int id) {

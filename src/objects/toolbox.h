@@ -48,8 +48,17 @@ bool WriteToolboxTable(Resources& res);
 QImage ToolButtonPicture(Resources& res, int id, int width, int height, bool normal);
 // The same for the slots of `table` (a table being edited).
 QImage ToolButtonPicture(Resources& res, const ToolboxTable& table, int id, int width, int height, bool normal);
-// Both images of a button from one reading of its picture.
-void ToolButtonPictures(Resources& res, int id, int width, int height, QImage* normal, QImage* selected);
+// The picture of button `id`'s slot, read once: a null image (after its
+// error box) when it cannot be read or the slot is empty.
+QImage ToolSlotPicture(Resources& res, int id);
+// Both images of button `id` from its slot's `picture` (ToolSlotPicture's),
+// for a screen of scaleNum / scaleDen image pixels per pixel. At 1 / 1
+// they are ToolButtonPicture's. At another scale each holds that many
+// pixels per button pixel (its device pixel ratio set) and is drawn at that
+// resolution, the picture from its SVG twin (NAME.svg beside NAME.bmp)
+// where the twin can be read, from the bitmap otherwise, without a message.
+void ToolButtonPictures(Resources& res, int id, int width, int height, const QImage& picture, int scaleNum,
+                        int scaleDen, QImage* normal, QImage* selected);
 
 // Arms the tool of button `id` (101 to 112): nCurrentTool takes the id,
 // szCurrentBitmap the slot's picture and nCurrentWidth / nCurrentHeight its

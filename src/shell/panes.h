@@ -13,7 +13,7 @@ class RulerWindow : public QWidget {
  public:
   RulerWindow(Editor& ed, bool horizontal, QWidget* parent);
   bool horizontal() const { return horizontal_; }
-  // The ruler as last painted.
+  // The ruler as it is painted: at the window's device pixel ratio.
   QImage Rendered() const;
 
  protected:

@@ -6,6 +6,7 @@
 #include "editor/editor.h"
 #include "editor/pagebitmap.h"
 #include "platform/dc.h"
+#include "shell/screensurface.h"
 
 namespace orv {
 
@@ -77,6 +78,20 @@ void DrawRuler(const Editor& ed, Dc& dc, int w, int h, bool horizontal) {
       if (!t.label.empty()) dc.TextOut(300, -t.pos + 250, t.label);
     }
   }
+}
+
+QImage RulerImage(const Editor& ed, int w, int h, bool horizontal, double ratio) {
+  int num = 1, den = 1;
+  DeviceScaleOf(ratio, &num, &den);
+  const auto fine = [&](int v) { return std::max(1, static_cast<int>((std::int64_t(v) * num + den - 1) / den)); };
+  QImage img(fine(w), fine(h), QImage::Format_RGB32);
+  img.fill(Qt::white);
+  Dc dc(&img);
+  dc.SetDeviceScale(num, den);
+  DrawRuler(ed, dc, w, h, horizontal);
+  dc.Flush();
+  if (num != den) img.setDevicePixelRatio(double(num) / den);
+  return img;
 }
 
 }  // namespace orv

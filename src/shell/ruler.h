@@ -3,6 +3,7 @@
 // numbered, starting from the scroll position.
 #pragma once
 
+#include <QImage>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,11 @@ std::vector<RulerTick> RulerTicks(const Editor& ed, bool horizontal, int lengthP
 // Paints a ruler of w x h pixels into `dc` (a context on the ruler's
 // surface, MM_TEXT on entry).
 void DrawRuler(const Editor& ed, Dc& dc, int w, int h, bool horizontal);
+
+// The picture of a ruler of w x h pixels on a screen of `ratio` image
+// pixels per pixel: DrawRuler at the screen's resolution (its device pixel
+// ratio set), every tick and number where the ruler of ratio 1 has it in
+// the page's twips, drawn with the screen's finer pixels.
+QImage RulerImage(const Editor& ed, int w, int h, bool horizontal, double ratio = 1.0);
 
 }  // namespace orv

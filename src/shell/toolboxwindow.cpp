@@ -8,6 +8,7 @@
 #include "objects/toolbox.h"
 #include "platform/ansi.h"
 #include "platform/caption.h"
+#include "shell/screensurface.h"
 #include "shell/shellstate.h"
 
 namespace orv {
@@ -20,7 +21,8 @@ ToolboxButton::ToolboxButton(Editor& ed, int id, QWidget* parent) : QAbstractBut
   setFocusPolicy(Qt::StrongFocus);
   setFixedSize(kToolButtonWidth, kToolButtonHeight);
   setObjectName(QStringLiteral("tool%1").arg(id));
-  ToolButtonPictures(ed_, id_, kToolButtonWidth, kToolButtonHeight, &normal_, &selected_);
+  picture_ = ToolSlotPicture(ed_, id_);
+  ToolButtonPictures(ed_, id_, kToolButtonWidth, kToolButtonHeight, picture_, 1, 1, &normal_, &selected_);
   // Named by its slot's entry ("&" stands for a blank in select.dat).
   const int k = id - kFirstToolButton;
   QString name = k >= 0 && k < 12 ? AnsiToQString(FieldText(ed_.res.toolbox.slots[k].entryName)) : QString();
@@ -34,6 +36,13 @@ ToolboxButton::ToolboxButton(Editor& ed, int id, QWidget* parent) : QAbstractBut
 }
 
 void ToolboxButton::paintEvent(QPaintEvent*) {
+  // On a screen of another ratio the images are drawn again at its pixels.
+  if (devicePixelRatioF() != pictureRatio_) {
+    pictureRatio_ = devicePixelRatioF();
+    int num = 1, den = 1;
+    DeviceScaleOf(pictureRatio_, &num, &den);
+    ToolButtonPictures(ed_, id_, kToolButtonWidth, kToolButtonHeight, picture_, num, den, &normal_, &selected_);
+  }
   QPainter p(this);
   p.drawImage(0, 0, hasFocus() ? selected_ : normal_);
 }

@@ -1,7 +1,9 @@
 // The TOOLBOX window: a small floating window owned by the main window,
 // with the twelve picture buttons of the toolbox table. A button that gets
 // the focus (a click) arms its tool and shows its picture inverted; when
-// the focus leaves it (to the canvas) it shows it normal again.
+// the focus leaves it (to the canvas) it shows it normal again. On a scaled
+// screen the buttons are drawn at its resolution, their pictures from the
+// pictures' SVG twins.
 #pragma once
 
 #include <QAbstractButton>
@@ -25,7 +27,11 @@ class ToolboxButton : public QAbstractButton {
  private:
   Editor& ed_;
   int id_;
-  QImage normal_, selected_;  // drawn once: a missing picture shows its error once
+  // The slot's picture, read once (a missing one shows its error once), and
+  // the button's images drawn from it at the screen ratio they were made for.
+  QImage picture_;
+  QImage normal_, selected_;
+  double pictureRatio_ = 1.0;
 };
 
 class ToolboxWindow : public QWidget {

@@ -370,6 +370,76 @@ TEST_F(EditorEndToEnd, OnAScreenScaledTwoTheCanvasIsSharpAndGesturesKeepThePage)
   EXPECT_EQ(objects[0].toObject()["pictureRect"].toArray(), (QJsonArray{3900, -3420, 5100, -4080}));
 }
 
+// On a screen scaled 2 the rulers and the toolbox buttons are drawn at the
+// screen's pixels, not as 2 x 2 copies of their pixels at scale 1: the
+// rulers' ticks one screen pixel thin, the inch tick where the page has its
+// inch, the numbers and the buttons' pictures at the finer pixels.
+TEST_F(EditorEndToEnd, OnAScreenScaledTwoTheRulersStatusBarAndToolboxAreSharp) {
+  test::TestEditor t;
+  const std::string file = SaveFixture(t, {{kAx, kAy}, {kBx, kBy}});
+  scale = 2;
+  ASSERT_TRUE(Open(file)) << error;
+  // The rulers move the canvas right and down by their thickness.
+  user.Run({{"key", "ctrl+r"}}, 400);
+  ASSERT_TRUE(FocusCanvas(user, window, &ox, &oy, scale)) << "the canvas is not on the screen with the rulers";
+  const QImage screen = user.Screenshot();
+  // The 2 x 2 blocks of an area (screen pixels, from its corner) that are
+  // not four equal pixels: none in a picture enlarged from its pixels at
+  // scale 1.
+  auto mixed = [&](int x0, int y0, int w, int h) {
+    int n = 0;
+    for (int y = y0; y + 1 < y0 + h; y += 2)
+      for (int x = x0; x + 1 < x0 + w; x += 2) {
+        const QRgb a = screen.pixel(x, y);
+        n += screen.pixel(x + 1, y) != a || screen.pixel(x, y + 1) != a || screen.pixel(x + 1, y + 1) != a;
+      }
+    return n;
+  };
+  const int thickness = 25 * scale;
+  // The horizontal ruler above the canvas, the vertical one left of it.
+  EXPECT_GT(mixed(ox, oy - thickness, 600 * scale, thickness), 100) << "the horizontal ruler shows 2 x 2 copies";
+  EXPECT_GT(mixed(ox - thickness, oy, thickness, 500 * scale), 100) << "the vertical ruler shows 2 x 2 copies";
+  // The number 1 beside the first inch's tick, at the finer pixels.
+  EXPECT_GT(mixed(ox + 96 * scale - 24, oy - thickness + 16, 24, 32), 3);
+  // The tick of the page's first inch, 96 canvas pixels in: one screen
+  // pixel thin, from the ruler's top edge down.
+  auto dark = [&](int x, int y) { return qGray(screen.pixel(x, y)) < 128; };
+  int missing = 0, beside = 0;
+  for (int y = oy - thickness + 2; y < oy - thickness + 40; ++y) {
+    missing += !dark(ox + 96 * scale, y);
+    beside += dark(ox + 96 * scale - 1, y) + dark(ox + 96 * scale + 1, y);
+  }
+  EXPECT_EQ(missing, 0) << "no inch tick where the page has its first inch";
+  EXPECT_EQ(beside, 0) << "the inch tick is thicker than a screen pixel";
+  // The status bar, the window's bottom 22 pixels, with the options
+  // summary at its left.
+  const QRect main = WindowGeometry(user, window);
+  EXPECT_GT(mixed(main.x(), main.bottom() + 1 - 22 * scale, 300 * scale, 22 * scale), 50)
+      << "the status bar shows 2 x 2 copies";
+
+  // The toolbox's buttons: the second (Process) in the two columns centred
+  // in the window, 42 x 20 pixels.
+  user.Run({{"key", "ctrl+t"}});
+  const QString toolbox = user.WaitForWindow("^ToolBox$", 30000);
+  ASSERT_FALSE(toolbox.isEmpty());
+  QThread::msleep(500);
+  const QRect box = WindowGeometry(user, toolbox);
+  const QImage shown = user.Screenshot();
+  const int left = (box.width() / scale - (2 + 2 * 44)) / 2;
+  const int bx = box.x() + (left + 2 + 44) * scale, by = box.y() + 2 * scale;
+  int buttonMixed = 0, inked = 0;
+  for (int y = by; y + 1 < by + 20 * scale; y += 2)
+    for (int x = bx; x + 1 < bx + 42 * scale; x += 2) {
+      const QRgb a = shown.pixel(x, y);
+      buttonMixed += shown.pixel(x + 1, y) != a || shown.pixel(x, y + 1) != a || shown.pixel(x + 1, y + 1) != a;
+      inked += qGray(a) < 128;
+    }
+  EXPECT_GT(inked, 20) << "no picture on the toolbox's second button";
+  EXPECT_GT(buttonMixed, 10) << "the toolbox's button shows 2 x 2 copies";
+  editor.kill();
+  editor.waitForFinished(5000);
+}
+
 // Without the default shape and connection, a new frame and a new
 // connection open their dialogs in the real window; what they choose
 // (through a dialog within a dialog for the caption) is what is saved, and
