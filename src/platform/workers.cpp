@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QRunnable>
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
@@ -43,6 +44,8 @@ struct EndingWatch {
   }
 };
 thread_local EndingWatch endingWatch;
+
+std::atomic<unsigned> poolHandover{0};
 
 // How long a crew of pool threads waits for them to end.
 constexpr int kPoolEndingMs = 2000;
@@ -153,11 +156,20 @@ WorkerCrew::WorkerCrew(int threads, FromQtPool) : state_(new State) {
   for (int i = 1; i < threads && pool; ++i) {
     State* state = state_;
     std::shared_ptr<Endings> endings = state_->endings;
-    if (!pool->tryStart([state, endings] {
-          endingWatch.Serve(endings);
-          state->Run();
-        }))
+    QRunnable* task = QRunnable::create([state, endings] {
+      poolHandover.load(std::memory_order_acquire);
+      endingWatch.Serve(endings);
+      state->Run();
+    });
+    // The pool hands the task to its thread under locks of its own, which
+    // ThreadSanitizer does not see; this release, once the task is made,
+    // and the acquire that opens it show it that the task was made before
+    // the thread reads it.
+    poolHandover.fetch_add(1, std::memory_order_release);
+    if (!pool->tryStart(task)) {
+      delete task;  // not taken: still ours
       break;
+    }
     ++state_->pooled;
   }
 }
