@@ -55,6 +55,9 @@ class DrawingRecord {
   bool Finished() const;
   // Waits until more than `seen` calls are kept or the recording has ended.
   void WaitForMore(std::size_t seen) const;
+  // Wakes one thread waiting for more calls, if one is: a thread that found
+  // work passes the word on, so that the recording thread wakes one only.
+  void WakeOne() const;
   // No context makes the calls before `made` again: what they take may go.
   void Made(std::size_t made);
   struct Impl;

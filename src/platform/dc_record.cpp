@@ -33,6 +33,15 @@ void DrawingRecord::WaitForMore(std::size_t seen) const {
   r.waiting.fetch_sub(1);
 }
 
+void DrawingRecord::WakeOne() const {
+  const Impl& r = *impl_;
+  if (r.waiting.load() == 0) return;
+  // Taken and let go, so that a thread between its test and its wait does
+  // not miss the word.
+  { std::lock_guard<std::mutex> lock(r.mutex); }
+  r.grown.notify_one();
+}
+
 void DrawingRecord::Made(std::size_t made) {
   Impl& r = *impl_;
   made = std::min(made, r.published.load(std::memory_order_acquire));
@@ -87,8 +96,11 @@ void DrawingRecord::Impl::Publish(bool finish) {
     }
     grown.notify_all();
   } else if (count / kWakeEvery != before / kWakeEvery && waiting.load() > 0) {
-    std::lock_guard<std::mutex> lock(mutex);
-    grown.notify_all();
+    // One thread only: waking them all here cost the recording thread most
+    // of its time, and it is the one the others wait for. The thread woken
+    // wakes the next as it finds a band to set (WakeOne).
+    { std::lock_guard<std::mutex> lock(mutex); }
+    grown.notify_one();
   }
 }
 

@@ -655,6 +655,8 @@ class RecordBands {
           band.held.store(false, std::memory_order_release);
           continue;
         }
+        // Other bands may be waiting too: another thread may take the next.
+        record_.WakeOne();
         Dc& dc = *band.dc;
         if (!band.erased.load(std::memory_order_relaxed)) {
           LogBrush previous = dc.SelectBrush(GetStockBrush(WHITE_BRUSH));
