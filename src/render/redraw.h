@@ -33,8 +33,10 @@ void RedrawDiagram(CanvasContext& cx, Dc& dc, int whole);
 // two overlapping): they are erased and every element that meets one is
 // drawn, in the order of a whole redraw, clipped to the pieces it meets.
 // The screen's drawing at its own resolution; the records are left as
-// they are.
-void DrawDiagramPieces(const DrawContext& ctx, const std::vector<Rect16>& pieces);
+// they are. With `inBands` (into an image) the calling thread lays the
+// drawing out and the worker threads set its pixels in bands of rows, as a
+// whole drawing is shared out; the pixels are the same.
+void DrawDiagramPieces(const DrawContext& ctx, const std::vector<Rect16>& pieces, bool inBands = false);
 // The same within one area (twips).
 void DrawDiagramArea(const DrawContext& ctx, const Rect16& area);
 
