@@ -361,9 +361,11 @@ void ReadConnectionPictures(const DrawContext& ctx, Handle handle, const ObjectR
   const RoutePlan plan = PlanConnection(ctx, *record, fromObject, toObject, ctx.Divisor(), &previousPen);
   ctx.dc.SelectPen(previousPen);
   if (plan.kind == RouteKind::None) return;
-  QImage bitmap;
-  LoadConnectorPicture(ctx, record->fromConnector, &bitmap);
-  LoadConnectorPicture(ctx, record->toConnector, &bitmap);
+  for (const ConnectorEntry* e : {&record->fromConnector, &record->toConnector}) {
+    QImage bitmap;
+    if (LoadConnectorPicture(ctx, *e, &bitmap) && ctx.DeviceDpi() > kScreenDpi)
+      CheckPictureTwin(ctx.res, FieldText(e->bitmapFile));
+  }
 }
 
 void DrawConnection(CanvasContext& cx, Dc& dc, Handle handle, const ObjectRecord& fromObject, const ObjectRecord& toObject) {

@@ -478,6 +478,66 @@ bool LoadProgramBitmap(Resources& res, std::string_view name, QImage* out, int* 
   return false;
 }
 
+namespace {
+
+// The twin `twinName` (NAME.svg) as its file is now: read once while the
+// file is unchanged, its file checked once per drawing. Null when it has
+// no file.
+PictureCache::Twin* TwinOf(Resources& res, const std::string& twinName) {
+  const std::optional<std::string> path = ProgramPicturePath(res, twinName);
+  if (!path) return nullptr;
+  PictureCache& cache = CacheOf(res);
+  const std::uint64_t drawing = cache.depth > 0 ? cache.drawing : 0;
+  PictureCache::Twin* twin = nullptr;
+  auto it = cache.twins.find(*path);
+  if (it != cache.twins.end() && drawing && it->second.checked == drawing) {
+    twin = &it->second;
+  } else {
+    FileStamp stamp;
+    if (!StampOf(*path, &stamp)) return nullptr;
+    if (it != cache.twins.end() && it->second.stamp == stamp) {
+      twin = &it->second;
+    } else {
+      if (it != cache.twins.end()) {
+        for (const auto& [size, image] : it->second.drawn) cache.twinBytes -= image.sizeInBytes();
+        cache.twins.erase(it);
+      }
+      PictureCache::Twin made;
+      made.stamp = stamp;
+      // Opened by its bytes, a regular file only, as the bitmaps are.
+      FilePtr opened(OpenRegularFile(*path));
+      QFile file;
+      if (stamp.size <= kMaxTwinFileBytes && opened && file.open(opened.get(), QIODevice::ReadOnly)) {
+        auto renderer = std::make_shared<QSvgRenderer>(file.read(kMaxTwinFileBytes));
+        if (renderer->isValid()) made.renderer = std::move(renderer);
+      }
+      twin = &cache.twins.emplace(*path, std::move(made)).first->second;
+    }
+    twin->checked = drawing;
+  }
+  return twin;
+}
+
+// The name of the twin of the picture `name` (NAME.bmp): NAME.svg; empty
+// for a name that is no bitmap's.
+std::string TwinName(std::string_view name) {
+  if (name.size() < 4 || AsciiLowered(name.substr(name.size() - 4)) != ".bmp") return std::string();
+  std::string twinName(name.substr(0, name.size() - 4));
+  twinName += ".svg";
+  return twinName;
+}
+
+}  // namespace
+
+void CheckPictureTwin(Resources& res, std::string_view name) {
+  const std::string twinName = TwinName(name);
+  if (twinName.empty()) return;
+  std::unique_lock<std::shared_mutex> asRead;
+  if (res.pictureCache && res.pictureCache->asRead > 0)
+    asRead = std::unique_lock<std::shared_mutex>(res.pictureCache->twinsAsRead);
+  TwinOf(res, twinName);
+}
+
 QImage ProgramPictureTwin(Resources& res, std::string_view name, int width, int height) {
   if (width <= 0 || height <= 0) return QImage();
   // Larger than that, drawn at the largest size of the same shape (and
@@ -488,9 +548,8 @@ QImage ProgramPictureTwin(Resources& res, std::string_view name, int width, int 
     width = std::max(1, static_cast<int>(width / over));
     height = std::max(1, static_cast<int>(height / over));
   }
-  if (name.size() < 4 || AsciiLowered(name.substr(name.size() - 4)) != ".bmp") return QImage();
-  std::string twinName(name.substr(0, name.size() - 4));
-  twinName += ".svg";
+  const std::string twinName = TwinName(name);
+  if (twinName.empty()) return QImage();
   const std::uint64_t key = std::uint64_t(std::uint32_t(width)) << 32 | std::uint32_t(height);
   std::unique_lock<std::shared_mutex> asRead;
   if (res.pictureCache && res.pictureCache->asRead > 0) {
@@ -513,38 +572,9 @@ QImage ProgramPictureTwin(Resources& res, std::string_view name, int width, int 
     }
     asRead = std::unique_lock<std::shared_mutex>(cache.twinsAsRead);
   }
-  const std::optional<std::string> path = ProgramPicturePath(res, twinName);
-  if (!path) return QImage();
   PictureCache& cache = CacheOf(res);
-  const std::uint64_t drawing = cache.depth > 0 ? cache.drawing : 0;
-  PictureCache::Twin* twin = nullptr;
-  auto it = cache.twins.find(*path);
-  if (it != cache.twins.end() && drawing && it->second.checked == drawing) {
-    twin = &it->second;
-  } else {
-    FileStamp stamp;
-    if (!StampOf(*path, &stamp)) return QImage();
-    if (it != cache.twins.end() && it->second.stamp == stamp) {
-      twin = &it->second;
-    } else {
-      if (it != cache.twins.end()) {
-        for (const auto& [size, image] : it->second.drawn) cache.twinBytes -= image.sizeInBytes();
-        cache.twins.erase(it);
-      }
-      PictureCache::Twin made;
-      made.stamp = stamp;
-      // Opened by its bytes, a regular file only, as the bitmaps are.
-      FilePtr opened(OpenRegularFile(*path));
-      QFile file;
-      if (stamp.size <= kMaxTwinFileBytes && opened && file.open(opened.get(), QIODevice::ReadOnly)) {
-        auto renderer = std::make_shared<QSvgRenderer>(file.read(kMaxTwinFileBytes));
-        if (renderer->isValid()) made.renderer = std::move(renderer);
-      }
-      twin = &cache.twins.emplace(*path, std::move(made)).first->second;
-    }
-    twin->checked = drawing;
-  }
-  if (!twin->renderer) return QImage();
+  PictureCache::Twin* twin = TwinOf(res, twinName);
+  if (!twin || !twin->renderer) return QImage();
   if (auto d = twin->drawn.find(key); d != twin->drawn.end()) return d->second;
   QImage image(width, height, QImage::Format_RGB32);
   if (image.isNull()) return QImage();

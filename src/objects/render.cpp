@@ -66,7 +66,7 @@ bool LoadObjectPicture(const DrawContext& ctx, const ObjectRecord& object, std::
 void ReadObjectPicture(const DrawContext& ctx, const ObjectRecord& object) {
   std::string name;
   QImage picture;
-  LoadObjectPicture(ctx, object, &name, &picture);
+  if (LoadObjectPicture(ctx, object, &name, &picture) && ctx.DeviceDpi() > kScreenDpi) CheckPictureTwin(ctx.res, name);
 }
 
 bool DrawObjectPicture(const DrawContext& ctx, const ObjectRecord& object) {

@@ -39,7 +39,8 @@ void SetTextBackground(const Document& doc, Dc& dc);
 bool DrawObjectPicture(const DrawContext& ctx, const ObjectRecord& object);
 void DrawObjectPicture(CanvasContext& cx, Dc& dc, const ObjectRecord& object);
 // Reads the picture DrawObjectPicture draws for `object`, as it reads it
-// (a missing one shows its message), and draws nothing: for a drawing whose
+// (a missing one shows its message), finer than the screen with its twin
+// (CheckPictureTwin), and draws nothing: for a drawing whose
 // pixels are then set by threads that find only the pictures read
 // (PicturesAsRead).
 void ReadObjectPicture(const DrawContext& ctx, const ObjectRecord& object);

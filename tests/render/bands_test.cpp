@@ -5,7 +5,6 @@
 
 #include <QImage>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "diagramgen.h"
@@ -131,10 +130,13 @@ TEST(DrawingInBands, TheCanvasPiecesAreTheOneThreadPieces) {
     ObjectRecord& o = *t.ed.doc.store.Object(moved);
     o.pictureRect = OffsetRect16(o.pictureRect, 600, -450);
     RedrawWholePage(t.ed);
-    for (const auto& [num, den, zoom, scroll] :
-         {std::tuple{2, 1, 100, 0}, std::tuple{3, 2, 100, 40}, std::tuple{2, 1, 150, 120}}) {
+    struct View {
+      int num, den, zoom, scroll;
+    };
+    for (const View& v : {View{2, 1, 100, 0}, View{3, 2, 100, 40}, View{2, 1, 150, 120}}) {
+      const int num = v.num, den = v.den, zoom = v.zoom;
       t.ed.view.nZoom = static_cast<i16>(zoom);
-      t.ed.view.nScrollX = t.ed.view.nScrollY = static_cast<i16>(scroll);
+      t.ed.view.nScrollX = t.ed.view.nScrollY = static_cast<i16>(v.scroll);
       // A canvas of 640 x 480 pixels, its pieces: a strip across, a column
       // down, blocks beside each other, a sliver.
       const std::vector<Rect16> pieces{{0, 0, 640, 90},   {0, 90, 70, 480},    {200, 150, 420, 330},
