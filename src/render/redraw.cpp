@@ -942,15 +942,14 @@ void DrawDiagramArea(const DrawContext& ctx, const Rect16& area) {
 namespace {
 
 // An element that meets some of the pieces of a drawing by pieces: which
-// it is, the pieces it meets (`first` to `last` in the list of them), where
-// its pixels there may lie (twips, y up: its boxes that meet them, grown as
-// the tests grow them) and, for a connection, the box of their areas.
+// it is, the pieces it meets (`first` to `last` in the list of them) and
+// where its pixels there may lie (twips, y up: its boxes that meet them,
+// grown by how far a drawing reaches past its box).
 struct MeetingElement {
   ChainKind kind;
   Handle handle;
   std::size_t first, last;
   Rect16 reach;
-  Rect16 box;
 };
 
 // The elements that meet `pieces` (device rectangles of ctx.dc), in the
@@ -987,7 +986,7 @@ std::vector<MeetingElement> ElementsMeeting(const DrawContext& ctx, const std::v
     if (met->size() == first) return false;
     std::sort(met->begin() + static_cast<std::ptrdiff_t>(first), met->end());
     met->erase(std::unique(met->begin() + static_cast<std::ptrdiff_t>(first), met->end()), met->end());
-    elements.push_back(MeetingElement{kind, h, first, met->size(), grown, Rect16{}});
+    elements.push_back(MeetingElement{kind, h, first, met->size(), grown});
     return true;
   };
   for (Handle h : ctx.doc.store.Handles(ChainKind::Shapes))
@@ -1020,9 +1019,6 @@ std::vector<MeetingElement> ElementsMeeting(const DrawContext& ctx, const std::v
       test(c->drawnBox);
     if (!take(ChainKind::Connections, h, first, Reach(ctx, c->style) + 15 * ctx.Divisor() * (2 + 2 * c->thickness)))
       continue;
-    MeetingElement& e = elements.back();
-    e.box = (*areas)[static_cast<std::size_t>((*met)[e.first])];
-    for (std::size_t i = e.first; i < e.last; ++i) e.box = UnionRect(e.box, (*areas)[static_cast<std::size_t>((*met)[i])]);
     if (!readPictures || (triedAlready(c->fromConnector) && triedAlready(c->toConnector))) continue;
     const ObjectRecord* from = std::as_const(ctx.doc.store).Object(c->fromObject);
     const ObjectRecord* to = std::as_const(ctx.doc.store).Object(c->toObject);
@@ -1069,6 +1065,14 @@ void DrawPiecesInTile(const DrawContext& ctx, const std::vector<Rect16>& pieces,
     if (d.right < tile.left || d.left >= tile.right || d.bottom < tile.top || d.top >= tile.bottom) continue;
     region.clear();
     for (std::size_t i = e.first; i < e.last; ++i) add(pieces[static_cast<std::size_t>(met[i])]);
+    // A connection is drawn where it meets those pieces: the box of their
+    // areas here (twips, a pixel wider, as the pieces' areas are).
+    Rect16 box{};
+    if (e.kind == ChainKind::Connections)
+      for (const Rect16& r : region) {
+        const Rect16 wider{ClampI16(r.left - 1), ClampI16(r.top - 1), ClampI16(r.right + 1), ClampI16(r.bottom + 1)};
+        box = UnionRect(box, NormalizeRect(dc.DPtoLP(wider), true));
+      }
     inRegion([&] {
       switch (e.kind) {
         case ChainKind::Shapes:
@@ -1078,7 +1082,7 @@ void DrawPiecesInTile(const DrawContext& ctx, const std::vector<Rect16>& pieces,
         // Only its parts that meet the pieces it meets, as a redraw of the
         // page by parts draws it (the clip keeps it to them, so the pixels
         // are those of the whole connection).
-        case ChainKind::Connections: DrawConnectionWithin(ctx, e.handle, e.box); break;
+        case ChainKind::Connections: DrawConnectionWithin(ctx, e.handle, box); break;
       }
     });
   }
@@ -1109,10 +1113,12 @@ std::vector<int> TileEdges(const std::vector<std::int64_t>& sum, int lo, int hi,
   return edges;
 }
 
-// About `count` tiles over `pieces` (device units), each holding about as
-// many of their pixels: a grid whose columns and rows follow the box of
-// them all.
-std::vector<Rect16> PieceTiles(const std::vector<Rect16>& pieces, int count) {
+// About `count` tiles over `pieces` (device units of ctx.dc), each with
+// about as many of `elements` to draw: a grid over the box of the pieces
+// whose columns and rows are cut where the elements (by the middles of the
+// boxes their pixels may reach) are shared out evenly.
+std::vector<Rect16> PieceTiles(const Dc& dc, const std::vector<Rect16>& pieces,
+                               const std::vector<MeetingElement>& elements, int count) {
   Rect16 box = pieces.front();
   for (const Rect16& p : pieces)
     box = Rect16{std::min(box.left, p.left), std::min(box.top, p.top), std::max(box.right, p.right),
@@ -1122,19 +1128,19 @@ std::vector<Rect16> PieceTiles(const std::vector<Rect16>& pieces, int count) {
   int rows = std::max(1, count / cols);
   cols = std::clamp(cols, 1, std::max(1, w / kMinPieceTile));
   rows = std::clamp(rows, 1, std::max(1, h / kMinPieceTile));
-  // The pixels of the pieces up to each column and row.
+  // The elements up to each column and row.
   std::vector<std::int64_t> across(static_cast<std::size_t>(w) + 1, 0), down(static_cast<std::size_t>(h) + 1, 0);
-  for (const Rect16& p : pieces) {
-    across[static_cast<std::size_t>(p.left - box.left)] += p.bottom - p.top;
-    across[static_cast<std::size_t>(p.right - box.left)] -= p.bottom - p.top;
-    down[static_cast<std::size_t>(p.top - box.top)] += p.right - p.left;
-    down[static_cast<std::size_t>(p.bottom - box.top)] -= p.right - p.left;
+  for (const MeetingElement& e : elements) {
+    const Rect16 d = NormalizeRect(dc.LPtoDP(e.reach), false);
+    const int x = std::clamp((d.left + d.right) / 2, int(box.left), int(box.right));
+    const int y = std::clamp((d.top + d.bottom) / 2, int(box.top), int(box.bottom));
+    ++across[static_cast<std::size_t>(x - box.left)];
+    ++down[static_cast<std::size_t>(y - box.top)];
   }
   for (std::vector<std::int64_t>* v : {&across, &down}) {
-    std::int64_t over = 0, total = 0;
+    std::int64_t total = 0;
     for (std::int64_t& x : *v) {
-      over += x;
-      total += over;
+      total += x;
       x = total;
     }
   }
@@ -1159,7 +1165,8 @@ void DrawDiagramPieces(const DrawContext& ctx, const std::vector<Rect16>& pieces
   std::vector<int> met;
   const std::vector<MeetingElement> elements = ElementsMeeting(ctx, pieces, &areas, &met, bands > 1);
   const Rect16 everywhere{-32768, -32768, 32767, 32767};
-  const std::vector<Rect16> tiles = bands > 1 ? PieceTiles(pieces, bands) : std::vector<Rect16>{everywhere};
+  const std::vector<Rect16> tiles =
+      bands > 1 ? PieceTiles(dc, pieces, elements, bands) : std::vector<Rect16>{everywhere};
   if (tiles.size() <= 1) {
     DrawPiecesInTile(ctx, pieces, areas, elements, met, everywhere);
     return;
