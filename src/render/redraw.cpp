@@ -763,6 +763,7 @@ Handle DrawWholeInBands(const DrawContext& ctx, int bands, const Rect16& page) {
     QImage rows(pixels, width, height, stride, QImage::Format_RGB32);
     Dc band(&rows);
     band.CopyStateFrom(dc);
+    band.IntersectDeviceClipRect(0, top, width, bottom);
     DrawContext drawing(ctx.doc, ctx.res, ctx.state, band, ctx.purpose);
     drawing.dpi = ctx.dpi;
     drawing.zoom = ctx.zoom;
