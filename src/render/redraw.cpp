@@ -1095,8 +1095,9 @@ void DrawPiecesInTile(const DrawContext& ctx, const std::vector<Rect16>& pieces,
 }
 
 // The fewest device units of the pieces a tile of a drawing by pieces is
-// wide and high.
+// wide and high, and the elements it is given to draw, about, at least.
 constexpr int kMinPieceTile = 16;
+constexpr std::size_t kElementsPerTile = 150;
 
 // Where `parts` parts of [lo, hi) begin (and the last ends) along one axis,
 // each holding about as much of `weight` (per unit from lo, summed up to
@@ -1166,8 +1167,12 @@ void DrawDiagramPieces(const DrawContext& ctx, const std::vector<Rect16>& pieces
   std::vector<int> met;
   const std::vector<MeetingElement> elements = ElementsMeeting(ctx, pieces, &areas, &met, bands > 1);
   const Rect16 everywhere{-32768, -32768, 32767, 32767};
+  // A tile has about kElementsPerTile elements to draw at least: fewer are
+  // drawn sooner by one thread than handed out (unless the tiles are set).
+  const int count =
+      drawingBands > 0 ? bands : std::min(bands, static_cast<int>(elements.size() / kElementsPerTile));
   const std::vector<Rect16> tiles =
-      bands > 1 ? PieceTiles(dc, pieces, elements, bands) : std::vector<Rect16>{everywhere};
+      count > 1 ? PieceTiles(dc, pieces, elements, count) : std::vector<Rect16>{everywhere};
   if (tiles.size() <= 1) {
     DrawPiecesInTile(ctx, pieces, areas, elements, met, everywhere);
     return;

@@ -64,7 +64,8 @@ std::size_t KeptPixelRestores(const CanvasContext& cx);
 // How many bands of rows a whole drawing into an image is shared out in,
 // each drawn by a thread of its own: 0 (the default) as many as the machine
 // has processors, each band at least 64 rows high; 1 draws on one thread.
-// The pixels are the same either way.
+// The tiles of the canvas's pieces (DrawDiagramPieces in bands) are as
+// many, however few elements they draw. The pixels are the same either way.
 void SetDrawingBands(int bands);
 
 // A whole drawing of a diagram made ahead of time, a little at a time, by
