@@ -35,6 +35,14 @@ void DrawConnectionWithin(const DrawContext& ctx, Handle connection, const Objec
 void DrawConnectionWithin(CanvasContext& cx, Dc& dc, Handle connection, const ObjectRecord& from,
                           const ObjectRecord& to, const Rect16& area);
 
+// Reads the end pictures DrawConnection and DrawConnectionWithin draw for
+// the connection, as they read them (a missing one shows its message),
+// finer than the screen with their twins (CheckPictureTwin), and draws
+// nothing: for a drawing whose pixels are then set by threads that
+// find only the pictures read (PicturesAsRead).
+void ReadConnectionPictures(const DrawContext& ctx, Handle connection, const ObjectRecord& from,
+                            const ObjectRecord& to);
+
 // The two objects of a connection in the order it is routed: the higher
 // object is the first end, whichever object the record starts from.
 void OrderConnectionEnds(ObjectRecord& from, ObjectRecord& to);

@@ -192,22 +192,31 @@ bool DrawConnectorPicture(const DrawContext& ctx, Point at, int side, const QIma
   QImage turned;
   const QImage* picture = &bitmap;
   if (side == 0) my = -1;
-  if (side == 2 || side == 3) {
+  const bool turn = side == 2 || side == 3;
+  if (turn) {
     std::swap(W, H);
+    size = ctx.PixelsToTwips(W, H);
+    if (side == 3) mx = -1;
+  }
+  const int w = size.x, h = size.y;
+  Point origin = turn ? Point{at.x, at.y - h / 2} : Point{at.x - w / 2, at.y};
+  const Rect16 around = ClampedRect(std::int64_t(origin.x) - w, std::int64_t(origin.y) - h,
+                                    std::int64_t(origin.x) + w, std::int64_t(origin.y) + h);
+  // Away from `within` nothing is drawn (nor turned): what it claims is
+  // the caller's to drop.
+  if (within && !Meets(NormalizeRect(around, true), *within)) {
+    *box = around;
+    return true;
+  }
+  if (turn) {
     // The turned picture is kept with the picture, as the picture is.
     const int keepW = W * divisor, keepH = H * divisor;
     turned = DerivedPicture(ctx.res, bitmap, std::uint64_t(std::uint32_t(keepW)) << 32 | std::uint32_t(keepH),
                             [&] { return RotateBitmap(bitmap, keepW, keepH); });
     if (turned.isNull()) return false;
     picture = &turned;
-    size = ctx.PixelsToTwips(W, H);
-    if (side == 3) mx = -1;
   }
-  const int w = size.x, h = size.y;
-  Point origin = (side == 2 || side == 3) ? Point{at.x, at.y - h / 2} : Point{at.x - w / 2, at.y};
-  *box = ClampedRect(std::int64_t(origin.x) - w, std::int64_t(origin.y) - h,
-                     std::int64_t(origin.x) + w, std::int64_t(origin.y) + h);
-  if (within && !Meets(NormalizeRect(*box, true), *within)) return true;
+  *box = around;
 
   // Finer than the screen, the picture's SVG twin: the whole file drawn at
   // the scale its declared part covers on the device (turned like the
@@ -219,7 +228,6 @@ bool DrawConnectorPicture(const DrawContext& ctx, Point at, int side, const QIma
     // of its declared part, drawn once however often it is used.
     const Size px = dc.Image() ? dc.PixelExtent(origin.x, origin.y, w * mx, h * my)
                                : Size{sw * kDocumentTwinScale, sh * kDocumentTwinScale};
-    const bool turn = side == 2 || side == 3;
     if (px.cx > 0 && px.cy > 0) {
       const double kx = double(px.cx) / sw, ky = double(px.cy) / sh;
       const int tw = static_cast<int>(std::lround(bitmap.width() * (turn ? ky : kx)));
@@ -246,15 +254,25 @@ bool DrawConnectorPicture(const DrawContext& ctx, Point at, int side, const QIma
   return true;
 }
 
+namespace {
+
+// The picture of a connection's end, read. False for "None" and for a
+// picture that cannot be read.
+bool LoadConnectorPicture(const DrawContext& ctx, const ConnectorEntry& e, QImage* bitmap) {
+  if (IsNone(e)) return false;
+  int fileWidth = 0, fileHeight = 0;
+  return LoadProgramBitmap(ctx.res, FieldText(e.bitmapFile), bitmap, &fileWidth, &fileHeight);
+}
+
+}  // namespace
+
 void DrawConnectionEnds(const DrawContext& ctx, ConnectionRecord& c, Point start, int startSide,
                         Point end, int endSide, std::vector<Rect16>* boxes, const Rect16* within) {
   c.workBox = NormalizeRect(c.workBox, true);
   const int divisor = ctx.Divisor();
   auto drawEnd = [&](const ConnectorEntry& e, Point at, int side) {
-    if (IsNone(e)) return;
     QImage bitmap;
-    int fileWidth = 0, fileHeight = 0;
-    if (!LoadProgramBitmap(ctx.res, FieldText(e.bitmapFile), &bitmap, &fileWidth, &fileHeight)) return;
+    if (!LoadConnectorPicture(ctx, e, &bitmap)) return;
     Rect16 box;
     if (DrawConnectorPicture(ctx, at, side, bitmap, e.width / divisor, e.height / divisor, &box, within,
                              FieldText(e.bitmapFile))) {
@@ -332,6 +350,22 @@ void DrawConnectionWithin(const DrawContext& ctx, Handle handle, const ObjectRec
                        Point{plan.Last().x, plan.Last().y}, plan.endSide, nullptr, &within);
   }
   ctx.dc.SelectPen(previousPen);
+}
+
+void ReadConnectionPictures(const DrawContext& ctx, Handle handle, const ObjectRecord& fromObject,
+                            const ObjectRecord& toObject) {
+  const ConnectionRecord* record = std::as_const(ctx.doc.store).Connection(handle);
+  if (!record) return;
+  // The ends are drawn (and their pictures read) when it has a route.
+  LogPen previousPen;
+  const RoutePlan plan = PlanConnection(ctx, *record, fromObject, toObject, ctx.Divisor(), &previousPen);
+  ctx.dc.SelectPen(previousPen);
+  if (plan.kind == RouteKind::None) return;
+  for (const ConnectorEntry* e : {&record->fromConnector, &record->toConnector}) {
+    QImage bitmap;
+    if (LoadConnectorPicture(ctx, *e, &bitmap) && ctx.DeviceDpi() > kScreenDpi)
+      CheckPictureTwin(ctx.res, FieldText(e->bitmapFile));
+  }
 }
 
 void DrawConnection(CanvasContext& cx, Dc& dc, Handle handle, const ObjectRecord& fromObject, const ObjectRecord& toObject) {

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <new>
 #include <unordered_map>
 #include <unordered_set>
@@ -274,9 +275,10 @@ struct PictureCache {
   std::unordered_map<std::string, Loaded, NameHash, std::equal_to<>> loaded;
   std::string loadedDir;
   // While PicturesAsRead lasts: nothing above changes, and the twins below
-  // are looked up and drawn by one thread at a time.
+  // are drawn by one thread at a time; a twin this drawing found already
+  // is looked up by any number at once.
   int asRead = 0;
-  std::mutex twinsAsRead;
+  std::shared_mutex twinsAsRead;
   // SVG twins by path: the document read (null when it cannot be read)
   // while the file is unchanged, and what it was drawn as, by size.
   struct Twin {
@@ -476,23 +478,14 @@ bool LoadProgramBitmap(Resources& res, std::string_view name, QImage* out, int* 
   return false;
 }
 
-QImage ProgramPictureTwin(Resources& res, std::string_view name, int width, int height) {
-  if (width <= 0 || height <= 0) return QImage();
-  std::unique_lock<std::mutex> asRead;
-  if (res.pictureCache && res.pictureCache->asRead > 0) asRead = std::unique_lock<std::mutex>(res.pictureCache->twinsAsRead);
-  // Larger than that, drawn at the largest size of the same shape (and
-  // stretched by the caller).
-  const double over = std::max({double(width) / kMaxTwinSide, double(height) / kMaxTwinSide,
-                                std::sqrt(double(width) * height / double(kMaxTwinPixels)), 1.0});
-  if (over > 1.0) {
-    width = std::max(1, static_cast<int>(width / over));
-    height = std::max(1, static_cast<int>(height / over));
-  }
-  if (name.size() < 4 || AsciiLowered(name.substr(name.size() - 4)) != ".bmp") return QImage();
-  std::string twinName(name.substr(0, name.size() - 4));
-  twinName += ".svg";
+namespace {
+
+// The twin `twinName` (NAME.svg) as its file is now: read once while the
+// file is unchanged, its file checked once per drawing. Null when it has
+// no file.
+PictureCache::Twin* TwinOf(Resources& res, const std::string& twinName) {
   const std::optional<std::string> path = ProgramPicturePath(res, twinName);
-  if (!path) return QImage();
+  if (!path) return nullptr;
   PictureCache& cache = CacheOf(res);
   const std::uint64_t drawing = cache.depth > 0 ? cache.drawing : 0;
   PictureCache::Twin* twin = nullptr;
@@ -501,7 +494,7 @@ QImage ProgramPictureTwin(Resources& res, std::string_view name, int width, int 
     twin = &it->second;
   } else {
     FileStamp stamp;
-    if (!StampOf(*path, &stamp)) return QImage();
+    if (!StampOf(*path, &stamp)) return nullptr;
     if (it != cache.twins.end() && it->second.stamp == stamp) {
       twin = &it->second;
     } else {
@@ -522,8 +515,66 @@ QImage ProgramPictureTwin(Resources& res, std::string_view name, int width, int 
     }
     twin->checked = drawing;
   }
-  if (!twin->renderer) return QImage();
+  return twin;
+}
+
+// The name of the twin of the picture `name` (NAME.bmp): NAME.svg; empty
+// for a name that is no bitmap's.
+std::string TwinName(std::string_view name) {
+  if (name.size() < 4 || AsciiLowered(name.substr(name.size() - 4)) != ".bmp") return std::string();
+  std::string twinName(name.substr(0, name.size() - 4));
+  twinName += ".svg";
+  return twinName;
+}
+
+}  // namespace
+
+void CheckPictureTwin(Resources& res, std::string_view name) {
+  const std::string twinName = TwinName(name);
+  if (twinName.empty()) return;
+  std::unique_lock<std::shared_mutex> asRead;
+  if (res.pictureCache && res.pictureCache->asRead > 0)
+    asRead = std::unique_lock<std::shared_mutex>(res.pictureCache->twinsAsRead);
+  TwinOf(res, twinName);
+}
+
+QImage ProgramPictureTwin(Resources& res, std::string_view name, int width, int height) {
+  if (width <= 0 || height <= 0) return QImage();
+  // Larger than that, drawn at the largest size of the same shape (and
+  // stretched by the caller).
+  const double over = std::max({double(width) / kMaxTwinSide, double(height) / kMaxTwinSide,
+                                std::sqrt(double(width) * height / double(kMaxTwinPixels)), 1.0});
+  if (over > 1.0) {
+    width = std::max(1, static_cast<int>(width / over));
+    height = std::max(1, static_cast<int>(height / over));
+  }
+  const std::string twinName = TwinName(name);
+  if (twinName.empty()) return QImage();
   const std::uint64_t key = std::uint64_t(std::uint32_t(width)) << 32 | std::uint32_t(height);
+  std::unique_lock<std::shared_mutex> asRead;
+  if (res.pictureCache && res.pictureCache->asRead > 0) {
+    // What this drawing looked up already is only read.
+    PictureCache& cache = *res.pictureCache;
+    {
+      std::shared_lock<std::shared_mutex> reading(cache.twinsAsRead);
+      if (cache.depth > 0) {
+        std::string nameKey = res.szProgramDir;
+        nameKey += '\0';
+        nameKey += twinName;
+        if (auto n = cache.names.find(nameKey); n != cache.names.end()) {
+          if (!n->second) return QImage();
+          if (auto t = cache.twins.find(*n->second); t != cache.twins.end() && t->second.checked == cache.drawing) {
+            if (!t->second.renderer) return QImage();
+            if (auto d = t->second.drawn.find(key); d != t->second.drawn.end()) return d->second;
+          }
+        }
+      }
+    }
+    asRead = std::unique_lock<std::shared_mutex>(cache.twinsAsRead);
+  }
+  PictureCache& cache = CacheOf(res);
+  PictureCache::Twin* twin = TwinOf(res, twinName);
+  if (!twin || !twin->renderer) return QImage();
   if (auto d = twin->drawn.find(key); d != twin->drawn.end()) return d->second;
   QImage image(width, height, QImage::Format_RGB32);
   if (image.isNull()) return QImage();

@@ -63,6 +63,10 @@ inline constexpr std::int64_t kMaxTwinPixels = std::int64_t(1) << 24;
 inline constexpr std::int64_t kMaxTwinFileBytes = std::int64_t(1) << 20;
 inline constexpr std::int64_t kTwinCacheBytes = std::int64_t(32) << 20;
 QImage ProgramPictureTwin(Resources& res, std::string_view name, int width, int height);
+// Finds the twin of `name` and checks its file for the drawing under way,
+// drawing nothing: ProgramPictureTwin then finds it at once, in any number
+// of threads while PicturesAsRead lasts, at each size drawn before.
+void CheckPictureTwin(Resources& res, std::string_view name);
 // The size, in bitmap pixels each way, at which a document (PDF, SVG, a
 // printed copy) holds a picture's twin: one drawing per picture.
 inline constexpr int kDocumentTwinScale = 4;

@@ -45,19 +45,35 @@ void SetTextBackground(const Document& doc, Dc& dc) {
   dc.SetBkMode(doc.DefaultDef.bTransparentText == 1 ? TRANSPARENT : OPAQUE);
 }
 
+namespace {
+
+// The picture of an object, read: a toolbox kind's slot picture, none for
+// "text.bmp". False when it has none or it cannot be read.
+bool LoadObjectPicture(const DrawContext& ctx, const ObjectRecord& object, std::string* name, QImage* picture) {
+  if (object.kind >= 102 && object.kind <= 112) {
+    *name = FieldText(ctx.res.toolbox.slots[object.kind - 101].entryBitmap);
+    if (name->empty()) return false;
+  } else {
+    *name = FieldText(object.pictureFile);
+  }
+  if (*name == "text.bmp") return false;
+  int w = 0, h = 0;
+  return LoadProgramBitmap(ctx.res, *name, picture, &w, &h);
+}
+
+}  // namespace
+
+void ReadObjectPicture(const DrawContext& ctx, const ObjectRecord& object) {
+  std::string name;
+  QImage picture;
+  if (LoadObjectPicture(ctx, object, &name, &picture) && ctx.DeviceDpi() > kScreenDpi) CheckPictureTwin(ctx.res, name);
+}
+
 bool DrawObjectPicture(const DrawContext& ctx, const ObjectRecord& object) {
   Dc& dc = ctx.dc;
   std::string name;
-  if (object.kind >= 102 && object.kind <= 112) {
-    name = FieldText(ctx.res.toolbox.slots[object.kind - 101].entryBitmap);
-    if (name.empty()) return false;
-  } else {
-    name = FieldText(object.pictureFile);
-  }
-  if (name == "text.bmp") return false;
   QImage picture;
-  int w = 0, h = 0;
-  if (!LoadProgramBitmap(ctx.res, name, &picture, &w, &h)) return false;
+  if (!LoadObjectPicture(ctx, object, &name, &picture)) return false;
   const Rect16& r = object.pictureRect;
   // Finer than the screen, the picture's SVG twin drawn at the size it
   // covers on the device, where it has one.

@@ -38,6 +38,12 @@ void SetTextBackground(const Document& doc, Dc& dc);
 // canvas show that area again when it drew into the page bitmap.
 bool DrawObjectPicture(const DrawContext& ctx, const ObjectRecord& object);
 void DrawObjectPicture(CanvasContext& cx, Dc& dc, const ObjectRecord& object);
+// Reads the picture DrawObjectPicture draws for `object`, as it reads it
+// (a missing one shows its message), finer than the screen with its twin
+// (CheckPictureTwin), and draws nothing: for a drawing whose
+// pixels are then set by threads that find only the pictures read
+// (PicturesAsRead).
+void ReadObjectPicture(const DrawContext& ctx, const ObjectRecord& object);
 
 // Lays out (and with draw 1 draws) the object's text around its picture.
 // `outRect` comes in preset to the pictureRect and leaves as the text box,

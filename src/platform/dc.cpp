@@ -328,6 +328,7 @@ void Dc::CopyStateFrom(const Dc& other) {
   printer_ = other.printer_;
   scaleNum_ = other.scaleNum_;
   scaleDen_ = other.scaleDen_;
+  partOfLarger_ = other.partOfLarger_;
 }
 
 unsigned char* Dc::SharePixels() {

@@ -406,7 +406,8 @@ class Dc {
   Point LPtoImage(Point p) const { return ToDevice(p); }
   Point ImageToLP(Point p) const;
   // Takes `other`'s drawing state: mapping, resolution and scale, the
-  // objects and modes selected, the current position and the clip.
+  // objects and modes selected, the current position, the clip and whether
+  // the image is part of a larger one.
   void CopyStateFrom(const Dc& other);
   // The pixels of this context's image for contexts of other threads to
   // draw into (each over an image of its own on these pixels, clipped to

@@ -3,12 +3,14 @@
 #include <QImage>
 #include <QRect>
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -940,67 +942,267 @@ void DrawDiagramArea(const DrawContext& ctx, const Rect16& area) {
   DrawDiagramPieces(ctx, {NormalizeRect(ctx.dc.LPtoDP(area), false)});
 }
 
-void DrawDiagramPieces(const DrawContext& ctx, const std::vector<Rect16>& pieces) {
+namespace {
+
+// An element that meets some of the pieces of a drawing by pieces: which
+// it is, the pieces it meets (`first` to `last` in the list of them) and
+// where its pixels there may lie (twips, y up: its boxes that meet them,
+// grown by how far a drawing reaches past its box).
+struct MeetingElement {
+  ChainKind kind;
+  Handle handle;
+  std::size_t first, last;
+  Rect16 reach;
+};
+
+// The elements that meet `pieces` (device rectangles of ctx.dc), in the
+// order of a whole redraw, each with the pieces it meets (into `met`), and
+// the pieces in twips (a pixel wider, for the tests only). Records are
+// tested in twips against the pieces grown by four pixels of the 96-dpi
+// page, where their boxes were laid out. With `readPictures` the pictures
+// the drawing of each draws are read on the way, as that drawing reads
+// them.
+std::vector<MeetingElement> ElementsMeeting(const DrawContext& ctx, const std::vector<Rect16>& pieces,
+                                            std::vector<Rect16>* areas, std::vector<int>* met, bool readPictures) {
   Dc& dc = ctx.dc;
-  if (pieces.empty()) return;
-  PictureDrawing pictures(ctx.res);
-  // The pieces in twips (a pixel wider, for the tests only).
-  std::vector<Rect16> areas;
   for (const Rect16& p : pieces) {
     const Rect16 wider{ClampI16(p.left - 1), ClampI16(p.top - 1), ClampI16(p.right + 1), ClampI16(p.bottom + 1)};
-    areas.push_back(NormalizeRect(dc.DPtoLP(wider), true));
+    areas->push_back(NormalizeRect(dc.DPtoLP(wider), true));
   }
-  // Each piece erased.
-  dc.SaveDC();
-  dc.IntersectClipRects(pieces);
-  LogBrush previousBrush = dc.SelectBrush(GetStockBrush(WHITE_BRUSH));
-  for (const Rect16& a : areas) dc.PatBlt(a.left, a.top, a.right - a.left, a.bottom - a.top, PATCOPY);
-  dc.SelectBrush(previousBrush);
-  dc.RestoreDC(-1);
-  // Then every element that meets one of them, once, in the order of a
-  // whole redraw, clipped to the pieces it meets. Records are tested in
-  // twips against the pieces grown by four pixels of the 96-dpi page,
-  // where their boxes were laid out.
-  AreaIndex index(areas, 2 * TwoPixels(100));
-  std::vector<int> met;
+  const int slack = 2 * TwoPixels(100);
+  AreaIndex index(*areas, slack);
+  std::vector<MeetingElement> elements;
+  auto meet = [&](int i) { met->push_back(i); };
+  // The boxes of the element under test that meet a piece.
+  Rect16 reach{};
+  auto test = [&](const Rect16& r) {
+    const std::size_t before = met->size();
+    index.ForEachMeeting(r, meet);
+    if (met->size() != before) reach = UnionRect(reach, NormalizeRect(r, true));
+  };
+  // The pieces found for the element last tested, in order, each once:
+  // false when it meets none. Its pixels lie within its boxes that meet
+  // them grown by `margin`.
+  auto take = [&](ChainKind kind, Handle h, std::size_t first, int margin) {
+    const Rect16 grown = InflateRect16(reach, margin, margin);
+    reach = Rect16{};
+    if (met->size() == first) return false;
+    std::sort(met->begin() + static_cast<std::ptrdiff_t>(first), met->end());
+    met->erase(std::unique(met->begin() + static_cast<std::ptrdiff_t>(first), met->end()), met->end());
+    elements.push_back(MeetingElement{kind, h, first, met->size(), grown});
+    return true;
+  };
+  for (Handle h : ctx.doc.store.Handles(ChainKind::Shapes))
+    if (const ShapeRecord* s = std::as_const(ctx.doc.store).Shape(h)) {
+      const std::size_t first = met->size();
+      test(InflateRect16(s->rect, 40, 40));
+      take(ChainKind::Shapes, h, first, 8 * 15);
+    }
+  for (Handle h : ctx.doc.store.Handles(ChainKind::Objects))
+    if (const ObjectRecord* o = std::as_const(ctx.doc.store).Object(h)) {
+      const std::size_t first = met->size();
+      test(o->extentRect);
+      if (take(ChainKind::Objects, h, first, Reach(ctx, o->style)) && readPictures) ReadObjectPicture(ctx, *o);
+    }
+  // The connector pictures tried already (a picture is read, or its message
+  // shown, once per drawing).
+  std::vector<std::string> tried;
+  auto triedAlready = [&](const ConnectorEntry& e) {
+    const std::string name = FieldText(e.bitmapFile);
+    return FieldText(e.name) == "None" || std::find(tried.begin(), tried.end(), name) != tried.end();
+  };
+  for (Handle h : ctx.doc.store.Handles(ChainKind::Connections)) {
+    const ConnectionRecord* c = std::as_const(ctx.doc.store).Connection(h);
+    if (!c) continue;
+    const std::size_t first = met->size();
+    // Where it lies on the page; its box when that is not known.
+    if (const DrawnConnection* onPage = ctx.state.connDraw.onPage.Find(h))
+      for (const Rect16& r : onPage->rects) test(r);
+    else
+      test(c->drawnBox);
+    if (!take(ChainKind::Connections, h, first, Reach(ctx, c->style) + 15 * ctx.Divisor() * (2 + 2 * c->thickness)))
+      continue;
+    if (!readPictures || (triedAlready(c->fromConnector) && triedAlready(c->toConnector))) continue;
+    const ObjectRecord* from = std::as_const(ctx.doc.store).Object(c->fromObject);
+    const ObjectRecord* to = std::as_const(ctx.doc.store).Object(c->toObject);
+    if (!from || !to) continue;
+    ReadConnectionPictures(ctx, h, *from, *to);
+    tried.push_back(FieldText(c->fromConnector.bitmapFile));
+    tried.push_back(FieldText(c->toConnector.bitmapFile));
+  }
+  return elements;
+}
+
+// The pixels of a drawing by pieces within `tile` (device units of the
+// pieces): each piece there erased, then each element that reaches it and
+// meets a piece drawn, in order, clipped to the pieces it meets there, then
+// the page text.
+void DrawPiecesInTile(const DrawContext& ctx, const std::vector<Rect16>& pieces, const std::vector<Rect16>& areas,
+                      const std::vector<MeetingElement>& elements, const std::vector<int>& met, const Rect16& tile) {
+  Dc& dc = ctx.dc;
   std::vector<Rect16> region;
-  auto meet = [&](int i) { met.push_back(i); };
-  auto within = [&](auto draw) {
-    if (met.empty()) return;
-    std::sort(met.begin(), met.end());
-    met.erase(std::unique(met.begin(), met.end()), met.end());
-    region.clear();
-    for (int i : met) region.push_back(pieces[static_cast<std::size_t>(i)]);
+  auto add = [&](const Rect16& p) {
+    const Rect16 r{std::max(p.left, tile.left), std::max(p.top, tile.top), std::min(p.right, tile.right),
+                   std::min(p.bottom, tile.bottom)};
+    if (r.left < r.right && r.top < r.bottom) region.push_back(r);
+  };
+  auto inRegion = [&](auto draw) {
+    if (region.empty()) return;
     dc.SaveDC();
     dc.IntersectClipRects(region);
     draw();
     dc.RestoreDC(-1);
-    met.clear();
   };
-  for (Handle h : ctx.doc.store.Handles(ChainKind::Shapes))
-    if (const ShapeRecord* s = std::as_const(ctx.doc.store).Shape(h)) {
-      index.ForEachMeeting(InflateRect16(s->rect, 40, 40), meet);
-      within([&] { DrawShape(ctx, *s); });
-    }
-  for (Handle h : ctx.doc.store.Handles(ChainKind::Objects))
-    if (const ObjectRecord* o = std::as_const(ctx.doc.store).Object(h)) {
-      index.ForEachMeeting(o->extentRect, meet);
-      within([&] { DrawObjectAt(ctx, h); });
-    }
-  for (Handle h : ctx.doc.store.Handles(ChainKind::Connections)) {
-    const ConnectionRecord* c = std::as_const(ctx.doc.store).Connection(h);
-    if (!c) continue;
-    // Where it lies on the page; its box when that is not known.
-    if (const DrawnConnection* onPage = ctx.state.connDraw.onPage.Find(h))
-      for (const Rect16& r : onPage->rects) index.ForEachMeeting(r, meet);
-    else
-      index.ForEachMeeting(c->drawnBox, meet);
-    within([&] { DrawConnectionAt(ctx, h); });
+  // Each piece erased.
+  region.clear();
+  for (const Rect16& p : pieces) add(p);
+  const std::vector<Rect16> all = region;
+  LogBrush previousBrush = dc.SelectBrush(GetStockBrush(WHITE_BRUSH));
+  inRegion([&] {
+    for (const Rect16& a : areas) dc.PatBlt(a.left, a.top, a.right - a.left, a.bottom - a.top, PATCOPY);
+  });
+  dc.SelectBrush(previousBrush);
+  for (const MeetingElement& e : elements) {
+    // Nothing of it reaches the tile.
+    const Rect16 d = NormalizeRect(dc.LPtoDP(e.reach), false);
+    if (d.right < tile.left || d.left >= tile.right || d.bottom < tile.top || d.top >= tile.bottom) continue;
+    region.clear();
+    for (std::size_t i = e.first; i < e.last; ++i) add(pieces[static_cast<std::size_t>(met[i])]);
+    // A connection is drawn where it meets those pieces: the box of their
+    // areas here (twips, a pixel wider, as the pieces' areas are).
+    Rect16 box{};
+    if (e.kind == ChainKind::Connections)
+      for (const Rect16& r : region) {
+        const Rect16 wider{ClampI16(r.left - 1), ClampI16(r.top - 1), ClampI16(r.right + 1), ClampI16(r.bottom + 1)};
+        box = UnionRect(box, NormalizeRect(dc.DPtoLP(wider), true));
+      }
+    inRegion([&] {
+      switch (e.kind) {
+        case ChainKind::Shapes:
+          if (const ShapeRecord* s = std::as_const(ctx.doc.store).Shape(e.handle)) DrawShape(ctx, *s);
+          break;
+        case ChainKind::Objects: DrawObjectAt(ctx, e.handle); break;
+        // Only its parts that meet the pieces it meets, as a redraw of the
+        // page by parts draws it (the clip keeps it to them, so the pixels
+        // are those of the whole connection).
+        case ChainKind::Connections: DrawConnectionWithin(ctx, e.handle, box); break;
+      }
+    });
   }
-  for (std::size_t i = 0; i < pieces.size(); ++i) met.push_back(static_cast<int>(i));
-  within([&] {
+  region = all;
+  inRegion([&] {
     Rect16 pageText{};
     DrawPageText(ctx, pageText);
+  });
+}
+
+// The fewest device units of the pieces a tile of a drawing by pieces is
+// wide and high, and the elements it is given to draw, about, at least.
+constexpr int kMinPieceTile = 16;
+constexpr std::size_t kElementsPerTile = 150;
+
+// Where `parts` parts of [lo, hi) begin (and the last ends) along one axis,
+// each holding about as much of `weight` (per unit from lo, summed up to
+// each unit), each at least kMinPieceTile units.
+std::vector<int> TileEdges(const std::vector<std::int64_t>& sum, int lo, int hi, int parts) {
+  std::vector<int> edges{lo};
+  const std::int64_t total = sum.back();
+  for (int k = 1; k < parts; ++k) {
+    const std::int64_t goal = total * k / parts;
+    int r = lo + static_cast<int>(std::lower_bound(sum.begin(), sum.end(), goal) - sum.begin());
+    r = std::clamp(r, edges.back() + kMinPieceTile, hi - (parts - k) * kMinPieceTile);
+    edges.push_back(r);
+  }
+  edges.push_back(hi);
+  return edges;
+}
+
+// About `count` tiles over `pieces` (device units of ctx.dc), each with
+// about as many of `elements` to draw: a grid over the box of the pieces
+// whose columns and rows are cut where the elements (by the middles of the
+// boxes their pixels may reach) are shared out evenly.
+std::vector<Rect16> PieceTiles(const Dc& dc, const std::vector<Rect16>& pieces,
+                               const std::vector<MeetingElement>& elements, int count) {
+  Rect16 box = pieces.front();
+  for (const Rect16& p : pieces)
+    box = Rect16{std::min(box.left, p.left), std::min(box.top, p.top), std::max(box.right, p.right),
+                 std::max(box.bottom, p.bottom)};
+  const int w = box.right - box.left, h = box.bottom - box.top;
+  int cols = std::clamp(static_cast<int>(std::lround(std::sqrt(double(count) * w / std::max(h, 1)))), 1, count);
+  int rows = std::max(1, count / cols);
+  cols = std::clamp(cols, 1, std::max(1, w / kMinPieceTile));
+  rows = std::clamp(rows, 1, std::max(1, h / kMinPieceTile));
+  // The elements up to each column and row.
+  std::vector<std::int64_t> across(static_cast<std::size_t>(w) + 1, 0), down(static_cast<std::size_t>(h) + 1, 0);
+  for (const MeetingElement& e : elements) {
+    const Rect16 d = NormalizeRect(dc.LPtoDP(e.reach), false);
+    const int x = std::clamp((d.left + d.right) / 2, int(box.left), int(box.right));
+    const int y = std::clamp((d.top + d.bottom) / 2, int(box.top), int(box.bottom));
+    ++across[static_cast<std::size_t>(x - box.left)];
+    ++down[static_cast<std::size_t>(y - box.top)];
+  }
+  for (std::vector<std::int64_t>* v : {&across, &down}) {
+    std::int64_t total = 0;
+    for (std::int64_t& x : *v) {
+      total += x;
+      x = total;
+    }
+  }
+  const std::vector<int> xs = TileEdges(across, box.left, box.right, cols);
+  const std::vector<int> ys = TileEdges(down, box.top, box.bottom, rows);
+  std::vector<Rect16> tiles;
+  for (std::size_t r = 0; r + 1 < ys.size(); ++r)
+    for (std::size_t c = 0; c + 1 < xs.size(); ++c)
+      tiles.push_back(Rect16{static_cast<i16>(xs[c]), static_cast<i16>(ys[r]), static_cast<i16>(xs[c + 1]),
+                             static_cast<i16>(ys[r + 1])});
+  return tiles;
+}
+
+}  // namespace
+
+void DrawDiagramPieces(const DrawContext& ctx, const std::vector<Rect16>& pieces, bool inBands) {
+  Dc& dc = ctx.dc;
+  if (pieces.empty()) return;
+  PictureDrawing pictures(ctx.res);
+  const int bands = inBands ? BandsFor(dc) : 1;
+  std::vector<Rect16> areas;
+  std::vector<int> met;
+  const std::vector<MeetingElement> elements = ElementsMeeting(ctx, pieces, &areas, &met, bands > 1);
+  const Rect16 everywhere{-32768, -32768, 32767, 32767};
+  // A tile has about kElementsPerTile elements to draw at least: fewer are
+  // drawn sooner by one thread than handed out (unless the tiles are set).
+  const int count =
+      drawingBands > 0 ? bands : std::min(bands, static_cast<int>(elements.size() / kElementsPerTile));
+  const std::vector<Rect16> tiles =
+      count > 1 ? PieceTiles(dc, pieces, elements, count) : std::vector<Rect16>{everywhere};
+  if (tiles.size() <= 1) {
+    DrawPiecesInTile(ctx, pieces, areas, elements, met, everywhere);
+    return;
+  }
+  // Shared out in tiles, each drawn by a thread with a context of its own
+  // over the same pixels that sets pixels only and finds the pictures read
+  // above, each drawing clipped to the pieces within its tile. A call
+  // clipped so sets there exactly what it sets unclipped, and each pixel
+  // sees the elements that meet its piece, in order, so the pixels are
+  // those one thread draws.
+  const QImage& image = *dc.Image();
+  const int width = image.width(), height = image.height();
+  const qsizetype stride = image.bytesPerLine();
+  uchar* const pixels = dc.SharePixels();
+  PicturesAsRead asRead(ctx.res);
+  Workers().ForEach(static_cast<int>(tiles.size()), [&](int t) {
+    QImage rows(pixels, width, height, stride, QImage::Format_RGB32);
+    Dc tile(&rows);
+    tile.CopyStateFrom(dc);
+    DrawContext drawing(ctx.doc, ctx.res, ctx.state, tile, ctx.purpose);
+    drawing.dpi = ctx.dpi;
+    drawing.zoom = ctx.zoom;
+    drawing.canvasZoom = ctx.canvasZoom;
+    drawing.canvasScroll = ctx.canvasScroll;
+    drawing.connectionPreview = ctx.connectionPreview;
+    drawing.pixelsOnly = true;
+    DrawPiecesInTile(drawing, pieces, areas, elements, met, tiles[static_cast<std::size_t>(t)]);
+    tile.Flush();
   });
 }
 

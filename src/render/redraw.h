@@ -33,8 +33,10 @@ void RedrawDiagram(CanvasContext& cx, Dc& dc, int whole);
 // two overlapping): they are erased and every element that meets one is
 // drawn, in the order of a whole redraw, clipped to the pieces it meets.
 // The screen's drawing at its own resolution; the records are left as
-// they are.
-void DrawDiagramPieces(const DrawContext& ctx, const std::vector<Rect16>& pieces);
+// they are. With `inBands` (into an image) the calling thread lays the
+// drawing out and the worker threads set its pixels in bands of rows, as a
+// whole drawing is shared out; the pixels are the same.
+void DrawDiagramPieces(const DrawContext& ctx, const std::vector<Rect16>& pieces, bool inBands = false);
 // The same within one area (twips).
 void DrawDiagramArea(const DrawContext& ctx, const Rect16& area);
 
@@ -62,7 +64,8 @@ std::size_t KeptPixelRestores(const CanvasContext& cx);
 // How many bands of rows a whole drawing into an image is shared out in,
 // each drawn by a thread of its own: 0 (the default) as many as the machine
 // has processors, each band at least 64 rows high; 1 draws on one thread.
-// The pixels are the same either way.
+// The tiles of the canvas's pieces (DrawDiagramPieces in bands) are as
+// many, however few elements they draw. The pixels are the same either way.
 void SetDrawingBands(int bands);
 
 // A whole drawing of a diagram made ahead of time, a little at a time, by

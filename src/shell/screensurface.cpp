@@ -226,7 +226,7 @@ void ScreenSurface::DrawBacking() {
   ctx.dpi = kScreenDpi * scaleNum_ / scaleDen_;
   ctx.zoom = ctx.canvasZoom = ViewZoom(ed_.view);
   ctx.canvasScroll = Point{ed_.view.nScrollX, ed_.view.nScrollY};
-  DrawDiagramPieces(ctx, pieces);
+  DrawDiagramPieces(ctx, pieces, true);
   dc.Flush();
 }
 

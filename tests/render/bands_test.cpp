@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "diagramgen.h"
+#include "diagram/rects.h"
+#include "editor/drawcontext.h"
 #include "editor/pagebitmap.h"
 #include "output/export.h"
 #include "platform/pagesurface.h"
@@ -107,6 +109,60 @@ TEST(DrawingInBands, AnExportIsTheOneThreadExport) {
       ASSERT_FALSE(one.empty());
       for (int bands : {3, 7})
         EXPECT_TRUE(exported(bands) == one) << bench::FamilyName(family) << " " << dpi << " dpi, " << bands << " bands";
+    }
+  }
+}
+
+// What the canvas at a screen's ratio shows within some pieces (after an
+// object was moved, so that connections lie across them), drawn by the
+// threads in tiles, is what one thread draws there, pixel for pixel, on
+// each family, at ratios 2 and 1.5, in the view scrolled and zoomed.
+TEST(DrawingInBands, TheCanvasPiecesAreTheOneThreadPieces) {
+  for (bench::Family family : kFamilies) {
+    test::TestEditor t;
+    std::string error;
+    ASSERT_TRUE(bench::GenerateDiagram(t.ed, 800, 19, &error, family)) << error;
+    ASSERT_TRUE(CreatePageBitmap(t.ed));
+    RedrawWholePage(t.ed);
+    // The first object moved, where the page's redraw by parts left its
+    // connections.
+    const Handle moved = t.ed.doc.store.Handles(ChainKind::Objects).front();
+    ObjectRecord& o = *t.ed.doc.store.Object(moved);
+    o.pictureRect = OffsetRect16(o.pictureRect, 600, -450);
+    RedrawWholePage(t.ed);
+    struct View {
+      int num, den, zoom, scroll;
+    };
+    for (const View& v : {View{2, 1, 100, 0}, View{3, 2, 100, 40}, View{2, 1, 150, 120}}) {
+      const int num = v.num, den = v.den, zoom = v.zoom;
+      t.ed.view.nZoom = static_cast<i16>(zoom);
+      t.ed.view.nScrollX = t.ed.view.nScrollY = static_cast<i16>(v.scroll);
+      // A canvas of 640 x 480 pixels, its pieces: a strip across, a column
+      // down, blocks beside each other, a sliver.
+      const std::vector<Rect16> pieces{{0, 0, 640, 90},   {0, 90, 70, 480},    {200, 150, 420, 330},
+                                       {420, 150, 600, 330}, {100, 400, 600, 413}};
+      auto drawn = [&](int bands) {
+        Bands set(bands);
+        QImage image(640 * num / den, 480 * num / den, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        Dc dc(&image);
+        dc.SetDeviceScale(num, den);
+        dc.SetPartOfLarger(true);
+        SetMapping(t.ed, dc);
+        DrawContext ctx(t.ed, dc, DrawPurpose::Screen);
+        ctx.dpi = kScreenDpi * num / den;
+        ctx.zoom = ctx.canvasZoom = ViewZoom(t.ed.view);
+        ctx.canvasScroll = Point{t.ed.view.nScrollX, t.ed.view.nScrollY};
+        DrawDiagramPieces(ctx, pieces, true);
+        dc.Flush();
+        return image;
+      };
+      const QImage one = drawn(1);
+      for (int bands : {4, 13}) {
+        const QImage shared = drawn(bands);
+        EXPECT_TRUE(shared == one) << bench::FamilyName(family) << " at " << num << "/" << den << ", " << zoom
+                                   << " %, " << bands << " tiles";
+      }
     }
   }
 }
