@@ -114,6 +114,18 @@ struct DrawContext {
   // An information context mapped like the canvas: twips at canvasZoom,
   // scrolled by canvasScroll.
   std::unique_ptr<Dc> CanvasUnits() const;
+  // The same drawing into `other` (a band, a tile, a thread's scratch):
+  // the same document, resources, page state, purpose and view (dpi, zoom,
+  // canvas zoom and scroll, previews); `pixelsOnly` is the caller's to set.
+  DrawContext SameViewOn(Dc& other) const {
+    DrawContext on(doc, res, state, other, purpose);
+    on.dpi = dpi;
+    on.zoom = zoom;
+    on.canvasZoom = canvasZoom;
+    on.canvasScroll = canvasScroll;
+    on.connectionPreview = connectionPreview;
+    return on;
+  }
 };
 
 // Puts `dc` into page coordinates for drawing at `dpi` pixels per inch and

@@ -205,12 +205,7 @@ void PrepareDiagramTexts(const DrawContext& ctx) {
   crew.ForEach(static_cast<int>(lanes.size()), [&](int l) {
     Scratch& scratch = MyScratch(dc, masks);
     // The same drawing, into the context that prepares.
-    DrawContext work(ctx.doc, ctx.res, ctx.state, *scratch.dc, ctx.purpose);
-    work.dpi = ctx.dpi;
-    work.zoom = ctx.zoom;
-    work.canvasZoom = ctx.canvasZoom;
-    work.canvasScroll = ctx.canvasScroll;
-    work.connectionPreview = ctx.connectionPreview;
+    const DrawContext work = ctx.SameViewOn(*scratch.dc);
     for (std::size_t k = lanes[l].begin; k < lanes[l].end; ++k) {
       const TextJob& job = jobs[static_cast<std::size_t>(keyed[k].job)];
       Rect16 out = job.placement == kPlaceInside ? Rect16{} : job.anchor;

@@ -766,12 +766,7 @@ Handle DrawWholeInBands(const DrawContext& ctx, int bands, const Rect16& page) {
     Dc band(&rows);
     band.CopyStateFrom(dc);
     band.IntersectDeviceClipRect(0, top, width, bottom);
-    DrawContext drawing(ctx.doc, ctx.res, ctx.state, band, ctx.purpose);
-    drawing.dpi = ctx.dpi;
-    drawing.zoom = ctx.zoom;
-    drawing.canvasZoom = ctx.canvasZoom;
-    drawing.canvasScroll = ctx.canvasScroll;
-    drawing.connectionPreview = ctx.connectionPreview;
+    DrawContext drawing = ctx.SameViewOn(band);
     drawing.pixelsOnly = true;
     // The band's rows in twips, for the records that reach them.
     const Point a = band.ImageToLP(Point{0, top}), c = band.ImageToLP(Point{width, bottom});
@@ -1194,12 +1189,7 @@ void DrawDiagramPieces(const DrawContext& ctx, const std::vector<Rect16>& pieces
     QImage rows(pixels, width, height, stride, QImage::Format_RGB32);
     Dc tile(&rows);
     tile.CopyStateFrom(dc);
-    DrawContext drawing(ctx.doc, ctx.res, ctx.state, tile, ctx.purpose);
-    drawing.dpi = ctx.dpi;
-    drawing.zoom = ctx.zoom;
-    drawing.canvasZoom = ctx.canvasZoom;
-    drawing.canvasScroll = ctx.canvasScroll;
-    drawing.connectionPreview = ctx.connectionPreview;
+    DrawContext drawing = ctx.SameViewOn(tile);
     drawing.pixelsOnly = true;
     DrawPiecesInTile(drawing, pieces, areas, elements, met, tiles[static_cast<std::size_t>(t)]);
     tile.Flush();
