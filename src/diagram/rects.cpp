@@ -52,4 +52,20 @@ bool RectsIntersect(const Rect16& a, const Rect16& b) {
          std::max(x.top, y.top) < std::min(x.bottom, y.bottom);
 }
 
+std::vector<Rect16> SubtractRect(const std::vector<Rect16>& pieces, const Rect16& cut) {
+  std::vector<Rect16> out;
+  for (const Rect16& p : pieces) {
+    if (cut.right <= p.left || cut.left >= p.right || cut.bottom <= p.top || cut.top >= p.bottom) {
+      out.push_back(p);
+      continue;
+    }
+    const i16 top = std::max(p.top, cut.top), bottom = std::min(p.bottom, cut.bottom);
+    if (p.top < top) out.push_back(Rect16{p.left, p.top, p.right, top});
+    if (bottom < p.bottom) out.push_back(Rect16{p.left, bottom, p.right, p.bottom});
+    if (p.left < cut.left) out.push_back(Rect16{p.left, top, cut.left, bottom});
+    if (cut.right < p.right) out.push_back(Rect16{cut.right, top, p.right, bottom});
+  }
+  return out;
+}
+
 }  // namespace orv

@@ -48,4 +48,9 @@ Rect16 ExtentOfRecords(const std::vector<ObjectRecord>& objects, const std::vect
 // any order, so page (y up) and device rectangles both work.
 bool RectsIntersect(const Rect16& a, const Rect16& b);
 
+// What of the device rectangles `pieces` (right and bottom exclusive) lies
+// outside `cut`: each piece cut into the bands above and below it and the
+// parts left and right of it between them.
+std::vector<Rect16> SubtractRect(const std::vector<Rect16>& pieces, const Rect16& cut);
+
 }  // namespace orv

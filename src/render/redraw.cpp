@@ -100,25 +100,6 @@ std::int64_t AreaOf(const Rect16& r) {
   return std::int64_t(std::max(0, r.right - r.left)) * std::max(0, r.top - r.bottom);
 }
 
-// What of the device rectangles `pieces` (right and bottom exclusive) lies
-// outside `cut`: each piece cut into the bands above and below it and the
-// parts left and right of it between them.
-std::vector<Rect16> SubtractRect(const std::vector<Rect16>& pieces, const Rect16& cut) {
-  std::vector<Rect16> out;
-  for (const Rect16& p : pieces) {
-    if (cut.right <= p.left || cut.left >= p.right || cut.bottom <= p.top || cut.top >= p.bottom) {
-      out.push_back(p);
-      continue;
-    }
-    const i16 top = std::max(p.top, cut.top), bottom = std::min(p.bottom, cut.bottom);
-    if (p.top < top) out.push_back(Rect16{p.left, p.top, p.right, top});
-    if (bottom < p.bottom) out.push_back(Rect16{p.left, bottom, p.right, p.bottom});
-    if (p.left < cut.left) out.push_back(Rect16{p.left, top, cut.left, bottom});
-    if (cut.right < p.right) out.push_back(Rect16{cut.right, top, p.right, bottom});
-  }
-  return out;
-}
-
 // Areas (y up) that overlap are merged where their union is hardly larger
 // than the two: each area is erased and drawn on its own.
 void MergeAreas(std::vector<Rect16>& areas) {

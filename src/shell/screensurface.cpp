@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "canvas/canvasdc.h"
+#include "diagram/rects.h"
 #include "editor/drawcontext.h"
 #include "editor/editor.h"
 #include "editor/pagebitmap.h"
@@ -197,21 +198,7 @@ void ScreenSurface::DrawBacking() {
                                    static_cast<i16>(std::min(s.right + m, width_ + 2 * m)),
                                    static_cast<i16>(std::min(s.bottom + m, height_ + 2 * m))}};
     if (own[0].left >= own[0].right || own[0].top >= own[0].bottom) continue;
-    for (const Rect16& p : pieces) {
-      std::vector<Rect16> rest;
-      for (const Rect16& o : own) {
-        if (p.right <= o.left || p.left >= o.right || p.bottom <= o.top || p.top >= o.bottom) {
-          rest.push_back(o);
-          continue;
-        }
-        const i16 top = std::max(o.top, p.top), bottom = std::min(o.bottom, p.bottom);
-        if (o.top < top) rest.push_back(Rect16{o.left, o.top, o.right, top});
-        if (bottom < o.bottom) rest.push_back(Rect16{o.left, bottom, o.right, o.bottom});
-        if (o.left < p.left) rest.push_back(Rect16{o.left, top, p.left, bottom});
-        if (p.right < o.right) rest.push_back(Rect16{p.right, top, o.right, bottom});
-      }
-      own = std::move(rest);
-    }
+    for (const Rect16& p : pieces) own = SubtractRect(own, p);
     pieces.insert(pieces.end(), own.begin(), own.end());
   }
   stale_.clear();
