@@ -372,17 +372,7 @@ void Dc::IntersectClipRects(const std::vector<Rect16>& rects) {
           std::min(n.bottom, o.bottom));
   }
   // The clip rectangle narrows to the region's bounding box.
-  if (state_.clipped) {
-    l = std::max(l, state_.clipL);
-    t = std::max(t, state_.clipT);
-    r = std::max(l, std::min(r, state_.clipR));
-    b = std::max(t, std::min(b, state_.clipB));
-  }
-  state_.clipped = true;
-  state_.clipL = l;
-  state_.clipT = t;
-  state_.clipR = r;
-  state_.clipB = b;
+  IntersectDeviceClipRect(l, t, r, b);
   state_.region = std::move(region);
 }
 

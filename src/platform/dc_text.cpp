@@ -817,14 +817,7 @@ bool Dc::PaintScaledText(const ScaledTextPlace& place, RealFont& rf, TextEntry* 
     const int margin = Scaled(1);
     int x0 = cellLeft - margin, y0 = cellTop - margin, x1 = cellLeft + std::max(cellW, 0) + margin,
         y1 = cellTop + cellH + margin;
-    if (state_.clipped) {
-      x0 = std::max(x0, state_.clipL);
-      y0 = std::max(y0, state_.clipT);
-      x1 = std::max(x0, std::min(x1, state_.clipR));
-      y1 = std::max(y0, std::min(y1, state_.clipB));
-    }
-    state_.clipped = true;
-    state_.clipL = x0, state_.clipT = y0, state_.clipR = x1, state_.clipB = y1;
+    IntersectDeviceClipRect(x0, y0, x1, y1);
     auto restore = [&] {
       state_.clipped = outer.clipped;
       state_.clipL = outer.clipL, state_.clipT = outer.clipT, state_.clipR = outer.clipR, state_.clipB = outer.clipB;
