@@ -26,6 +26,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "diagramgen.h"
 #include "dialogs/connectdlg.h"
 #include "dialogs/ctextdlg.h"
 #include "dialogs/objectdlg.h"
@@ -368,6 +369,66 @@ TEST_F(EditorEndToEnd, OnAScreenScaledTwoTheCanvasIsSharpAndGesturesKeepThePage)
   const QJsonArray objects = root["objects"].toArray();
   ASSERT_EQ(objects.size(), 2);
   EXPECT_EQ(objects[0].toObject()["pictureRect"].toArray(), (QJsonArray{3900, -3420, 5100, -4080}));
+}
+
+// On a screen scaled 2, the release of a drag in a dense diagram (its
+// changed pieces meeting hundreds of elements, drawn in tiles by the worker
+// threads) shows the very pixels an editor drawing on one thread shows
+// after the same gesture.
+TEST_F(EditorEndToEnd, OnAScreenScaledTwoAReleaseInADenseDiagramIsTheOneThreadCanvas) {
+  test::TestEditor t;
+  const std::string file = SaveFixture(t, {{kAx, kAy}});
+  test::TestEditor dense;
+  ASSERT_TRUE(bench::GenerateDiagram(dense.ed, 3000, 7, &error, bench::Family::Random)) << error;
+  // A box whose centre shows on the canvas, away from its edges.
+  Point grab{-1, -1};
+  for (Handle h : dense.ed.doc.store.Handles(ChainKind::Objects)) {
+    const Rect16 r = std::as_const(dense.ed.doc.store).Object(h)->pictureRect;
+    const Point c{(r.left + r.right) / 30, -(r.top + r.bottom) / 30};
+    if (c.x > 250 && c.x < 450 && c.y > 150 && c.y < 300) {
+      grab = c;
+      break;
+    }
+  }
+  ASSERT_GE(grab.x, 0) << "no box on the canvas";
+  const std::string second = file.substr(0, file.rfind('/')) + "/dense.ov1";
+  dense.ed.doc.szFileName = second;
+  ASSERT_EQ(SaveDiagram(dense.ed), 1);
+  scale = 2;
+  ASSERT_TRUE(ShowDisplay("2560x2048x24")) << error;
+  user.env().insert("QT_SCALE_FACTOR", "2");
+  // The dense diagram opened from File > Open in an editor on the fixture
+  // (whose box shows where the canvas is), dragged, and the screen after.
+  auto releasedWith = [&](const QString& threads) -> QImage {
+    const QString home = QString::fromStdString(test::TempDir());
+    user.env().insert("HOME", home);
+    user.env().insert("ORVAN_THREADS", threads);
+    window = StartOnFixture(user, editor, file, &ox, &oy, ORVAN_BINARY, scale);
+    if (window.isEmpty()) return {};
+    user.Run({{"key", "alt+f"}, {"key", "o"}});
+    const QString open = user.WaitForWindow("^Open$", 30000);
+    if (open.isEmpty()) return {};
+    const QPoint name = Centre(OpenTemplate(), kOpenName);
+    user.Click(open, name.x(), name.y());
+    user.Run({{"key", "ctrl+a"}, {"type", QString::fromStdString(second)}, {"key", "Return"}});
+    if (user.WaitForWindow("DENSE\\.OV1", 60000).isEmpty()) return {};
+    QThread::msleep(1500);
+    user.Run({At(grab.x, grab.y), {"mousedown", "1"}, At(grab.x + 10, grab.y + 8), At(grab.x + 40, grab.y + 30),
+              {"mouseup", "1"}});
+    QThread::msleep(1500);
+    const QImage screen = user.Screenshot().copy(ox, oy, 1000 * scale, 600 * scale);
+    editor.kill();
+    editor.waitForFinished(5000);
+    return screen;
+  };
+  const QImage one = releasedWith("1");
+  ASSERT_FALSE(one.isNull()) << "the dense diagram did not open on one thread";
+  const QImage tiles = releasedWith("4");
+  ASSERT_FALSE(tiles.isNull()) << "the dense diagram did not open";
+  int differ = 0;
+  for (int y = 0; y < one.height(); ++y)
+    for (int x = 0; x < one.width(); ++x) differ += (one.pixel(x, y) & 0xFFFFFF) != (tiles.pixel(x, y) & 0xFFFFFF);
+  EXPECT_EQ(differ, 0) << "the canvas drawn in tiles is not the one-thread canvas";
 }
 
 // On a screen scaled 2 the rulers and the toolbox buttons are drawn at the
