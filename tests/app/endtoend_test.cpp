@@ -399,6 +399,17 @@ TEST_F(EditorEndToEnd, OnAScreenScaledTwoAReleaseInADenseDiagramIsTheOneThreadCa
   user.env().insert("QT_SCALE_FACTOR", "2");
   // The dense diagram opened from File > Open in an editor on the fixture
   // (whose box shows where the canvas is), dragged, and the screen after.
+  // The canvas once it no longer changes (a slow build draws a while).
+  auto settled = [&]() -> QImage {
+    QImage last = user.Screenshot().copy(ox, oy, 1000 * scale, 600 * scale);
+    for (int i = 0; i < 60; ++i) {
+      QThread::msleep(500);
+      QImage now = user.Screenshot().copy(ox, oy, 1000 * scale, 600 * scale);
+      if (now == last) return now;
+      last = std::move(now);
+    }
+    return {};
+  };
   auto releasedWith = [&](const QString& threads) -> QImage {
     const QString home = QString::fromStdString(test::TempDir());
     user.env().insert("HOME", home);
@@ -411,12 +422,11 @@ TEST_F(EditorEndToEnd, OnAScreenScaledTwoAReleaseInADenseDiagramIsTheOneThreadCa
     const QPoint name = Centre(OpenTemplate(), kOpenName);
     user.Click(open, name.x(), name.y());
     user.Run({{"key", "ctrl+a"}, {"type", QString::fromStdString(second)}, {"key", "Return"}});
-    if (user.WaitForWindow("DENSE\\.OV1", 60000).isEmpty()) return {};
-    QThread::msleep(1500);
+    if (user.WaitForWindow("DENSE\\.OV1", 60000).isEmpty() || settled().isNull()) return {};
     user.Run({At(grab.x, grab.y), {"mousedown", "1"}, At(grab.x + 10, grab.y + 8), At(grab.x + 40, grab.y + 30),
               {"mouseup", "1"}});
-    QThread::msleep(1500);
-    const QImage screen = user.Screenshot().copy(ox, oy, 1000 * scale, 600 * scale);
+    QThread::msleep(500);
+    const QImage screen = settled();
     editor.kill();
     editor.waitForFinished(5000);
     return screen;
